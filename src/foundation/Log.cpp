@@ -1,0 +1,202 @@
+#include "foundation/Log.h"
+
+#include "foundation/AtomicFile.h"
+#include "foundation/FileError.h"
+#include "foundation/LogFile.h"
+#include "foundation/OsPlaces.h"
+#include "foundation/ProcessContext.h"
+#include "foundation/SerialQueue.h"
+#include "foundation/TestAudioHook.h"
+#include "foundation/UITestEnvironment.h"
+
+#include <QDebug>
+#include <QLoggingCategory>
+#include <cstdlib>
+#include <stdexcept>
+#include <syslog.h>
+
+namespace {
+
+Q_LOGGING_CATEGORY(appCategory, "com.vek.vorlentic.app")
+
+enum class Level { Info, Warn, Error };
+
+constexpr std::int64_t fileLimit = 5'000'000;
+constexpr std::int64_t fileGenerations = 2;
+
+struct Place {
+    QString directory;
+    // A stand-in folder of a test run that the log makes itself: it must be
+    // created 0700 and stay private.
+    QString privateFolder;
+    bool usable = true;
+};
+
+Place findPlace()
+{
+    try {
+        if (const auto root = UITestEnvironment::storageRoot())
+            return {*root + QStringLiteral("/Logs"), *root};
+        if (const auto fixture = UITestEnvironment::fixtureLogDirectory()) {
+            const bool chosenByVariable = TestAudioHook::logDirectory(ProcessContext::environment()) == fixture;
+            return {*fixture, chosenByVariable ? QString() : *fixture};
+        }
+    } catch (const FileError&) {
+        // A test run without a private temporary folder must not fall back to
+        // the user's real log: it logs to the system log only.
+        return {OsPlaces::logDirectory(), {}, false};
+    }
+    if (const auto chosen = TestAudioHook::logDirectory(ProcessContext::environment()))
+        return {*chosen, {}};
+    return {OsPlaces::logDirectory(), {}};
+}
+
+struct State {
+    State()
+        : place(findPlace())
+        , file(place.directory + QStringLiteral("/vorlentic.log"), fileLimit, fileGenerations)
+    {
+        // Made before the exit handler below is registered, so it outlives it.
+        appCategory();
+        queue.async([this] { prepare(); });
+        std::atexit(writeQueuedLinesAtExit);
+    }
+
+    // On the queue: the folder work stays off the caller's thread.
+    void prepare()
+    {
+        ::openlog("vorlentic", LOG_PID, LOG_USER);
+        fileWritingEnabled = place.usable;
+        if (!place.usable || place.privateFolder.isEmpty())
+            return;
+        try {
+            AtomicFile::ensureDirectory(place.privateFolder, 0700, true);
+        } catch (const FileError&) {
+            fileWritingEnabled = false;
+        }
+    }
+
+    static void writeQueuedLinesAtExit();
+
+    const Place place;
+    const LogFile file;
+    SerialQueue queue{QStringLiteral("com.vek.vorlentic.log")};
+    bool fileWritingEnabled = true; // read and written only on the queue
+};
+
+// Lives for the process; never destroyed, so lines queued by code running at
+// exit still find it.
+State& state()
+{
+    static State* const shared = new State;
+    return *shared;
+}
+
+void State::writeQueuedLinesAtExit()
+{
+    if (!state().queue.isCurrent())
+        state().queue.sync([] {});
+}
+
+const QString& tag(Level level)
+{
+    static const QString info = QStringLiteral("INFO");
+    static const QString warn = QStringLiteral("WARN");
+    static const QString error = QStringLiteral("ERROR");
+    switch (level) {
+    case Level::Info:
+        return info;
+    case Level::Warn:
+        return warn;
+    case Level::Error:
+        break;
+    }
+    return error;
+}
+
+// The category decides whether a type reaches the system log at all (it can
+// be switched off with QT_LOGGING_RULES); syslog gets the text as an argument,
+// never as a format. A warning goes out with the error type, like an error.
+void toSystemLog(Level level, const QString& message)
+{
+    const QLoggingCategory& category = appCategory();
+    if (level == Level::Info) {
+        if (!category.isInfoEnabled())
+            return;
+        qCInfo(category).noquote() << message;
+        ::syslog(LOG_INFO, "%s", message.toUtf8().constData());
+        return;
+    }
+    if (!category.isCriticalEnabled())
+        return;
+    qCCritical(category).noquote() << message;
+    ::syslog(LOG_ERR, "%s", message.toUtf8().constData());
+}
+
+// The caller only stamps and queues; the system log and the file are both
+// written on the log queue, so a slow disk or a full stderr pipe never holds
+// up the caller.
+void write(Level level, const QString& message)
+{
+    State& s = state();
+    QString line = LogFile::line(tag(level), message, QDateTime::currentDateTimeUtc());
+    s.queue.async([&s, level, message, line = std::move(line)] {
+        toSystemLog(level, message);
+        if (s.fileWritingEnabled)
+            s.file.append(line);
+    });
+}
+
+}
+
+namespace Log {
+
+void info(const QString& message)
+{
+    write(Level::Info, message);
+}
+
+void warn(const QString& message)
+{
+    write(Level::Warn, message);
+}
+
+void error(const QString& message)
+{
+    write(Level::Error, message);
+}
+
+bool shortcutDiagnostics()
+{
+    static const bool on = ProcessContext::arguments().contains(QStringLiteral("--diagnose-shortcuts"));
+    return on;
+}
+
+void flush()
+{
+    State& s = state();
+    // From the queue itself there is nothing to wait for without deadlocking.
+    if (!s.queue.isCurrent())
+        s.queue.sync([] {});
+}
+
+void stopFileWriting()
+{
+    State& s = state();
+    if (s.queue.isCurrent())
+        s.fileWritingEnabled = false;
+    else
+        s.queue.sync([&s] { s.fileWritingEnabled = false; });
+}
+
+QString directoryPath()
+{
+    return state().place.directory;
+}
+
+QString filePath()
+{
+    return state().file.url;
+}
+
+}
