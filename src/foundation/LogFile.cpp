@@ -5,6 +5,7 @@
 #include <QFileInfo>
 #include <cerrno>
 #include <fcntl.h>
+#include <limits>
 #include <memory>
 #include <mutex>
 #include <sys/file.h>
@@ -15,8 +16,9 @@
 
 namespace {
 
-// One formatter for the whole process. ICU formatters are not safe to share
-// between threads, so every stamp is made under stampLock.
+// One formatter for the whole process ("yyyy-MM-dd HH:mm:ss", en_US_POSIX,
+// the process's time zone). ICU formatters are not safe to share between
+// threads, so it is only used under stampLock.
 std::mutex stampLock;
 
 // Never destroyed: the log queue may still stamp a rotation line while the
@@ -26,22 +28,44 @@ icu::SimpleDateFormat* formatter()
     static icu::SimpleDateFormat* const shared = []() -> icu::SimpleDateFormat* {
         UErrorCode status = U_ZERO_ERROR;
         auto made = std::make_unique<icu::SimpleDateFormat>(
-            icu::UnicodeString(u"yyyy-MM-dd HH:mm:ss.SSS"), icu::Locale("en_US_POSIX"), status);
+            icu::UnicodeString(u"yyyy-MM-dd HH:mm:ss"), icu::Locale("en_US_POSIX"), status);
         return U_SUCCESS(status) ? made.release() : nullptr;
     }();
     return shared;
 }
 
+// ICU formats the date and time to the second; lines that fall in the same
+// second reuse that text and only add their milliseconds, which keeps
+// stamping cheap for the callers. Time-zone offsets are whole seconds, so the
+// reuse never changes a stamp.
 QString stamp(const QDateTime& at)
 {
-    std::lock_guard lock(stampLock);
-    if (auto* format = formatter()) {
-        icu::UnicodeString text;
-        format->format(static_cast<UDate>(at.toMSecsSinceEpoch()), text);
-        return QString(reinterpret_cast<const QChar*>(text.getBuffer()), text.length());
+    const qint64 msecs = at.toMSecsSinceEpoch();
+    const qint64 second = msecs >= 0 ? msecs / 1000 : (msecs - 999) / 1000;
+    const int millis = static_cast<int>(msecs - second * 1000);
+
+    static qint64 cachedSecond = std::numeric_limits<qint64>::min();
+    static QString cachedText;
+    QString text;
+    {
+        std::lock_guard lock(stampLock);
+        if (second != cachedSecond) {
+            auto* format = formatter();
+            if (!format) // ICU without its data: Qt's fixed-format rendering gives the same text
+                return at.toLocalTime().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss.zzz"));
+            icu::UnicodeString formatted;
+            format->format(static_cast<UDate>(second) * 1000.0, formatted);
+            cachedText = QString(reinterpret_cast<const QChar*>(formatted.getBuffer()), formatted.length());
+            cachedSecond = second;
+        }
+        text = cachedText;
     }
-    // ICU without its data: Qt's fixed-format rendering gives the same text.
-    return at.toLocalTime().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss.zzz"));
+    text.reserve(text.size() + 4);
+    text += QLatin1Char('.');
+    text += QLatin1Char('0' + millis / 100);
+    text += QLatin1Char('0' + millis / 10 % 10);
+    text += QLatin1Char('0' + millis % 10);
+    return text;
 }
 
 QByteArray nativePath(const QString& path)

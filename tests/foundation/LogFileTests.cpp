@@ -57,6 +57,10 @@ TEST_F(LogFileTest, LineHasStampTagAndMessageInLocalTime)
     // The same instant given in UTC is still stamped in local time.
     EXPECT_EQ(LogFile::line(QStringLiteral("INFO"), QStringLiteral("x"), fixedNow.toUTC()),
               LogFile::line(QStringLiteral("INFO"), QStringLiteral("x"), fixedNow));
+    // Lines within one second and across the next keep exact milliseconds.
+    EXPECT_TRUE(LogFile::line("INFO", "m", fixedNow.addMSecs(954)).startsWith("2024-03-05 07:08:09.999 "));
+    EXPECT_TRUE(LogFile::line("INFO", "m", fixedNow.addMSecs(955)).startsWith("2024-03-05 07:08:10.000 "));
+    EXPECT_TRUE(LogFile::line("INFO", "m", fixedNow.addSecs(-3600)).startsWith("2024-03-05 06:08:09.045 "));
     // A line break inside the message is kept as it is.
     EXPECT_EQ(LogFile::line(QStringLiteral("ERROR"), QStringLiteral("a\nb"), fixedNow),
               QStringLiteral("2024-03-05 07:08:09.045 [ERROR] a\nb\n"));
