@@ -9,8 +9,11 @@
 #include "foundation/TestAudioHook.h"
 #include "foundation/UITestEnvironment.h"
 
+#include <QCoreApplication>
 #include <QDebug>
 #include <QLoggingCategory>
+#include <QMutex>
+#include <atomic>
 #include <cstdlib>
 #include <stdexcept>
 #include <syslog.h>
@@ -59,6 +62,10 @@ struct State {
         // Made before the exit handler below is registered, so it outlives it.
         appCategory();
         queue.async([this] { prepare(); });
+        // Lines still queued when the process exits are written first. Once
+        // the application object is gone Qt delivers nothing more to the
+        // queue, so from then on lines are written on the caller's thread.
+        qAddPostRoutine(endQueue);
         std::atexit(writeQueuedLinesAtExit);
     }
 
@@ -77,11 +84,17 @@ struct State {
     }
 
     static void writeQueuedLinesAtExit();
+    static void endQueue();
+
+    void deliver(Level level, const QString& message, const QString& line) const;
 
     const Place place;
     const LogFile file;
     SerialQueue queue{QStringLiteral("com.vek.vorlentic.log")};
-    bool fileWritingEnabled = true; // read and written only on the queue
+    // Read and written only on the queue, or under directLock once it ended.
+    bool fileWritingEnabled = true;
+    std::atomic<bool> queueEnded = false;
+    QMutex directLock;
 };
 
 // Lives for the process; never destroyed, so lines queued by code running at
@@ -94,8 +107,15 @@ State& state()
 
 void State::writeQueuedLinesAtExit()
 {
-    if (!state().queue.isCurrent())
-        state().queue.sync([] {});
+    State& s = state();
+    if (!s.queueEnded.load() && !s.queue.isCurrent())
+        s.queue.sync([] {});
+}
+
+void State::endQueue()
+{
+    writeQueuedLinesAtExit();
+    state().queueEnded.store(true);
 }
 
 const QString& tag(Level level)
@@ -133,6 +153,13 @@ void toSystemLog(Level level, const QString& message)
     ::syslog(LOG_ERR, "%s", message.toUtf8().constData());
 }
 
+void State::deliver(Level level, const QString& message, const QString& line) const
+{
+    toSystemLog(level, message);
+    if (fileWritingEnabled)
+        file.append(line);
+}
+
 // The caller only stamps and queues; the system log and the file are both
 // written on the log queue, so a slow disk or a full stderr pipe never holds
 // up the caller.
@@ -140,11 +167,12 @@ void write(Level level, const QString& message)
 {
     State& s = state();
     QString line = LogFile::line(tag(level), message, QDateTime::currentDateTimeUtc());
-    s.queue.async([&s, level, message, line = std::move(line)] {
-        toSystemLog(level, message);
-        if (s.fileWritingEnabled)
-            s.file.append(line);
-    });
+    if (s.queueEnded.load()) {
+        QMutexLocker lock(&s.directLock);
+        s.deliver(level, message, line);
+        return;
+    }
+    s.queue.async([&s, level, message, line = std::move(line)] { s.deliver(level, message, line); });
 }
 
 }
@@ -176,14 +204,17 @@ void flush()
 {
     State& s = state();
     // From the queue itself there is nothing to wait for without deadlocking.
-    if (!s.queue.isCurrent())
+    if (!s.queueEnded.load() && !s.queue.isCurrent())
         s.queue.sync([] {});
 }
 
 void stopFileWriting()
 {
     State& s = state();
-    if (s.queue.isCurrent())
+    if (s.queueEnded.load()) {
+        QMutexLocker lock(&s.directLock);
+        s.fileWritingEnabled = false;
+    } else if (s.queue.isCurrent())
         s.fileWritingEnabled = false;
     else
         s.queue.sync([&s] { s.fileWritingEnabled = false; });
