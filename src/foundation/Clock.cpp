@@ -1,0 +1,3 @@
+#include "foundation/Clock.h"
+
+Clock::~Clock() = default;
