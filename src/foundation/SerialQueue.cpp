@@ -4,6 +4,7 @@
 #include <QObject>
 #include <QThread>
 #include <QTimer>
+#include <exception>
 #include <stdexcept>
 
 SerialQueue::SerialQueue(const QString& label)
@@ -13,21 +14,24 @@ SerialQueue::SerialQueue(const QString& label)
     m_thread->setObjectName(label);
     m_context = new QObject;
     m_context->moveToThread(m_thread.get());
-    QObject::connect(m_thread.get(), &QThread::finished, m_context, &QObject::deleteLater);
     m_thread->start();
 }
 
 SerialQueue::~SerialQueue()
 {
     if (isCurrent()) {
-        // Destroyed from its own work: the thread cannot join itself.
+        // Destroyed from its own work: the thread cannot join itself, so the
+        // context and the thread object are released once the thread ends.
+        QObject::connect(m_thread.get(), &QThread::finished, m_context, &QObject::deleteLater);
+        QObject::connect(m_thread.get(), &QThread::finished, m_thread.get(), &QObject::deleteLater);
         m_thread->quit();
-        m_thread.release()->setParent(nullptr);
+        m_thread.release();
         return;
     }
     // Queued after everything else, so earlier work still runs.
     QMetaObject::invokeMethod(m_context, [t = m_thread.get()] { t->quit(); }, Qt::QueuedConnection);
     m_thread->wait();
+    // The thread has ended, so its objects may be deleted from here.
     delete m_context;
 }
 
@@ -71,7 +75,18 @@ void SerialQueue::sync(const std::function<void()>& work)
 {
     if (isCurrent())
         throw std::logic_error("SerialQueue::sync called from its own queue " + m_label.toStdString());
-    QMetaObject::invokeMethod(m_context, [&work] { work(); }, Qt::BlockingQueuedConnection);
+    // An exception must not unwind through the queue's event loop; it is
+    // carried back and rethrown to the caller instead.
+    std::exception_ptr failure;
+    QMetaObject::invokeMethod(m_context, [&work, &failure] {
+        try {
+            work();
+        } catch (...) {
+            failure = std::current_exception();
+        }
+    }, Qt::BlockingQueuedConnection);
+    if (failure)
+        std::rethrow_exception(failure);
 }
 
 bool SerialQueue::isCurrent() const

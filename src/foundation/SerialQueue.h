@@ -29,7 +29,8 @@ public:
     TimerHandle every(std::chrono::milliseconds interval, std::function<void()> work);
 
     // Runs the work on the queue and waits for it. Calling it from the queue's
-    // own thread would deadlock, so it throws std::logic_error instead.
+    // own thread would deadlock, so it throws std::logic_error instead. An
+    // exception thrown by the work is rethrown here.
     void sync(const std::function<void()>& work);
     template <typename T>
     T sync(const std::function<T()>& work)
