@@ -63,8 +63,10 @@ public:
         }
         if (state->error)
             std::rethrow_exception(state->error);
+        // An explicit copy: QCoro's co_return moves from a non-const lvalue,
+        // which would empty the result for the next waiter.
         if constexpr (!std::is_void_v<T>)
-            co_return *state->value;
+            co_return T(*state->value);
     }
 
     void cancel()
