@@ -10,7 +10,6 @@
 #include "foundation/UITestEnvironment.h"
 
 #include <QCoreApplication>
-#include <QDebug>
 #include <QLoggingCategory>
 #include <QMutex>
 #include <atomic>
@@ -137,19 +136,19 @@ const QString& tag(Level level)
 // The category decides whether a type reaches the system log at all (it can
 // be switched off with QT_LOGGING_RULES); syslog gets the text as an argument,
 // never as a format. A warning goes out with the error type, like an error.
+// Nothing goes to Qt's message handler: that would print every line on the
+// standard error of command-line runs, whose output is part of their contract.
 void toSystemLog(Level level, const QString& message)
 {
     const QLoggingCategory& category = appCategory();
     if (level == Level::Info) {
         if (!category.isInfoEnabled())
             return;
-        qCInfo(category).noquote() << message;
         ::syslog(LOG_INFO, "%s", message.toUtf8().constData());
         return;
     }
     if (!category.isCriticalEnabled())
         return;
-    qCCritical(category).noquote() << message;
     ::syslog(LOG_ERR, "%s", message.toUtf8().constData());
 }
 
