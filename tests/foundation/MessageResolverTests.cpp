@@ -6,6 +6,8 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QTemporaryDir>
+#include "TextTestPrinters.h"
+
 #include <gtest/gtest.h>
 
 using Spec = MessageResolver::Spec;

@@ -3,6 +3,8 @@
 
 #include <QFuture>
 #include <QtConcurrent/QtConcurrentRun>
+#include "TextTestPrinters.h"
+
 #include <gtest/gtest.h>
 
 TEST(RegexTest, RangesAreUtf16UnitsOnNonBmpText)

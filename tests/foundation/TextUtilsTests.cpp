@@ -1,5 +1,7 @@
 #include "foundation/TextUtils.h"
 
+#include "TextTestPrinters.h"
+
 #include <gtest/gtest.h>
 
 TEST(TextUtilsTest, GraphemeCount)
