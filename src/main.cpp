@@ -1,11 +1,66 @@
 // Program entry. The launch guard sees the untouched arguments before any Qt
-// object exists; later steps are filled in as their areas land.
+// object exists; a refusal ends the process before anything is started.
+#include "cli/AppBundle.h"
+#include "cli/CommandDispatcher.h"
+#include "cli/LaunchGuard.h"
+#include "foundation/Log.h"
+#include "foundation/ProcessContext.h"
+
+#include <QApplication>
 #include <QCoreApplication>
 #include <cstdio>
+#include <memory>
+#include <unistd.h>
+
+namespace {
+
+// The areas that own commands register their runners here, before the
+// dispatcher runs; a command without a runner is refused as not handled.
+void registerCommandRunners(CommandDispatcher&)
+{
+}
+
+std::unique_ptr<QCoreApplication> makeApplication(const QStringList& arguments, int& argc, char** argv)
+{
+    if (CommandDispatcher::applicationKind(arguments) == CommandRoute::Application::gui)
+        return std::make_unique<QApplication>(argc, argv);
+    return std::make_unique<QCoreApplication>(argc, argv);
+}
+
+int runApplicationMode()
+{
+    Log::info(QStringLiteral("Vorlentic %1 starting (pid %2)")
+                  .arg(AppBundle::main().shortVersion())
+                  .arg(qint64(::getpid())));
+    Log::flush();
+    std::fputs("The menu-bar application is not part of this build yet.\n", stderr);
+    return 0;
+}
+
+}
 
 int main(int argc, char** argv)
 {
-    QCoreApplication app(argc, argv);
-    std::fputs("The menu-bar application is not part of this build yet.\n", stderr);
-    return 0;
+    ProcessContext::save(argc, argv);
+    const QStringList arguments = LaunchGuard::checked(ProcessContext::arguments());
+
+    const auto app = makeApplication(arguments, argc, argv);
+    // TODO(ui-test switch): hand the fixture-harness commands to the UI-test
+    // storage switch once UITestEnvironment::setFixtureHarnessArguments lands:
+    // UITestEnvironment::setFixtureHarnessArguments(LaunchGuard::fixtureHarnessArguments());
+
+    auto& dispatcher = CommandDispatcher::shared();
+    registerCommandRunners(dispatcher);
+    const DispatchOutcome outcome = dispatcher.dispatch(arguments);
+    switch (outcome.kind) {
+    case DispatchOutcome::Kind::handled:
+        return 0;
+    case DispatchOutcome::Kind::exit:
+        return outcome.status;
+    case DispatchOutcome::Kind::notHandled:
+        break;
+    }
+
+    LaunchGuard::confirmAppMode(arguments);
+    return runApplicationMode();
 }

@@ -1,0 +1,211 @@
+#include "cli/CommandDispatcher.h"
+
+#include "cli/LaunchGuard.h"
+
+#include <cstdio>
+#include <stdexcept>
+
+namespace {
+
+using Input = CommandRoute::Input;
+using Application = CommandRoute::Application;
+using End = CommandRunner::End;
+
+CommandRoute row(const char* command, Input input, End end, Application application,
+                 CommandRoute::ArgumentRule rule = {})
+{
+    return {QString::fromLatin1(command), input, end, application, std::move(rule)};
+}
+
+QList<CommandRoute> buildRoutes()
+{
+    constexpr auto core = Application::core;
+    constexpr auto gui = Application::gui;
+    const int misuse = LaunchGuard::unknownOptionStatus;
+    return {
+        row("--version", Input::rest, End::tool, core),
+        row("--help", Input::rest, End::tool, core),
+        row("--localization-snapshots", Input::rest, End::flag, gui, CommandRoute::exactCount(3, misuse)),
+        row("--verifier-transport-benchmark", Input::rest, End::flag, core, CommandRoute::exactCount(3, misuse)),
+        row("--latency-next", Input::all, End::flag, core, CommandRoute::exactCount(4, misuse)),
+        row("--cleanup-overlap-benchmark", Input::all, End::flag, gui, CommandRoute::exactCount(4, misuse)),
+        row("--audio-overlap-benchmark", Input::all, End::flag, gui, CommandRoute::exactCount(4, misuse)),
+        row("--sol-tier-probe", Input::rest, End::flag, core, CommandRoute::exactCount(3, misuse)),
+        row("--latency-pilot", Input::all, End::flag, core, CommandRoute::exactCount(4, misuse)),
+        row("--dictionary-acceptance-fixture", Input::all, End::status, gui),
+        row("--physical-retyped-term-fixture", Input::all, End::status, gui),
+        row("--quive-native-fixture", Input::all, End::status, gui, CommandRoute::exactCount(4, misuse)),
+        row("--quive-native-copy-fixture", Input::all, End::status, gui, CommandRoute::exactCount(4, misuse)),
+        row("--quive-ack-delivery-benchmark", Input::all, End::status, gui),
+        row("--cleanup-h2-benchmark", Input::all, End::status, core),
+        row("--selftest", Input::rest, End::flag, gui),
+        row("--insertion-host-test", Input::all, End::flag, gui),
+        row("--hosted-selftest", Input::all, End::flag, gui),
+        // The child half of a cross-process archive ownership test.
+        row("--archive-lease-fixture", Input::rest, End::flag, core, CommandRoute::exactCount(4, 1)),
+        row("--account-ui-test", Input::all, End::flag, gui),
+        row("--overlay-smooth-selftest", Input::rest, End::flag, gui),
+        row("--overlay-transition-demo", Input::rest, End::flag, gui),
+        row("--overlay-bar-snapshots", Input::rest, End::flag, gui,
+            CommandRoute::atMostOnce(QStringLiteral("--regression-before"), misuse)),
+        row("--portal-snapshots", Input::all, End::flag, gui),
+        row("--button-interaction-fixture", Input::all, End::flag, gui),
+        row("--controller-selftest", Input::rest, End::flag, gui),
+        // The cleanup family parses its own flags; a parse error or a usage
+        // line ends with status 1.
+        row("--cleanup", Input::rest, End::status, core),
+        row("--cleanup-file", Input::rest, End::status, core),
+        row("--print-system-prompt", Input::rest, End::status, core),
+        row("--near-verbatim-check", Input::rest, End::flag, core,
+            CommandRoute::usageBelow(3,
+                                     QStringLiteral("usage: --near-verbatim-check PAIRS.json  (list of {raw, "
+                                                    "rewrite|proposed})"),
+                                     DispatchOutcome::exit(1))),
+        row("--cleanup-batch", Input::rest, End::status, core),
+        row("--verify", Input::rest, End::tool, core,
+            CommandRoute::usageBelow(4, QStringLiteral("usage: --verify openai|anthropic|assemblyai KEY"),
+                                     DispatchOutcome::handled())),
+        row("--overlay-selftest", Input::rest, End::flag, gui),
+        row("--result-preview", Input::rest, End::flag, gui),
+        row("--vyn-eval-check", Input::all, End::flag, core),
+        row("--vyn-eval-route", Input::all, End::flag, core),
+        row("--bench-cleanup", Input::rest, End::tool, core),
+        row("--translate", Input::rest, End::tool, core,
+            CommandRoute::usageBelow(4, QStringLiteral("usage: --translate LANGCODE \"text\""),
+                                     DispatchOutcome::handled())),
+        row("--translation-kit", Input::rest, End::flag, core),
+        row("--capture-probe", Input::all, End::flag, core),
+        row("--mic", Input::rest, End::tool, core),
+        row("--dictation-sequence-test", Input::all, End::flag, gui),
+        row("--transcribe", Input::rest, End::flag, core,
+            CommandRoute::usageBelow(3, QStringLiteral("usage: --transcribe file.wav"), DispatchOutcome::handled())),
+    };
+}
+
+}
+
+CommandRoute::ArgumentRule CommandRoute::exactCount(int count, int status)
+{
+    return [count, status](const QStringList& all, const PrintLine&) -> std::optional<DispatchOutcome> {
+        if (all.size() == count)
+            return std::nullopt;
+        return DispatchOutcome::exit(status);
+    };
+}
+
+CommandRoute::ArgumentRule CommandRoute::atMostOnce(const QString& flag, int status)
+{
+    return [flag, status](const QStringList& all, const PrintLine&) -> std::optional<DispatchOutcome> {
+        if (all.mid(2).count(flag) <= 1)
+            return std::nullopt;
+        return DispatchOutcome::exit(status);
+    };
+}
+
+CommandRoute::ArgumentRule CommandRoute::usageBelow(int minimum, const QString& usageLine, DispatchOutcome outcome)
+{
+    return [minimum, usageLine, outcome](const QStringList& all,
+                                         const PrintLine& printLine) -> std::optional<DispatchOutcome> {
+        if (all.size() >= minimum)
+            return std::nullopt;
+        printLine(usageLine);
+        return outcome;
+    };
+}
+
+CommandDispatcher::CommandDispatcher(PrintLine printLine, AppBundle bundle)
+    : printLine_(std::move(printLine))
+    , bundle_(std::move(bundle))
+{
+    registerBuiltIns();
+}
+
+CommandDispatcher& CommandDispatcher::shared()
+{
+    static CommandDispatcher dispatcher;
+    return dispatcher;
+}
+
+const QList<CommandRoute>& CommandDispatcher::routes()
+{
+    static const QList<CommandRoute> table = buildRoutes();
+    return table;
+}
+
+const CommandRoute* CommandDispatcher::route(const QString& command)
+{
+    for (const auto& route : routes())
+        if (route.command == command)
+            return &route;
+    return nullptr;
+}
+
+CommandRoute::Application CommandDispatcher::applicationKind(const QStringList& arguments)
+{
+    if (arguments.size() < 2)
+        return Application::gui;
+    const auto name = LaunchGuard::command(arguments[1]);
+    if (!name)
+        return Application::gui;
+    const CommandRoute* found = route(*name);
+    return found ? found->application : Application::core;
+}
+
+void CommandDispatcher::registerRunner(const QString& command, CommandRunner runner)
+{
+    const CommandRoute* found = route(command);
+    if (!found)
+        throw std::logic_error("no dispatch row for command " + command.toStdString());
+    if (found->end != runner.end)
+        throw std::logic_error("runner kind does not match the dispatch row of " + command.toStdString());
+    runners_.insert(command, std::move(runner));
+}
+
+bool CommandDispatcher::handles(const QString& command) const
+{
+    return runners_.contains(command);
+}
+
+DispatchOutcome CommandDispatcher::dispatch(const QStringList& arguments) const
+{
+    if (arguments.size() < 2)
+        return DispatchOutcome::notHandled();
+    // Element 1 is compared by exact equality: "-h" shares the --help row.
+    const QString word = arguments[1] == QLatin1String("-h") ? QStringLiteral("--help") : arguments[1];
+    const CommandRoute* found = route(word);
+    const auto runner = runners_.constFind(word);
+    if (!found || runner == runners_.constEnd())
+        return DispatchOutcome::notHandled();
+    if (found->rule)
+        if (const auto early = found->rule(arguments, printLine_))
+            return *early;
+    const QStringList input = found->input == Input::rest ? arguments.mid(2) : arguments;
+    const int status = runner->body(input);
+    if (runner->end == End::tool)
+        return DispatchOutcome::handled();
+    return DispatchOutcome::exit(status);
+}
+
+void CommandDispatcher::resetForTests()
+{
+    runners_.clear();
+    registerBuiltIns();
+}
+
+CommandDispatcher::PrintLine CommandDispatcher::standardOutput()
+{
+    return [](const QString& line) {
+        const QByteArray bytes = line.toUtf8() + '\n';
+        std::fwrite(bytes.constData(), 1, size_t(bytes.size()), stdout);
+        std::fflush(stdout);
+    };
+}
+
+void CommandDispatcher::registerBuiltIns()
+{
+    registerRunner(QStringLiteral("--version"), CommandRunner::tool([this](const QStringList&) {
+                       printLine_(QStringLiteral("Talvenora Quive ") + bundle_.shortVersion());
+                   }));
+    registerRunner(QStringLiteral("--help"),
+                   CommandRunner::tool([this](const QStringList&) { printLine_(LaunchGuard::usage()); }));
+}
