@@ -44,13 +44,18 @@ int main(int argc, char** argv)
     ProcessContext::save(argc, argv);
     const QStringList arguments = LaunchGuard::checked(ProcessContext::arguments());
 
+    auto& dispatcher = CommandDispatcher::shared();
+    registerCommandRunners(dispatcher);
+    // A command no runner handles, or a commands-only build started as the
+    // application, is refused here, before any Qt object exists.
+    if (!dispatcher.handlesArguments(arguments))
+        LaunchGuard::confirmAppMode(arguments);
+
     const auto app = makeApplication(arguments, argc, argv);
     // TODO(ui-test switch): hand the fixture-harness commands to the UI-test
     // storage switch once UITestEnvironment::setFixtureHarnessArguments lands:
     // UITestEnvironment::setFixtureHarnessArguments(LaunchGuard::fixtureHarnessArguments());
 
-    auto& dispatcher = CommandDispatcher::shared();
-    registerCommandRunners(dispatcher);
     const DispatchOutcome outcome = dispatcher.dispatch(arguments);
     switch (outcome.kind) {
     case DispatchOutcome::Kind::handled:

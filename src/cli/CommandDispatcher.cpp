@@ -166,12 +166,26 @@ bool CommandDispatcher::handles(const QString& command) const
     return runners_.contains(command);
 }
 
+namespace {
+
+// Element 1 is compared by exact equality: "-h" shares the --help row.
+QString commandWord(const QStringList& arguments)
+{
+    return arguments[1] == QLatin1String("-h") ? QStringLiteral("--help") : arguments[1];
+}
+
+}
+
+bool CommandDispatcher::handlesArguments(const QStringList& arguments) const
+{
+    return arguments.size() >= 2 && handles(commandWord(arguments));
+}
+
 DispatchOutcome CommandDispatcher::dispatch(const QStringList& arguments) const
 {
     if (arguments.size() < 2)
         return DispatchOutcome::notHandled();
-    // Element 1 is compared by exact equality: "-h" shares the --help row.
-    const QString word = arguments[1] == QLatin1String("-h") ? QStringLiteral("--help") : arguments[1];
+    const QString word = commandWord(arguments);
     const CommandRoute* found = route(word);
     const auto runner = runners_.constFind(word);
     if (!found || runner == runners_.constEnd())

@@ -40,6 +40,9 @@ public:
     // or a runner whose kind differs from the row's.
     void registerRunner(const QString& command, CommandRunner runner);
     bool handles(const QString& command) const;
+    // Whether dispatch would reach a runner for these arguments (element 1
+    // names a command, or "-h", with a registered runner).
+    bool handlesArguments(const QStringList& arguments) const;
 
     DispatchOutcome dispatch(const QStringList& arguments) const;
 
