@@ -5,6 +5,7 @@
 #include "cli/LaunchGuard.h"
 #include "foundation/Log.h"
 #include "foundation/ProcessContext.h"
+#include "foundation/UITestEnvironment.h"
 
 #include <QApplication>
 #include <QCoreApplication>
@@ -51,10 +52,9 @@ int main(int argc, char** argv)
     if (!dispatcher.handlesArguments(arguments))
         LaunchGuard::confirmAppMode(arguments);
 
+    // Before anything logs: a fixture run's log goes to its own folder.
+    UITestEnvironment::setFixtureHarnessArguments(LaunchGuard::fixtureHarnessArguments());
     const auto app = makeApplication(arguments, argc, argv);
-    // TODO(ui-test switch): hand the fixture-harness commands to the UI-test
-    // storage switch once UITestEnvironment::setFixtureHarnessArguments lands:
-    // UITestEnvironment::setFixtureHarnessArguments(LaunchGuard::fixtureHarnessArguments());
 
     const DispatchOutcome outcome = dispatcher.dispatch(arguments);
     switch (outcome.kind) {

@@ -17,11 +17,11 @@ struct ProcessRun {
     QString err;
 };
 
-ProcessRun runVorlentic(const QStringList& arguments, const QString& executable = QStringLiteral(VORLENTIC_EXECUTABLE))
+// Whatever a run writes (the log line of application mode) stays in a
+// private folder, never in the user's own.
+ProcessRun runVorlentic(const QStringList& arguments, const QString& executable = QStringLiteral(VORLENTIC_EXECUTABLE),
+                        const QTemporaryDir& home = QTemporaryDir())
 {
-    // Whatever the run writes (the log line of application mode) stays in
-    // a private folder, never in the user's own.
-    QTemporaryDir home;
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
     for (const char* variable : {"XDG_DATA_HOME", "XDG_STATE_HOME", "XDG_CONFIG_HOME", "XDG_CACHE_HOME"})
         environment.insert(variable, home.filePath(variable));
@@ -68,9 +68,15 @@ TEST(LaunchEndToEnd, VersionAndHelpPrintToStandardOutput)
 
 TEST(LaunchEndToEnd, ApplicationModeStartsWithoutCommandOutput)
 {
-    const ProcessRun run = runVorlentic({"--ui-test", "--show", "none", "-AppleLanguages", "(de)"});
+    QTemporaryDir home;
+    const ProcessRun run = runVorlentic({"--mock", "--show", "none", "-AppleLanguages", "(de)"},
+                                        QStringLiteral(VORLENTIC_EXECUTABLE), home);
     EXPECT_EQ(run.status, 0);
     EXPECT_TRUE(run.out.isEmpty());
+    EXPECT_TRUE(run.err.contains("The menu-bar application is not part of this build yet.\n"));
+    QFile log(home.filePath("XDG_STATE_HOME/Vorlentic/vorlentic.log"));
+    ASSERT_TRUE(log.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(QString::fromUtf8(log.readAll()).contains("[INFO] Vorlentic 0.1.0 starting (pid "));
 }
 
 TEST(LaunchEndToEnd, MarkerFileBesideTheExecutableMakesACommandsOnlyBuild)
