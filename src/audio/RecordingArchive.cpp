@@ -163,13 +163,13 @@ QString RecordingArchive::root()
 
 RecordingArchive::RecordingArchive(double sampleRate, const QString& engine, double segmentSeconds,
                                    const QString& root, std::optional<Configuration> configuration,
-                                   std::optional<QString> mode, std::optional<QString> translationTarget, Now now)
-    : m_now(std::move(now))
+                                   std::optional<QString> mode, std::optional<QString> translationTarget, const Clock& clock)
+    : m_clock(&clock)
 {
     const qint64 segmentBytes = segmentBytesFor(sampleRate, segmentSeconds);
     m_directory = QDir(root).filePath(QUuid::createUuid().toString(QUuid::WithoutBraces).toUpper());
 
-    m_manifest.created = QDateTime::currentDateTimeUtc();
+    m_manifest.created = m_clock->wallTime().toUTC();
     m_manifest.sampleRate = sampleRate;
     m_manifest.engine = engine;
     m_manifest.segmentBytes = segmentBytes;
@@ -197,9 +197,9 @@ RecordingArchive::RecordingArchive(double sampleRate, const QString& engine, dou
     }
 }
 
-RecordingArchive::RecordingArchive(const QString& directory, bool acquireOwnership, Now now)
+RecordingArchive::RecordingArchive(const QString& directory, bool acquireOwnership, const Clock& clock)
     : m_directory(directory)
-    , m_now(std::move(now))
+    , m_clock(&clock)
 {
     try {
         if (acquireOwnership)
@@ -258,11 +258,6 @@ QString RecordingArchive::path(const char* name) const
     return joined(m_directory, name);
 }
 
-RecordingArchive::TimePoint RecordingArchive::now() const
-{
-    return m_now ? m_now() : std::chrono::steady_clock::now();
-}
-
 QString RecordingArchive::audioURL() const
 {
     return path(audioName);
@@ -301,7 +296,7 @@ void RecordingArchive::checkpoint()
         fileFailure("fsync", "fsync", audioURL());
     // Created 0600 before a byte is written, then renamed over the old one.
     AtomicFile::write(path(manifestName), m_manifest.encoded(), 0600);
-    m_lastSync = now();
+    m_lastSync = m_clock->uptime();
 }
 
 void RecordingArchive::append(const QByteArray& pcm)
@@ -318,7 +313,7 @@ void RecordingArchive::append(const QByteArray& pcm)
         fileFailure("write", "write", audioURL(), error);
     }
     m_manifest.byteCount += pcm.size();
-    if (!m_lastSync || now() - *m_lastSync >= std::chrono::seconds(1))
+    if (!m_lastSync || m_clock->uptime() - *m_lastSync >= std::chrono::seconds(1))
         checkpoint();
 }
 

@@ -11,6 +11,8 @@
 // between two objects of the same folder, the flock is the only exclusion.
 // Failures the archive detects are thrown as STTError::connection; file-system
 // failures as FileError, manifest decoding failures as AppError("json").
+#include "foundation/LiveClock.h"
+
 #include <QByteArray>
 #include <QDateTime>
 #include <QMap>
@@ -24,10 +26,6 @@
 
 class RecordingArchive {
 public:
-    using TimePoint = std::chrono::steady_clock::time_point;
-    // The monotonic clock that paces checkpoints; tests pass a virtual one.
-    using Now = std::function<TimePoint()>;
-
     // The transcription settings in force when the recording was made, so a
     // retry transcribes the same way. Delay and Chinese variant are kept as
     // their raw texts.
@@ -78,11 +76,12 @@ public:
                      const QString& root = RecordingArchive::root(),
                      std::optional<Configuration> configuration = std::nullopt,
                      std::optional<QString> mode = std::nullopt,
-                     std::optional<QString> translationTarget = std::nullopt, Now now = {});
+                     std::optional<QString> translationTarget = std::nullopt,
+                     const Clock& clock = LiveClock::shared());
     // Reopens a saved recording. With acquireOwnership the object owns it or
     // the call fails; without, the folder is only read. A reopened archive
     // never appends audio, but its manifest can still be checkpointed.
-    RecordingArchive(const QString& directory, bool acquireOwnership, Now now = {});
+    RecordingArchive(const QString& directory, bool acquireOwnership, const Clock& clock = LiveClock::shared());
     // Closes the writer and releases the ownership without a checkpoint: a
     // reopen counts the bytes appended since the last one.
     ~RecordingArchive();
@@ -133,13 +132,13 @@ public:
 
 private:
     QString path(const char* name) const;
-    TimePoint now() const;
 
     QString m_directory;
     Manifest m_manifest;
     int m_writer = -1;
     int m_ownership = -1;
-    // Absent means the distant past.
-    std::optional<TimePoint> m_lastSync;
-    Now m_now;
+    // Uptime of the last checkpoint; absent means the distant past.
+    std::optional<Clock::Duration> m_lastSync;
+    // Paces checkpoints (uptime) and dates new recordings (wall time).
+    const Clock* m_clock;
 };

@@ -2,6 +2,7 @@
 
 #include "foundation/AtomicFile.h"
 #include "foundation/STTError.h"
+#include "foundation/VirtualClock.h"
 
 #include <QDir>
 #include <QFile>
@@ -22,15 +23,6 @@ namespace {
 using namespace std::chrono_literals;
 
 const QString busyMessage = QStringLiteral("This recording is still being used by another recording or recovery session");
-
-struct VirtualClock {
-    std::shared_ptr<RecordingArchive::TimePoint> time = std::make_shared<RecordingArchive::TimePoint>();
-    RecordingArchive::Now now() const
-    {
-        return [t = time] { return *t; };
-    }
-    void advance(std::chrono::milliseconds d) { *time += d; }
-};
 
 QByteArray pcm(qsizetype bytes, char fill = 7)
 {
@@ -100,12 +92,12 @@ class RecordingArchiveTest : public ::testing::Test {
 protected:
     QTemporaryDir temp;
     QString root() const { return temp.filePath(QStringLiteral("support/Recovery")); }
-    VirtualClock clock;
+    VirtualClock clock{QDateTime(QDate(2001, 1, 1), QTime(0, 1), Qt::UTC)};
 
     std::unique_ptr<RecordingArchive> make(double rate = 24000, double segmentSeconds = 60)
     {
         return std::make_unique<RecordingArchive>(rate, QStringLiteral("openai-live"), segmentSeconds, root(),
-                                                  std::nullopt, std::nullopt, std::nullopt, clock.now());
+                                                  std::nullopt, std::nullopt, std::nullopt, clock);
     }
 };
 
@@ -124,6 +116,7 @@ TEST_F(RecordingArchiveTest, NewRecordingIsPrivateAndReadableFromTheStart)
 
     const QJsonObject m = manifestOnDisk(dir);
     EXPECT_EQ(m.value(QStringLiteral("byteCount")).toInteger(), 0);
+    EXPECT_EQ(m.value(QStringLiteral("created")).toDouble(), 60.0) << "seconds since 2001-01-01 UTC";
     EXPECT_TRUE(m.value(QStringLiteral("transcripts")).isObject());
     EXPECT_EQ(m.value(QStringLiteral("segmentBytes")).toInteger(), 2880000);
     for (const char* absent : {"segmentEnds", "lastError", "keptAfterEmptyResultAt", "configuration"})
@@ -201,7 +194,7 @@ TEST_F(RecordingArchiveTest, CrashMidAppendKeepsEveryWholeSample)
     // middle of a chunk, leaving half a sample at the end.
     const int status = inChild([&] {
         RecordingArchive archive(24000, QStringLiteral("openai-live"), 60, root(), std::nullopt, std::nullopt,
-                                 std::nullopt, clock.now());
+                                 std::nullopt, clock);
         for (int i = 0; i < 30; ++i)
             archive.append(pcm(4800));
         appendRaw(archive.audioURL(), pcm(1001));
@@ -465,7 +458,7 @@ TEST_F(RecordingArchiveTest, PendingListsFreeRecordingsNewestFirst)
 
 TEST_F(RecordingArchiveTest, SweepRemovesOnlyOldFinishedUnownedRecordings)
 {
-    const QDateTime later = QDateTime::currentDateTimeUtc().addSecs(86400 + 60);
+    const QDateTime later = clock.wallTime().addSecs(86400 + 1);
     auto finished = [&](std::function<void(RecordingArchive&)> shape) {
         auto a = make(100, 1);
         a->append(pcm(200));
@@ -487,7 +480,7 @@ TEST_F(RecordingArchiveTest, SweepRemovesOnlyOldFinishedUnownedRecordings)
     owned->append(pcm(200));
     owned->recordTranscript(QStringLiteral("x"), 0);
 
-    EXPECT_EQ(RecordingArchive::sweepCompleted(root(), 24h, QDateTime::currentDateTimeUtc()), 0) << "too young";
+    EXPECT_EQ(RecordingArchive::sweepCompleted(root(), 24h, clock.wallTime().addSecs(86400)), 0) << "too young";
     EXPECT_EQ(RecordingArchive::sweepCompleted(root(), 24h, later), 2);
     EXPECT_FALSE(QDir(complete).exists());
     EXPECT_FALSE(QDir(empty->directory()).exists());
