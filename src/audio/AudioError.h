@@ -1,0 +1,40 @@
+#pragma once
+// The capture's failures, each with the sentence the user sees.
+#include "foundation/AppError.h"
+
+#include <exception>
+
+class AudioError : public AppError {
+public:
+    enum class Case {
+        noInputDevice,
+        engineUnresponsive,
+        engineUnavailable,
+        // The sound server refused the connection or did not answer in time
+        // (there is no per-application microphone permission on Linux; this
+        // is what stands in for "not allowed").
+        soundServerUnavailable,
+    };
+
+    explicit AudioError(Case kind, const QString& detail = {});
+
+    static AudioError noInputDevice(const QString& detail = {}) { return AudioError(Case::noInputDevice, detail); }
+    static AudioError engineUnresponsive(const QString& detail = {}) { return AudioError(Case::engineUnresponsive, detail); }
+    static AudioError engineUnavailable(const QString& detail = {}) { return AudioError(Case::engineUnavailable, detail); }
+    static AudioError soundServerUnavailable(const QString& detail = {}) { return AudioError(Case::soundServerUnavailable, detail); }
+
+    Case kind() const { return m_kind; }
+    static QString userTextFor(Case kind);
+    static QString codeFor(Case kind);
+
+    // True exactly for an AudioError that says the engine hung or may not be
+    // made: the capture never retries those and never falls back.
+    static bool isEngineFailure(const std::exception& error);
+    static bool isEngineFailure(const std::exception_ptr& error);
+
+    // Errors compare equal by case.
+    friend bool operator==(const AudioError& a, const AudioError& b) { return a.m_kind == b.m_kind; }
+
+private:
+    Case m_kind;
+};

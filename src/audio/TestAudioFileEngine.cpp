@@ -1,0 +1,166 @@
+#include "audio/TestAudioFileEngine.h"
+
+#include "audio/AudioPCMBuffer.h"
+#include "foundation/AppError.h"
+
+#include <QFileInfo>
+#include <algorithm>
+#include <cmath>
+#include <ctime>
+
+namespace {
+
+QString errorText(const std::exception& error)
+{
+    if (const auto* app = dynamic_cast<const AppError*>(&error))
+        return app->userText();
+    return QString::fromLocal8Bit(error.what());
+}
+
+}
+
+double TestAudioFileEngine::uptime()
+{
+    timespec now{};
+    ::clock_gettime(CLOCK_MONOTONIC, &now);
+    return double(now.tv_sec) + double(now.tv_nsec) / 1e9;
+}
+
+TestAudioFileEngine::TestAudioFileEngine(LogFunction log, ClockFunction clock, bool paced, NextClip nextClip,
+                                         TestAudioClip::Loader load)
+    : m_log(std::move(log))
+    , m_clock(clock ? std::move(clock) : ClockFunction(&TestAudioFileEngine::uptime))
+    , m_paced(paced)
+    , m_nextClip(std::move(nextClip))
+    , m_load(std::move(load))
+    , m_queue(QStringLiteral("com.vek.vorlentic.test-audio"))
+{
+}
+
+TestAudioFileEngine::~TestAudioFileEngine()
+{
+    std::lock_guard guard(m_lock);
+    m_running = false;
+    m_timer.cancel();
+}
+
+bool TestAudioFileEngine::isRunning()
+{
+    std::lock_guard guard(m_lock);
+    return m_running;
+}
+
+uint32_t TestAudioFileEngine::deviceID()
+{
+    std::lock_guard guard(m_lock);
+    return m_selectedDevice;
+}
+
+std::function<void()> TestAudioFileEngine::onConfigurationChange() const
+{
+    std::lock_guard guard(m_lock);
+    return m_onConfigurationChange;
+}
+
+void TestAudioFileEngine::setOnConfigurationChange(std::function<void()> callback)
+{
+    std::lock_guard guard(m_lock);
+    m_onConfigurationChange = std::move(callback); // stored only: files never change configuration
+}
+
+void TestAudioFileEngine::selectDevice(uint32_t id)
+{
+    std::lock_guard guard(m_lock);
+    m_selectedDevice = id;
+}
+
+void TestAudioFileEngine::installTap(TapBlock block, std::optional<AudioFormat>)
+{
+    // Decoding happens outside the lock, before the swap.
+    std::vector<float> samples;
+    if (const std::optional<QString> clip = m_nextClip ? m_nextClip() : std::nullopt) {
+        const QString name = QFileInfo(*clip).fileName();
+        try {
+            TestAudioClip::Decoded decoded = m_load(*clip, sampleRate);
+            m_log(QStringLiteral("test audio: %1 %2s").arg(name, QString::number(decoded.sourceSeconds, 'f', 1)));
+            samples = std::move(decoded.samples);
+        } catch (const std::exception& error) {
+            m_log(QStringLiteral("test audio: cannot read %1 (%2); delivering silence").arg(name, errorText(error)));
+        }
+    }
+    std::lock_guard guard(m_lock);
+    m_receiver = std::move(block);
+    m_clip = std::move(samples);
+    m_clipStartedAt = m_clock();
+    m_framesDelivered = 0;
+}
+
+void TestAudioFileEngine::removeTap()
+{
+    std::lock_guard guard(m_lock);
+    m_receiver = nullptr;
+}
+
+void TestAudioFileEngine::start()
+{
+    std::lock_guard guard(m_lock);
+    if (m_running)
+        return;
+    m_running = true;
+    if (!m_paced)
+        return;
+    // The queue is a member and outlives every event of this timer: the
+    // destructor cancels it before the queue's thread is joined.
+    m_timer = m_queue.every(std::chrono::milliseconds(20), [this] { deliverDueAudio(); });
+}
+
+void TestAudioFileEngine::stop()
+{
+    TimerHandle timer;
+    {
+        std::lock_guard guard(m_lock);
+        m_running = false;
+        timer = std::exchange(m_timer, TimerHandle());
+    }
+    timer.cancel();
+}
+
+void TestAudioFileEngine::rebuild()
+{
+    stop();
+    std::lock_guard guard(m_lock);
+    m_receiver = nullptr;
+    m_selectedDevice = 0;
+}
+
+void TestAudioFileEngine::deliverDueAudio()
+{
+    std::vector<AudioPCMBuffer> buffers;
+    TapBlock receiver;
+    {
+        std::lock_guard guard(m_lock);
+        if (!m_running || !m_receiver)
+            return;
+        const auto due = static_cast<long long>(std::floor((m_clock() - m_clipStartedAt) * sampleRate));
+        long long pending = due - m_framesDelivered;
+        while (pending > 0) {
+            const auto count = uint32_t(std::min<long long>(pending, maximumBufferFrames));
+            AudioPCMBuffer buffer(m_inputFormat, count);
+            float* out = buffer.floatData();
+            if (!out)
+                break;
+            buffer.setFrameLength(count);
+            const auto clipSize = static_cast<long long>(m_clip.size());
+            for (uint32_t i = 0; i < count; ++i) {
+                const long long index = m_framesDelivered + i;
+                out[i] = index < clipSize ? m_clip[std::size_t(index)] : 0.0f;
+            }
+            m_framesDelivered += count;
+            pending -= count;
+            buffers.push_back(std::move(buffer));
+        }
+        receiver = m_receiver;
+    }
+    for (const AudioPCMBuffer& buffer : buffers)
+        receiver(buffer);
+}

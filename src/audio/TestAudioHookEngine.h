@@ -1,0 +1,22 @@
+#pragma once
+// Makes the file-fed capture engine when the test-audio variables ask for
+// one; the capture uses it in place of the microphone engine.
+#include "audio/TestAudioClip.h"
+
+#include <QHash>
+#include <QString>
+#include <functional>
+#include <memory>
+
+class AudioCaptureEngine;
+
+namespace TestAudioHook {
+
+// Nothing when no test-audio variable is set. Otherwise logs that the hook
+// is active and returns a paced engine fed by a clip queue over the
+// configuration.
+std::unique_ptr<AudioCaptureEngine> makeEngine(const QHash<QString, QString>& environment,
+                                               std::function<void(const QString&)> log,
+                                               TestAudioClip::Loader load);
+
+}

@@ -1,0 +1,217 @@
+#include "audio/SystemAudioDucker.h"
+
+#include "platform/fake/FakeOutputVolume.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+const QString speakers = QStringLiteral("speakers");
+const QString headphones = QStringLiteral("headphones");
+
+class SystemAudioDuckerTest : public ::testing::Test {
+protected:
+    std::shared_ptr<FakeOutputVolume> devices = std::make_shared<FakeOutputVolume>();
+    std::shared_ptr<QVariantMap> defaults = std::make_shared<QVariantMap>();
+    bool enabled = true;
+
+    void SetUp() override
+    {
+        devices->plug(speakers, {0.8f, true, {}});
+        devices->setDefault(speakers);
+    }
+    std::unique_ptr<SystemAudioDucker> makeDucker()
+    {
+        return std::make_unique<SystemAudioDucker>(devices, DuckingDefaults::inMemory(defaults),
+                                                   [this] { return enabled; });
+    }
+    float volume(const QString& uid) { return *devices->volume(uid); }
+    void setVolume(const QString& uid, float v) { devices->device(uid)->volume = v; }
+    bool saved() const { return defaults->contains(SystemAudioDucker::savedKey); }
+    QVariantMap savedMap() const { return defaults->value(SystemAudioDucker::savedKey).toMap(); }
+};
+
+TEST_F(SystemAudioDuckerTest, LowersToAQuarterAndPutsBack)
+{
+    auto ducker = makeDucker();
+    ducker->duck();
+    EXPECT_TRUE(ducker->isDucked());
+    EXPECT_FLOAT_EQ(volume(speakers), 0.2f);
+    const QVariantMap state = savedMap();
+    EXPECT_EQ(state.value(QStringLiteral("uid")).toString(), speakers);
+    EXPECT_FLOAT_EQ(float(state.value(QStringLiteral("original")).toDouble()), 0.8f);
+    EXPECT_FLOAT_EQ(float(state.value(QStringLiteral("target")).toDouble()), 0.2f);
+
+    ducker->duck();
+    EXPECT_EQ(devices->writes(), 1) << "a second duck does nothing";
+    ducker->restore();
+    EXPECT_FALSE(ducker->isDucked());
+    EXPECT_FLOAT_EQ(volume(speakers), 0.8f);
+    EXPECT_FALSE(saved());
+    ducker->restore();
+    EXPECT_EQ(devices->writes(), 2);
+}
+
+TEST_F(SystemAudioDuckerTest, AVolumeTheUserChoseWhileLoweredStays)
+{
+    struct Case {
+        const char* name;
+        float userVolume;
+        int writesAfterRestore;
+    };
+    for (const Case& c : {Case{"user chose 0.5", 0.5f, 1}, Case{"user put it back", 0.8f, 1}}) {
+        setVolume(speakers, 0.8f);
+        auto before = devices->writes();
+        auto ducker = makeDucker();
+        ducker->duck();
+        setVolume(speakers, c.userVolume);
+        ducker->restore();
+        EXPECT_FLOAT_EQ(volume(speakers), c.userVolume) << c.name;
+        EXPECT_EQ(devices->writes() - before, c.writesAfterRestore) << c.name;
+        EXPECT_FALSE(saved()) << c.name;
+    }
+}
+
+TEST_F(SystemAudioDuckerTest, RoundingDeviceMatchesItsOwnReadBack)
+{
+    devices->device(speakers)->rounding = [](float v) { return v == 0.2f ? 0.1999f : v; };
+    auto ducker = makeDucker();
+    ducker->duck();
+    EXPECT_FLOAT_EQ(float(savedMap().value(QStringLiteral("target")).toDouble()), 0.1999f);
+    ducker->restore();
+    EXPECT_FLOAT_EQ(volume(speakers), 0.8f);
+}
+
+TEST_F(SystemAudioDuckerTest, NothingIsLoweredWhenItCannotOrMustNot)
+{
+    struct Case {
+        const char* name;
+        std::function<void()> arrange;
+    };
+    const std::vector<Case> cases = {
+        {"quiet already", [&] { setVolume(speakers, 0.01f); }},
+        {"volume not settable", [&] { devices->device(speakers)->settable = false; }},
+        {"no default output", [&] { devices->setDefault(std::nullopt); }},
+        {"switched off", [&] { enabled = false; }},
+    };
+    for (const Case& c : cases) {
+        SetUp();
+        enabled = true;
+        c.arrange();
+        const float before = volume(speakers);
+        auto ducker = makeDucker();
+        ducker->duck();
+        EXPECT_FALSE(ducker->isDucked()) << c.name;
+        EXPECT_FLOAT_EQ(volume(speakers), before) << c.name;
+        EXPECT_FALSE(saved()) << c.name;
+    }
+}
+
+TEST_F(SystemAudioDuckerTest, RecoversAfterACrash)
+{
+    makeDucker()->duck(); // the process dies while lowered
+    ASSERT_FLOAT_EQ(volume(speakers), 0.2f);
+    enabled = false; // recovery does not depend on the setting
+    makeDucker()->recoverAfterUnexpectedExit();
+    EXPECT_FLOAT_EQ(volume(speakers), 0.8f);
+    EXPECT_FALSE(saved());
+
+    enabled = true;
+    makeDucker()->duck();
+    setVolume(speakers, 0.6f);
+    makeDucker()->recoverAfterUnexpectedExit();
+    EXPECT_FLOAT_EQ(volume(speakers), 0.6f) << "the user's choice stays";
+    EXPECT_FALSE(saved());
+}
+
+TEST_F(SystemAudioDuckerTest, FailedPutBackIsRetried)
+{
+    auto ducker = makeDucker();
+    ducker->duck();
+    devices->device(speakers)->settable = false;
+    ducker->restore();
+    EXPECT_TRUE(saved());
+    ducker->duck();
+    EXPECT_FALSE(ducker->isDucked()) << "nothing new is lowered while a write keeps failing";
+    devices->device(speakers)->settable = true;
+    ducker->restore();
+    EXPECT_FLOAT_EQ(volume(speakers), 0.8f);
+    EXPECT_FALSE(saved());
+
+    // The next duck settles an older record before lowering again.
+    ducker->duck();
+    devices->device(speakers)->settable = false;
+    ducker->restore();
+    devices->device(speakers)->settable = true;
+    ducker->duck();
+    EXPECT_TRUE(ducker->isDucked());
+    EXPECT_FLOAT_EQ(volume(speakers), 0.2f);
+}
+
+TEST_F(SystemAudioDuckerTest, UnpluggedDeviceIsRestoredWhenItReturns)
+{
+    devices->plug(headphones, {0.9f, true, {}});
+    devices->setDefault(headphones);
+    auto ducker = makeDucker();
+    ducker->duck();
+    FakeOutputVolume::Device lowered = *devices->device(headphones);
+    devices->unplug(headphones);
+    ducker->restore();
+    EXPECT_TRUE(saved());
+
+    devices->plug(headphones, lowered);
+    makeDucker()->recoverAfterUnexpectedExit();
+    EXPECT_FLOAT_EQ(volume(headphones), 0.9f);
+    EXPECT_FALSE(saved());
+}
+
+TEST_F(SystemAudioDuckerTest, RecordsThatCanNeverBeRestoredNoLongerBlockDucking)
+{
+    const auto record = [](QVariant uid, QVariant original, QVariant target = {}) {
+        QVariantMap map{{QStringLiteral("uid"), uid}, {QStringLiteral("original"), original}};
+        if (target.isValid())
+            map.insert(QStringLiteral("target"), target);
+        return QVariant(map);
+    };
+    struct Case {
+        const char* name;
+        QVariant saved;
+        bool readable;
+    };
+    const std::vector<Case> cases = {
+        {"original above 1", record(speakers, 1.5), false},
+        {"uid not a string", record(7, 0.5), false},
+        {"not a dictionary", QVariant(QStringLiteral("junk")), false},
+        {"device gone", record(headphones, 0.9, 0.225), true},
+        {"no read-back and volume changed", record(speakers, 0.5), true},
+    };
+    for (const Case& c : cases) {
+        setVolume(speakers, 0.8f);
+        defaults->insert(SystemAudioDucker::savedKey, c.saved);
+        auto ducker = makeDucker();
+        ducker->recoverAfterUnexpectedExit();
+        ducker->restore();
+        EXPECT_TRUE(saved()) << c.name << ": restore and recovery leave it for later";
+        EXPECT_FLOAT_EQ(volume(speakers), 0.8f) << c.name;
+
+        ducker->duck();
+        EXPECT_TRUE(ducker->isDucked()) << c.name;
+        EXPECT_FLOAT_EQ(volume(speakers), 0.2f) << c.name;
+        EXPECT_EQ(savedMap().value(QStringLiteral("uid")).toString(), speakers) << c.name;
+        ducker->restore();
+        EXPECT_FALSE(saved()) << c.name;
+    }
+}
+
+TEST_F(SystemAudioDuckerTest, SwitchedOffStillPutsBackAnEarlierLowering)
+{
+    auto ducker = makeDucker();
+    ducker->duck();
+    enabled = false;
+    ducker->restore();
+    EXPECT_FLOAT_EQ(volume(speakers), 0.8f);
+    ducker->duck();
+    EXPECT_FLOAT_EQ(volume(speakers), 0.8f);
+}
+
+}
