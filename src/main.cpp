@@ -3,6 +3,7 @@
 #include "cli/AppBundle.h"
 #include "cli/CommandDispatcher.h"
 #include "cli/LaunchGuard.h"
+#include "foundation/L10n.h"
 #include "foundation/Log.h"
 #include "foundation/ProcessContext.h"
 #include "foundation/UITestEnvironment.h"
@@ -21,11 +22,45 @@ void registerCommandRunners(CommandDispatcher&)
 {
 }
 
+bool isApplicationMode(const QStringList& arguments)
+{
+    return arguments.size() < 2 || !LaunchGuard::command(arguments[1]);
+}
+
+// Qt aborts when a GUI application finds no display; say what is missing
+// instead of crashing.
+bool displayAvailable()
+{
+    return qEnvironmentVariableIsSet("QT_QPA_PLATFORM") || qEnvironmentVariableIsSet("DISPLAY")
+        || qEnvironmentVariableIsSet("WAYLAND_DISPLAY");
+}
+
 std::unique_ptr<QCoreApplication> makeApplication(const QStringList& arguments, int& argc, char** argv)
 {
-    if (CommandDispatcher::applicationKind(arguments) == CommandRoute::Application::gui)
-        return std::make_unique<QApplication>(argc, argv);
-    return std::make_unique<QCoreApplication>(argc, argv);
+    // Until the menu-bar shell exists, application mode shows nothing and
+    // needs no display.
+    const bool gui = !isApplicationMode(arguments)
+        && CommandDispatcher::applicationKind(arguments) == CommandRoute::Application::gui;
+    if (!gui)
+        return std::make_unique<QCoreApplication>(argc, argv);
+    if (!displayAvailable()) {
+        std::fputs("vorlentic: this command needs a display: set DISPLAY, or QT_QPA_PLATFORM=offscreen.\n", stderr);
+        return nullptr;
+    }
+    return std::make_unique<QApplication>(argc, argv);
+}
+
+// A command run has the English interface; the table lives above the
+// localisation layer, so its names are handed down once here.
+QSet<QString> commandNames()
+{
+    QSet<QString> names;
+    for (const auto& entry : LaunchGuard::commands()) {
+        names.insert(entry.name);
+        if (entry.alias)
+            names.insert(*entry.alias);
+    }
+    return names;
 }
 
 int runApplicationMode()
@@ -54,7 +89,10 @@ int main(int argc, char** argv)
 
     // Before anything logs: a fixture run's log goes to its own folder.
     UITestEnvironment::setFixtureHarnessArguments(LaunchGuard::fixtureHarnessArguments());
+    L10n::setCommandNames(commandNames());
     const auto app = makeApplication(arguments, argc, argv);
+    if (!app)
+        return 1;
 
     const DispatchOutcome outcome = dispatcher.dispatch(arguments);
     switch (outcome.kind) {
