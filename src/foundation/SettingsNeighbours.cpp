@@ -2,6 +2,7 @@
 #include "foundation/SettingsNeighbours.h"
 
 #include "foundation/ProcessContext.h"
+#include "foundation/UITestEnvironment.h"
 
 #include <QFile>
 #include <QJsonDocument>
@@ -126,8 +127,7 @@ bool anthropicKeyAvailable()
 
 std::optional<QString> fixtureLogDirectory()
 {
-    // Until the test-run storage switch lands no run counts as a fixture run.
-    return std::nullopt;
+    return UITestEnvironment::fixtureLogDirectory();
 }
 
 std::optional<QJsonValue> buildInformation(const QString& key)

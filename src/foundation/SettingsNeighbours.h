@@ -1,7 +1,7 @@
 #pragma once
 // INTERIM: the few things the settings need from parts that are being built
 // alongside them (the product constants and language lists, the key store,
-// the test-run storage switch, the build information). Everything the
+// the build information). Everything the
 // settings read from those parts goes through this one private header, so
 // that switching to the real parts touches only this file and its .cpp:
 // the two namespaces become aliases of SharedProduct::Defaults and
