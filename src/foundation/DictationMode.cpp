@@ -7,13 +7,13 @@ QString rewriteHelp(DictationMode e)
     namespace Copy = SettingsNeighbours::Copy;
     switch (e) {
     case DictationMode::clean:
-        return QString::fromUtf16(Copy::lightRewriteHelp);
+        return Copy::lightRewriteHelp;
     case DictationMode::light:
-        return QString::fromUtf16(Copy::localRewriteHelp);
+        return Copy::localRewriteHelp;
     case DictationMode::verbatim:
-        return QString::fromUtf16(Copy::verbatimHelp);
+        return Copy::verbatimHelp;
     case DictationMode::rewrite:
         break;
     }
-    return QString::fromUtf16(Copy::fullRewriteHelp);
+    return Copy::fullRewriteHelp;
 }

@@ -1,4 +1,5 @@
-// INTERIM forwarding layer, see SettingsNeighbours.h.
+// Forwarding to the product's parts; INTERIM stand-ins while they are being
+// built alongside (see SettingsNeighbours.h).
 #include "foundation/SettingsNeighbours.h"
 
 #include "foundation/ProcessContext.h"
@@ -8,9 +9,64 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QLocale>
-#include <QSet>
 #include <array>
 #include <utility>
+
+#if __has_include("foundation/Keychain.h")
+#include "foundation/Keychain.h"
+#define VRL_SETTINGS_HAVE_KEYCHAIN 1
+#endif
+
+#ifdef VRL_SETTINGS_HAVE_PRODUCT
+#include "foundation/DictationLanguage.h"
+#include "foundation/TranslationLanguage.h"
+
+namespace SettingsNeighbours {
+
+QStringList dictationLanguageCodes()
+{
+    QStringList codes;
+    for (const DictationLanguage& language : DictationLanguage::all())
+        codes.append(language.code);
+    return codes;
+}
+
+QStringList normalizedDictationLanguages(const QStringList& codes)
+{
+    return DictationLanguage::normalized(codes);
+}
+
+QStringList systemDefaultDictationLanguages()
+{
+    return DictationLanguage::systemDefault();
+}
+
+QString dictationLanguageName(const QString& code)
+{
+    return DictationLanguage::nameFor(code);
+}
+
+std::optional<QString> dictationLanguageEnglishName(const QString& code)
+{
+    for (const DictationLanguage& language : DictationLanguage::all()) {
+        if (language.code == code)
+            return language.englishName();
+    }
+    return std::nullopt;
+}
+
+QStringList translationTargetCodes()
+{
+    QStringList codes;
+    for (const TranslationLanguage& language : TranslationLanguage::all())
+        codes.append(language.code);
+    return codes;
+}
+
+}
+
+#else
+// INTERIM
 
 namespace {
 
@@ -119,10 +175,20 @@ QStringList translationTargetCodes()
     return codes;
 }
 
+}
+#endif
+
+namespace SettingsNeighbours {
+
 bool anthropicKeyAvailable()
 {
-    // Until the key store lands only its environment fallback is seen.
+#ifdef VRL_SETTINGS_HAVE_KEYCHAIN
+    return Keychain::shared().apiKey(QStringLiteral("anthropic")).has_value();
+#else
+    // INTERIM: until the key store is merged only its environment fallback
+    // is seen.
     return !ProcessContext::environment().value(QStringLiteral("ANTHROPIC_API_KEY")).isEmpty();
+#endif
 }
 
 std::optional<QString> fixtureLogDirectory()

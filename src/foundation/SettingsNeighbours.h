@@ -1,18 +1,27 @@
 #pragma once
-// INTERIM: the few things the settings need from parts that are being built
-// alongside them (the product constants and language lists, the key store,
-// the build information). Everything the
-// settings read from those parts goes through this one private header, so
-// that switching to the real parts touches only this file and its .cpp:
-// the two namespaces become aliases of SharedProduct::Defaults and
-// SharedProduct::Copy, and the functions forward.
+// The few things the settings need from the product constants, the language
+// lists and the key store, all reached through this one private header. When
+// those parts are present in the tree the namespaces below are aliases of
+// SharedProduct's and the functions forward to them; the INTERIM definitions
+// in the #else branches only stand in while they are being built alongside,
+// and go once they are merged.
 #include <QJsonValue>
 #include <QString>
 #include <QStringList>
 #include <optional>
 
+#if __has_include("foundation/SharedProduct.h")
+#include "foundation/SharedProduct.h"
+#define VRL_SETTINGS_HAVE_PRODUCT 1
+#endif
+
 namespace SettingsNeighbours {
 
+#ifdef VRL_SETTINGS_HAVE_PRODUCT
+namespace Defaults = SharedProduct::Defaults;
+namespace Copy = SharedProduct::Copy;
+#else
+// INTERIM
 namespace Defaults {
 inline constexpr bool keepConnectionWarm = true;
 inline constexpr bool keepMicWarm = false;
@@ -33,22 +42,24 @@ inline constexpr bool saveHistory = true;
 inline constexpr bool showPreview = false;
 inline constexpr bool showIdleHandle = false;
 inline constexpr bool openAIPriorityTier = true;
-inline constexpr const char16_t* translationLanguage = u"en";
-inline constexpr const char16_t* openAIBaseURL = u"https://api.openai.com";
-inline constexpr const char16_t* anthropicBaseURL = u"https://api.anthropic.com";
+inline const QString translationLanguage = QStringLiteral("en");
+inline const QString openAIBaseURL = QStringLiteral("https://api.openai.com");
+inline const QString anthropicBaseURL = QStringLiteral("https://api.anthropic.com");
 inline constexpr double maximumRecordingSeconds = 7200;
 inline constexpr double translationFavoriteLimit = 4;
 }
 
 namespace Copy {
-inline constexpr const char16_t* fullRewriteHelp = u"Improve wording, use short paragraphs and list action items when "
-                                                   u"helpful. Keep your meaning and details. Takes a little longer.";
-inline constexpr const char16_t* lightRewriteHelp = u"Fix punctuation, fillers and false starts. Keep your wording.";
-inline constexpr const char16_t* localRewriteHelp = u"Remove fillers locally without sending text for cleanup.";
-inline constexpr const char16_t* verbatimHelp = u"Keep the words returned by the transcriber.";
-inline constexpr const char16_t* shortcutReserved = u"This shortcut is reserved. Choose different keys.";
-inline constexpr const char16_t* shortcutOneKey = u"Press one key with your modifier keys, then release them.";
+inline const QString fullRewriteHelp = QStringLiteral("Improve wording, use short paragraphs and list action items "
+                                                     "when helpful. Keep your meaning and details. Takes a little "
+                                                     "longer.");
+inline const QString lightRewriteHelp = QStringLiteral("Fix punctuation, fillers and false starts. Keep your wording.");
+inline const QString localRewriteHelp = QStringLiteral("Remove fillers locally without sending text for cleanup.");
+inline const QString verbatimHelp = QStringLiteral("Keep the words returned by the transcriber.");
+inline const QString shortcutReserved = QStringLiteral("This shortcut is reserved. Choose different keys.");
+inline const QString shortcutOneKey = QStringLiteral("Press one key with your modifier keys, then release them.");
 }
+#endif
 
 // The dictation languages: the codes of the built-in list, in list order.
 QStringList dictationLanguageCodes();

@@ -56,7 +56,7 @@
     X(bool, tripleTapMeeting, setTripleTapMeeting, Stored, Store, true)                                \
     X(bool, pasteLastShortcut, setPasteLastShortcut, Stored, Store, PD::pasteLastShortcut)             \
     X(QString, translationLanguage, setTranslationLanguage, Stored, Store,                             \
-      QString::fromUtf16(PD::translationLanguage))                                                     \
+      PD::translationLanguage)                                                     \
     X(QStringList, translationFavorites, setTranslationFavorites, Custom, Custom, QStringList())       \
     X(InsertionMethod, insertionMethod, setInsertionMethod, Stored, Store, InsertionMethod::automatic) \
     X(bool, smartSpacing, setSmartSpacing, Stored, Store, PD::smartSpacing)                            \
@@ -69,8 +69,8 @@
     X(bool, showIdleHandle, setShowIdleHandle, Stored, Store, PD::showIdleHandle)                      \
     X(bool, saveHistory, setSaveHistory, Stored, Store, PD::saveHistory)                               \
     X(bool, keepUsageStatistics, setKeepUsageStatistics, Custom, Store, PD::saveHistory)               \
-    X(QString, openAIBaseURL, setOpenAIBaseURL, Stored, Store, QString::fromUtf16(PD::openAIBaseURL))  \
+    X(QString, openAIBaseURL, setOpenAIBaseURL, Stored, Store, PD::openAIBaseURL)  \
     X(QString, anthropicBaseURL, setAnthropicBaseURL, Stored, Store,                                   \
-      QString::fromUtf16(PD::anthropicBaseURL))                                                        \
+      PD::anthropicBaseURL)                                                        \
     X(bool, hasCompletedSetup, setHasCompletedSetup, Stored, Store, false)                             \
     X(bool, meetingRecordingWindowSeen, setMeetingRecordingWindowSeen, Stored, Store, false)

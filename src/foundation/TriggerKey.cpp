@@ -178,20 +178,20 @@ TriggerKey TriggerKey::captured(qint64 code, quint64 modifiers)
     if ((modifiers & ~capturableModifiers) != 0) {
         throw TriggerKeyCaptureError(Reason::unsupportedModifiers,
                                      QStringLiteral("modifier flags outside shift, control, option and command"),
-                                     QString::fromUtf16(Copy::shortcutOneKey));
+                                     Copy::shortcutOneKey);
     }
     if (!keyLabel(code)) {
         throw TriggerKeyCaptureError(Reason::noLabel, QStringLiteral("key code %1 has no label").arg(code),
-                                     QString::fromUtf16(Copy::shortcutOneKey));
+                                     Copy::shortcutOneKey);
     }
     if ((modifiers & ~shiftFlag) == 0 && !isFunctionKey(code)) {
         throw TriggerKeyCaptureError(Reason::needsModifier,
                                      QStringLiteral("an ordinary key needs control, option or command"),
-                                     QString::fromUtf16(Copy::shortcutOneKey));
+                                     Copy::shortcutOneKey);
     }
     if (code == vKey && modifiers == (controlFlag | commandFlag)) {
         throw TriggerKeyCaptureError(Reason::reserved, QStringLiteral("the paste-last shortcut is reserved"),
-                                     QString::fromUtf16(Copy::shortcutReserved));
+                                     Copy::shortcutReserved);
     }
     if (code == spaceKey && modifiers == (controlFlag | optionFlag))
         return controlOptionSpace;
