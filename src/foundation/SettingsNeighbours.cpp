@@ -198,7 +198,7 @@ std::optional<QString> fixtureLogDirectory()
 
 std::optional<QJsonValue> buildInformation(const QString& key)
 {
-    QFile file(QStringLiteral(":/build-information.json"));
+    QFile file(QStringLiteral(":/build/Info.json"));
     if (!file.open(QIODevice::ReadOnly))
         return std::nullopt;
     const QJsonObject info = QJsonDocument::fromJson(file.readAll()).object();

@@ -81,7 +81,8 @@ bool anthropicKeyAvailable();
 // The folder a fixture run logs into; absent in an ordinary run.
 std::optional<QString> fixtureLogDirectory();
 
-// One key of the build information compiled into the executable.
+// One key of the build information compiled into the executable (the
+// ":/build/Info.json" resource the application's bundle description reads).
 std::optional<QJsonValue> buildInformation(const QString& key);
 
 }
