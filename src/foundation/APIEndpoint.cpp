@@ -123,9 +123,14 @@ QUrl url(const QString& baseURL, const QString& path, bool webSocket, const QLis
     if (!basePath.isEmpty())
         joined += basePath + QLatin1Char('/');
     joined += endpointPath;
+    // Each setter clears QUrl's error state, so each is checked at once.
     result.setPath(joined, QUrl::StrictMode);
+    if (!result.isValid())
+        throw LLMError::notConfigured(invalidURLMessage);
 
     result.setQuery(queryItems.isEmpty() ? QString() : encodedQuery(queryItems), QUrl::StrictMode);
+    if (!result.isValid())
+        throw LLMError::notConfigured(invalidURLMessage);
 
     if (webSocket)
         result.setScheme(result.scheme().toLower() == QLatin1String("https") ? QStringLiteral("wss")
