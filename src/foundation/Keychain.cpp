@@ -115,7 +115,7 @@ Keychain::Options Keychain::liveOptions()
     options.directory = directory();
     if (UITestEnvironment::active()) {
         // A UI-test run must not see the user's real keys, in the keyring or
-        // in the environment; its root sits in the shared temporary folder.
+        // in the environment; its root is a temporary folder that must be ours.
         options.requirePrivateDirectory = true;
         options.environmentFallback = false;
     } else {
@@ -126,6 +126,8 @@ Keychain::Options Keychain::liveOptions()
 
 QString Keychain::directory()
 {
+    // In a UI-test run without a usable temporary folder the switch throws
+    // FileError: better no key store than the user's real folder.
     static const QString folder = [] {
         if (UITestEnvironment::active()) {
             if (auto root = UITestEnvironment::storageRoot())
