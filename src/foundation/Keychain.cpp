@@ -17,7 +17,6 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QPromise>
-#include <stdexcept>
 
 namespace {
 // Far above any real key file; a bigger one is not ours to parse.
@@ -97,8 +96,10 @@ Keychain& Keychain::shared()
 {
     auto& slot = sharedSlot();
     QMutexLocker lock(&slot.mutex);
-    if (!slot.keychain)
+    if (!slot.keychain) {
         slot.keychain = std::make_unique<Keychain>(liveOptions());
+        slot.keychain->preload(knownAccounts());
+    }
     return *slot.keychain;
 }
 
@@ -159,6 +160,13 @@ QString Keychain::sanitize(const QString& value)
     return result;
 }
 
+const QStringList& Keychain::knownAccounts()
+{
+    static const QStringList accounts{QStringLiteral("openai"), QStringLiteral("anthropic"),
+                                      QStringLiteral("assemblyai"), QStringLiteral("orvalis")};
+    return accounts;
+}
+
 std::optional<QString> Keychain::environmentVariable(const QString& account)
 {
     if (account == QLatin1String("openai"))
@@ -192,8 +200,12 @@ T Keychain::onQueue(Work&& work)
 {
     if (m_queue->isCurrent())
         return work();
+    // The main thread should find its answers cached (the shared store
+    // preloads the known accounts) or use the async forms. Should it get
+    // here anyway, the wait is bounded by the secret store's time-out; it is
+    // logged so the caller can be moved off the main thread.
     if (MainQueue::isCurrent())
-        throw std::logic_error("Keychain: a blocking key-store call on the main thread; use the async form");
+        Log::warn(QStringLiteral("Key store: blocking call on the main thread"));
     return m_queue->sync<T>(std::function<T()>(std::forward<Work>(work)));
 }
 

@@ -10,13 +10,14 @@
 //
 // Reads are cached for the life of the process (a key changed by another
 // process is seen at the next start). Secret-store and file work runs on the
-// store's own queue: the blocking calls refuse to run on the main thread
-// unless the answer is already cached; the main thread uses the async forms.
-// Keys never reach the log.
+// store's own queue; the blocking forms wait for it (cached answers return at
+// once, and the shared store preloads the known accounts), so code on the
+// main thread uses the cache or the async forms. Keys never reach the log.
 #include <QFuture>
 #include <QHash>
 #include <QMutex>
 #include <QString>
+#include <QStringList>
 #include <memory>
 #include <optional>
 
@@ -53,6 +54,8 @@ public:
     // Keeps only U+0021..U+007E: pasted spaces, tabs and line breaks anywhere,
     // control characters and non-ASCII characters are dropped.
     static QString sanitize(const QString& value);
+    // The accounts the product uses.
+    static const QStringList& knownAccounts();
     // The environment variable consulted for an account, if any.
     static std::optional<QString> environmentVariable(const QString& account);
 

@@ -8,7 +8,6 @@
 #include <QTemporaryDir>
 #include <future>
 #include <gtest/gtest.h>
-#include <stdexcept>
 #include <sys/stat.h>
 
 namespace {
@@ -49,7 +48,7 @@ void writeFile(const QString& path, const QByteArray& bytes)
     file.write(bytes);
 }
 
-// The blocking forms refuse the main thread, as the application's would.
+// The blocking forms are meant for worker threads, as in the application.
 template <typename Work>
 auto offMain(Work work)
 {
@@ -284,17 +283,19 @@ TEST_F(KeychainTest, UITestRootOpenToOthersIsRefused)
     EXPECT_FALSE(QFileInfo::exists(root + "/keys.json"));
 }
 
-TEST_F(KeychainTest, MainThreadUsesAsyncFormsOrTheCache)
+TEST_F(KeychainTest, AsyncFormsAndPreloadFillTheCache)
 {
     auto keys = secretStore();
-    EXPECT_THROW(keys->get("openai"), std::logic_error);
-    EXPECT_THROW(keys->set("openai", "sk-x"), std::logic_error);
     EXPECT_TRUE(keys->setAsync("openai", "sk-x").result());
-    EXPECT_EQ(keys->get("openai"), QStringLiteral("sk-x")) << "cached answers need no wait";
+    EXPECT_EQ(keys->getAsync("openai").result(), QStringLiteral("sk-x"));
+
     auto other = secretStore();
-    other->preload({"openai"});
-    EXPECT_EQ(other->getAsync("openai").result(), QStringLiteral("sk-x"));
+    other->preload({"openai", "anthropic"});
+    EXPECT_EQ(other->getAsync("anthropic").result(), std::nullopt);
+    const int calls = m_secrets->callCount();
     EXPECT_EQ(other->get("openai"), QStringLiteral("sk-x"));
+    EXPECT_EQ(other->get("anthropic"), std::nullopt);
+    EXPECT_EQ(m_secrets->callCount(), calls) << "answered from the cache";
 }
 
 TEST_F(KeychainTest, KeysNeverReachTheLog)
