@@ -1,6 +1,6 @@
 // Program entry. The launch guard sees the untouched arguments before any Qt
 // object exists; a refusal ends the process before anything is started.
-#include "cli/AppBundle.h"
+#include "foundation/AppBundle.h"
 #include "cli/CommandDispatcher.h"
 #include "cli/LaunchGuard.h"
 #include "foundation/L10n.h"

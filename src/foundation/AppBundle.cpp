@@ -1,4 +1,4 @@
-#include "cli/AppBundle.h"
+#include "foundation/AppBundle.h"
 
 #include <QFile>
 #include <QJsonDocument>
