@@ -34,8 +34,8 @@ bool anthropicKeyAvailable();
 // The folder a fixture run logs into; absent in an ordinary run.
 std::optional<QString> fixtureLogDirectory();
 
-// One key of the build information compiled into the executable (the
-// build information compiled into the executable, AppBundle).
+// One key of the build information compiled into the executable
+// (AppBundle::main()).
 std::optional<QJsonValue> buildInformation(const QString& key);
 
 }
