@@ -10,6 +10,8 @@
 // so late callbacks of an earlier recording cannot touch the current one.
 // observe() runs on the audio thread, the rest on the main thread: every
 // public call holds the one mutex for its whole body.
+#include "foundation/SharedProduct.h"
+
 #include <QByteArray>
 #include <QString>
 #include <QUuid>
@@ -28,7 +30,7 @@ public:
     };
 
     // Quiet time after which a recording finishes (the product default).
-    static constexpr double silenceSeconds = 12.0;
+    static constexpr double silenceSeconds = SharedProduct::Defaults::silenceSeconds;
 
     AudioSilenceMonitor() = default;
 

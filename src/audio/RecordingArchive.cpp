@@ -2,7 +2,7 @@
 
 #include "foundation/AtomicFile.h"
 #include "foundation/FileError.h"
-#include "foundation/OsPlaces.h"
+#include "foundation/Keychain.h"
 #include "foundation/STTError.h"
 
 #include <QDir>
@@ -158,7 +158,7 @@ QString RecordingArchive::root()
 {
     // The key store's folder is the product's support folder (or the UI-test
     // storage root); recordings live beside the keys.
-    return QDir(OsPlaces::supportDirectory()).filePath(QStringLiteral("Recovery"));
+    return QDir(Keychain::directory()).filePath(QStringLiteral("Recovery"));
 }
 
 RecordingArchive::RecordingArchive(double sampleRate, const QString& engine, double segmentSeconds,
