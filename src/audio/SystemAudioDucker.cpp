@@ -1,9 +1,10 @@
 #include "audio/SystemAudioDucker.h"
 
+#include "foundation/DefaultsStore.h"
 #include "foundation/Log.h"
 #include "platform/OutputVolumeControl.h"
 
-#include <QMetaType>
+#include <QJsonObject>
 #include <cmath>
 #include <utility>
 
@@ -16,19 +17,11 @@ bool isVolume(double value)
     return std::isfinite(value) && value >= 0 && value <= 1;
 }
 
-std::optional<double> numberOf(const QVariant& value)
+std::optional<double> numberOf(const QJsonValue& value)
 {
-    switch (value.metaType().id()) {
-    case QMetaType::Double:
-    case QMetaType::Float:
-    case QMetaType::Int:
-    case QMetaType::UInt:
-    case QMetaType::LongLong:
-    case QMetaType::ULongLong:
-        return value.toDouble();
-    default:
+    if (!value.isDouble())
         return std::nullopt;
-    }
+    return value.toDouble();
 }
 
 bool unchanged(double a, double b)
@@ -38,7 +31,7 @@ bool unchanged(double a, double b)
 
 }
 
-SystemAudioDucker::SystemAudioDucker(std::shared_ptr<OutputVolumeControl> control, DuckingDefaults defaults,
+SystemAudioDucker::SystemAudioDucker(std::shared_ptr<OutputVolumeControl> control, std::shared_ptr<DefaultsStore> defaults,
                                      std::function<bool()> enabled)
     : m_control(std::move(control))
     , m_defaults(std::move(defaults))
@@ -61,7 +54,7 @@ void SystemAudioDucker::duck()
         } else {
             switch (putBack(*saved)) {
             case PutBack::done:
-                m_defaults.removeValue(savedKey);
+                m_defaults->remove(savedKey);
                 break;
             case PutBack::deviceGone:
                 dropSaved(QStringLiteral("device gone"));
@@ -105,7 +98,7 @@ void SystemAudioDucker::restore()
     if (!state)
         return;
     if (putBack(*state) == PutBack::done)
-        m_defaults.removeValue(savedKey);
+        m_defaults->remove(savedKey);
 }
 
 void SystemAudioDucker::recoverAfterUnexpectedExit()
@@ -114,7 +107,7 @@ void SystemAudioDucker::recoverAfterUnexpectedExit()
         return;
     const std::optional<State> state = savedState();
     if (state && putBack(*state) == PutBack::done)
-        m_defaults.removeValue(savedKey);
+        m_defaults->remove(savedKey);
 }
 
 SystemAudioDucker::PutBack SystemAudioDucker::putBack(const State& state)
@@ -136,23 +129,23 @@ SystemAudioDucker::PutBack SystemAudioDucker::putBack(const State& state)
 
 void SystemAudioDucker::save(const State& state)
 {
-    QVariantMap saved;
+    QJsonObject saved;
     saved.insert(QStringLiteral("uid"), state.uid);
     saved.insert(QStringLiteral("original"), double(state.original));
     if (state.target)
         saved.insert(QStringLiteral("target"), double(*state.target));
-    m_defaults.setValue(savedKey, saved);
+    m_defaults->set(savedKey, saved);
 }
 
 std::optional<SystemAudioDucker::State> SystemAudioDucker::savedState() const
 {
-    const QVariant value = m_defaults.value(savedKey);
-    if (value.metaType().id() != QMetaType::QVariantMap)
+    const std::optional<QJsonValue> value = m_defaults->object(savedKey);
+    if (!value || !value->isObject())
         return std::nullopt;
-    const QVariantMap saved = value.toMap();
-    const QVariant uid = saved.value(QStringLiteral("uid"));
+    const QJsonObject saved = value->toObject();
+    const QJsonValue uid = saved.value(QStringLiteral("uid"));
     const std::optional<double> original = numberOf(saved.value(QStringLiteral("original")));
-    if (uid.metaType().id() != QMetaType::QString || !original || !isVolume(*original))
+    if (!uid.isString() || !original || !isVolume(*original))
         return std::nullopt;
     State state{uid.toString(), float(*original), std::nullopt};
     if (const std::optional<double> target = numberOf(saved.value(QStringLiteral("target")))) {
@@ -165,11 +158,11 @@ std::optional<SystemAudioDucker::State> SystemAudioDucker::savedState() const
 
 bool SystemAudioDucker::hasSavedKey() const
 {
-    return m_defaults.value(savedKey).isValid();
+    return m_defaults->contains(savedKey);
 }
 
 void SystemAudioDucker::dropSaved(const QString& reason)
 {
-    m_defaults.removeValue(savedKey);
+    m_defaults->remove(savedKey);
     Log::warn(QStringLiteral("Output ducking: dropped a saved volume record that cannot be restored (%1)").arg(reason));
 }

@@ -5,13 +5,13 @@
 // defaults as soon as the volume is lowered, so the next launch can restore
 // it after a crash. Called on the main thread only.
 #include "audio/AudioDucking.h"
-#include "audio/DuckingDefaults.h"
 
 #include <QString>
 #include <functional>
 #include <memory>
 #include <optional>
 
+class DefaultsStore;
 class OutputVolumeControl;
 
 class SystemAudioDucker : public AudioDucking {
@@ -28,7 +28,7 @@ public:
     static constexpr double unchangedTolerance = 1.0 / (1 << 20);
     static const QString savedKey;
 
-    SystemAudioDucker(std::shared_ptr<OutputVolumeControl> control, DuckingDefaults defaults,
+    SystemAudioDucker(std::shared_ptr<OutputVolumeControl> control, std::shared_ptr<DefaultsStore> defaults,
                       std::function<bool()> enabled);
 
     bool isDucked() const { return m_ducked.has_value(); }
@@ -47,7 +47,7 @@ private:
     void dropSaved(const QString& reason);
 
     std::shared_ptr<OutputVolumeControl> m_control;
-    DuckingDefaults m_defaults;
+    std::shared_ptr<DefaultsStore> m_defaults;
     std::function<bool()> m_enabled;
     std::optional<State> m_ducked;
 };

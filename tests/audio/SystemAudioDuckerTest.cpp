@@ -1,6 +1,9 @@
 #include "audio/SystemAudioDucker.h"
 
+#include "foundation/InMemoryDefaults.h"
 #include "platform/fake/FakeOutputVolume.h"
+
+#include <QJsonObject>
 
 #include <gtest/gtest.h>
 
@@ -12,7 +15,7 @@ const QString headphones = QStringLiteral("headphones");
 class SystemAudioDuckerTest : public ::testing::Test {
 protected:
     std::shared_ptr<FakeOutputVolume> devices = std::make_shared<FakeOutputVolume>();
-    std::shared_ptr<QVariantMap> defaults = std::make_shared<QVariantMap>();
+    std::shared_ptr<InMemoryDefaults> defaults = std::make_shared<InMemoryDefaults>();
     bool enabled = true;
 
     void SetUp() override
@@ -22,13 +25,16 @@ protected:
     }
     std::unique_ptr<SystemAudioDucker> makeDucker()
     {
-        return std::make_unique<SystemAudioDucker>(devices, DuckingDefaults::inMemory(defaults),
+        return std::make_unique<SystemAudioDucker>(devices, defaults,
                                                    [this] { return enabled; });
     }
     float volume(const QString& uid) { return *devices->volume(uid); }
     void setVolume(const QString& uid, float v) { devices->device(uid)->volume = v; }
     bool saved() const { return defaults->contains(SystemAudioDucker::savedKey); }
-    QVariantMap savedMap() const { return defaults->value(SystemAudioDucker::savedKey).toMap(); }
+    QVariantMap savedMap() const
+    {
+        return defaults->object(SystemAudioDucker::savedKey).value_or(QJsonValue()).toObject().toVariantMap();
+    }
 };
 
 TEST_F(SystemAudioDuckerTest, LowersToAQuarterAndPutsBack)
@@ -187,7 +193,7 @@ TEST_F(SystemAudioDuckerTest, RecordsThatCanNeverBeRestoredNoLongerBlockDucking)
     };
     for (const Case& c : cases) {
         setVolume(speakers, 0.8f);
-        defaults->insert(SystemAudioDucker::savedKey, c.saved);
+        defaults->set(SystemAudioDucker::savedKey, QJsonValue::fromVariant(c.saved));
         auto ducker = makeDucker();
         ducker->recoverAfterUnexpectedExit();
         ducker->restore();
