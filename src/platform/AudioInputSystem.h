@@ -1,0 +1,30 @@
+#pragma once
+// The sound server as the product needs it: the list of inputs with their
+// properties, the default input, whether we may record at all, and capture
+// streams.
+#include "platform/AudioSourceInfo.h"
+
+#include <memory>
+#include <optional>
+#include <vector>
+
+class AudioInputStream;
+
+class AudioInputSystem {
+public:
+    // The same numbers the product uses for a microphone permission.
+    enum class MicrophoneStatus { notDetermined = 0, restricted = 1, denied = 2, authorised = 3 };
+
+    virtual ~AudioInputSystem() = default;
+
+    // Absent when the server cannot be asked.
+    virtual std::optional<std::vector<AudioSourceInfo>> sources() = 0;
+    virtual std::optional<uint32_t> defaultSourceID() = 0;
+    // There is no per-application microphone permission on Linux: authorised
+    // when the server accepts us, denied when it refuses or cannot be reached.
+    virtual MicrophoneStatus microphoneStatus() = 0;
+    virtual std::unique_ptr<AudioInputStream> makeStream() = 0;
+
+    // The sound server of this machine (PULSE_SERVER or the session's).
+    static std::shared_ptr<AudioInputSystem> live();
+};
