@@ -1,0 +1,270 @@
+#include "audio/PCMFileReader.h"
+
+#include "foundation/AppError.h"
+
+extern "C" {
+#include <libavcodec/avcodec.h>
+#include <libavformat/avformat.h>
+#include <libavutil/audio_fifo.h>
+#include <libavutil/channel_layout.h>
+#include <libavutil/opt.h>
+#include <libswresample/swresample.h>
+}
+
+#include <cmath>
+
+namespace {
+
+QString ffmpegText(int code)
+{
+    char text[AV_ERROR_MAX_STRING_SIZE] = {};
+    av_strerror(code, text, sizeof text);
+    return QString::fromUtf8(text);
+}
+
+// The speech-to-text connection error that file-fed transcription shows as
+// "Connection failed: ..." (domain and code of that error family).
+AppError connectionError(const QString& message)
+{
+    return AppError(QStringLiteral("stt"), QStringLiteral("connection"), message, QStringLiteral("Connection failed: ") + message);
+}
+
+AppError openError(const QString& path, const QString& reason)
+{
+    return AppError(QStringLiteral("audio-file"), QStringLiteral("open"),
+                    QStringLiteral("Cannot read audio file %1: %2").arg(path, reason), QStringLiteral("The audio file could not be read."));
+}
+
+}
+
+struct PCMFileReader::Decoder {
+    AVFormatContext* format = nullptr;
+    AVCodecContext* codec = nullptr;
+    AVPacket* packet = nullptr;
+    AVFrame* frame = nullptr;
+    SwrContext* swr = nullptr;
+    AVAudioFifo* fifo = nullptr;
+    int streamIndex = -1;
+    int outRate = 0;
+    int inputFrames = 0;
+    int fifoFormat = -1;
+    int fifoRate = 0;
+    AVChannelLayout fifoLayout {};
+    double duration = 0;
+    int64_t position = 0;
+    int64_t length = 0;
+    bool demuxDone = false;
+    bool decoderDrained = false;
+    bool finished = false;
+    QByteArray pending;
+
+    ~Decoder()
+    {
+        av_audio_fifo_free(fifo);
+        swr_free(&swr);
+        av_channel_layout_uninit(&fifoLayout);
+        av_frame_free(&frame);
+        av_packet_free(&packet);
+        avcodec_free_context(&codec);
+        avformat_close_input(&format);
+    }
+
+    QString where() const { return QStringLiteral("at frame %1 of %2").arg(position).arg(length); }
+
+    // Converts what `data` holds (or drains the converter when null).
+    QByteArray convert(uint8_t** data, int frames)
+    {
+        const int capacity = swr_get_out_samples(swr, frames) + 512;
+        QByteArray bytes(capacity * 2, Qt::Uninitialized);
+        uint8_t* out[] = { reinterpret_cast<uint8_t*>(bytes.data()) };
+        const int written = swr_convert(swr, out, capacity, const_cast<const uint8_t**>(data), frames);
+        if (written < 0)
+            throw connectionError(QStringLiteral("Converting audio %1: %2").arg(where(), ffmpegText(written)));
+        bytes.truncate(written * 2);
+        return bytes;
+    }
+
+    QByteArray drainFifo()
+    {
+        QByteArray bytes;
+        while (fifo && av_audio_fifo_size(fifo) > 0)
+            bytes += takeFromFifo(av_audio_fifo_size(fifo));
+        if (swr)
+            bytes += convert(nullptr, 0);
+        return bytes;
+    }
+
+    QByteArray takeFromFifo(int frames)
+    {
+        uint8_t** data = nullptr;
+        if (av_samples_alloc_array_and_samples(&data, nullptr, fifoLayout.nb_channels, frames, AVSampleFormat(fifoFormat), 0) < 0)
+            throw connectionError(QStringLiteral("Cannot prepare input audio conversion"));
+        const int read = av_audio_fifo_read(fifo, reinterpret_cast<void**>(data), frames);
+        QByteArray bytes;
+        try {
+            bytes = read > 0 ? convert(data, read) : QByteArray();
+        } catch (...) {
+            av_freep(&data[0]);
+            av_freep(&data);
+            throw;
+        }
+        av_freep(&data[0]);
+        av_freep(&data);
+        return bytes;
+    }
+
+    // Makes the converter and queue for the frames' format; a format that
+    // changes mid-file first drains what the old one holds.
+    void prepareFor(const AVFrame& decoded)
+    {
+        AVChannelLayout layout {};
+        if (decoded.ch_layout.order == AV_CHANNEL_ORDER_UNSPEC || decoded.ch_layout.nb_channels <= 0)
+            av_channel_layout_default(&layout, std::max(decoded.ch_layout.nb_channels, 1));
+        else
+            av_channel_layout_copy(&layout, &decoded.ch_layout);
+        const bool same = swr && fifoFormat == decoded.format && fifoRate == decoded.sample_rate
+            && av_channel_layout_compare(&layout, &fifoLayout) == 0;
+        if (same) {
+            av_channel_layout_uninit(&layout);
+            return;
+        }
+        if (swr)
+            pending += drainFifo();
+        swr_free(&swr);
+        av_audio_fifo_free(fifo);
+        fifo = nullptr;
+        av_channel_layout_uninit(&fifoLayout);
+        fifoLayout = layout;
+        fifoFormat = decoded.format;
+        fifoRate = decoded.sample_rate;
+
+        AVChannelLayout mono;
+        av_channel_layout_default(&mono, 1);
+        int status = swr_alloc_set_opts2(&swr, &mono, AV_SAMPLE_FMT_S16, outRate, &fifoLayout, AVSampleFormat(fifoFormat),
+                                         fifoRate, 0, nullptr);
+        if (status >= 0)
+            status = av_opt_set_double(swr, "rematrix_maxval", 1.0, 0);
+        if (status >= 0)
+            status = swr_init(swr);
+        av_channel_layout_uninit(&mono);
+        fifo = status >= 0 ? av_audio_fifo_alloc(AVSampleFormat(fifoFormat), fifoLayout.nb_channels, std::max(inputFrames, 1024))
+                           : nullptr;
+        if (status < 0 || !fifo || fifoRate <= 0)
+            throw connectionError(QStringLiteral("Cannot prepare input audio conversion"));
+        // About 100 ms of source per step.
+        inputFrames = std::max(fifoRate / 10, 1);
+    }
+
+    // One decoding step: a frame into the queue, a packet into the decoder,
+    // or the end of the stream.
+    void decodeStep()
+    {
+        int status = avcodec_receive_frame(codec, frame);
+        if (status == 0) {
+            prepareFor(*frame);
+            if (av_audio_fifo_write(fifo, reinterpret_cast<void**>(frame->extended_data), frame->nb_samples) < frame->nb_samples)
+                throw connectionError(QStringLiteral("Reading audio %1: out of memory").arg(where()));
+            position += frame->nb_samples;
+            av_frame_unref(frame);
+            return;
+        }
+        if (status == AVERROR_EOF) {
+            decoderDrained = true;
+            return;
+        }
+        if (status != AVERROR(EAGAIN))
+            throw connectionError(QStringLiteral("Reading audio %1: %2").arg(where(), ffmpegText(status)));
+        if (demuxDone) {
+            decoderDrained = true;
+            return;
+        }
+        status = av_read_frame(format, packet);
+        if (status == AVERROR_EOF) {
+            demuxDone = true;
+            avcodec_send_packet(codec, nullptr);
+            return;
+        }
+        if (status < 0)
+            throw connectionError(QStringLiteral("Reading audio %1: %2").arg(where(), ffmpegText(status)));
+        if (packet->stream_index == streamIndex) {
+            status = avcodec_send_packet(codec, packet);
+            // A damaged packet is skipped, as players do.
+            if (status < 0 && status != AVERROR(EAGAIN) && status != AVERROR_INVALIDDATA) {
+                av_packet_unref(packet);
+                throw connectionError(QStringLiteral("Reading audio %1: %2").arg(where(), ffmpegText(status)));
+            }
+        }
+        av_packet_unref(packet);
+    }
+};
+
+PCMFileReader::PCMFileReader(const QString& path, double sampleRate)
+    : m_decoder(std::make_unique<Decoder>())
+{
+    Decoder& d = *m_decoder;
+    const QByteArray file = path.toUtf8();
+    int status = avformat_open_input(&d.format, file.constData(), nullptr, nullptr);
+    if (status < 0)
+        throw openError(path, ffmpegText(status));
+    status = avformat_find_stream_info(d.format, nullptr);
+    if (status < 0)
+        throw openError(path, ffmpegText(status));
+    const AVCodec* decoder = nullptr;
+    d.streamIndex = av_find_best_stream(d.format, AVMEDIA_TYPE_AUDIO, -1, -1, &decoder, 0);
+    if (d.streamIndex < 0 || !decoder)
+        throw openError(path, QStringLiteral("no audio stream"));
+    AVStream* stream = d.format->streams[d.streamIndex];
+    d.codec = avcodec_alloc_context3(decoder);
+    if (!d.codec || avcodec_parameters_to_context(d.codec, stream->codecpar) < 0)
+        throw openError(path, QStringLiteral("cannot set up the decoder"));
+    status = avcodec_open2(d.codec, decoder, nullptr);
+    if (status < 0)
+        throw openError(path, ffmpegText(status));
+
+    const int rate = d.codec->sample_rate > 0 ? d.codec->sample_rate : stream->codecpar->sample_rate;
+    if (stream->duration != AV_NOPTS_VALUE && stream->duration > 0)
+        d.duration = double(stream->duration) * av_q2d(stream->time_base);
+    else if (d.format->duration != AV_NOPTS_VALUE && d.format->duration > 0)
+        d.duration = double(d.format->duration) / AV_TIME_BASE;
+    d.length = rate > 0 ? int64_t(std::llround(d.duration * rate)) : 0;
+    d.inputFrames = std::max(rate / 10, 1);
+
+    d.outRate = int(std::lround(sampleRate));
+    d.packet = av_packet_alloc();
+    d.frame = av_frame_alloc();
+    if (d.outRate <= 0 || !d.packet || !d.frame)
+        throw connectionError(QStringLiteral("Cannot prepare input audio conversion"));
+}
+
+PCMFileReader::~PCMFileReader() = default;
+
+double PCMFileReader::duration() const
+{
+    return m_decoder->duration;
+}
+
+std::optional<QByteArray> PCMFileReader::nextChunk()
+{
+    Decoder& d = *m_decoder;
+    if (d.finished)
+        return std::nullopt;
+    while (!d.decoderDrained && (!d.fifo || av_audio_fifo_size(d.fifo) < d.inputFrames))
+        d.decodeStep();
+
+    QByteArray bytes = std::move(d.pending);
+    d.pending.clear();
+    const int available = d.fifo ? av_audio_fifo_size(d.fifo) : 0;
+    if (available > 0) {
+        bytes += d.takeFromFifo(std::min(available, d.inputFrames));
+    } else {
+        // The source is exhausted: flush the resampler's tail and finish.
+        if (d.swr)
+            bytes += d.convert(nullptr, 0);
+        d.finished = true;
+    }
+    if (!bytes.isEmpty())
+        return bytes;
+    if (d.finished)
+        return std::nullopt;
+    return QByteArray();
+}

@@ -1,0 +1,30 @@
+#pragma once
+// Reads any audio file FFmpeg can open (WAV, M4A, MP3, FLAC, Ogg, ...) as
+// 16-bit signed little-endian mono PCM at a chosen rate, about 100 ms of
+// source per call, so a file can be streamed like the microphone.
+#include <QByteArray>
+#include <QString>
+#include <memory>
+#include <optional>
+
+class PCMFileReader {
+public:
+    // Throws AppError when the file cannot be opened or holds no audio, and
+    // a connection error ("Cannot prepare input audio conversion") when the
+    // conversion cannot be prepared.
+    PCMFileReader(const QString& path, double sampleRate);
+    ~PCMFileReader();
+    PCMFileReader(const PCMFileReader&) = delete;
+    PCMFileReader& operator=(const PCMFileReader&) = delete;
+
+    // Seconds of audio in the file.
+    double duration() const;
+    // The next chunk; empty when nothing came out this time; absent once
+    // the file is finished (and every time after). Throws a connection
+    // error when reading or converting fails.
+    std::optional<QByteArray> nextChunk();
+
+private:
+    struct Decoder;
+    std::unique_ptr<Decoder> m_decoder;
+};
