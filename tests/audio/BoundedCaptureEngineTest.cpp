@@ -1,0 +1,297 @@
+#include "audio/AudioError.h"
+#include "audio/AudioPCMBuffer.h"
+#include "audio/BoundedCaptureEngine.h"
+
+#include <QCoreApplication>
+#include <QStringList>
+#include <QThread>
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <condition_variable>
+#include <mutex>
+#include <set>
+
+namespace {
+
+using namespace std::chrono_literals;
+using SteadyClock = std::chrono::steady_clock;
+
+// What the inner engines share with the test: which operations hang, which
+// calls were made on which engine, and where engines were released.
+struct EngineBoard {
+    std::mutex lock;
+    std::condition_variable changed;
+    std::set<QString> hanging;
+    bool released = false;
+    QStringList calls;
+    int made = 0;
+    int destroyed = 0;
+    bool destroyedOffMain = true;
+    std::vector<std::function<void()>> configCallbacks;
+
+    void enter(int engine, const QString& operation)
+    {
+        std::unique_lock guard(lock);
+        calls << QStringLiteral("%1:%2").arg(engine).arg(operation);
+        if (hanging.count(operation))
+            changed.wait(guard, [this] { return released; });
+    }
+    void release()
+    {
+        {
+            std::lock_guard guard(lock);
+            released = true;
+            hanging.clear();
+        }
+        changed.notify_all();
+    }
+    QStringList callsCopy()
+    {
+        std::lock_guard guard(lock);
+        return calls;
+    }
+};
+
+class BoardEngine : public AudioCaptureEngine {
+public:
+    BoardEngine(EngineBoard& board, QThread* mainThread)
+        : m_board(board)
+        , m_mainThread(mainThread)
+    {
+        std::lock_guard guard(board.lock);
+        m_number = ++board.made;
+    }
+    ~BoardEngine() override
+    {
+        std::lock_guard guard(m_board.lock);
+        ++m_board.destroyed;
+        if (QThread::currentThread() == m_mainThread)
+            m_board.destroyedOffMain = false;
+    }
+    bool isRunning() override { return enter("isRunning"), false; }
+    uint32_t deviceID() override { return enter("deviceID"), uint32_t(10 + m_number); }
+    AudioFormat inputFormat() override { return enter("inputFormat"), AudioFormat::float32(48000, 1); }
+    AudioFormat hardwareFormat() override { return enter("hardwareFormat"), AudioFormat::float32(48000, 1); }
+    bool isBluetoothInput() override { return enter("isBluetoothInput"), false; }
+    std::function<void()> onConfigurationChange() const override { return m_config; }
+    void setOnConfigurationChange(std::function<void()> callback) override
+    {
+        m_config = callback;
+        std::lock_guard guard(m_board.lock);
+        m_board.configCallbacks.push_back(callback);
+    }
+    void prepare() override { enter("prepare"); }
+    void selectDevice(uint32_t id) override
+    {
+        enter("selectDevice");
+        if (id == 99)
+            throw AppError(QStringLiteral("platform"), QStringLiteral("-50"), QStringLiteral("no such device"));
+    }
+    void installTap(TapBlock, std::optional<AudioFormat>) override { enter("installTap"); }
+    void removeTap() override { enter("removeTap"); }
+    void start() override { enter("start"); }
+    void stop() override { enter("stop"); }
+    void rebuild() override { enter("rebuild"); }
+
+private:
+    void enter(const char* operation) { m_board.enter(m_number, QLatin1String(operation)); }
+
+    EngineBoard& m_board;
+    QThread* m_mainThread;
+    int m_number = 0;
+    std::function<void()> m_config;
+};
+
+class BoundedCaptureEngineTest : public ::testing::Test {
+protected:
+    static constexpr double deadline = 0.15;
+
+    std::unique_ptr<BoundedCaptureEngine> makeWrapper(double orderWait = 0.05)
+    {
+        return std::make_unique<BoundedCaptureEngine>(
+            deadline, 2, orderWait, [this](const QString& line) {
+                std::lock_guard guard(logLock);
+                log << line;
+            },
+            [this] { return std::make_unique<BoardEngine>(board, qApp->thread()); });
+    }
+
+    template <typename Condition>
+    bool pumpUntil(Condition condition)
+    {
+        const auto until = SteadyClock::now() + 2s;
+        while (!condition()) {
+            if (SteadyClock::now() > until)
+                return false;
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+            QThread::msleep(2);
+        }
+        return true;
+    }
+
+    QStringList logLines()
+    {
+        std::lock_guard guard(logLock);
+        return log;
+    }
+
+    static AudioError::Case caseOf(const std::function<void()>& call)
+    {
+        try {
+            call();
+        } catch (const AudioError& error) {
+            return error.kind();
+        }
+        ADD_FAILURE() << "no AudioError";
+        return AudioError::Case::noInputDevice;
+    }
+
+    void TearDown() override
+    {
+        board.release();
+        // Every engine is stopped and released once the wrapper is gone.
+        EXPECT_TRUE(pumpUntil([this] {
+            std::lock_guard guard(board.lock);
+            return board.destroyed == board.made;
+        }));
+        QCoreApplication::processEvents();
+    }
+
+    EngineBoard board;
+    std::mutex logLock;
+    QStringList log;
+};
+
+TEST_F(BoundedCaptureEngineTest, MakesTheFirstEngineOnlyWhenACallNeedsOne)
+{
+    auto engine = makeWrapper();
+    EXPECT_FALSE(engine->isRunning());
+    EXPECT_FALSE(engine->needsRebuild());
+    EXPECT_EQ(engine->created(), 0u);
+
+    EXPECT_EQ(engine->deviceID(), 11u);
+    EXPECT_EQ(engine->created(), 1u);
+    EXPECT_EQ(engine->currentQueueLabel(), QStringLiteral("TalvenoraQuive.capture-engine.1"));
+}
+
+TEST_F(BoundedCaptureEngineTest, PassesTheInnerEnginesErrorOnAndStaysLive)
+{
+    auto engine = makeWrapper();
+    try {
+        engine->selectDevice(99);
+        FAIL() << "no error";
+    } catch (const AudioError&) {
+        FAIL() << "the platform error must pass unchanged";
+    } catch (const AppError& error) {
+        EXPECT_EQ(error.code(), QStringLiteral("-50"));
+    }
+    EXPECT_FALSE(engine->needsRebuild());
+    EXPECT_EQ(engine->deviceID(), 11u);
+}
+
+TEST_F(BoundedCaptureEngineTest, AbandonsAHangingEngineAndReleasesItWhenItReturns)
+{
+    auto engine = makeWrapper();
+    engine->start();
+    board.hanging = { QStringLiteral("deviceID") };
+
+    const auto before = SteadyClock::now();
+    EXPECT_EQ(caseOf([&] { engine->deviceID(); }), AudioError::Case::engineUnresponsive);
+    const auto waited = SteadyClock::now() - before;
+    EXPECT_GE(waited, 140ms);
+    EXPECT_LT(waited, 600ms);
+    EXPECT_TRUE(engine->needsRebuild());
+    EXPECT_EQ(engine->stuck(), 1);
+    ASSERT_FALSE(logLines().isEmpty());
+    EXPECT_EQ(logLines().last(), QStringLiteral("Capture engine 1: deviceID did not return within 0.15 s; abandoned (stuck: 1)"));
+
+    // Everything after the abandonment answers at once and never reaches the engine.
+    const auto quick = SteadyClock::now();
+    EXPECT_EQ(caseOf([&] { engine->inputFormat(); }), AudioError::Case::engineUnresponsive);
+    engine->stop();
+    engine->removeTap();
+    engine->prepare();
+    EXPECT_LT(SteadyClock::now() - quick, 50ms);
+
+    board.release();
+    ASSERT_TRUE(pumpUntil([&] { return engine->stuck() == 0; }));
+    EXPECT_TRUE(logLines().last().startsWith(QStringLiteral("Capture engine 1 returned after ")));
+    EXPECT_TRUE(logLines().last().endsWith(QStringLiteral(" ms and was released (stuck: 0)")));
+    // After the stuck call only the teardown ran on engine 1, off the main thread.
+    EXPECT_EQ(board.callsCopy(), (QStringList { "1:start", "1:deviceID", "1:stop" }));
+    EXPECT_EQ(board.destroyed, 1);
+    EXPECT_TRUE(board.destroyedOffMain);
+
+    engine->rebuild();
+    EXPECT_FALSE(engine->needsRebuild());
+    EXPECT_EQ(engine->deviceID(), 12u);
+    EXPECT_EQ(engine->currentQueueLabel(), QStringLiteral("TalvenoraQuive.capture-engine.2"));
+}
+
+TEST_F(BoundedCaptureEngineTest, StopsMakingEnginesWhileTwoAreStuck)
+{
+    auto engine = makeWrapper();
+    board.hanging = { QStringLiteral("start") };
+    EXPECT_EQ(caseOf([&] { engine->start(); }), AudioError::Case::engineUnresponsive);
+    engine->rebuild();
+    EXPECT_EQ(caseOf([&] { engine->start(); }), AudioError::Case::engineUnresponsive);
+    EXPECT_EQ(engine->stuck(), 2);
+    engine->rebuild();
+
+    const auto quick = SteadyClock::now();
+    EXPECT_EQ(caseOf([&] { engine->deviceID(); }), AudioError::Case::engineUnavailable);
+    EXPECT_LT(SteadyClock::now() - quick, 50ms);
+    EXPECT_EQ(engine->created(), 2u);
+    EXPECT_FALSE(engine->needsRebuild());
+
+    board.release();
+    ASSERT_TRUE(pumpUntil([&] { return engine->stuck() < 2; }));
+    EXPECT_EQ(engine->deviceID(), 13u);
+    EXPECT_EQ(engine->created(), 3u);
+}
+
+TEST_F(BoundedCaptureEngineTest, WaitsBrieflyForTheRebuiltEnginesTeardown)
+{
+    auto engine = makeWrapper(0.05);
+    engine->start();
+    board.hanging = { QStringLiteral("stop") };
+    engine->rebuild();
+
+    EXPECT_EQ(engine->deviceID(), 12u);
+    EXPECT_TRUE(logLines().contains(QStringLiteral("Capture engine 1 has not stopped after 0.05 s; creating engine 2 anyway")));
+}
+
+TEST_F(BoundedCaptureEngineTest, PrepareNeverWaitsOnAHangingEngine)
+{
+    auto engine = makeWrapper();
+    board.hanging = { QStringLiteral("prepare") };
+    const auto quick = SteadyClock::now();
+    engine->prepare();
+    EXPECT_LT(SteadyClock::now() - quick, 50ms);
+    // The next call waits behind the hanging warm-up for one deadline.
+    EXPECT_EQ(caseOf([&] { engine->deviceID(); }), AudioError::Case::engineUnresponsive);
+}
+
+TEST_F(BoundedCaptureEngineTest, ForwardsConfigurationChangesOfTheLiveEngineOnly)
+{
+    auto engine = makeWrapper();
+    int forwarded = 0;
+    engine->setOnConfigurationChange([&] { ++forwarded; });
+    engine->deviceID();
+    engine->rebuild();
+    engine->deviceID();
+
+    std::vector<std::function<void()>> callbacks;
+    {
+        std::lock_guard guard(board.lock);
+        callbacks = board.configCallbacks;
+    }
+    ASSERT_EQ(callbacks.size(), 2u);
+    callbacks[0](); // the rebuilt engine
+    EXPECT_EQ(forwarded, 0);
+    callbacks[1]();
+    EXPECT_EQ(forwarded, 1);
+}
+
+}
