@@ -1,0 +1,101 @@
+#include "audio/PCMFileReader.h"
+#include "foundation/AppError.h"
+
+#include "audio/AudioFileFixtures.h"
+#include "audio/ToneAnalysis.h"
+
+#include <QFileInfo>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+namespace {
+
+struct ReadResult {
+    QByteArray pcm;
+    std::vector<int> chunkBytes;
+};
+
+ReadResult readAll(PCMFileReader& reader)
+{
+    ReadResult result;
+    for (int guard = 0; guard < 100000; ++guard) {
+        const auto chunk = reader.nextChunk();
+        if (!chunk)
+            return result;
+        if (!chunk->isEmpty())
+            result.chunkBytes.push_back(int(chunk->size()));
+        result.pcm += *chunk;
+    }
+    ADD_FAILURE() << "the reader never finished";
+    return result;
+}
+
+class PCMFileReaderTest : public ::testing::Test {
+protected:
+    QString path(const QString& name) const { return dir.filePath(name); }
+    QTemporaryDir dir;
+};
+
+TEST_F(PCMFileReaderTest, DecodesEachFormatToMonoAtTheAskedRate)
+{
+    ASSERT_TRUE(AudioFileFixtures::writeWav(path("mono16k.wav"), ToneAnalysis::sine(16000, 16000), 16000, 1));
+    ASSERT_TRUE(AudioFileFixtures::writeWav(path("stereo48k.wav"), ToneAnalysis::sine(48000, 48000, 440, 0.5, 2), 48000, 2));
+    ASSERT_TRUE(AudioFileFixtures::writeM4A(path("tone.m4a"), ToneAnalysis::sine(48000, 48000), 48000));
+    ASSERT_TRUE(AudioFileFixtures::writeWav(path("44k.wav"), ToneAnalysis::sine(44100, 44100), 44100, 1));
+    ASSERT_TRUE(AudioFileFixtures::convertWithSox(path("44k.wav"), path("tone.flac")));
+
+    struct Case {
+        const char* file;
+        double rate;
+        double byteTolerance; // encoders add priming and padding
+    };
+    const Case cases[] = {
+        { "mono16k.wav", 16000, 0 },
+        { "stereo48k.wav", 24000, 64 },
+        { "tone.m4a", 24000, 2 * 2048 },
+        { "tone.flac", 16000, 64 },
+    };
+    for (const Case& test : cases) {
+        SCOPED_TRACE(test.file);
+        PCMFileReader reader(path(test.file), test.rate);
+        EXPECT_NEAR(reader.duration(), 1.0, 0.05);
+        const ReadResult result = readAll(reader);
+        EXPECT_NEAR(double(result.pcm.size()), 2 * test.rate, test.byteTolerance);
+        const auto samples = ToneAnalysis::samplesOf(result.pcm);
+        EXPECT_NEAR(ToneAnalysis::frequency(samples, test.rate), 440, 3);
+        EXPECT_GT(ToneAnalysis::peak(samples), 0.4 * 32767);
+        // Finished stays finished.
+        EXPECT_FALSE(reader.nextChunk().has_value());
+        EXPECT_FALSE(reader.nextChunk().has_value());
+    }
+}
+
+TEST_F(PCMFileReaderTest, ReadsAboutATenthOfASecondPerChunk)
+{
+    ASSERT_TRUE(AudioFileFixtures::writeWav(path("short.wav"), ToneAnalysis::sine(16000 + 700, 16000), 16000, 1));
+    PCMFileReader reader(path("short.wav"), 16000);
+    const ReadResult result = readAll(reader);
+    ASSERT_EQ(result.chunkBytes.size(), 11u);
+    for (size_t i = 0; i + 1 < result.chunkBytes.size(); ++i)
+        EXPECT_EQ(result.chunkBytes[i], 3200);
+    EXPECT_EQ(result.chunkBytes.back(), 1400);
+}
+
+TEST_F(PCMFileReaderTest, AFileWithoutFramesFinishesAtOnce)
+{
+    ASSERT_TRUE(AudioFileFixtures::writeWav(path("empty.wav"), {}, 16000, 1));
+    PCMFileReader reader(path("empty.wav"), 24000);
+    EXPECT_FALSE(reader.nextChunk().has_value());
+}
+
+TEST_F(PCMFileReaderTest, RefusesMissingAndNonAudioFiles)
+{
+    EXPECT_THROW(PCMFileReader(path("missing.wav"), 24000), AppError);
+    QFile text(path("notes.txt"));
+    ASSERT_TRUE(text.open(QIODevice::WriteOnly));
+    text.write("not audio at all\n");
+    text.close();
+    EXPECT_THROW(PCMFileReader(path("notes.txt"), 24000), AppError);
+}
+
+}
