@@ -83,9 +83,9 @@ struct BoundedCaptureEngine::Slot {
     std::mutex tornLock;
     std::condition_variable tornChanged;
     bool torn = false;
-    // Declared last so that it goes first: its destructor still runs what is
-    // queued while the fields above exist. A slot is only ever released
-    // after its teardown, so that is quick.
+    // Declared last so that it goes first, while the fields above still
+    // exist. A slot is only ever released after its teardown has run, so
+    // its queue is idle by then.
     std::unique_ptr<SerialQueue> queue;
 };
 
@@ -97,8 +97,9 @@ struct BoundedCaptureEngine::Forwarder {
 namespace {
 
 // Stops and releases the slot's engine on its own queue, behind whatever is
-// queued there (so behind a stuck call), then hands the slot and the
-// completion to the main queue, where the slot is let go.
+// queued there (so behind a stuck call), hands the completion to the main
+// queue and lets the slot go right there: a slot released on its own queue
+// ends its thread without anyone waiting for it.
 void tearDown(std::shared_ptr<BoundedCaptureEngine::Slot> slot, std::function<void()> then)
 {
     BoundedCaptureEngine::Slot* raw = slot.get();
@@ -108,10 +109,9 @@ void tearDown(std::shared_ptr<BoundedCaptureEngine::Slot> slot, std::function<vo
             raw->inner.reset();
         }
         raw->leaveTorn();
-        MainQueue::async([slot = std::move(slot), then = std::move(then)] {
-            if (then)
-                then();
-        });
+        if (then)
+            MainQueue::async(std::move(then));
+        slot.reset();
     });
 }
 
@@ -165,8 +165,7 @@ std::shared_ptr<BoundedCaptureEngine::Slot> BoundedCaptureEngine::liveSlot()
                         .arg(previous->number)
                         .arg(DoubleText::shortest(orderWait))
                         .arg(raw->number));
-            // The previous slot is let go on the main queue, never here.
-            MainQueue::async([previous = std::move(previous)] { });
+            previous.reset();
         }
         std::unique_ptr<AudioCaptureEngine> engine;
         try {

@@ -1,0 +1,128 @@
+// Records the private PulseAudio server's 440 Hz sine source (started by
+// scripts/test) through the live engine and the audio capture.
+#include "audio/AudioCapture.h"
+#include "audio/AudioCaptureEngine.h"
+#include "audio/AudioDevices.h"
+#include "audio/AudioError.h"
+#include "audio/MicrophoneCaptureEngine.h"
+#include "platform/linux/PulseAudioInputSystem.h"
+
+#include "audio/ToneAnalysis.h"
+
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QThread>
+#include <gtest/gtest.h>
+
+#include <mutex>
+
+namespace {
+
+// Sets an environment variable for one scope.
+class ScopedEnvironment {
+public:
+    ScopedEnvironment(const char* name, const QByteArray& value)
+        : m_name(name)
+        , m_had(qEnvironmentVariableIsSet(name))
+        , m_old(qgetenv(name))
+    {
+        qputenv(name, value);
+    }
+    ~ScopedEnvironment()
+    {
+        if (m_had)
+            qputenv(m_name, m_old);
+        else
+            qunsetenv(m_name);
+    }
+
+private:
+    const char* m_name;
+    bool m_had;
+    QByteArray m_old;
+};
+
+void pumpFor(int milliseconds)
+{
+    QElapsedTimer timer;
+    timer.start();
+    while (timer.elapsed() < milliseconds) {
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+        QThread::msleep(5);
+    }
+}
+
+TEST(LiveCapture, RecordsTheTestServersToneAt24kHz)
+{
+    if (qEnvironmentVariableIsEmpty("PULSE_SERVER"))
+        GTEST_SKIP() << "PULSE_SERVER is not set: scripts/test starts a private PulseAudio server with a 440 Hz source; "
+                        "run the tests through it to record the live tone";
+    AudioDevices::resetForTests();
+    ASSERT_EQ(AudioDevices::microphoneStatus(), 3) << "the sound server at PULSE_SERVER does not accept us";
+    const auto defaultInput = AudioDevices::defaultInputDeviceID();
+    ASSERT_TRUE(defaultInput.has_value());
+    EXPECT_EQ(AudioDevices::transportName(*defaultInput), QStringLiteral("virtual"));
+
+    AudioCapture::Options options;
+    options.engine = AudioCapture::makeMicrophoneEngine();
+    options.deviceAlive = [](uint32_t id) { return AudioDevices::isAlive(id); };
+    AudioCapture capture(options);
+    capture.setPreferBuiltInMic(false);
+
+    std::mutex lock;
+    QByteArray pcm;
+    std::vector<float> levels;
+    std::vector<std::exception_ptr> errors;
+    capture.setOnChunk([&](const QByteArray& chunk) {
+        std::lock_guard guard(lock);
+        pcm += chunk;
+    });
+    capture.setOnLevel([&](float level) {
+        std::lock_guard guard(lock);
+        levels.push_back(level);
+    });
+    capture.setOnError([&](std::exception_ptr error) { errors.push_back(error); });
+
+    QElapsedTimer elapsed;
+    elapsed.start();
+    ASSERT_NO_THROW(capture.start(24000));
+    EXPECT_TRUE(capture.isEngineRunning());
+    EXPECT_EQ(capture.inputDeviceID(), *defaultInput);
+    EXPECT_EQ(capture.engine()->inputFormat(), AudioFormat::float32(48000, 1));
+    pumpFor(700);
+    capture.stop(false);
+    const double seconds = elapsed.elapsed() / 1000.0;
+    EXPECT_FALSE(capture.isEngineRunning());
+
+    std::lock_guard guard(lock);
+    EXPECT_TRUE(errors.empty());
+    EXPECT_EQ(pcm.size() % 2, 0);
+    // At least most of the time recorded (the server may hand over what it
+    // had buffered ahead, so there is no upper bound in wall time).
+    EXPECT_GT(pcm.size(), int(2 * 24000 * seconds * 0.5));
+    EXPECT_NEAR(capture.capturedSeconds(), pcm.size() / 2 / 24000.0, 1e-9);
+    // The tone keeps its pitch only if the samples really are at 24 kHz.
+    const auto samples = ToneAnalysis::samplesOf(pcm);
+    EXPECT_NEAR(ToneAnalysis::frequency(samples, 24000), 440, 5);
+    EXPECT_GT(ToneAnalysis::peak(samples), 1000);
+    ASSERT_FALSE(levels.empty());
+    EXPECT_GT(levels.back(), 0.0f);
+}
+
+TEST(LiveCapture, AnUnreachableSoundServerIsAClearAudioError)
+{
+    ScopedEnvironment server("PULSE_SERVER", "unix:/nonexistent/vorlentic/native");
+    MicrophoneCaptureEngine engine(std::make_shared<PulseAudioInputSystem>());
+    QElapsedTimer elapsed;
+    elapsed.start();
+    try {
+        engine.start();
+        FAIL() << "started without a sound server";
+    } catch (const AudioError& error) {
+        EXPECT_EQ(error.kind(), AudioError::Case::soundServerUnavailable);
+        EXPECT_FALSE(AudioError::isEngineFailure(error));
+    }
+    EXPECT_LT(elapsed.elapsed(), 2000);
+}
+
+}

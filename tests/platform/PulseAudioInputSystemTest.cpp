@@ -1,0 +1,94 @@
+// The sound-server seam against the private PulseAudio server that
+// scripts/test starts (a null sink and a 440 Hz sine source).
+#include "platform/AudioInputStream.h"
+#include "platform/SoundServerError.h"
+#include "platform/linux/PulseAudioInputSystem.h"
+
+#include <QElapsedTimer>
+#include <QThread>
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <mutex>
+
+namespace {
+
+#define REQUIRE_TEST_SERVER()                                                                                          \
+    if (qEnvironmentVariableIsEmpty("PULSE_SERVER"))                                                                   \
+    GTEST_SKIP() << "PULSE_SERVER is not set: scripts/test starts a private PulseAudio server; run the tests through it"
+
+TEST(PulseAudioInputSystem, ListsTheTestServersSources)
+{
+    REQUIRE_TEST_SERVER();
+    PulseAudioInputSystem system;
+    EXPECT_EQ(system.microphoneStatus(), AudioInputSystem::MicrophoneStatus::authorised);
+    const auto sources = system.sources();
+    ASSERT_TRUE(sources.has_value()) << "the server at PULSE_SERVER does not answer";
+    const AudioSourceInfo* sine = nullptr;
+    const AudioSourceInfo* monitor = nullptr;
+    for (const auto& source : *sources) {
+        EXPECT_NE(source.id, 0u);
+        if (source.name == QLatin1String("vorlentic_sine"))
+            sine = &source;
+        if (source.name == QLatin1String("vorlentic_null.monitor"))
+            monitor = &source;
+    }
+    ASSERT_TRUE(sine && monitor);
+    EXPECT_EQ(sine->sampleRate, 48000u);
+    EXPECT_EQ(sine->channelCount, 1u);
+    EXPECT_FALSE(sine->isMonitor);
+    EXPECT_FALSE(sine->isBuiltIn);
+    EXPECT_FALSE(sine->isBluetooth);
+    EXPECT_TRUE(monitor->isMonitor);
+    EXPECT_EQ(system.defaultSourceID(), sine->id);
+}
+
+TEST(PulseAudioInputSystem, AStreamDeliversFloatBlocksOnItsOwnThread)
+{
+    REQUIRE_TEST_SERVER();
+    PulseAudioInputSystem system;
+    auto stream = system.makeStream();
+    EXPECT_EQ(stream->sourceFormat(), (AudioInputFormat { 48000, 1 }));
+    std::mutex lock;
+    uint32_t frames = 0;
+    bool offCallerThread = true;
+    QThread* caller = QThread::currentThread();
+    stream->setReader([&](const float*, uint32_t count, AudioInputFormat format) {
+        std::lock_guard guard(lock);
+        frames += count;
+        offCallerThread = offCallerThread && QThread::currentThread() != caller && format == AudioInputFormat { 48000, 1 };
+    });
+    ASSERT_NO_THROW(stream->start());
+    EXPECT_TRUE(stream->isRunning());
+    QThread::msleep(400);
+    stream->stop();
+    EXPECT_FALSE(stream->isRunning());
+    std::lock_guard guard(lock);
+    EXPECT_GT(frames, 48000u / 10);
+    EXPECT_TRUE(offCallerThread);
+}
+
+TEST(PulseAudioInputSystem, AnUnreachableServerIsReportedQuickly)
+{
+    const QByteArray old = qgetenv("PULSE_SERVER");
+    const bool had = qEnvironmentVariableIsSet("PULSE_SERVER");
+    qputenv("PULSE_SERVER", "unix:/nonexistent/vorlentic/native");
+    {
+        PulseAudioInputSystem system;
+        QElapsedTimer elapsed;
+        elapsed.start();
+        EXPECT_EQ(system.microphoneStatus(), AudioInputSystem::MicrophoneStatus::denied);
+        EXPECT_FALSE(system.sources().has_value());
+        EXPECT_FALSE(system.defaultSourceID().has_value());
+        auto stream = system.makeStream();
+        EXPECT_THROW(stream->start(), SoundServerError);
+        EXPECT_THROW(stream->sourceFormat(), SoundServerError);
+        EXPECT_LT(elapsed.elapsed(), 2000);
+    }
+    if (had)
+        qputenv("PULSE_SERVER", old);
+    else
+        qunsetenv("PULSE_SERVER");
+}
+
+}
