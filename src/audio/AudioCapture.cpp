@@ -11,8 +11,11 @@
 #include "foundation/Log.h"
 #include "foundation/MainQueue.h"
 
-#if __has_include("audio/TestAudioHook.h")
-#include "audio/TestAudioHook.h"
+// The file-fed engine of the test-audio hook is built beside the capture;
+// the capture supplies its clip decoder.
+#if __has_include("audio/TestAudioHookEngine.h")
+#include "audio/PCMFileReader.h"
+#include "audio/TestAudioHookEngine.h"
 #include "foundation/ProcessContext.h"
 #define VORLENTIC_HAS_TEST_AUDIO_HOOK 1
 #endif
@@ -90,6 +93,28 @@ float levelOf(const AudioPCMBuffer& buffer)
     return float(std::clamp(level, 0.0, 1.0));
 }
 
+#ifdef VORLENTIC_HAS_TEST_AUDIO_HOOK
+// Decodes a clip to mono float samples at `sampleRate`, at most the hook's
+// longest stretch; the source length is the whole file's.
+TestAudioClip::Decoded loadTestClip(const QString& path, double sampleRate)
+{
+    PCMFileReader reader(path, sampleRate);
+    TestAudioClip::Decoded decoded;
+    decoded.sourceSeconds = reader.duration();
+    const size_t limit = size_t(TestAudioClip::maximumSeconds * sampleRate);
+    while (decoded.samples.size() < limit) {
+        const auto chunk = reader.nextChunk();
+        if (!chunk)
+            break;
+        const auto* samples = reinterpret_cast<const int16_t*>(chunk->constData());
+        const size_t count = std::min(size_t(chunk->size()) / 2, limit - decoded.samples.size());
+        for (size_t i = 0; i < count; ++i)
+            decoded.samples.push_back(float(samples[i]) / 32768.0f);
+    }
+    return decoded;
+}
+#endif
+
 AppError conversionFailure()
 {
     return AppError(QStringLiteral("Vorlentic.Audio"), QStringLiteral("1"), QStringLiteral("Microphone audio conversion failed"),
@@ -143,7 +168,8 @@ AudioCapture::AudioCapture(Options options)
     bool madeMicrophone = false;
 #ifdef VORLENTIC_HAS_TEST_AUDIO_HOOK
     if (!m_engine)
-        m_engine = TestAudioHook::makeEngine(ProcessContext::environment(), [](const QString& message) { Log::info(message); });
+        m_engine = TestAudioHook::makeEngine(
+            ProcessContext::environment(), [](const QString& message) { Log::info(message); }, loadTestClip);
 #endif
     if (!m_engine) {
         m_engine = makeMicrophoneEngine();
