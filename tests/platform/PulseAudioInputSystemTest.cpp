@@ -5,6 +5,7 @@
 #include "platform/linux/PulseAudioInputSystem.h"
 
 #include <QElapsedTimer>
+#include <QProcess>
 #include <QThread>
 #include <gtest/gtest.h>
 
@@ -66,6 +67,48 @@ TEST(PulseAudioInputSystem, AStreamDeliversFloatBlocksOnItsOwnThread)
     std::lock_guard guard(lock);
     EXPECT_GT(frames, 48000u / 10);
     EXPECT_TRUE(offCallerThread);
+}
+
+QString pactl(const QStringList& arguments)
+{
+    QProcess process;
+    process.start(QStringLiteral("pactl"), arguments);
+    if (!process.waitForFinished(5000) || process.exitCode() != 0)
+        return {};
+    return QString::fromUtf8(process.readAllStandardOutput()).trimmed();
+}
+
+TEST(PulseAudioInputSystem, ReportsTheRemovalOfTheSourceItRecords)
+{
+    REQUIRE_TEST_SERVER();
+    // A source of this test's own, so that the other tests' default input
+    // is left alone.
+    const QString module = pactl({ QStringLiteral("load-module"), QStringLiteral("module-sine-source"),
+                                   QStringLiteral("source_name=vorlentic_removable"), QStringLiteral("rate=16000") });
+    ASSERT_FALSE(module.isEmpty()) << "pactl could not load a second sine source";
+    PulseAudioInputSystem system;
+    uint32_t id = 0;
+    for (const auto& source : system.sources().value_or(std::vector<AudioSourceInfo> {}))
+        if (source.name == QLatin1String("vorlentic_removable"))
+            id = source.id;
+    ASSERT_NE(id, 0u);
+
+    auto stream = system.makeStream();
+    std::atomic<int> changes = 0;
+    stream->setOnChange([&] { ++changes; });
+    stream->selectSource(id);
+    ASSERT_NO_THROW(stream->start());
+    EXPECT_EQ(stream->sourceID(), id);
+    EXPECT_EQ(stream->streamFormat(), (AudioInputFormat { 16000, 1 }));
+    EXPECT_EQ(changes.load(), 0);
+
+    pactl({ QStringLiteral("unload-module"), module });
+    QElapsedTimer waited;
+    waited.start();
+    while (changes.load() == 0 && waited.elapsed() < 2000)
+        QThread::msleep(10);
+    EXPECT_GT(changes.load(), 0);
+    stream->stop();
 }
 
 TEST(PulseAudioInputSystem, AnUnreachableServerIsReportedQuickly)
