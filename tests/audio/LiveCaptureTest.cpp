@@ -126,3 +126,41 @@ TEST(LiveCapture, AnUnreachableSoundServerIsAClearAudioError)
 }
 
 }
+
+#include "audio/AudioFileFixtures.h"
+#include "foundation/ProcessContext.h"
+#include "platform/fake/FakeAudioInputSystem.h"
+
+#include <QTemporaryDir>
+
+namespace {
+
+TEST(TestAudioCapture, AConfiguredClipStandsInForTheMicrophone)
+{
+    QTemporaryDir dir;
+    const QString clip = dir.filePath(QStringLiteral("clip.wav"));
+    ASSERT_TRUE(AudioFileFixtures::writeWav(clip, ToneAnalysis::sine(48000, 48000), 48000, 1));
+    const QStringList arguments = ProcessContext::arguments();
+    const QHash<QString, QString> environment = ProcessContext::environment();
+    ProcessContext::setForTests(arguments, { { QStringLiteral("VORLENTIC_TEST_AUDIO_FILE"), clip } });
+    AudioDevices::setSystemForTests(std::make_shared<FakeAudioInputSystem>());
+    {
+        std::mutex lock;
+        QByteArray pcm;
+        AudioCapture capture;
+        capture.setOnChunk([&](const QByteArray& chunk) {
+            std::lock_guard guard(lock);
+            pcm += chunk;
+        });
+        capture.start(16000);
+        pumpFor(300);
+        capture.stop(false);
+        std::lock_guard guard(lock);
+        EXPECT_GT(pcm.size(), int(2 * 16000 * 0.15));
+        EXPECT_NEAR(ToneAnalysis::frequency(ToneAnalysis::samplesOf(pcm), 16000), 440, 10);
+    }
+    AudioDevices::resetForTests();
+    ProcessContext::setForTests(arguments, environment);
+}
+
+}
