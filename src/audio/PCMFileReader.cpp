@@ -1,6 +1,7 @@
 #include "audio/PCMFileReader.h"
 
 #include "foundation/AppError.h"
+#include "foundation/STTError.h"
 
 extern "C" {
 #include <libavcodec/avcodec.h>
@@ -22,11 +23,11 @@ QString ffmpegText(int code)
     return QString::fromUtf8(text);
 }
 
-// The speech-to-text connection error that file-fed transcription shows as
-// "Connection failed: ..." (domain and code of that error family).
-AppError connectionError(const QString& message)
+// File-fed transcription shows a reading failure like any other broken
+// speech-to-text connection ("Connection failed: ...").
+STTError connectionError(const QString& message)
 {
-    return AppError(QStringLiteral("stt"), QStringLiteral("connection"), message, QStringLiteral("Connection failed: ") + message);
+    return STTError::connection(message);
 }
 
 AppError openError(const QString& path, const QString& reason)
