@@ -1,16 +1,19 @@
 // Records the private PulseAudio server's 440 Hz sine source (started by
-// scripts/test) through the live engine and the audio capture.
+// scripts/test) through the live engine and the audio capture into the
+// recording archive, as a dictation does.
 #include "audio/AudioCapture.h"
 #include "audio/AudioCaptureEngine.h"
 #include "audio/AudioDevices.h"
 #include "audio/AudioError.h"
 #include "audio/MicrophoneCaptureEngine.h"
+#include "audio/RecordingArchive.h"
 #include "platform/linux/PulseAudioInputSystem.h"
 
 #include "audio/ToneAnalysis.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
+#include <QTemporaryDir>
 #include <QThread>
 #include <gtest/gtest.h>
 
@@ -69,6 +72,9 @@ TEST(LiveCapture, RecordsTheTestServersToneAt24kHz)
     AudioCapture capture(options);
     capture.setPreferBuiltInMic(false);
 
+    QTemporaryDir recovery;
+    RecordingArchive archive(24000, QStringLiteral("openai"), 60, recovery.path());
+
     std::mutex lock;
     QByteArray pcm;
     std::vector<float> levels;
@@ -76,6 +82,7 @@ TEST(LiveCapture, RecordsTheTestServersToneAt24kHz)
     capture.setOnChunk([&](const QByteArray& chunk) {
         std::lock_guard guard(lock);
         pcm += chunk;
+        archive.append(chunk);
     });
     capture.setOnLevel([&](float level) {
         std::lock_guard guard(lock);
@@ -107,6 +114,15 @@ TEST(LiveCapture, RecordsTheTestServersToneAt24kHz)
     EXPECT_GT(ToneAnalysis::peak(samples), 1000);
     ASSERT_FALSE(levels.empty());
     EXPECT_GT(levels.back(), 0.0f);
+
+    // Every recorded byte is on disk, and a reader that reopens the folder
+    // (as a retry after a crash does) gets the same audio back.
+    const QString folder = archive.directory();
+    archive.close();
+    RecordingArchive reopened(folder, false);
+    EXPECT_EQ(reopened.manifest().sampleRate, 24000);
+    EXPECT_EQ(reopened.manifest().byteCount, pcm.size());
+    EXPECT_EQ(reopened.read(0, pcm.size()), pcm);
 }
 
 TEST(LiveCapture, AnUnreachableSoundServerIsAClearAudioError)
