@@ -22,13 +22,13 @@ bool isLiteralPercent(const QString& format, const Regex::Match& match)
     return match.range.length == 2 && format.at(match.range.start + 1) == QLatin1Char('%');
 }
 
-MessageResolver::Spec specFor(const QString& type)
+MessageResolver::ArgumentKind argumentKindFor(const QString& type)
 {
     if (type == QLatin1String("@"))
-        return MessageResolver::Spec::text;
+        return MessageResolver::ArgumentKind::text;
     if (type == QLatin1String("lf"))
-        return MessageResolver::Spec::decimal;
-    return MessageResolver::Spec::integer;
+        return MessageResolver::ArgumentKind::decimal;
+    return MessageResolver::ArgumentKind::integer;
 }
 
 QString captureGroup(MessageResolver::Kind kind)
@@ -78,11 +78,11 @@ QString MessageResolver::rawValue(Kind kind)
     return {};
 }
 
-std::optional<std::vector<MessageResolver::Spec>> MessageResolver::specs(const QString& format)
+std::optional<std::vector<MessageResolver::ArgumentKind>> MessageResolver::argumentKinds(const QString& format)
 {
     struct Positioned {
         qsizetype position;
-        Spec spec;
+        ArgumentKind sampleSpec;
     };
     std::vector<Positioned> found;
     qsizetype cursor = 0;
@@ -100,19 +100,19 @@ std::optional<std::vector<MessageResolver::Spec>> MessageResolver::specs(const Q
             if (ok)
                 position = explicitPosition;
         }
-        found.push_back({ position, specFor(match.captured(format, 2)) });
+        found.push_back({ position, argumentKindFor(match.captured(format, 2)) });
         ++counter;
     }
     if (format.mid(cursor).contains(QLatin1Char('%')))
         return std::nullopt;
 
     std::stable_sort(found.begin(), found.end(), [](const auto& a, const auto& b) { return a.position < b.position; });
-    std::vector<Spec> result;
+    std::vector<ArgumentKind> result;
     result.reserve(found.size());
     for (std::size_t i = 0; i < found.size(); ++i) {
         if (found[i].position != static_cast<qsizetype>(i + 1))
             return std::nullopt;
-        result.push_back(found[i].spec);
+        result.push_back(found[i].sampleSpec);
     }
     return result;
 }
@@ -162,7 +162,7 @@ std::optional<MessageResolver::Pattern> MessageResolver::pattern(
     }
 }
 
-bool MessageResolver::pluralEntryIsValid(const QJsonObject& entry, const std::vector<Spec>& expected)
+bool MessageResolver::pluralEntryIsValid(const QJsonObject& entry, const std::vector<ArgumentKind>& expected)
 {
     static const QString formatKey = QStringLiteral("NSStringLocalizedFormatKey");
     const QJsonValue format = entry.value(formatKey);
@@ -192,7 +192,7 @@ bool MessageResolver::pluralEntryIsValid(const QJsonObject& entry, const std::ve
             continue;
         if (!formNames.contains(it.key()) || !it.value().isString())
             return false;
-        const auto types = specs(it.value().toString());
+        const auto types = argumentKinds(it.value().toString());
         if (!types || *types != expected)
             return false;
         ++formCount;

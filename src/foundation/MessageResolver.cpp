@@ -184,14 +184,14 @@ MessageResolver::~MessageResolver() = default;
 
 void MessageResolver::checkTranslation(const QString& key)
 {
-    const auto expected = specs(key);
+    const auto expected = argumentKinds(key);
     if (m_target->plurals.contains(key)) {
-        if (!pluralEntryIsValid(m_target->plurals.value(key), expected.value_or(std::vector<Spec> {})))
+        if (!pluralEntryIsValid(m_target->plurals.value(key), expected.value_or(std::vector<ArgumentKind> {})))
             m_rejectedKeys.insert(key);
         return;
     }
     if (m_target->strings.contains(key)) {
-        const auto translated = specs(m_target->strings.value(key));
+        const auto translated = argumentKinds(m_target->strings.value(key));
         if (!expected || !translated || *expected != *translated)
             m_rejectedKeys.insert(key);
     }

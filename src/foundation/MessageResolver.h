@@ -45,7 +45,7 @@ public:
     };
 
     // The argument type of one format specifier: %@, %lld, %lf.
-    enum class Spec { text, integer, decimal };
+    enum class ArgumentKind { text, integer, decimal };
 
     struct Pattern {
         QString key;
@@ -83,10 +83,10 @@ public:
     std::size_t cacheSize() const;
 
     // Argument types in argument order; absent for a malformed format.
-    static std::optional<std::vector<Spec>> specs(const QString& format);
+    static std::optional<std::vector<ArgumentKind>> argumentKinds(const QString& format);
     // A recogniser for one English format; absent when it does not fit the slots.
     static std::optional<Pattern> pattern(const QString& key, const QString& english, const std::vector<Slot>& slotList);
-    static bool pluralEntryIsValid(const QJsonObject& entry, const std::vector<Spec>& expected);
+    static bool pluralEntryIsValid(const QJsonObject& entry, const std::vector<ArgumentKind>& expected);
 
     // The tables of one language folder.
     struct Bundle {

@@ -10,7 +10,7 @@
 
 #include <gtest/gtest.h>
 
-using Spec = MessageResolver::Spec;
+using ArgumentKind = MessageResolver::ArgumentKind;
 using Kind = MessageResolver::Kind;
 
 namespace {
@@ -34,13 +34,13 @@ TEST(MessageFormatsTest, ArgumentTypes)
 {
     const struct {
         const char* format;
-        std::optional<std::vector<Spec>> expected;
+        std::optional<std::vector<ArgumentKind>> expected;
     } cases[] = {
-        { "%@ and %@", std::vector { Spec::text, Spec::text } },
-        { "%2$@ before %1$lld", std::vector { Spec::integer, Spec::text } },
-        { "%lld is 100%%", std::vector { Spec::integer } },
-        { "%lf wide", std::vector { Spec::decimal } },
-        { "plain", std::vector<Spec> {} },
+        { "%@ and %@", std::vector { ArgumentKind::text, ArgumentKind::text } },
+        { "%2$@ before %1$lld", std::vector { ArgumentKind::integer, ArgumentKind::text } },
+        { "%lld is 100%%", std::vector { ArgumentKind::integer } },
+        { "%lf wide", std::vector { ArgumentKind::decimal } },
+        { "plain", std::vector<ArgumentKind> {} },
         { "%d items", std::nullopt },
         { "%2$@ alone", std::nullopt },
         { "%@ then %1$@", std::nullopt },
@@ -48,7 +48,7 @@ TEST(MessageFormatsTest, ArgumentTypes)
         { "trailing %", std::nullopt },
     };
     for (const auto& c : cases)
-        EXPECT_EQ(MessageResolver::specs(QString::fromUtf8(c.format)), c.expected) << c.format;
+        EXPECT_EQ(MessageResolver::argumentKinds(QString::fromUtf8(c.format)), c.expected) << c.format;
 }
 
 TEST(MessageFormatsTest, CountRecogniser)
@@ -107,7 +107,7 @@ TEST(MessageFormatsTest, TextSlotsAreLazyAndFollowSpecifierOrder)
 
 TEST(MessageFormatsTest, PluralEntries)
 {
-    const std::vector<Spec> expected { Spec::integer, Spec::text };
+    const std::vector<ArgumentKind> expected { ArgumentKind::integer, ArgumentKind::text };
     const QJsonObject good { { "one", "%lld Begriff aus %@" }, { "other", "%lld Begriffe aus %@" } };
     EXPECT_TRUE(MessageResolver::pluralEntryIsValid(pluralEntry(good), expected));
 

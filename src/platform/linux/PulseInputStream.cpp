@@ -213,14 +213,14 @@ void PulseInputStream::start()
                        QStringLiteral("Input has no usable format (%1 Hz, %2 ch)").arg(format.sampleRate).arg(format.channelCount),
                        QStringLiteral("No microphone is available"));
 
-    const pa_sample_spec spec { PA_SAMPLE_FLOAT32LE, format.sampleRate, uint8_t(format.channelCount) };
+    const pa_sample_spec sampleSpec { PA_SAMPLE_FLOAT32LE, format.sampleRate, uint8_t(format.channelCount) };
     pa_channel_map map;
     pa_channel_map_init_extend(&map, format.channelCount, PA_CHANNEL_MAP_DEFAULT);
     const QByteArray deviceName = source->name.toUtf8();
 
     Locked lock(m_connection->mainloop());
     pa_context* context = m_connection->context();
-    m_stream = pa_stream_new(context, "Dictation", &spec, &map);
+    m_stream = pa_stream_new(context, "Dictation", &sampleSpec, &map);
     if (!m_stream)
         throw SoundServerError(QStringLiteral("stream"),
                                QStringLiteral("Cannot make a record stream: ") + QString::fromUtf8(pa_strerror(pa_context_errno(context))));
@@ -231,7 +231,7 @@ void PulseInputStream::start()
 
     pa_buffer_attr attributes;
     std::memset(&attributes, 0xff, sizeof attributes);
-    attributes.fragsize = uint32_t(framesPerRead * pa_frame_size(&spec));
+    attributes.fragsize = uint32_t(framesPerRead * pa_frame_size(&sampleSpec));
     const bool connected = pa_stream_connect_record(m_stream, deviceName.constData(), &attributes, PA_STREAM_ADJUST_LATENCY) == 0;
     pa_stream_state_t state = PA_STREAM_UNCONNECTED;
     if (connected) {
