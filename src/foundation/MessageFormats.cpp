@@ -82,7 +82,7 @@ std::optional<std::vector<MessageResolver::ArgumentKind>> MessageResolver::argum
 {
     struct Positioned {
         qsizetype position;
-        ArgumentKind sampleSpec;
+        ArgumentKind kind;
     };
     std::vector<Positioned> found;
     qsizetype cursor = 0;
@@ -112,7 +112,7 @@ std::optional<std::vector<MessageResolver::ArgumentKind>> MessageResolver::argum
     for (std::size_t i = 0; i < found.size(); ++i) {
         if (found[i].position != static_cast<qsizetype>(i + 1))
             return std::nullopt;
-        result.push_back(found[i].sampleSpec);
+        result.push_back(found[i].kind);
     }
     return result;
 }
