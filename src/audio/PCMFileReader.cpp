@@ -1,4 +1,5 @@
 #include "audio/PCMFileReader.h"
+#include "audio/FfmpegErrorText.h"
 
 #include "foundation/AppError.h"
 #include "foundation/STTError.h"
@@ -15,13 +16,6 @@ extern "C" {
 #include <cmath>
 
 namespace {
-
-QString ffmpegText(int code)
-{
-    char text[AV_ERROR_MAX_STRING_SIZE] = {};
-    av_strerror(code, text, sizeof text);
-    return QString::fromUtf8(text);
-}
 
 // File-fed transcription shows a reading failure like any other broken
 // speech-to-text connection ("Connection failed: ...").
@@ -80,7 +74,7 @@ struct PCMFileReader::Decoder {
         uint8_t* out[] = { reinterpret_cast<uint8_t*>(bytes.data()) };
         const int written = swr_convert(swr, out, capacity, const_cast<const uint8_t**>(data), frames);
         if (written < 0)
-            throw connectionError(QStringLiteral("Converting audio %1: %2").arg(where(), ffmpegText(written)));
+            throw connectionError(QStringLiteral("Converting audio %1: %2").arg(where(), ffmpegErrorText(written)));
         bytes.truncate(written * 2);
         return bytes;
     }
@@ -174,7 +168,7 @@ struct PCMFileReader::Decoder {
             return;
         }
         if (status != AVERROR(EAGAIN))
-            throw connectionError(QStringLiteral("Reading audio %1: %2").arg(where(), ffmpegText(status)));
+            throw connectionError(QStringLiteral("Reading audio %1: %2").arg(where(), ffmpegErrorText(status)));
         if (demuxDone) {
             decoderDrained = true;
             return;
@@ -186,13 +180,13 @@ struct PCMFileReader::Decoder {
             return;
         }
         if (status < 0)
-            throw connectionError(QStringLiteral("Reading audio %1: %2").arg(where(), ffmpegText(status)));
+            throw connectionError(QStringLiteral("Reading audio %1: %2").arg(where(), ffmpegErrorText(status)));
         if (packet->stream_index == streamIndex) {
             status = avcodec_send_packet(codec, packet);
             // A damaged packet is skipped, as players do.
             if (status < 0 && status != AVERROR(EAGAIN) && status != AVERROR_INVALIDDATA) {
                 av_packet_unref(packet);
-                throw connectionError(QStringLiteral("Reading audio %1: %2").arg(where(), ffmpegText(status)));
+                throw connectionError(QStringLiteral("Reading audio %1: %2").arg(where(), ffmpegErrorText(status)));
             }
         }
         av_packet_unref(packet);
@@ -206,10 +200,10 @@ PCMFileReader::PCMFileReader(const QString& path, double sampleRate)
     const QByteArray file = path.toUtf8();
     int status = avformat_open_input(&d.format, file.constData(), nullptr, nullptr);
     if (status < 0)
-        throw openError(path, ffmpegText(status));
+        throw openError(path, ffmpegErrorText(status));
     status = avformat_find_stream_info(d.format, nullptr);
     if (status < 0)
-        throw openError(path, ffmpegText(status));
+        throw openError(path, ffmpegErrorText(status));
     const AVCodec* decoder = nullptr;
     d.streamIndex = av_find_best_stream(d.format, AVMEDIA_TYPE_AUDIO, -1, -1, &decoder, 0);
     if (d.streamIndex < 0 || !decoder)
@@ -220,7 +214,7 @@ PCMFileReader::PCMFileReader(const QString& path, double sampleRate)
         throw openError(path, QStringLiteral("cannot set up the decoder"));
     status = avcodec_open2(d.codec, decoder, nullptr);
     if (status < 0)
-        throw openError(path, ffmpegText(status));
+        throw openError(path, ffmpegErrorText(status));
 
     const int rate = d.codec->sample_rate > 0 ? d.codec->sample_rate : stream->codecpar->sample_rate;
     if (stream->duration != AV_NOPTS_VALUE && stream->duration > 0)

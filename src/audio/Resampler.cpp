@@ -1,4 +1,5 @@
 #include "audio/Resampler.h"
+#include "audio/FfmpegErrorText.h"
 
 #include "audio/AudioPCMBuffer.h"
 #include "foundation/AppError.h"
@@ -13,13 +14,6 @@ extern "C" {
 #include <cmath>
 
 namespace {
-
-QString ffmpegText(int code)
-{
-    char text[AV_ERROR_MAX_STRING_SIZE] = {};
-    av_strerror(code, text, sizeof text);
-    return QString::fromUtf8(text);
-}
 
 AppError conversionError(const QString& description)
 {
@@ -53,7 +47,7 @@ Resampler::Resampler(const AudioFormat& input, double outputRate)
     av_channel_layout_uninit(&outLayout);
     if (status < 0) {
         swr_free(&m_context);
-        throw conversionError(QStringLiteral("Cannot prepare the resampler: ") + ffmpegText(status));
+        throw conversionError(QStringLiteral("Cannot prepare the resampler: ") + ffmpegErrorText(status));
     }
 }
 
@@ -80,7 +74,7 @@ QByteArray Resampler::convert(const AudioPCMBuffer& buffer)
     QByteArray bytes(capacity * 2, Qt::Uninitialized);
     const int written = convert(samples, buffer.frameLength(), reinterpret_cast<int16_t*>(bytes.data()), capacity);
     if (written < 0)
-        throw conversionError(QStringLiteral("Resampling failed: ") + ffmpegText(written));
+        throw conversionError(QStringLiteral("Resampling failed: ") + ffmpegErrorText(written));
     bytes.truncate(written * 2);
     return bytes;
 }

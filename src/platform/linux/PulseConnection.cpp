@@ -1,4 +1,5 @@
 #include "platform/linux/PulseConnection.h"
+#include "platform/linux/PulseMainloopLock.h"
 
 #include "platform/SoundServerError.h"
 
@@ -65,19 +66,6 @@ void onContextState(pa_context*, void* userdata) noexcept
     pa_threaded_mainloop_signal(static_cast<pa_threaded_mainloop*>(userdata), 0);
 }
 
-// Holds the mainloop lock for one scope.
-class Locked {
-public:
-    explicit Locked(pa_threaded_mainloop* loop)
-        : m_loop(loop)
-    {
-        pa_threaded_mainloop_lock(m_loop);
-    }
-    ~Locked() { pa_threaded_mainloop_unlock(m_loop); }
-
-private:
-    pa_threaded_mainloop* m_loop;
-};
 
 }
 
@@ -112,7 +100,7 @@ bool PulseConnection::isConnected()
 {
     if (!m_mainloop || !m_context)
         return false;
-    Locked lock(m_mainloop);
+    PulseMainloopLock lock(m_mainloop);
     return pa_context_get_state(m_context) == PA_CONTEXT_READY;
 }
 
@@ -145,7 +133,7 @@ void PulseConnection::ensureConnected()
 
     pa_context_state_t state = PA_CONTEXT_UNCONNECTED;
     {
-        Locked lock(m_mainloop);
+        PulseMainloopLock lock(m_mainloop);
         waitLocked([&] {
             state = pa_context_get_state(m_context);
             return state == PA_CONTEXT_READY || !PA_CONTEXT_IS_GOOD(state);
@@ -161,7 +149,7 @@ void PulseConnection::ensureConnected()
         throw SoundServerError(QStringLiteral("timeout"), reason);
     }
     {
-        Locked lock(m_mainloop);
+        PulseMainloopLock lock(m_mainloop);
         reason = QString::fromUtf8(pa_strerror(pa_context_errno(m_context)));
     }
     tearDown();
@@ -201,7 +189,7 @@ std::vector<AudioSourceInfo> PulseConnection::sources()
 {
     ensureConnected();
     SourceQuery query;
-    Locked lock(m_mainloop);
+    PulseMainloopLock lock(m_mainloop);
     finishLocked(pa_context_get_source_info_list(m_context, onSourceInfo, &query), "source list");
     return query.found;
 }
@@ -212,7 +200,7 @@ std::optional<AudioSourceInfo> PulseConnection::source(uint32_t id)
         return std::nullopt;
     ensureConnected();
     SourceQuery query;
-    Locked lock(m_mainloop);
+    PulseMainloopLock lock(m_mainloop);
     finishLocked(pa_context_get_source_info_by_index(m_context, indexFromID(id), onSourceInfo, &query), "source");
     if (query.found.empty())
         return std::nullopt;
@@ -226,7 +214,7 @@ std::optional<AudioSourceInfo> PulseConnection::sourceNamed(const QString& name)
     ensureConnected();
     SourceQuery query;
     const QByteArray utf8 = name.toUtf8();
-    Locked lock(m_mainloop);
+    PulseMainloopLock lock(m_mainloop);
     finishLocked(pa_context_get_source_info_by_name(m_context, utf8.constData(), onSourceInfo, &query), "source");
     if (query.found.empty())
         return std::nullopt;
@@ -237,7 +225,7 @@ QString PulseConnection::defaultSourceName()
 {
     ensureConnected();
     ServerQuery query;
-    Locked lock(m_mainloop);
+    PulseMainloopLock lock(m_mainloop);
     finishLocked(pa_context_get_server_info(m_context, onServerInfo, &query), "server");
     return query.defaultSource;
 }

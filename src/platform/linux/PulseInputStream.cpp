@@ -1,4 +1,5 @@
 #include "platform/linux/PulseInputStream.h"
+#include "platform/linux/PulseMainloopLock.h"
 
 #include "platform/SoundServerError.h"
 #include "platform/linux/PulseConnection.h"
@@ -12,18 +13,6 @@ namespace {
 
 constexpr uint32_t framesPerRead = 1024;
 
-class Locked {
-public:
-    explicit Locked(pa_threaded_mainloop* loop)
-        : m_loop(loop)
-    {
-        pa_threaded_mainloop_lock(m_loop);
-    }
-    ~Locked() { pa_threaded_mainloop_unlock(m_loop); }
-
-private:
-    pa_threaded_mainloop* m_loop;
-};
 
 // The C callbacks: nothing may throw through them.
 void onRead(pa_stream* stream, size_t, void* self) noexcept
@@ -102,7 +91,7 @@ PulseInputStream::~PulseInputStream()
 void PulseInputStream::connect()
 {
     m_connection->ensureConnected();
-    Locked lock(m_connection->mainloop());
+    PulseMainloopLock lock(m_connection->mainloop());
     if (m_subscribed && pa_context_get_state(m_connection->context()) == PA_CONTEXT_READY)
         return;
     pa_context_set_subscribe_callback(m_connection->context(), onEvent, this);
@@ -127,7 +116,7 @@ std::optional<AudioSourceInfo> PulseInputStream::currentSource()
     if (isRunning()) {
         uint32_t index = 0;
         {
-            Locked lock(m_connection->mainloop());
+            PulseMainloopLock lock(m_connection->mainloop());
             index = m_stream ? pa_stream_get_device_index(m_stream) : PA_INVALID_INDEX;
         }
         if (index != PA_INVALID_INDEX)
@@ -155,7 +144,7 @@ AudioInputFormat PulseInputStream::sourceFormat()
 AudioInputFormat PulseInputStream::streamFormat()
 {
     if (isRunning()) {
-        Locked lock(m_connection->mainloop());
+        PulseMainloopLock lock(m_connection->mainloop());
         return m_streamFormat;
     }
     return m_requested ? *m_requested : sourceFormat();
@@ -179,7 +168,7 @@ void PulseInputStream::selectSource(uint32_t id)
         stop();
     m_selectedName = source->name;
     {
-        Locked lock(m_connection->mainloop());
+        PulseMainloopLock lock(m_connection->mainloop());
         m_hasSelection = true;
     }
     if (wasRunning)
@@ -218,7 +207,7 @@ void PulseInputStream::start()
     pa_channel_map_init_extend(&map, format.channelCount, PA_CHANNEL_MAP_DEFAULT);
     const QByteArray deviceName = source->name.toUtf8();
 
-    Locked lock(m_connection->mainloop());
+    PulseMainloopLock lock(m_connection->mainloop());
     pa_context* context = m_connection->context();
     m_stream = pa_stream_new(context, "Dictation", &sampleSpec, &map);
     if (!m_stream)
@@ -275,7 +264,7 @@ void PulseInputStream::stop()
     if (!m_connection || !m_connection->mainloop())
         return;
     {
-        Locked lock(m_connection->mainloop());
+        PulseMainloopLock lock(m_connection->mainloop());
         stopLocked();
     }
     std::lock_guard lock(m_queueMutex);
@@ -286,7 +275,7 @@ bool PulseInputStream::isRunning()
 {
     if (!m_connection->mainloop())
         return false;
-    Locked lock(m_connection->mainloop());
+    PulseMainloopLock lock(m_connection->mainloop());
     return m_stream && pa_stream_get_state(m_stream) == PA_STREAM_READY;
 }
 
