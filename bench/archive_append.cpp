@@ -4,7 +4,7 @@
 // second of audio gets its checkpoint however fast the loop runs. The figure
 // that matters is "realtime": seconds of audio archived per wall second.
 #include "audio/RecordingArchive.h"
-#include "foundation/VirtualClock.h"
+#include "core/time/VirtualClock.h"
 
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>

@@ -1,8 +1,8 @@
 // What one Log::info costs the thread that calls it: stamping the line and
 // queuing it. The file and system-log writes happen on the log queue and are
 // not part of the figure (they are drained after each run).
-#include "foundation/Log.h"
-#include "foundation/LogFile.h"
+#include "core/log/Log.h"
+#include "core/log/LogFile.h"
 
 #include <QCoreApplication>
 #include <QDateTime>

@@ -1,5 +1,5 @@
 // Compiling a rule for every use against compiling it once and reusing it.
-#include "foundation/Regex.h"
+#include "core/text/Regex.h"
 
 #include <benchmark/benchmark.h>
 

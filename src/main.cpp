@@ -1,12 +1,13 @@
 // Program entry. The launch guard sees the untouched arguments before any Qt
 // object exists; a refusal ends the process before anything is started.
-#include "foundation/AppBundle.h"
+#include "core/io/AppBundle.h"
 #include "cli/CommandDispatcher.h"
 #include "cli/LaunchGuard.h"
-#include "foundation/L10n.h"
-#include "foundation/Log.h"
-#include "foundation/ProcessContext.h"
-#include "foundation/UITestEnvironment.h"
+#include "product/L10n.h"
+#include "core/log/Log.h"
+#include "product/LogPlacement.h"
+#include "core/io/ProcessContext.h"
+#include "product/UITestEnvironment.h"
 
 #include <QApplication>
 #include <QCoreApplication>
@@ -78,6 +79,7 @@ int runApplicationMode()
 int main(int argc, char** argv)
 {
     ProcessContext::save(argc, argv);
+    Log::setPlaceResolver(&LogPlacement::resolve);
     const QStringList arguments = LaunchGuard::checked(ProcessContext::arguments());
 
     auto& dispatcher = CommandDispatcher::shared();

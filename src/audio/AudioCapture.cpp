@@ -5,18 +5,18 @@
 #include "audio/AudioError.h"
 #include "audio/AudioPCMBuffer.h"
 #include "audio/BoundedCaptureEngine.h"
-#include "audio/DoubleText.h"
+#include "core/text/DoubleText.h"
 #include "audio/MicrophoneCaptureEngine.h"
 #include "audio/Resampler.h"
-#include "foundation/Log.h"
-#include "foundation/MainQueue.h"
+#include "core/log/Log.h"
+#include "core/queue/MainQueue.h"
 
 // The file-fed engine of the test-audio hook is built beside the capture;
 // the capture supplies its clip decoder.
 #if __has_include("audio/TestAudioHookEngine.h")
 #include "audio/PCMFileReader.h"
 #include "audio/TestAudioHookEngine.h"
-#include "foundation/ProcessContext.h"
+#include "core/io/ProcessContext.h"
 #define VORLENTIC_HAS_TEST_AUDIO_HOOK 1
 #endif
 

@@ -1,6 +1,6 @@
 #pragma once
 // The capture's failures, each with the sentence the user sees.
-#include "foundation/AppError.h"
+#include "core/error/AppError.h"
 
 #include <exception>
 

@@ -2,9 +2,9 @@
 
 #include "audio/AudioError.h"
 #include "audio/AudioPCMBuffer.h"
-#include "audio/DoubleText.h"
-#include "foundation/MainQueue.h"
-#include "foundation/SerialQueue.h"
+#include "core/text/DoubleText.h"
+#include "core/queue/MainQueue.h"
+#include "core/queue/SerialQueue.h"
 
 #include <chrono>
 #include <condition_variable>

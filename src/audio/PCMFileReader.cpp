@@ -1,8 +1,8 @@
 #include "audio/PCMFileReader.h"
 #include "audio/FfmpegErrorText.h"
 
-#include "foundation/AppError.h"
-#include "foundation/STTError.h"
+#include "core/error/AppError.h"
+#include "product/STTError.h"
 
 extern "C" {
 #include <libavcodec/avcodec.h>

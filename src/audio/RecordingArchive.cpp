@@ -1,9 +1,9 @@
 #include "audio/RecordingArchive.h"
 
-#include "foundation/AtomicFile.h"
-#include "foundation/FileError.h"
-#include "foundation/Keychain.h"
-#include "foundation/STTError.h"
+#include "core/io/AtomicFile.h"
+#include "core/error/FileError.h"
+#include "product/Keychain.h"
+#include "product/STTError.h"
 
 #include <QDir>
 #include <QFile>

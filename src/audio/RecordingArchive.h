@@ -11,7 +11,7 @@
 // between two objects of the same folder, the flock is the only exclusion.
 // Failures the archive detects are thrown as STTError::connection; file-system
 // failures as FileError, manifest decoding failures as AppError("json").
-#include "foundation/LiveClock.h"
+#include "core/time/LiveClock.h"
 
 #include <QByteArray>
 #include <QDateTime>

@@ -2,8 +2,8 @@
 // seconds since 2001-01-01 00:00:00 UTC (not the Unix epoch).
 #include "audio/RecordingArchive.h"
 
-#include "foundation/AppError.h"
-#include "foundation/JsonWriter.h"
+#include "core/error/AppError.h"
+#include "core/io/JsonWriter.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>

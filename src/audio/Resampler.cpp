@@ -2,7 +2,7 @@
 #include "audio/FfmpegErrorText.h"
 
 #include "audio/AudioPCMBuffer.h"
-#include "foundation/AppError.h"
+#include "core/error/AppError.h"
 
 extern "C" {
 #include <libavutil/channel_layout.h>

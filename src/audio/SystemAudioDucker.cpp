@@ -1,7 +1,7 @@
 #include "audio/SystemAudioDucker.h"
 
-#include "foundation/DefaultsStore.h"
-#include "foundation/Log.h"
+#include "core/store/DefaultsStore.h"
+#include "core/log/Log.h"
 #include "platform/OutputVolumeControl.h"
 
 #include <QJsonObject>

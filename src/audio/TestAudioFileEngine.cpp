@@ -1,7 +1,7 @@
 #include "audio/TestAudioFileEngine.h"
 
 #include "audio/AudioPCMBuffer.h"
-#include "foundation/AppError.h"
+#include "core/error/AppError.h"
 
 #include <QFileInfo>
 #include <algorithm>

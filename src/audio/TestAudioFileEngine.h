@@ -6,8 +6,8 @@
 // 100 ms), followed by digital silence for as long as the capture runs.
 #include "audio/AudioCaptureEngine.h"
 #include "audio/TestAudioClip.h"
-#include "foundation/SerialQueue.h"
-#include "foundation/TimerHandle.h"
+#include "core/queue/SerialQueue.h"
+#include "core/time/TimerHandle.h"
 
 #include <QString>
 #include <functional>

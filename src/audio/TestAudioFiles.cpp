@@ -1,6 +1,6 @@
 #include "audio/TestAudioFiles.h"
 
-#include "foundation/OsPlaces.h"
+#include "core/io/OsPlaces.h"
 
 #include <QDir>
 

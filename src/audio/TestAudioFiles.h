@@ -1,7 +1,7 @@
 #pragma once
 // The test-audio hook's clip sources: three environment variables that let a
 // test run of the real application dictate from audio files instead of the
-// microphone. (The hook's log-folder switch lives in foundation.)
+// microphone. (The hook's log-folder switch lives in product.)
 #include <QHash>
 #include <QString>
 #include <optional>

@@ -1,7 +1,7 @@
 #pragma once
 // The sound server refused us, went away or did not answer in time. The
 // capture turns it into the user's audio error.
-#include "foundation/AppError.h"
+#include "core/error/AppError.h"
 
 class SoundServerError : public AppError {
 public:

@@ -4,7 +4,7 @@
 // the tap on the test's thread.
 #include "audio/AudioCaptureEngine.h"
 #include "audio/AudioPCMBuffer.h"
-#include "foundation/AppError.h"
+#include "core/error/AppError.h"
 
 #include <QStringList>
 #include <cmath>

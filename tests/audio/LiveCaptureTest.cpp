@@ -144,7 +144,7 @@ TEST(LiveCapture, AnUnreachableSoundServerIsAClearAudioError)
 }
 
 #include "audio/AudioFileFixtures.h"
-#include "foundation/ProcessContext.h"
+#include "core/io/ProcessContext.h"
 #include "platform/fake/FakeAudioInputSystem.h"
 
 #include <QTemporaryDir>

@@ -1,5 +1,5 @@
 #include "audio/PCMFileReader.h"
-#include "foundation/AppError.h"
+#include "core/error/AppError.h"
 
 #include "audio/AudioFileFixtures.h"
 #include "audio/ToneAnalysis.h"

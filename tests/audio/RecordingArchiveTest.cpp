@@ -1,8 +1,8 @@
 #include "audio/RecordingArchive.h"
 
-#include "foundation/AtomicFile.h"
-#include "foundation/STTError.h"
-#include "foundation/VirtualClock.h"
+#include "core/io/AtomicFile.h"
+#include "product/STTError.h"
+#include "core/time/VirtualClock.h"
 
 #include <QDir>
 #include <QFile>

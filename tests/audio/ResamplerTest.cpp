@@ -1,6 +1,6 @@
 #include "audio/AudioPCMBuffer.h"
 #include "audio/Resampler.h"
-#include "foundation/AppError.h"
+#include "core/error/AppError.h"
 
 #include "audio/ToneAnalysis.h"
 

@@ -1,6 +1,6 @@
 #include "audio/SystemAudioDucker.h"
 
-#include "foundation/InMemoryDefaults.h"
+#include "core/store/InMemoryDefaults.h"
 #include "platform/fake/FakeOutputVolume.h"
 
 #include <QJsonObject>

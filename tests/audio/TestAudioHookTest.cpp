@@ -4,7 +4,7 @@
 #include "audio/TestAudioFiles.h"
 #include "audio/TestAudioHookEngine.h"
 
-#include "foundation/AppError.h"
+#include "core/error/AppError.h"
 
 #include <QDir>
 #include <QFile>

@@ -1,6 +1,6 @@
 #include "platform/fake/FakeAudioInputStream.h"
 
-#include "foundation/AppError.h"
+#include "core/error/AppError.h"
 #include "platform/fake/FakeAudioInputSystem.h"
 
 FakeAudioInputStream::FakeAudioInputStream(FakeAudioInputSystem& system)

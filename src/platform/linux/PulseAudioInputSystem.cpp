@@ -1,6 +1,6 @@
 #include "platform/linux/PulseAudioInputSystem.h"
 
-#include "foundation/AppError.h"
+#include "core/error/AppError.h"
 #include "platform/linux/PulseConnection.h"
 #include "platform/linux/PulseInputStream.h"
 

@@ -1,0 +1,172 @@
+#include "core/io/JsonWriter.h"
+
+#include <QJsonArray>
+#include <QJsonObject>
+#include <algorithm>
+#include <cmath>
+
+namespace {
+
+class Writer {
+public:
+    explicit Writer(const JsonWriter::Options& options)
+        : m_options(options)
+    {
+    }
+
+    QByteArray take() { return std::move(m_out); }
+
+    void value(const QJsonValue& v, int depth)
+    {
+        switch (v.type()) {
+        case QJsonValue::Null:
+        case QJsonValue::Undefined:
+            m_out += "null";
+            break;
+        case QJsonValue::Bool:
+            m_out += v.toBool() ? "true" : "false";
+            break;
+        case QJsonValue::Double:
+            number(v.toDouble());
+            break;
+        case QJsonValue::String:
+            string(v.toString());
+            break;
+        case QJsonValue::Array:
+            array(v.toArray(), depth);
+            break;
+        case QJsonValue::Object:
+            object(v.toObject(), depth);
+            break;
+        }
+    }
+
+    void members(const JsonWriter::OrderedObject& members, int depth)
+    {
+        if (members.empty()) {
+            m_out += "{}";
+            return;
+        }
+        m_out += '{';
+        bool first = true;
+        for (const auto& [key, member] : members) {
+            if (!first)
+                m_out += ',';
+            first = false;
+            newline(depth + 1);
+            string(key);
+            m_out += m_options.pretty ? " : " : ":";
+            value(member, depth + 1);
+        }
+        newline(depth);
+        m_out += '}';
+    }
+
+private:
+    void object(const QJsonObject& object, int depth)
+    {
+        JsonWriter::OrderedObject ordered;
+        ordered.reserve(object.size());
+        for (auto it = object.begin(); it != object.end(); ++it)
+            ordered.emplace_back(it.key(), it.value());
+        if (m_options.sortKeys) {
+            std::sort(ordered.begin(), ordered.end(), [](const auto& a, const auto& b) {
+                return QString::compare(a.first, b.first, Qt::CaseSensitive) < 0;
+            });
+        }
+        members(ordered, depth);
+    }
+
+    void array(const QJsonArray& array, int depth)
+    {
+        if (array.isEmpty()) {
+            m_out += "[]";
+            return;
+        }
+        m_out += '[';
+        bool first = true;
+        for (const auto& element : array) {
+            if (!first)
+                m_out += ',';
+            first = false;
+            newline(depth + 1);
+            value(element, depth + 1);
+        }
+        newline(depth);
+        m_out += ']';
+    }
+
+    void number(double d)
+    {
+        if (!std::isfinite(d)) {
+            m_out += "null"; // JSON has no NaN or infinity
+            return;
+        }
+        if (d == std::floor(d) && std::fabs(d) < 9007199254740992.0) {
+            m_out += QByteArray::number(qint64(d));
+            return;
+        }
+        m_out += QByteArray::number(d, 'g', QLocale::FloatingPointShortest);
+    }
+
+    void string(const QString& text)
+    {
+        m_out += '"';
+        const QByteArray utf8 = text.toUtf8();
+        for (const char c : utf8) {
+            const auto u = static_cast<unsigned char>(c);
+            switch (c) {
+            case '"': m_out += "\\\""; break;
+            case '\\': m_out += "\\\\"; break;
+            case '\b': m_out += "\\b"; break;
+            case '\f': m_out += "\\f"; break;
+            case '\n': m_out += "\\n"; break;
+            case '\r': m_out += "\\r"; break;
+            case '\t': m_out += "\\t"; break;
+            case '/':
+                m_out += m_options.escapeSlashes ? "\\/" : "/";
+                break;
+            default:
+                if (u < 0x20) {
+                    char escaped[8];
+                    std::snprintf(escaped, sizeof escaped, "\\u%04x", u);
+                    m_out += escaped;
+                } else {
+                    m_out += c;
+                }
+            }
+        }
+        m_out += '"';
+    }
+
+    void newline(int depth)
+    {
+        if (!m_options.pretty)
+            return;
+        m_out += '\n';
+        m_out += QByteArray(depth * 2, ' ');
+    }
+
+    const JsonWriter::Options& m_options;
+    QByteArray m_out;
+};
+
+}
+
+namespace JsonWriter {
+
+QByteArray write(const QJsonValue& value, const Options& options)
+{
+    Writer writer(options);
+    writer.value(value, 0);
+    return writer.take();
+}
+
+QByteArray write(const OrderedObject& object, const Options& options)
+{
+    Writer writer(options);
+    writer.members(object, 0);
+    return writer.take();
+}
+
+}

@@ -1,0 +1,13 @@
+#pragma once
+// The Qt main thread's event loop as a queue. Everything the user sees and
+// every observable object lives here.
+#include "core/time/TimerHandle.h"
+
+#include <chrono>
+#include <functional>
+
+namespace MainQueue {
+void async(std::function<void()> work);
+TimerHandle after(std::chrono::milliseconds delay, std::function<void()> work);
+bool isCurrent();
+}

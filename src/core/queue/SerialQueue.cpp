@@ -1,0 +1,105 @@
+#include "core/queue/SerialQueue.h"
+
+#include <QMetaObject>
+#include <QObject>
+#include <QThread>
+#include <QTimer>
+#include <exception>
+#include <stdexcept>
+
+SerialQueue::SerialQueue(const QString& label)
+    : m_label(label)
+    , m_thread(std::make_unique<QThread>())
+{
+    m_thread->setObjectName(label);
+    m_context = new QObject;
+    m_context->moveToThread(m_thread.get());
+    m_thread->start();
+}
+
+SerialQueue::~SerialQueue()
+{
+    if (isCurrent()) {
+        // Destroyed from its own work: the thread cannot join itself, so the
+        // context and the thread object are released once the thread ends.
+        QObject::connect(m_thread.get(), &QThread::finished, m_context, &QObject::deleteLater);
+        QObject::connect(m_thread.get(), &QThread::finished, m_thread.get(), &QObject::deleteLater);
+        m_thread->quit();
+        m_thread.release();
+        return;
+    }
+    // Queued after everything else, so earlier work still runs.
+    QMetaObject::invokeMethod(m_context, [t = m_thread.get()] { t->quit(); }, Qt::QueuedConnection);
+    m_thread->wait();
+    // The thread has ended, so its objects may be deleted from here.
+    delete m_context;
+}
+
+void SerialQueue::async(std::function<void()> work)
+{
+    QMetaObject::invokeMethod(m_context, std::move(work), Qt::QueuedConnection);
+}
+
+TimerHandle SerialQueue::after(std::chrono::milliseconds delay, std::function<void()> work)
+{
+    auto cancelled = std::make_shared<std::atomic<bool>>(false);
+    async([this, delay, cancelled, work = std::move(work)]() mutable {
+        QTimer::singleShot(delay, m_context, [cancelled, work = std::move(work)] {
+            if (!cancelled->load())
+                work();
+        });
+    });
+    return TimerHandle(cancelled);
+}
+
+TimerHandle SerialQueue::every(std::chrono::milliseconds interval, std::function<void()> work)
+{
+    auto cancelled = std::make_shared<std::atomic<bool>>(false);
+    async([this, interval, cancelled, work = std::move(work)]() mutable {
+        auto* timer = new QTimer(m_context);
+        timer->setInterval(interval);
+        QObject::connect(timer, &QTimer::timeout, timer, [timer, cancelled, work = std::move(work)] {
+            if (cancelled->load()) {
+                timer->stop();
+                timer->deleteLater();
+                return;
+            }
+            work();
+        });
+        timer->start();
+    });
+    return TimerHandle(cancelled);
+}
+
+void SerialQueue::sync(const std::function<void()>& work)
+{
+    if (isCurrent())
+        throw std::logic_error("SerialQueue::sync called from its own queue " + m_label.toStdString());
+    // An exception must not unwind through the queue's event loop; it is
+    // carried back and rethrown to the caller instead.
+    std::exception_ptr failure;
+    QMetaObject::invokeMethod(m_context, [&work, &failure] {
+        try {
+            work();
+        } catch (...) {
+            failure = std::current_exception();
+        }
+    }, Qt::BlockingQueuedConnection);
+    if (failure)
+        std::rethrow_exception(failure);
+}
+
+bool SerialQueue::isCurrent() const
+{
+    return QThread::currentThread() == m_thread.get();
+}
+
+QObject* SerialQueue::context() const
+{
+    return m_context;
+}
+
+QThread* SerialQueue::thread() const
+{
+    return m_thread.get();
+}

@@ -1,0 +1,162 @@
+#include "core/store/JsonFileDefaults.h"
+
+#include "core/io/AtomicFile.h"
+#include "core/error/FileError.h"
+#include "core/io/JsonWriter.h"
+#include "core/log/Log.h"
+#include "core/io/OsPlaces.h"
+#include "core/queue/SerialQueue.h"
+
+#include <QFileInfo>
+#include <QJsonDocument>
+#include <QJsonParseError>
+
+namespace {
+
+// Far above any real preferences file; a larger one is not ours to parse.
+constexpr qint64 maximumFileBytes = 8 * 1024 * 1024;
+
+QMutex standardMutex;
+std::shared_ptr<JsonFileDefaults> standardStore;
+
+}
+
+JsonFileDefaults::JsonFileDefaults(QString path)
+    : m_path(std::move(path)), m_queue(std::make_unique<SerialQueue>(QStringLiteral("com.vek.vorlentic.defaults")))
+{
+    load();
+}
+
+JsonFileDefaults::~JsonFileDefaults()
+{
+    // The queue runs the write still queued before it stops; its work refers
+    // to this object, so it must end before the members do.
+    m_queue.reset();
+}
+
+std::shared_ptr<JsonFileDefaults> JsonFileDefaults::standard()
+{
+    QMutexLocker lock(&standardMutex);
+    if (!standardStore)
+        standardStore = std::make_shared<JsonFileDefaults>(standardPath());
+    return standardStore;
+}
+
+QString JsonFileDefaults::standardPath()
+{
+    return OsPlaces::configDirectory() + QStringLiteral("/defaults.json");
+}
+
+void JsonFileDefaults::resetForTests()
+{
+    std::shared_ptr<JsonFileDefaults> store;
+    {
+        QMutexLocker lock(&standardMutex);
+        store = std::move(standardStore);
+    }
+    if (store)
+        store->flush();
+}
+
+void JsonFileDefaults::load()
+{
+    std::optional<QByteArray> bytes;
+    try {
+        bytes = AtomicFile::read(m_path, maximumFileBytes);
+    } catch (const FileError& error) {
+        m_persisting = false;
+        Log::warn(QStringLiteral("Defaults file could not be read (%1); changes stay in memory this run")
+                      .arg(error.code()));
+        return;
+    }
+    if (!bytes)
+        return; // a first run: the file appears with the first change
+    QJsonParseError parseError{};
+    const QJsonDocument document = QJsonDocument::fromJson(*bytes, &parseError);
+    if (parseError.error == QJsonParseError::NoError && document.isObject()) {
+        m_values = document.object();
+        return;
+    }
+    if (const std::optional<QString> aside = AtomicFile::moveAside(m_path)) {
+        Log::warn(QStringLiteral("Defaults file was malformed (%1 bytes); moved aside to %2")
+                      .arg(bytes->size())
+                      .arg(QFileInfo(*aside).fileName()));
+    } else {
+        m_persisting = false;
+        Log::error(QStringLiteral("Defaults file was malformed and could not be moved aside; changes stay in "
+                                  "memory this run"));
+    }
+}
+
+bool JsonFileDefaults::isPersisting() const
+{
+    QMutexLocker lock(&m_mutex);
+    return m_persisting;
+}
+
+void JsonFileDefaults::flush()
+{
+    m_queue->sync([] {});
+}
+
+std::optional<QJsonValue> JsonFileDefaults::object(const QString& key) const
+{
+    QMutexLocker lock(&m_mutex);
+    const auto it = m_values.constFind(key);
+    if (it == m_values.constEnd())
+        return std::nullopt;
+    return *it;
+}
+
+void JsonFileDefaults::set(const QString& key, const QJsonValue& value)
+{
+    {
+        QMutexLocker lock(&m_mutex);
+        if (value.isUndefined())
+            m_values.remove(key);
+        else
+            m_values.insert(key, value);
+    }
+    scheduleWrite();
+}
+
+void JsonFileDefaults::remove(const QString& key)
+{
+    set(key, QJsonValue(QJsonValue::Undefined));
+}
+
+QJsonObject JsonFileDefaults::dictionaryRepresentation() const
+{
+    QMutexLocker lock(&m_mutex);
+    return m_values;
+}
+
+void JsonFileDefaults::scheduleWrite()
+{
+    {
+        QMutexLocker lock(&m_mutex);
+        if (!m_persisting || m_writeScheduled)
+            return;
+        m_writeScheduled = true;
+    }
+    m_queue->async([this] { writePending(); });
+}
+
+void JsonFileDefaults::writePending()
+{
+    QJsonObject values;
+    {
+        QMutexLocker lock(&m_mutex);
+        m_writeScheduled = false;
+        values = m_values;
+    }
+    JsonWriter::Options options;
+    options.pretty = true;
+    options.escapeSlashes = false;
+    try {
+        AtomicFile::ensureDirectory(QFileInfo(m_path).absolutePath(), 0700);
+        AtomicFile::write(m_path, JsonWriter::write(QJsonValue(values), options), 0600);
+    } catch (const FileError& error) {
+        Log::warn(QStringLiteral("Defaults file could not be written (%1)").arg(error.code()));
+    }
+}

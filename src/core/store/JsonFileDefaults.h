@@ -1,0 +1,52 @@
+#pragma once
+// The user's defaults as one JSON object in a private file. The file is read
+// once, when the store is made; afterwards the store answers from memory and
+// every change is written back off the caller's thread (bursts of changes
+// become one write), atomically and with mode 0600. A file that is not a
+// JSON object is moved aside and the store starts empty; a file that cannot
+// be read at all is left alone and nothing is written over it.
+#include "core/store/DefaultsStore.h"
+
+#include <QMutex>
+#include <memory>
+
+class SerialQueue;
+
+class JsonFileDefaults : public DefaultsStore {
+public:
+    explicit JsonFileDefaults(QString path);
+    // Writes what is still pending before it goes.
+    ~JsonFileDefaults() override;
+    JsonFileDefaults(const JsonFileDefaults&) = delete;
+    JsonFileDefaults& operator=(const JsonFileDefaults&) = delete;
+
+    // The standard user defaults: "defaults.json" in the config folder.
+    static std::shared_ptr<JsonFileDefaults> standard();
+    static QString standardPath();
+    // Writes what is pending and forgets the standard store.
+    static void resetForTests();
+
+    const QString& path() const { return m_path; }
+    // False when the existing file could not be read; changes then stay in
+    // memory so the unreadable file is never replaced.
+    bool isPersisting() const;
+    // Returns once every change made before the call is on disk.
+    void flush();
+
+    std::optional<QJsonValue> object(const QString& key) const override;
+    void set(const QString& key, const QJsonValue& value) override;
+    void remove(const QString& key) override;
+    QJsonObject dictionaryRepresentation() const override;
+
+private:
+    void load();
+    void scheduleWrite();
+    void writePending();
+
+    QString m_path;
+    mutable QMutex m_mutex;
+    QJsonObject m_values;
+    bool m_persisting = true;
+    bool m_writeScheduled = false;
+    std::unique_ptr<SerialQueue> m_queue;
+};

@@ -1,0 +1,3 @@
+#include "core/time/Clock.h"
+
+Clock::~Clock() = default;

@@ -1,3 +1,0 @@
-#include "foundation/Clock.h"
-
-Clock::~Clock() = default;

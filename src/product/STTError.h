@@ -1,0 +1,28 @@
+#pragma once
+// The failure of a speech-to-text session, and of the stores that feed one
+// (the recording archive, the PCM file reader). It sits in product because
+// the audio area below the speech-to-text area throws it too; the
+// speech-to-text area adds its classifiers around it.
+#include "core/error/AppError.h"
+
+class STTError : public AppError {
+public:
+    enum class Kind { notConfigured, connection, server, incomplete, timeout, noAudio };
+
+    static STTError notConfigured(const QString& text) { return STTError(Kind::notConfigured, text); }
+    static STTError connection(const QString& text) { return STTError(Kind::connection, text); }
+    static STTError server(const QString& text) { return STTError(Kind::server, text); }
+    static STTError incomplete(const QString& text) { return STTError(Kind::incomplete, text); }
+    static STTError timeout() { return STTError(Kind::timeout, {}); }
+    static STTError noAudio() { return STTError(Kind::noAudio, {}); }
+
+    Kind kind() const { return m_kind; }
+    // The text the case carries (empty for timeout and noAudio).
+    const QString& text() const { return m_text; }
+
+private:
+    STTError(Kind kind, const QString& text);
+
+    Kind m_kind;
+    QString m_text;
+};

@@ -1,0 +1,145 @@
+#include "core/queue/MainQueue.h"
+#include "core/queue/SerialQueue.h"
+
+#include "support/EventLoopPump.h"
+
+#include <QThread>
+#include <atomic>
+#include <gtest/gtest.h>
+#include <memory>
+#include <numeric>
+#include <stdexcept>
+#include <vector>
+
+using namespace std::chrono_literals;
+
+namespace {
+QString label()
+{
+    return QStringLiteral("TalvenoraQuive.queue-test");
+}
+}
+
+TEST(SerialQueueTests, RunsWorkOneAtATimeInQueueOrder)
+{
+    SerialQueue queue(label());
+    std::vector<int> seen;
+    std::atomic<int> running = 0;
+    std::atomic<bool> overlapped = false;
+    for (int i = 0; i < 1000; ++i) {
+        queue.async([&, i] {
+            if (running.fetch_add(1) != 0)
+                overlapped = true;
+            seen.push_back(i);
+            running.fetch_sub(1);
+        });
+    }
+    auto count = queue.sync<size_t>([&] { return seen.size(); });
+    std::vector<int> expected(1000);
+    std::iota(expected.begin(), expected.end(), 0);
+    EXPECT_EQ(count, 1000u);
+    EXPECT_EQ(seen, expected);
+    EXPECT_FALSE(overlapped);
+}
+
+TEST(SerialQueueTests, SyncRunsOnTheQueueAndRefusesItsOwnThread)
+{
+    SerialQueue queue(label());
+    EXPECT_FALSE(queue.isCurrent());
+    QThread* ranOn = queue.sync<QThread*>([] { return QThread::currentThread(); });
+    EXPECT_EQ(ranOn, queue.thread());
+
+    bool refused = false;
+    queue.sync([&] {
+        EXPECT_TRUE(queue.isCurrent());
+        try {
+            queue.sync([] {});
+        } catch (const std::logic_error&) {
+            refused = true;
+        }
+    });
+    EXPECT_TRUE(refused);
+}
+
+TEST(SerialQueueTests, SyncCarriesTheWorksExceptionBackToTheCaller)
+{
+    SerialQueue queue(label());
+    EXPECT_THROW(queue.sync([] { throw std::runtime_error("boom"); }), std::runtime_error);
+    // The queue survives and keeps working.
+    EXPECT_EQ(queue.sync<int>([] { return 7; }), 7);
+}
+
+TEST(SerialQueueTests, CancelledAfterNeverRuns)
+{
+    SerialQueue queue(label());
+    std::atomic<bool> cancelledRan = false;
+    std::atomic<bool> keptRan = false;
+    auto cancelled = queue.after(20ms, [&] { cancelledRan = true; });
+    queue.after(20ms, [&] { keptRan = true; });
+    cancelled.cancel();
+    EXPECT_TRUE(cancelled.isCancelled());
+    ASSERT_TRUE(pumpUntil([&] { return keptRan.load(); }));
+    queue.sync([] {});
+    EXPECT_FALSE(cancelledRan);
+}
+
+TEST(SerialQueueTests, EveryRepeatsUntilCancelled)
+{
+    SerialQueue queue(label());
+    std::atomic<int> ticks = 0;
+    auto handle = queue.every(2ms, [&] { ++ticks; });
+    ASSERT_TRUE(pumpUntil([&] { return ticks.load() >= 3; }));
+    handle.cancel();
+    queue.sync([] {}); // a tick already under way has finished
+    int atCancel = ticks;
+    QThread::msleep(30);
+    queue.sync([] {});
+    EXPECT_EQ(ticks.load(), atCancel);
+}
+
+TEST(SerialQueueTests, DestructionRunsTheWorkAlreadyQueued)
+{
+    std::vector<int> seen;
+    {
+        SerialQueue queue(label());
+        queue.async([] { QThread::msleep(20); }); // the rest queue up behind it
+        for (int i = 0; i < 100; ++i)
+            queue.async([&seen, i] { seen.push_back(i); });
+    }
+    ASSERT_EQ(seen.size(), 100u);
+    EXPECT_EQ(seen.front(), 0);
+    EXPECT_EQ(seen.back(), 99);
+}
+
+TEST(SerialQueueTests, QueueMayBeDestroyedFromItsOwnWork)
+{
+    auto* queue = new SerialQueue(label());
+    std::atomic<bool> done = false;
+    queue->async([&] {
+        delete queue;
+        done = true;
+    });
+    EXPECT_TRUE(pumpUntil([&] { return done.load(); }));
+    pumpFor(20ms); // lets the thread object's deferred deletion run
+}
+
+TEST(MainQueueTests, RunsWorkOnTheMainThreadAndHonoursCancel)
+{
+    std::vector<int> seen;
+    std::atomic<bool> fromQueue = false;
+    SerialQueue queue(label());
+    queue.sync([&] {
+        MainQueue::async([&] {
+            fromQueue = MainQueue::isCurrent();
+            seen.push_back(1);
+        });
+    });
+    MainQueue::async([&] { seen.push_back(2); });
+    auto cancelled = MainQueue::after(5ms, [&] { seen.push_back(99); });
+    MainQueue::after(5ms, [&] { seen.push_back(3); });
+    cancelled.cancel();
+    ASSERT_TRUE(pumpUntil([&] { return seen.size() >= 3; }));
+    pumpFor(10ms);
+    EXPECT_TRUE(fromQueue);
+    EXPECT_EQ(seen, (std::vector<int> { 1, 2, 3 }));
+}

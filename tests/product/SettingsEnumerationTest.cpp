@@ -1,0 +1,203 @@
+#include "product/ChineseVariant.h"
+#include "product/CleanupModel.h"
+#include "product/DictationMode.h"
+#include "product/GuardStrictness.h"
+#include "product/InsertionMethod.h"
+#include "product/LiveDelay.h"
+#include "product/MicPreference.h"
+#include "product/STTEngine.h"
+#include "product/SecondaryTrigger.h"
+#include "product/ServiceDistributionMode.h"
+#include "product/TriggerKey.h"
+#include "product/TriggerKeyCaptureError.h"
+
+#include <QStringList>
+#include <gtest/gtest.h>
+
+namespace {
+
+// Every raw value decodes to its own case and encodes back; near misses
+// (letter case, padding, empty) decode to nothing.
+template <typename E>
+void expectExactRawValues(const QStringList& raws, const QStringList& nearMisses)
+{
+    const std::vector<E> cases = allCases<E>();
+    ASSERT_EQ(cases.size(), std::size_t(raws.size()));
+    for (std::size_t i = 0; i < cases.size(); ++i) {
+        EXPECT_EQ(rawValue(cases[i]), raws[qsizetype(i)]);
+        EXPECT_EQ(fromRaw<E>(raws[qsizetype(i)]), cases[i]) << raws[qsizetype(i)].toStdString();
+        EXPECT_FALSE(title(cases[i]).isEmpty());
+    }
+    for (const QString& raw : nearMisses)
+        EXPECT_FALSE(fromRaw<E>(raw).has_value()) << raw.toStdString();
+}
+
+}
+
+TEST(SettingsEnumerations, RawValuesDecodeExactly)
+{
+    expectExactRawValues<STTEngine>({"openai-live", "openai-post", "assemblyai"},
+                                    {"Openai-post", "openai-post ", "whisper", ""});
+    expectExactRawValues<LiveDelay>({"minimal", "low", "medium", "high", "xhigh"}, {"Low", "x-high"});
+    expectExactRawValues<ChineseVariant>({"simplified", "traditional"}, {"Traditional", "zh-tw"});
+    expectExactRawValues<DictationMode>({"clean", "light", "verbatim", "rewrite"}, {"Clean", "full"});
+    expectExactRawValues<CleanupModel>({"auto", "claude-sonnet-5", "claude-haiku-4-5", "gpt-6-luna", "gpt-5.6-luna"},
+                                       {"Auto", "automatic", "gpt-6"});
+    expectExactRawValues<GuardStrictness>({"loose", "normal", "strict"}, {"Normal"});
+    expectExactRawValues<SecondaryTrigger>({"none", "rightOption", "rightCommand", "rightControl"},
+                                           {"rightoption", "fn"});
+    expectExactRawValues<InsertionMethod>({"auto", "paste"}, {"Paste", "automatic"});
+    expectExactRawValues<MicPreference>({"builtIn", "systemDefault"}, {"builtin"});
+    EXPECT_EQ(fromRaw<ServiceDistributionMode>(u"personal"), ServiceDistributionMode::personal);
+    EXPECT_FALSE(fromRaw<ServiceDistributionMode>(u"Hosted").has_value());
+}
+
+TEST(SettingsEnumerations, DerivedValuesFollowTheirTables)
+{
+    EXPECT_EQ(keychainAccount(STTEngine::assemblyAI), "assemblyai");
+    EXPECT_EQ(sampleRate(STTEngine::assemblyAI), 16000.0);
+    EXPECT_EQ(providerName(STTEngine::openAILive), "OpenAI");
+    EXPECT_EQ(sampleRate(STTEngine::openAIPost), 24000.0);
+    EXPECT_EQ(title(STTEngine::assemblyAI),
+              QString::fromUtf8("AssemblyAI Universal-3.5 Pro Realtime \u2014 strongest on mixed \u4e2d/English"));
+    EXPECT_EQ(openAICode(ChineseVariant::traditional), "zh-tw");
+    EXPECT_TRUE(usesLLM(DictationMode::clean));
+    EXPECT_FALSE(usesLLM(DictationMode::light));
+    EXPECT_EQ(menuTitle(DictationMode::clean), "Light cleanup");
+    EXPECT_EQ(preferenceTitle(DictationMode::light), "Basic cleanup (local)");
+    EXPECT_LT(threshold(GuardStrictness::strict), threshold(GuardStrictness::normal));
+    EXPECT_FALSE(triggerKey(SecondaryTrigger::none).has_value());
+    EXPECT_EQ(triggerKey(SecondaryTrigger::rightCommand), TriggerKey::rightCommand);
+}
+
+TEST(SettingsEnumerations, CleanupModelFollowsTheAnthropicKey)
+{
+    EXPECT_EQ(resolved(CleanupModel::automatic, true), CleanupModel::sonnet5);
+    EXPECT_EQ(resolved(CleanupModel::automatic, false), CleanupModel::luna6);
+    EXPECT_EQ(resolved(CleanupModel::haiku45, false), CleanupModel::haiku45);
+    EXPECT_EQ(resolved(CleanupModel::luna, true), CleanupModel::luna);
+    EXPECT_TRUE(isAnthropic(CleanupModel::haiku45));
+    EXPECT_EQ(keychainAccount(CleanupModel::haiku45), "anthropic");
+    EXPECT_EQ(providerName(CleanupModel::luna6), "OpenAI");
+}
+
+TEST(SettingsEnumerations, ServiceDistributionModeIsPersonalOnlyWhenExactlyNamed)
+{
+    EXPECT_EQ(resolveServiceDistributionMode(QStringLiteral("personal")), ServiceDistributionMode::personal);
+    for (const std::optional<QString>& value :
+         {std::optional<QString>(), std::optional<QString>(""), std::optional<QString>("Personal"),
+          std::optional<QString>("hosted")}) {
+        EXPECT_EQ(resolveServiceDistributionMode(value), ServiceDistributionMode::hosted);
+    }
+    // This build carries no build information naming a mode.
+    EXPECT_EQ(bundledServiceDistributionMode(), ServiceDistributionMode::hosted);
+}
+
+TEST(TriggerKey, FixedTriggersCarryTheirKeysAndMasks)
+{
+    EXPECT_EQ(TriggerKey::allCases().size(), 5u);
+    EXPECT_EQ(TriggerKey(), TriggerKey::fn);
+    EXPECT_EQ(TriggerKey::fn.keyCode(), 63);
+    EXPECT_EQ(TriggerKey::fn.flagMask(), 0x800000u);
+    EXPECT_TRUE(TriggerKey::fn.isModifierOnly());
+    EXPECT_EQ(TriggerKey::controlOptionSpace.shortcutModifiers(), 0xC0000u);
+    EXPECT_FALSE(TriggerKey::controlOptionSpace.isModifierOnly());
+    EXPECT_EQ(TriggerKey::rightControl.flagMask(), 0x2000u);
+    EXPECT_EQ(TriggerKey::rightControl.shortcutModifiers(), 0x40000u);
+    EXPECT_EQ(TriggerKey::rightOption.shortName(), QString::fromUtf8("right \u2325"));
+}
+
+TEST(TriggerKey, DecodesOnlyValidStoredForms)
+{
+    struct Case {
+        const char* raw;
+        std::optional<QString> decodesTo; // raw value of the decoded trigger
+    };
+    const Case cases[] = {
+        {"fn", "fn"},
+        {"rightCommand", "rightCommand"},
+        {"custom:9:1048576", "custom:9:1048576"},  // command-V
+        {"custom:122:0", "custom:122:0"},          // F1 alone
+        {"custom:0:655360", "custom:0:655360"},    // shift-option-A
+        {"custom:-1:1048576", std::nullopt},       // no such key
+        {"custom:49:786432", std::nullopt},        // control-option-space is stored by name only
+        {"custom::1048576", std::nullopt},
+        {"custom:9", std::nullopt},
+        {"custom:9:1048576:0", std::nullopt},
+        {"Custom:9:1048576", std::nullopt},
+        {"custom:x:1048576", std::nullopt},
+        {"custom:9:", std::nullopt},
+        {"custom:9:-1048576", std::nullopt},
+        {"custom:9:99999999999999999999999", std::nullopt}, // out of range
+        {"custom:9:8388608", std::nullopt},        // Fn flag is not a shortcut modifier
+        {"custom:9:1310720", std::nullopt},        // control-command-V pastes the last dictation
+        {"custom:0:0", std::nullopt},              // a letter alone
+        {"custom:0:131072", std::nullopt},         // shift alone is not a modifier here
+        {"custom:54:1048576", std::nullopt},       // a modifier key has no label
+        {"FN", std::nullopt},
+        {"", std::nullopt},
+    };
+    for (const Case& c : cases) {
+        const std::optional<TriggerKey> key = TriggerKey::fromRaw(QString::fromUtf8(c.raw));
+        ASSERT_EQ(key.has_value(), c.decodesTo.has_value()) << c.raw;
+        if (key) {
+            EXPECT_EQ(key->rawValue(), *c.decodesTo) << c.raw;
+        }
+    }
+    EXPECT_EQ(TriggerKey::restoring(QStringLiteral("custom:9:1310720")), TriggerKey::fn);
+    EXPECT_EQ(TriggerKey::restoring(std::nullopt), TriggerKey::fn);
+}
+
+TEST(TriggerKey, CustomTriggersEncodeLabelAndCompareByRawValue)
+{
+    const TriggerKey commandV = TriggerKey::captured(9, TriggerKey::commandFlag);
+    EXPECT_EQ(commandV.kind(), TriggerKey::Kind::custom);
+    EXPECT_EQ(commandV.rawValue(), "custom:9:1048576");
+    EXPECT_EQ(commandV, *TriggerKey::fromRaw(u"custom:9:1048576"));
+    EXPECT_EQ(qHash(commandV), qHash(TriggerKey::custom(9, 1048576)));
+    EXPECT_EQ(commandV.title(), QString::fromUtf8("\u2318V"));
+    EXPECT_EQ(commandV.flagMask(), 1048576u);
+    EXPECT_FALSE(commandV.isModifierOnly());
+    EXPECT_EQ(TriggerKey::custom(-5, 1048576).rawValue(), "custom:-5:1048576");
+    EXPECT_EQ(TriggerKey::custom(-5, 1048576).title(), QString::fromUtf8("\u2318?"));
+    EXPECT_EQ(TriggerKey::modifierLabel(TriggerKey::capturableModifiers), QString::fromUtf8("\u2303\u2325\u21e7\u2318"));
+    EXPECT_EQ(TriggerKey::modifierLabel(0), "");
+}
+
+TEST(TriggerKey, CaptureRefusesWithAReasonAndRecognisesControlOptionSpace)
+{
+    using Reason = TriggerKeyCaptureError::Reason;
+    auto reasonOf = [](qint64 code, quint64 modifiers) -> std::optional<Reason> {
+        try {
+            TriggerKey::captured(code, modifiers);
+            return std::nullopt;
+        } catch (const TriggerKeyCaptureError& error) {
+            return error.reason();
+        }
+    };
+    EXPECT_EQ(reasonOf(9, 0x800000 | TriggerKey::commandFlag), Reason::unsupportedModifiers);
+    EXPECT_EQ(reasonOf(63, TriggerKey::commandFlag), Reason::noLabel);
+    EXPECT_EQ(reasonOf(0, TriggerKey::shiftFlag), Reason::needsModifier);
+    EXPECT_EQ(reasonOf(9, TriggerKey::controlFlag | TriggerKey::commandFlag), Reason::reserved);
+    EXPECT_EQ(reasonOf(9, TriggerKey::controlFlag | TriggerKey::commandFlag | TriggerKey::shiftFlag), std::nullopt);
+    EXPECT_EQ(TriggerKey::captured(49, TriggerKey::controlFlag | TriggerKey::optionFlag),
+              TriggerKey::controlOptionSpace);
+}
+
+TEST(TriggerKey, CharacterLabelsComeFromTheInstalledLayout)
+{
+    EXPECT_EQ(TriggerKey::keyLabel(0), "A");
+    EXPECT_EQ(TriggerKey::keyLabel(96), "F5");
+    EXPECT_EQ(TriggerKey::keyLabel(49), "Space");
+    TriggerKey::setLayoutLabels([](qint64 code) -> std::optional<QString> {
+        if (code == 0)
+            return QStringLiteral("q");
+        return std::nullopt;
+    });
+    EXPECT_EQ(TriggerKey::keyLabel(0), "Q");
+    EXPECT_EQ(TriggerKey::keyLabel(1), std::nullopt);
+    EXPECT_EQ(TriggerKey::keyLabel(122), "F1"); // function keys never depend on the layout
+    EXPECT_FALSE(TriggerKey::fromRaw(u"custom:1:1048576").has_value());
+    TriggerKey::resetForTests();
+    EXPECT_EQ(TriggerKey::keyLabel(1), "S");
+}
