@@ -1,0 +1,19 @@
+#pragma once
+// Process-wide instances follow one pattern: `static Type& shared()` gives the
+// instance (made on first use) and `static void resetForTests()` drops it and
+// every cache it holds. Each `shared()` registers its reset here the first
+// time it runs, so a test can put the whole process back to a clean state
+// without knowing which areas it touched (tests/support does this after every
+// test).
+namespace SharedInstances {
+
+using Reset = void (*)();
+
+// Registers `reset` once; registering the same function again does nothing.
+void registerReset(Reset reset);
+
+// Calls every registered reset, the most recently registered first (a higher
+// area's instance may hold one of a lower area).
+void resetAll();
+
+}
