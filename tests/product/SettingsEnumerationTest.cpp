@@ -136,6 +136,24 @@ TEST(TriggerKey, DecodesOnlyValidStoredForms)
         {"custom:54:1048576", std::nullopt},       // a modifier key has no label
         {"FN", std::nullopt},
         {"", std::nullopt},
+        // Each number is plain ASCII decimal; only the code may carry a "-".
+        {"custom:09:001048576", "custom:9:1048576"},
+        {"custom:9: 1048576", std::nullopt},
+        {"custom:9:1048576 ", std::nullopt},
+        {"custom: 9:1048576", std::nullopt},
+        {"custom:9\t:1048576", std::nullopt},
+        {"custom:9:1048576\n", std::nullopt},
+        {"custom:+9:1048576", std::nullopt},
+        {"custom:9:+1048576", std::nullopt},
+        {"custom:--9:1048576", std::nullopt},
+        {"custom:-:1048576", std::nullopt},
+        {"custom:0x9:1048576", std::nullopt},
+        {"custom:9:0x100000", std::nullopt},
+        {"custom:9.0:1048576", std::nullopt},
+        {"custom:9:1e6", std::nullopt},
+        {"custom:9:1\u00a0048576", std::nullopt},  // no-break space inside
+        {"custom:\u0669:1048576", std::nullopt},   // Arabic-Indic nine
+        {"custom:\uff19:1048576", std::nullopt},   // full-width nine
     };
     for (const Case& c : cases) {
         const std::optional<TriggerKey> key = TriggerKey::fromRaw(QString::fromUtf8(c.raw));
