@@ -10,7 +10,7 @@
 // so late callbacks of an earlier recording cannot touch the current one.
 // observe() runs on the audio thread, the rest on the main thread: every
 // public call holds the one mutex for its whole body.
-#include "product/SharedProduct.h"
+#include "product/SharedProductDefaults.h"
 
 #include <QByteArray>
 #include <QString>
