@@ -81,6 +81,9 @@ function(vrl_area name)
   add_library(vrl_${name} STATIC ${sources})
   target_include_directories(vrl_${name} PUBLIC "${PROJECT_SOURCE_DIR}/src")
   target_link_libraries(vrl_${name} PUBLIC ${ARG_LIBS})
+  # Every QString comes from an explicit literal (u"..."_s, QStringLiteral,
+  # QLatin1String): an implicit conversion from char* guesses the encoding.
+  target_compile_definitions(vrl_${name} PRIVATE QT_NO_CAST_FROM_ASCII)
   file(GLOB qrc CONFIGURE_DEPENDS "${PROJECT_SOURCE_DIR}/resources/${name}/*.qrc")
   if(qrc)
     target_sources(vrl_${name} PRIVATE ${qrc})

@@ -7,6 +7,8 @@
 
 #include <gtest/gtest.h>
 
+using namespace Qt::StringLiterals;
+
 TEST(RegexTest, RangesAreUtf16UnitsOnNonBmpText)
 {
     // Each emoji is a surrogate pair: two UTF-16 units.
@@ -88,9 +90,9 @@ TEST(RegexTest, EscapingRoundTrips)
 TEST(RegexTest, Split)
 {
     const Regex comma(QStringLiteral("\\s*,\\s*"));
-    EXPECT_EQ(comma.split(QStringLiteral("a , b,,c")), (QStringList { "a", "b", "", "c" }));
-    EXPECT_EQ(comma.split(QStringLiteral("abc")), (QStringList { "abc" }));
-    EXPECT_EQ(Regex(QStringLiteral("x*")).split(QStringLiteral("ab")), (QStringList { "ab" }));
+    EXPECT_EQ(comma.split(QStringLiteral("a , b,,c")), (QStringList { u"a"_s, u"b"_s, u""_s, u"c"_s }));
+    EXPECT_EQ(comma.split(QStringLiteral("abc")), (QStringList { u"abc"_s }));
+    EXPECT_EQ(Regex(QStringLiteral("x*")).split(QStringLiteral("ab")), (QStringList { u"ab"_s }));
 }
 
 TEST(RegexTest, InvalidPatternThrows)
