@@ -1,0 +1,260 @@
+// The shared word machinery of the guards: tokens, fillers, comparison
+// text, lemmas, stutter collapsing, edit distance and the missing-content-
+// word rule.
+#include "cleanup/MeaningGuard.h"
+
+#include "cleanup/NearVerbatim.h"
+#include "cleanup/SpokenNumbers.h"
+#include "cleanup/UnicodeScalars.h"
+#include "core/text/Regex.h"
+
+#include <algorithm>
+#include <array>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+const QSet<QString>& grammarWords()
+{
+    static const QSet<QString> words { u"a"_s, u"an"_s, u"the"_s, u"i"_s, u"we"_s, u"you"_s, u"it"_s, u"is"_s,
+        u"are"_s, u"was"_s, u"were"_s, u"be"_s, u"been"_s, u"to"_s, u"of"_s, u"and"_s, u"that"_s, u"this"_s,
+        u"there"_s };
+    return words;
+}
+
+QStringList comparativeForms(const QString& w)
+{
+    static const QHash<QString, QStringList> irregular { { u"good"_s, { u"better"_s, u"best"_s } },
+        { u"bad"_s, { u"worse"_s, u"worst"_s } },
+        { u"far"_s, { u"further"_s, u"furthest"_s, u"farther"_s, u"farthest"_s } },
+        { u"many"_s, { u"more"_s, u"most"_s } }, { u"much"_s, { u"more"_s, u"most"_s } },
+        { u"little"_s, { u"less"_s, u"least"_s } } };
+    if (const auto it = irregular.constFind(w); it != irregular.constEnd())
+        return *it;
+    if (w.endsWith(u'e'))
+        return { w + u'r', w + u"st"_s };
+    if (w.endsWith(u'y') && w.size() > 2)
+        return { w.chopped(1) + u"ier"_s, w.chopped(1) + u"iest"_s };
+    QStringList out { w + u"er"_s, w + u"est"_s };
+    const auto vowel = [](QChar c) { return QStringView(u"aeiou").contains(c); };
+    if (w.size() >= 3 && !QStringView(u"aeiouwxy").contains(w.back()) && vowel(w[w.size() - 2]) && !vowel(w[w.size() - 3]))
+        out << w + w.back() + u"er"_s << w + w.back() + u"est"_s;
+    return out;
+}
+
+bool anyIn(const QStringList& words, const QSet<QString>& set)
+{
+    return std::any_of(words.begin(), words.end(), [&](const QString& w) { return set.contains(w); });
+}
+}
+
+namespace MeaningGuard {
+
+const QSet<QString>& fillerTokens()
+{
+    static const QSet<QString> words { u"um"_s, u"uh"_s, u"uhm"_s, u"umm"_s, u"er"_s, u"erm"_s, u"ah"_s, u"mm"_s,
+        u"hmm"_s, u"huh"_s, u"basically"_s, u"actually"_s, u"literally"_s, u"okay"_s, u"ok"_s, u"so"_s, u"yeah"_s,
+        u"嗯"_s, u"呃"_s, u"啊"_s, u"哦"_s };
+    return words;
+}
+
+const QHash<QString, QString>& contractionHalves()
+{
+    static const QHash<QString, QString> table { { u"doesn"_s, u"does"_s }, { u"isn"_s, u"is"_s },
+        { u"wasn"_s, u"was"_s }, { u"aren"_s, u"are"_s }, { u"weren"_s, u"were"_s }, { u"didn"_s, u"did"_s },
+        { u"hasn"_s, u"has"_s }, { u"haven"_s, u"have"_s }, { u"hadn"_s, u"had"_s }, { u"couldn"_s, u"could"_s },
+        { u"shouldn"_s, u"should"_s }, { u"wouldn"_s, u"would"_s }, { u"don"_s, u"do"_s }, { u"mustn"_s, u"must"_s },
+        { u"needn"_s, u"need"_s }, { u"mightn"_s, u"might"_s }, { u"won"_s, u"will"_s }, { u"shan"_s, u"shall"_s },
+        { u"ain"_s, u"is"_s } };
+    return table;
+}
+
+const QHash<QString, QString>& irregularVerbs()
+{
+    static const QHash<QString, QString> table = [] {
+        const char16_t* pairs[][2] = { { u"sent", u"send" }, { u"took", u"take" }, { u"went", u"go" },
+            { u"made", u"make" }, { u"got", u"get" }, { u"gave", u"give" }, { u"wrote", u"write" },
+            { u"said", u"say" }, { u"told", u"tell" }, { u"thought", u"think" }, { u"brought", u"bring" },
+            { u"bought", u"buy" }, { u"found", u"find" }, { u"left", u"leave" }, { u"kept", u"keep" },
+            { u"felt", u"feel" }, { u"knew", u"know" }, { u"saw", u"see" }, { u"came", u"come" },
+            { u"began", u"begin" }, { u"broke", u"break" }, { u"built", u"build" }, { u"chose", u"choose" },
+            { u"did", u"do" }, { u"drove", u"drive" }, { u"fell", u"fall" }, { u"forgot", u"forget" },
+            { u"heard", u"hear" }, { u"held", u"hold" }, { u"lost", u"lose" }, { u"meant", u"mean" },
+            { u"met", u"meet" }, { u"paid", u"pay" }, { u"ran", u"run" }, { u"sold", u"sell" },
+            { u"spent", u"spend" }, { u"stood", u"stand" }, { u"taught", u"teach" },
+            { u"understood", u"understand" }, { u"wore", u"wear" }, { u"spoke", u"speak" }, { u"woke", u"wake" },
+            { u"ate", u"eat" }, { u"flew", u"fly" }, { u"grew", u"grow" }, { u"threw", u"throw" },
+            { u"hid", u"hide" }, { u"rode", u"ride" }, { u"rose", u"rise" }, { u"sang", u"sing" },
+            { u"sat", u"sit" }, { u"slept", u"sleep" }, { u"led", u"lead" }, { u"fed", u"feed" },
+            { u"fought", u"fight" }, { u"caught", u"catch" }, { u"hung", u"hang" }, { u"lent", u"lend" },
+            { u"sought", u"seek" }, { u"bent", u"bend" }, { u"blew", u"blow" }, { u"drew", u"draw" },
+            { u"drank", u"drink" }, { u"froze", u"freeze" }, { u"stole", u"steal" }, { u"stuck", u"stick" },
+            { u"struck", u"strike" }, { u"shook", u"shake" }, { u"swam", u"swim" }, { u"tore", u"tear" },
+            { u"won", u"win" }, { u"shot", u"shoot" }, { u"dug", u"dig" }, { u"forgave", u"forgive" },
+            { u"withdrew", u"withdraw" }, { u"undid", u"undo" }, { u"rewrote", u"rewrite" },
+            { u"rebuilt", u"rebuild" }, { u"reran", u"rerun" } };
+        QHash<QString, QString> out;
+        for (const auto& pair : pairs)
+            out.insert(QString::fromUtf16(pair[0]), QString::fromUtf16(pair[1]));
+        return out;
+    }();
+    return table;
+}
+
+const QHash<QString, QString>& smallNumbers()
+{
+    static const QHash<QString, QString> table { { u"zero"_s, u"0"_s }, { u"one"_s, u"1"_s }, { u"two"_s, u"2"_s },
+        { u"three"_s, u"3"_s }, { u"four"_s, u"4"_s }, { u"five"_s, u"5"_s }, { u"six"_s, u"6"_s },
+        { u"seven"_s, u"7"_s }, { u"eight"_s, u"8"_s }, { u"nine"_s, u"9"_s }, { u"ten"_s, u"10"_s } };
+    return table;
+}
+
+QStringList tokens(const QString& text)
+{
+    const QString lower = UnicodeScalars::halfWidth(text.toLower());
+    QStringList out;
+    QString word;
+    for (const uint scalar : lower.toUcs4()) {
+        const char32_t c = scalar;
+        if (UnicodeScalars::isIdeographic(c)) {
+            if (!word.isEmpty())
+                out << std::exchange(word, QString());
+            out << QString::fromUcs4(&c, 1);
+        } else if (UnicodeScalars::isAlphabetic(c) || UnicodeScalars::hasNumericType(c)) {
+            word += QString::fromUcs4(&c, 1);
+        } else if (!word.isEmpty()) {
+            out << std::exchange(word, QString());
+        }
+    }
+    if (!word.isEmpty())
+        out << word;
+    return out;
+}
+
+QStringList skeleton(const QString& text)
+{
+    QStringList out = tokens(text);
+    out.removeIf([](const QString& t) { return fillerTokens().contains(t); });
+    return out;
+}
+
+QStringList comparisonTokens(const QString& text)
+{
+    QStringList out;
+    for (const QString& token : skeleton(text)) {
+        if (token == u"dollar" || token == u"dollars")
+            continue;
+        out << smallNumbers().value(token, token);
+    }
+    return out;
+}
+
+QString comparisonText(const QString& text)
+{
+    static const std::array<std::pair<Regex, QString>, 6> contextualFillers = [] {
+        const QString quantity = uR"((?=(?:[0-9]|(?:a\s+)?(?:couple|few|half|zero|one|two|three|four|five|six|seven|eight|nine|ten|eleven|twelve|thirteen|fourteen|fifteen|sixteen|seventeen|eighteen|nineteen|twenty|thirty|forty|fifty|sixty|seventy|eighty|ninety|hundred|thousand|million|billion)\b)))"_s;
+        return std::array<std::pair<Regex, QString>, 6> { {
+            { Regex(uR"((?i)\b(?:like|around|roughly|approximately|about)\s+)"_s + quantity), u"about "_s },
+            { Regex(uR"((?i)\bjust\s+)"_s + quantity), u"only "_s },
+            { Regex(uR"(\b(?:[Jj]ust|JUST)\b(?![ \t]*(?:\p{Lu}|(?i:the|a|an|our|my|your|his|her|their|its|this|that|these|those|me|us|him|them|you|one|some|any|each|every|all|both|for|to|in|on|at|by|from|with|about|because|after|before|when|if|as|like|now|then|yet)\b))[ \t]*)"_s),
+                QString() },
+            { Regex(uR"((?i)\blike[ \t]*,)"_s), QString() },
+            { Regex(uR"((?im)(^|[,.;:!?—–])([ \t]*)like\b[ \t]*)"_s), u"$1$2"_s },
+            { Regex(uR"((?i)\b(so|and|but|or|um|uh|yeah|okay|ok|basically|actually|then)([ \t,]+)like\b[ \t]*)"_s),
+                u"$1$2"_s },
+        } };
+    }();
+    static const Regex apostropheS(uR"((?<=\p{L})['’]s\b)"_s);
+    QString out = SpokenNumbers::comparisonForm(text);
+    for (const auto& [pattern, replacement] : contextualFillers)
+        out = pattern.replace(out, replacement);
+    return apostropheS.replace(out, QString());
+}
+
+QSet<QString> lemmas(const QString& word)
+{
+    QSet<QString> out = NearVerbatim::stemSet(word);
+    if (const auto it = irregularVerbs().constFind(word); it != irregularVerbs().constEnd())
+        out.insert(*it);
+    return out;
+}
+
+QStringList collapseStutters(QStringList list)
+{
+    static const QSet<QString> articles { u"a"_s, u"an"_s, u"the"_s };
+    static const QSet<QString> starters { u"a"_s, u"an"_s, u"the"_s, u"i"_s, u"we"_s, u"you"_s, u"it"_s, u"is"_s,
+        u"are"_s, u"to"_s, u"on"_s, u"please"_s, u"can"_s, u"could"_s, u"would"_s };
+    qsizetype p = 0;
+    while (p < list.size()) {
+        const qsizetype r = list.size() - p;
+        if (r < 2 || !starters.contains(list[p])) {
+            ++p;
+            continue;
+        }
+        const qsizetype longest = r >= 24 ? 12 : r / 2;
+        bool removed = false;
+        for (qsizetype h = longest; h >= 1 && !removed; --h) {
+            for (qsizetype g = 0; g <= 2 && !removed; ++g) {
+                if (p + 2 * h + g > list.size())
+                    continue;
+                bool gapOk = true;
+                for (qsizetype k = p + h; k < p + h + g; ++k)
+                    gapOk = gapOk && articles.contains(list[k]);
+                if (!gapOk)
+                    continue;
+                bool equal = true;
+                for (qsizetype k = 0; k < h && equal; ++k)
+                    equal = list[p + k] == list[p + h + g + k];
+                if (equal) {
+                    list.remove(p, h + g);
+                    removed = true;
+                }
+            }
+        }
+        if (!removed)
+            ++p;
+    }
+    return list;
+}
+
+int editDistance(const QStringList& a, const QStringList& b)
+{
+    if (a.isEmpty())
+        return static_cast<int>(b.size());
+    if (b.isEmpty())
+        return static_cast<int>(a.size());
+    std::vector<int> previous(static_cast<size_t>(b.size()) + 1);
+    std::vector<int> current(previous.size());
+    for (size_t j = 0; j < previous.size(); ++j)
+        previous[j] = static_cast<int>(j);
+    for (qsizetype i = 1; i <= a.size(); ++i) {
+        current[0] = static_cast<int>(i);
+        for (qsizetype j = 1; j <= b.size(); ++j) {
+            const int substitution = previous[j - 1] + (a[i - 1] == b[j - 1] ? 0 : 1);
+            current[j] = std::min({ previous[j] + 1, current[j - 1] + 1, substitution });
+        }
+        std::swap(previous, current);
+    }
+    return previous.back();
+}
+
+bool missesContentWord(const QStringList& tokens, const QSet<QString>& output, const QSet<QString>& outputLemmas)
+{
+    for (qsizetype i = 0; i < tokens.size(); ++i) {
+        const QString& t = tokens[i];
+        if (t.size() < 2 || grammarWords().contains(t) || output.contains(t))
+            continue;
+        if (i + 1 < tokens.size() && tokens[i + 1] == u"t" && contractionHalves().contains(t)
+            && output.contains(contractionHalves().value(t)))
+            continue;
+        if ((t == u"more" || t == u"most") && i + 1 < tokens.size() && anyIn(comparativeForms(tokens[i + 1]), output))
+            continue;
+        if (i > 0 && (tokens[i - 1] == u"more" || tokens[i - 1] == u"most") && anyIn(comparativeForms(t), output))
+            continue;
+        if (lemmas(t).intersects(outputLemmas))
+            continue;
+        return true;
+    }
+    return false;
+}
+}
