@@ -20,7 +20,16 @@ public:
     // The characters in text order.
     QStringList characters() const;
 
+    // The start of every character, ascending, the text's end included.
+    // Empty when every code unit is a character of its own (`simple()`).
+    const std::vector<qsizetype>& starts() const { return m_starts; }
+    bool simple() const { return m_simple; }
+
 private:
     const QString& m_text;
-    std::vector<qsizetype> m_starts; // ascending, the end included
+    // Text whose every code unit is a whole character (no surrogates,
+    // combining marks, joiners, variation selectors, CR, Hangul jamo...)
+    // needs no break iterator: most transcripts.
+    bool m_simple = false;
+    std::vector<qsizetype> m_starts;
 };

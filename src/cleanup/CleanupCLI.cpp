@@ -85,6 +85,19 @@ DictationMode Options::mode(const Settings& settings) const
     return settings.dictationMode() == DictationMode::rewrite ? DictationMode::rewrite : DictationMode::clean;
 }
 
+CleanupPipeline::Request Options::request(const QString& raw, DictationMode mode,
+    const std::optional<QString>& bundleID, const std::optional<QString>& rewritePromptOverride) const
+{
+    CleanupPipeline::Request r;
+    r.raw = raw;
+    r.mode = mode;
+    r.rewritePromptOverride = rewritePromptOverride.value_or(Settings::shared().rewritePromptOverride());
+    r.bundleID = bundleID ? bundleID : this->bundleID;
+    r.continuesSentence = continues;
+    r.allowFastPath = fastPath;
+    return r;
+}
+
 Options parse(const QStringList& arguments)
 {
     Options o;

@@ -3,6 +3,7 @@
 // every cleanup command shares, and the system-prompt command. The
 // prompt-file flags install their text as a process-wide prompt override at
 // once, so every later prompt of the process uses it.
+#include "cleanup/CleanupPipeline.h"
 #include "product/DictationMode.h"
 
 #include <QString>
@@ -30,6 +31,10 @@ struct Options {
     // "full" is rewrite, "light" clean, "verbatim" verbatim; otherwise
     // rewrite when the saved mode is rewrite, else clean.
     DictationMode mode(const Settings& settings) const;
+    // A cleanup request for these options; an absent style reads the saved
+    // one from the settings, an absent identifier the `--app` option.
+    CleanupPipeline::Request request(const QString& raw, DictationMode mode, const std::optional<QString>& bundleID,
+        const std::optional<QString>& rewritePromptOverride) const;
 };
 
 // Never throws; a failure is reported in `error`.

@@ -19,6 +19,27 @@ const Regex& codeAndQuotedSpans()
     return regex;
 }
 
+// Each literal pattern needs one of these characters; a text without them
+// skips the pattern's scan.
+bool mayMatch(size_t pattern, const QString& text)
+{
+    switch (pattern) {
+    case 0:
+        return std::any_of(text.begin(), text.end(), [](QChar c) {
+            return c == u'`' || c == u'"' || c == u'\'' || c == u'“' || c == u'「' || c == u'『';
+        });
+    case 1:
+        return text.contains(u"://") || text.contains(u"www.", Qt::CaseInsensitive);
+    case 2:
+    case 3:
+        return text.contains(u'.');
+    case 4:
+        return std::any_of(text.begin(), text.end(), [](QChar c) { return c >= u'0' && c <= u'9'; });
+    default:
+        return text.contains(u'/') || text.contains(u'\\');
+    }
+}
+
 const std::array<const Regex*, 6>& literalPatterns()
 {
     static const Regex urls(uR"((?i)(?<![a-z0-9+.-])(?:[a-z][a-z0-9+.-]*://|www\.)[^\s<>"`，。！？；：）」』]+)"_s);
@@ -165,8 +186,10 @@ namespace DictationPunctuation {
 std::vector<Regex::Range> literalRanges(const QString& text)
 {
     std::vector<Regex::Range> found = EmailAddressFormatting::ranges(text);
-    for (const Regex* pattern : literalPatterns()) {
-        for (const auto& m : pattern->allMatches(text))
+    for (size_t i = 0; i < literalPatterns().size(); ++i) {
+        if (!mayMatch(i, text))
+            continue;
+        for (const auto& m : literalPatterns()[i]->allMatches(text))
             found.push_back(m.range);
     }
     std::stable_sort(found.begin(), found.end(), [](const Regex::Range& a, const Regex::Range& b) {
@@ -242,6 +265,11 @@ QString proseWithoutLiterals(const QString& text)
 
 QString normalizeChinese(const QString& text)
 {
+    // A mark converts only next to Han text; every Han character lies at or
+    // above U+2E80 (supplementary ones as surrogates), so text without such
+    // code units has nothing to convert.
+    if (std::none_of(text.begin(), text.end(), [](QChar c) { return c.unicode() >= 0x2E80; }))
+        return text;
     return preservingLiterals(text, fullWidthRuns);
 }
 }

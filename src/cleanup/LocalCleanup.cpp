@@ -87,22 +87,33 @@ QString trimmedLine(QStringView line)
     return line.mid(start, end - start).toString();
 }
 
+// Whether a CJK rule can match at all: they all need a Han character, CJK
+// punctuation or a curly double quote. Most English transcripts skip them.
+bool hasCJK(const QString& text)
+{
+    return std::any_of(text.begin(), text.end(),
+        [](QChar c) { return c.unicode() >= 0x2E80 || c == u'“' || c == u'”'; });
+}
+
 QString normalizeUnprotected(const QString& input, bool cjkSpacing, bool literal)
 {
     const Rules& r = rules();
     QString text = DictationPunctuation::normalizeChinese(input);
     text.replace(u"\r\n"_s, u"\n"_s);
-    text = r.cjkSpaceCJK.replace(text, QString());
-    text = r.spaceBeforeCJKPunct.replace(text, group1);
-    text = r.spaceAfterCJKOpen.replace(text, group1);
-    text = r.cjkPunctSpace.replace(text, QString());
+    const bool cjk = hasCJK(text);
+    if (cjk) {
+        text = r.cjkSpaceCJK.replace(text, QString());
+        text = r.spaceBeforeCJKPunct.replace(text, group1);
+        text = r.spaceAfterCJKOpen.replace(text, group1);
+        text = r.cjkPunctSpace.replace(text, QString());
+    }
     if (LocalCleanup::looksFrench(text)) {
         text = r.spaceBeforeFrenchHighPunct.replace(text, u" $1"_s);
         text = (literal ? r.spaceBeforeCommaKeepingDot : r.spaceBeforeCommaOrPeriod).replace(text, group1);
     } else {
         text = (literal ? r.spaceBeforeLatinPunctKeepingDot : r.spaceBeforeLatinPunct).replace(text, group1);
     }
-    if (cjkSpacing) {
+    if (cjkSpacing && cjk) {
         text = r.cjkThenLatin.replace(text, u" "_s);
         text = r.latinThenCJK.replace(text, u" "_s);
     }
@@ -120,14 +131,19 @@ QString lightUnprotected(const QString& input, bool cjkSpacing, bool capitalize,
     text = r.englishFillers.replace(text, QString());
     text = r.englishPhrases.replace(text, QString());
     text = r.openingIMean.replace(text, group1);
-    text = r.cjkFillers.replace(text, QString());
-    text = r.cjkLeadingFillers.replace(text, QString());
-    text = r.cjkLeadingConnectors.replace(text, QString());
+    const bool cjk = hasCJK(text);
+    if (cjk) {
+        text = r.cjkFillers.replace(text, QString());
+        text = r.cjkLeadingFillers.replace(text, QString());
+        text = r.cjkLeadingConnectors.replace(text, QString());
+    }
     text = r.repeatedWord.replace(text, group1);
     text = r.repeatedPhrase.replace(text, group1);
-    text = r.repeatedCJKUnit.replace(text, group1);
-    text = r.repeatedCJKSingle.replace(text, group1);
-    text = r.repeatedCJKAfterPause.replace(text, group1);
+    if (cjk) {
+        text = r.repeatedCJKUnit.replace(text, group1);
+        text = r.repeatedCJKSingle.replace(text, group1);
+        text = r.repeatedCJKAfterPause.replace(text, group1);
+    }
     if (polish)
         text = r.leadingSo.replace(text, group1);
     // Removing fillers can join the pieces of a spoken address.
@@ -222,21 +238,22 @@ QString capitalizeSentenceStarts(const QString& text)
     if (text.isEmpty())
         return text;
     const CharacterBoundaries boundaries(text);
-    QString out;
-    out.reserve(text.size());
+    QString out = text;
     bool sentenceStart = true;
-    for (const QString& character : boundaries.characters()) {
-        const QChar first = character[0];
-        const bool asciiLetter = character.size() == 1 && first.unicode() < 0x80 && first.isLetter();
-        if (sentenceStart && asciiLetter) {
-            out += first.toUpper();
+    const qsizetype count = boundaries.simple() ? text.size() : static_cast<qsizetype>(boundaries.starts().size()) - 1;
+    for (qsizetype k = 0; k < count; ++k) {
+        const qsizetype start = boundaries.simple() ? k : boundaries.starts()[static_cast<size_t>(k)];
+        const qsizetype length = boundaries.simple() ? 1 : boundaries.starts()[static_cast<size_t>(k) + 1] - start;
+        const QChar first = text[start];
+        const bool single = length == 1;
+        if (sentenceStart && single && first.unicode() < 0x80 && first.isLetter()) {
+            out[start] = first.toUpper();
             sentenceStart = false;
             continue;
         }
-        out += character;
-        if (character == u"." || character == u"!" || character == u"?" || character == u"\n")
+        if (single && (first == u'.' || first == u'!' || first == u'?' || first == u'\n'))
             sentenceStart = true;
-        else if (!(character.size() == 1 && (first.isSpace() || first == u'"' || first == u'\'' || first == u'“' || first == u'(')))
+        else if (!(single && (first.isSpace() || first == u'"' || first == u'\'' || first == u'“' || first == u'(')))
             sentenceStart = false;
     }
     return out;
@@ -298,6 +315,10 @@ bool isEmptyOrHesitationOnly(const QString& text, const Languages& languages)
 
 bool isFillerSound(const QString& word, bool afterNumber)
 {
+    // Every filler sound starts with one of these letters; most words are
+    // decided without running the pattern.
+    if (word.isEmpty() || !QStringView(u"UuEeHhMmAa").contains(word.front()) || word.size() > 12)
+        return false;
     if (!rules().fillerSoundWord.matches(word))
         return false;
     if (afterNumber)

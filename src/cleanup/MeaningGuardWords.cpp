@@ -8,8 +8,10 @@
 #include "cleanup/UnicodeScalars.h"
 #include "core/text/Regex.h"
 
+#include <QHash>
 #include <algorithm>
 #include <array>
+#include <vector>
 
 using namespace Qt::StringLiterals;
 
@@ -114,17 +116,20 @@ QStringList tokens(const QString& text)
     const QString lower = UnicodeScalars::halfWidth(text.toLower());
     QStringList out;
     QString word;
+    qsizetype offset = 0;
     for (const uint scalar : lower.toUcs4()) {
         const char32_t c = scalar;
+        const qsizetype width = c >= 0x10000 ? 2 : 1;
         if (UnicodeScalars::isIdeographic(c)) {
             if (!word.isEmpty())
                 out << std::exchange(word, QString());
-            out << QString::fromUcs4(&c, 1);
+            out << lower.mid(offset, width);
         } else if (UnicodeScalars::isAlphabetic(c) || UnicodeScalars::hasNumericType(c)) {
-            word += QString::fromUcs4(&c, 1);
+            word += QStringView(lower).mid(offset, width);
         } else if (!word.isEmpty()) {
             out << std::exchange(word, QString());
         }
+        offset += width;
     }
     if (!word.isEmpty())
         out << word;
@@ -223,19 +228,54 @@ int editDistance(const QStringList& a, const QStringList& b)
         return static_cast<int>(b.size());
     if (b.isEmpty())
         return static_cast<int>(a.size());
-    std::vector<int> previous(static_cast<size_t>(b.size()) + 1);
-    std::vector<int> current(previous.size());
-    for (size_t j = 0; j < previous.size(); ++j)
-        previous[j] = static_cast<int>(j);
-    for (qsizetype i = 1; i <= a.size(); ++i) {
-        current[0] = static_cast<int>(i);
-        for (qsizetype j = 1; j <= b.size(); ++j) {
-            const int substitution = previous[j - 1] + (a[i - 1] == b[j - 1] ? 0 : 1);
-            current[j] = std::min({ previous[j] + 1, current[j - 1] + 1, substitution });
-        }
-        std::swap(previous, current);
+    // Bit-parallel Levenshtein (Myers, in Hyyrö's block form) over token
+    // ids: a 1,000-word section costs a few thousand word operations rather
+    // than a million string comparisons.
+    QHash<QString, int> ids;
+    std::vector<int> textIds;
+    textIds.reserve(static_cast<size_t>(b.size()));
+    for (const QString& token : a) {
+        if (!ids.contains(token))
+            ids.insert(token, ids.size());
     }
-    return previous.back();
+    const int patternSymbols = static_cast<int>(ids.size());
+    for (const QString& token : b) {
+        const auto it = ids.constFind(token);
+        textIds.push_back(it == ids.constEnd() ? -1 : *it);
+    }
+    const size_t m = static_cast<size_t>(a.size());
+    const size_t blocks = (m + 63) / 64;
+    // Peq[symbol][block]: the rows where the pattern holds that symbol.
+    std::vector<quint64> peq(static_cast<size_t>(patternSymbols) * blocks, 0);
+    for (size_t i = 0; i < m; ++i)
+        peq[static_cast<size_t>(ids.value(a[static_cast<qsizetype>(i)])) * blocks + i / 64] |= quint64(1) << (i % 64);
+    std::vector<quint64> pv(blocks, ~quint64(0));
+    std::vector<quint64> mv(blocks, 0);
+    const unsigned lastBit = static_cast<unsigned>((m - 1) % 64);
+    int score = static_cast<int>(m);
+    for (const int symbol : textIds) {
+        int hin = 1; // the top row grows by one per text token
+        for (size_t block = 0; block < blocks; ++block) {
+            quint64 eq = symbol < 0 ? 0 : peq[static_cast<size_t>(symbol) * blocks + block];
+            const quint64 Pv = pv[block];
+            const quint64 Mv = mv[block];
+            const quint64 hinNegative = hin < 0 ? 1 : 0;
+            const quint64 xv = eq | Mv;
+            eq |= hinNegative;
+            const quint64 xh = (((eq & Pv) + Pv) ^ Pv) | eq;
+            quint64 ph = Mv | ~(xh | Pv);
+            quint64 mh = Pv & xh;
+            const unsigned outBit = block + 1 == blocks ? lastBit : 63;
+            const int hout = static_cast<int>((ph >> outBit) & 1) - static_cast<int>((mh >> outBit) & 1);
+            ph = (ph << 1) | (hin > 0 ? 1 : 0);
+            mh = (mh << 1) | hinNegative;
+            pv[block] = mh | ~(xv | ph);
+            mv[block] = ph & xv;
+            hin = hout;
+        }
+        score += hin;
+    }
+    return score;
 }
 
 bool missesContentWord(const QStringList& tokens, const QSet<QString>& output, const QSet<QString>& outputLemmas)

@@ -106,12 +106,17 @@ std::vector<NearVerbatim::Token> normalized(std::vector<NearVerbatim::Token> inp
         }
         first.push_back({ token.text, token.range, token.isHan, false });
     }
-    static const Regex clockWord(u"^[0-9]+(am|pm)$"_s);
+    // "10am": digits, then "am" or "pm".
+    const auto isClockWord = [](const QString& t) {
+        if (t.size() < 3 || !(t.endsWith(u"am") || t.endsWith(u"pm")))
+            return false;
+        return std::all_of(t.begin(), t.end() - 2, [](QChar c) { return c >= u'0' && c <= u'9'; });
+    };
     std::vector<NearVerbatim::Token> out;
     out.reserve(first.size());
     for (size_t i = 0; i < first.size(); ++i) {
         const auto& token = first[i];
-        if (!token.isHan && clockWord.matches(token.text)) {
+        if (!token.isHan && isClockWord(token.text)) {
             out.push_back({ token.text.chopped(2), token.range, false, false });
             out.push_back({ token.text.right(2), token.range, false, false });
             continue;
@@ -354,11 +359,11 @@ std::vector<Token> tokens(const QString& text)
         const qsizetype width = c >= 0x10000 ? 2 : 1;
         if (UnicodeScalars::isIdeographic(c)) {
             flush();
-            out.push_back({ QString::fromUcs4(&c, 1), { offset, width }, true, false });
+            out.push_back({ text.mid(offset, width), { offset, width }, true, false });
         } else if (UnicodeScalars::isAlphabetic(c) || UnicodeScalars::hasNumericType(c)) {
             if (word.isEmpty())
                 wordStart = offset;
-            word += QString::fromUcs4(&c, 1);
+            word += QStringView(text).mid(offset, width);
         } else if ((c == u'\'' || c == u'’') && !word.isEmpty() && k + 1 < scalars.size()
             && UnicodeScalars::isAlphabetic(scalars[k + 1]) && !UnicodeScalars::isIdeographic(scalars[k + 1])) {
             word += u'\'';

@@ -5,6 +5,7 @@
 
 #include "core/text/Regex.h"
 
+#include <algorithm>
 #include <array>
 
 using namespace Qt::StringLiterals;
@@ -123,16 +124,49 @@ QString correctionPass(const QString& text, const Regex& pattern, int newLeading
     return out;
 }
 
+bool hasAsciiDigit(const QString& text)
+{
+    return std::any_of(text.begin(), text.end(), [](QChar c) { return c >= u'0' && c <= u'9'; });
+}
+
+bool hasCJK(const QString& text)
+{
+    return std::any_of(text.begin(), text.end(), [](QChar c) { return c.unicode() >= 0x2E80; });
+}
+
+// Whether a repair can match at all. The passes run on every transcript the
+// guards see, so each pattern is skipped when the text lacks what it needs:
+// the value passes a digit, the Chinese repairs a Han character, the day
+// repair a day word.
+bool repairMayMatch(size_t index, const QString& text)
+{
+    switch (index) {
+    case 0:
+        return hasAsciiDigit(text);
+    case 2:
+        return text.contains(u"day", Qt::CaseInsensitive) || text.contains(u"tomorrow", Qt::CaseInsensitive)
+            || text.contains(u"tonight", Qt::CaseInsensitive);
+    default:
+        return hasCJK(text);
+    }
+}
+
 QString resolvedValues(const QString& text, bool strict)
 {
     static const Regex lenientRange = rangeCorrection(false);
     static const Regex strictRange = rangeCorrection(true);
     static const Regex lenientValue = valueCorrection(false);
     static const Regex strictValue = valueCorrection(true);
-    QString out = correctionPass(text, strict ? strictRange : lenientRange, 4, 5, false);
-    out = correctionPass(out, strict ? strictValue : lenientValue, 3, 4, true);
-    for (const auto& repair : valueRepairs())
-        out = repair.pattern.replace(out, repair.replacement);
+    QString out = text;
+    if (hasAsciiDigit(out)) {
+        out = correctionPass(out, strict ? strictRange : lenientRange, 4, 5, false);
+        out = correctionPass(out, strict ? strictValue : lenientValue, 3, 4, true);
+    }
+    const auto& repairs = valueRepairs();
+    for (size_t i = 0; i < repairs.size(); ++i) {
+        if (repairMayMatch(i, out))
+            out = repairs[i].pattern.replace(out, repairs[i].replacement);
+    }
     return out;
 }
 }
@@ -142,8 +176,14 @@ namespace MeaningGuard {
 QString resolveExplicitCorrections(const QString& text)
 {
     QString out = resolvedValues(text, false);
-    for (const auto& repair : wordRepairs())
-        out = repair.replace(out, u"$2"_s);
+    // Each word repair needs its cue word: "not", "wait" or "make", "sorry".
+    const std::array<bool, 4> needed { out.contains(u"not", Qt::CaseInsensitive),
+        out.contains(u"wait", Qt::CaseInsensitive) || out.contains(u"make", Qt::CaseInsensitive),
+        out.contains(u"sorry", Qt::CaseInsensitive), out.contains(u"sorry", Qt::CaseInsensitive) };
+    for (size_t i = 0; i < wordRepairs().size(); ++i) {
+        if (needed[i])
+            out = wordRepairs()[i].replace(out, u"$2"_s);
+    }
     return out;
 }
 

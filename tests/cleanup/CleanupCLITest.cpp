@@ -120,3 +120,36 @@ TEST_F(CleanupCLITest, ModesFollowFlagsThenSettings)
     settings.setDictationMode(DictationMode::clean);
 }
 }
+
+namespace {
+TEST(CleanupCLIRequestTest, RequestsAndContextsFollowOptionsAndSettings)
+{
+    Settings& settings = Settings::shared();
+    settings.setRewritePromptOverride(u"Short and plain."_s);
+    settings.setCompactPrompt(true);
+    const auto o = CleanupCLI::parse({ u"--app"_s, u"com.apple.Terminal"_s, u"--continues"_s, u"--no-fast-path"_s });
+    const auto r = o.request(u"raw"_s, DictationMode::rewrite, std::nullopt, std::nullopt);
+    EXPECT_EQ(r.rewritePromptOverride, u"Short and plain."_s);
+    EXPECT_EQ(r.bundleID, u"com.apple.Terminal"_s);
+    EXPECT_TRUE(r.continuesSentence);
+    EXPECT_FALSE(r.allowFastPath);
+    EXPECT_EQ(o.request(u"raw"_s, DictationMode::clean, u"x"_s, u""_s).bundleID, u"x"_s);
+
+    auto context = CleanupPipeline::context(r, settings);
+    EXPECT_EQ(context.rewriteStyle, RewriteStyle::full);
+    EXPECT_EQ(context.appCategory, AppCategory::terminal);
+    EXPECT_FALSE(context.compact) << "compact only in clean mode";
+    EXPECT_TRUE(context.rewritePromptOverride->endsWith(u"\nShort and plain."_s));
+    EXPECT_TRUE(context.rewritePromptOverride->startsWith(u"Saved style from the user."_s));
+    auto clean = r;
+    clean.mode = DictationMode::clean;
+    clean.precedingText = u"Hello, "_s;
+    clean.continuesSentence = false;
+    context = CleanupPipeline::context(clean, settings);
+    EXPECT_TRUE(context.compact);
+    EXPECT_TRUE(context.continuesSentence);
+    EXPECT_EQ(context.rewriteStyle, RewriteStyle::light);
+    settings.setRewritePromptOverride(QString());
+    settings.setCompactPrompt(true);
+}
+}

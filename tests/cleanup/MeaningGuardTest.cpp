@@ -122,3 +122,40 @@ TEST(MeaningGuardWordsTest, StuttersDistanceAndMissingWords)
     EXPECT_TRUE(MeaningGuard::missesContentWord(split(u"budget"_s), out, lemmas));
 }
 }
+
+namespace {
+int referenceDistance(const QStringList& a, const QStringList& b)
+{
+    std::vector<std::vector<int>> d(static_cast<size_t>(a.size()) + 1, std::vector<int>(static_cast<size_t>(b.size()) + 1));
+    for (size_t i = 0; i <= static_cast<size_t>(a.size()); ++i)
+        d[i][0] = static_cast<int>(i);
+    for (size_t j = 0; j <= static_cast<size_t>(b.size()); ++j)
+        d[0][j] = static_cast<int>(j);
+    for (size_t i = 1; i <= static_cast<size_t>(a.size()); ++i) {
+        for (size_t j = 1; j <= static_cast<size_t>(b.size()); ++j) {
+            const int same = a[static_cast<qsizetype>(i) - 1] == b[static_cast<qsizetype>(j) - 1] ? 0 : 1;
+            d[i][j] = std::min({ d[i - 1][j] + 1, d[i][j - 1] + 1, d[i - 1][j - 1] + same });
+        }
+    }
+    return d.back().back();
+}
+
+TEST(MeaningGuardWordsTest, EditDistanceAgreesWithTheTableOnLongAndShortLists)
+{
+    // Lengths around the 64-token block edges, a small vocabulary so that
+    // matches are frequent.
+    quint32 seed = 12345;
+    const auto next = [&] { return seed = seed * 1103515245u + 12345u; };
+    for (const int m : { 1, 5, 63, 64, 65, 130, 200 }) {
+        for (const int n : { 1, 7, 64, 66, 190 }) {
+            QStringList a;
+            QStringList b;
+            for (int i = 0; i < m; ++i)
+                a << QString::number(next() % 6);
+            for (int j = 0; j < n; ++j)
+                b << QString::number(next() % 7);
+            EXPECT_EQ(MeaningGuard::editDistance(a, b), referenceDistance(a, b)) << m << "x" << n;
+        }
+    }
+}
+}
