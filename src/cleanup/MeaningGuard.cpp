@@ -69,6 +69,8 @@ std::vector<QStringList> numberContext(const QString& text)
 
 QStringList durations(const QString& text)
 {
+    if (std::none_of(text.begin(), text.end(), [](QChar c) { return c.unicode() >= 0x2E80; }))
+        return {};
     QStringList out = matchesLowered(patterns().durationValues, text);
     for (QString& d : out) {
         d.replace(u'週', u'周').replace(u'時', u'时').replace(u'鐘', u'钟').replace(u'個', u'个').replace(u'兩', u'两');

@@ -171,8 +171,16 @@ QString comparisonText(const QString& text)
     }();
     static const Regex apostropheS(uR"((?<=\p{L})['’]s\b)"_s);
     QString out = SpokenNumbers::comparisonForm(text);
-    for (const auto& [pattern, replacement] : contextualFillers)
-        out = pattern.replace(out, replacement);
+    // Each filler rule needs its word; a text without it skips the scan.
+    const auto has = [&](QStringView word) { return out.contains(word, Qt::CaseInsensitive); };
+    const bool approximation = has(u"like") || has(u"around") || has(u"roughly") || has(u"approximately") || has(u"about");
+    const std::array<bool, 6> needed { approximation, has(u"just"), has(u"just"), has(u"like"), has(u"like"), has(u"like") };
+    for (size_t i = 0; i < contextualFillers.size(); ++i) {
+        if (needed[i])
+            out = contextualFillers[i].first.replace(out, contextualFillers[i].second);
+    }
+    if (!out.contains(u'\'') && !out.contains(u'’'))
+        return out;
     return apostropheS.replace(out, QString());
 }
 

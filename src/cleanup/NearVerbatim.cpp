@@ -380,7 +380,8 @@ void markFree(std::vector<Token>& tokens, const QString& text)
 {
     static const Regex cjkLeadingFillers(
         uR"((?:^|(?<=[，。！？；：,.!?;:]))\s*(?:那个|这个)+(?:[，,]\s*|\s+|(?=我|你|他|她|咱|大家)))"_s);
-    const auto leading = cjkLeadingFillers.allMatches(text);
+    const bool cjk = std::any_of(text.begin(), text.end(), [](QChar c) { return c.unicode() >= 0x2E80; });
+    const auto leading = cjk ? cjkLeadingFillers.allMatches(text) : std::vector<Regex::Match> {};
     const CharacterBoundaries boundaries(text);
     for (size_t i = 0; i < tokens.size(); ++i) {
         Token& t = tokens[i];

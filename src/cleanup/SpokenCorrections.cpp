@@ -134,6 +134,22 @@ bool hasCJK(const QString& text)
     return std::any_of(text.begin(), text.end(), [](QChar c) { return c.unicode() >= 0x2E80; });
 }
 
+// Every value or range correction needs a cue word between the values.
+bool hasCorrectionCue(const QString& text)
+{
+    static const Regex cue(uR"((?i)\b(?:actually|no|wait|sorry|oops|mean|rather|make|scratch|correction)\b)"_s);
+    return cue.contains(text);
+}
+
+bool hasFrenchCue(const QString& text)
+{
+    for (const char16_t* word : { u"non", u"attend", u"pardon", u"enfin", u"plutôt", u"veux" }) {
+        if (text.contains(QStringView(word), Qt::CaseInsensitive))
+            return true;
+    }
+    return false;
+}
+
 // Whether a repair can match at all. The passes run on every transcript the
 // guards see, so each pattern is skipped when the text lacks what it needs:
 // the value passes a digit, the Chinese repairs a Han character, the day
@@ -142,7 +158,7 @@ bool repairMayMatch(size_t index, const QString& text)
 {
     switch (index) {
     case 0:
-        return hasAsciiDigit(text);
+        return hasAsciiDigit(text) && hasFrenchCue(text);
     case 2:
         return text.contains(u"day", Qt::CaseInsensitive) || text.contains(u"tomorrow", Qt::CaseInsensitive)
             || text.contains(u"tonight", Qt::CaseInsensitive);
@@ -158,7 +174,7 @@ QString resolvedValues(const QString& text, bool strict)
     static const Regex lenientValue = valueCorrection(false);
     static const Regex strictValue = valueCorrection(true);
     QString out = text;
-    if (hasAsciiDigit(out)) {
+    if (hasAsciiDigit(out) && hasCorrectionCue(out)) {
         out = correctionPass(out, strict ? strictRange : lenientRange, 4, 5, false);
         out = correctionPass(out, strict ? strictValue : lenientValue, 3, 4, true);
     }

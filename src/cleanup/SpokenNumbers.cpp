@@ -179,8 +179,10 @@ QString comparisonForm(const QString& text)
             out.replace(it->range.start, it->range.length, QString::number(it->value));
         }
     }
-    out = perCent.replace(out, u"percent"_s);
-    out = percentSign.replace(out, u" percent"_s);
+    if (out.contains(u"cent", Qt::CaseInsensitive))
+        out = perCent.replace(out, u"percent"_s);
+    if (out.contains(u'%'))
+        out = percentSign.replace(out, u" percent"_s);
     return canonicalDigits(out);
 }
 }
