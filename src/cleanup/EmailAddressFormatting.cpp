@@ -50,6 +50,10 @@ const QHash<QString, QChar>& punctuation()
 }
 
 constexpr qsizetype sideWindow = 2048;
+// Most separators are decided by the few words next to them, so they are
+// first read in a narrow window; only when the words reach its edge is the
+// full window read.
+constexpr qsizetype narrowWindow = 256;
 constexpr qsizetype cueWindow = 160;
 
 struct Token {
@@ -162,19 +166,34 @@ bool overlaps(const Regex::Range& a, const Regex::Range& b)
 
 // The written address for one separator, when the words around it leave no
 // doubt; the numbered steps follow the order the checks must run in.
+// `span` is the width read on each side; `edge` is set when the answer might
+// differ in the full windows (the words reached a narrowed window's edge).
 std::optional<Replacement> candidateAt(const QString& text, const CharacterBoundaries& boundaries,
-    const Regex::Match& separator)
+    const Regex::Match& separator, qsizetype span, bool& edge)
 {
     const qsizetype location = separator.range.start;
-    const qsizetype start = location <= sideWindow ? 0 : boundaries.startOfCharacterAt(location - sideWindow);
+    const auto windowStart = [&](qsizetype width) {
+        return location <= width ? 0 : boundaries.startOfCharacterAt(location - width);
+    };
+    const auto windowLimit = [&](qsizetype width) {
+        qsizetype limit = std::min<qsizetype>(separator.range.end() + width, text.size());
+        if (limit < text.size())
+            limit = boundaries.startOfCharacterAt(limit);
+        return limit;
+    };
+    const qsizetype start = windowStart(span);
+    const qsizetype limit = windowLimit(span);
+    const bool cutBefore = start > windowStart(sideWindow);
+    const bool cutAfter = limit < windowLimit(sideWindow);
     const QString before = text.mid(start, location - start);
-    qsizetype limit = std::min<qsizetype>(separator.range.end() + sideWindow, text.size());
-    if (limit < text.size())
-        limit = boundaries.startOfCharacterAt(limit);
     const QString after = text.mid(separator.range.end(), limit - separator.range.end());
 
     const auto t = tokens(before);
     const auto a = tokens(after);
+    if ((cutBefore && t.size() <= 1) || (cutAfter && a.size() <= 1)) {
+        edge = true;
+        return std::nullopt;
+    }
     if (t.empty() || a.empty() || !blank(before, t.back().end, before.size()) || !blank(after, 0, a.front().start))
         return std::nullopt;
 
@@ -222,6 +241,11 @@ std::optional<Replacement> candidateAt(const QString& text, const CharacterBound
             break;
         }
     }
+    // The walk looked at tokens down to one before where it stopped.
+    if (cutBefore && std::max<qsizetype>(0, std::min(first, i) - 1) == 0) {
+        edge = true;
+        return std::nullopt;
+    }
     if (stopped && first >= 1 && t[first - 1].isSingleLetter() && blank(before, t[first - 1].end, t[first].start))
         return std::nullopt;
 
@@ -242,6 +266,11 @@ std::optional<Replacement> candidateAt(const QString& text, const CharacterBound
         part.spelled = nextPart.spelled;
     }
 
+    // The domain walk looked at tokens up to one past where it stopped.
+    if (cutAfter && part.next + 2 >= a.size()) {
+        edge = true;
+        return std::nullopt;
+    }
     if (!validDomain(domain) || name.size() > 64)
         return std::nullopt;
     if (part.spelled && part.next < a.size() && !isSentencePeriod(a[part.next], after, part.end)
@@ -335,7 +364,10 @@ QString format(const QString& text)
             ++u;
         if (u < existing.size() && overlaps(existing[u], separator.range))
             continue;
-        auto candidate = candidateAt(text, boundaries, separator);
+        bool edge = false;
+        auto candidate = candidateAt(text, boundaries, separator, narrowWindow, edge);
+        if (edge)
+            candidate = candidateAt(text, boundaries, separator, sideWindow, edge);
         if (!candidate)
             continue;
         if ((u < existing.size() && overlaps(candidate->range, existing[u]))

@@ -84,3 +84,17 @@ TEST(EmailAddressFormattingTest, CleanupRuleHoldsOneWorkedExample)
     EXPECT_TRUE(rule.endsWith(u"Ordinary prose containing at, dot, or acronyms stays prose."));
 }
 }
+
+namespace {
+TEST(EmailAddressFormattingTest, WordsFarFromTheSeparatorStillCount)
+{
+    // Blank runs are gaps like any other: the spelled name reaches far back.
+    const QString spaces(300, u' ');
+    EXPECT_EQ(EmailAddressFormatting::format(u"J"_s + spaces + u"D at example.com"_s), u"jd@example.com"_s);
+    EXPECT_EQ(EmailAddressFormatting::format(u"email is lina at"_s + spaces + u"example"_s + spaces + u"dot com"_s),
+        u"email is lina@example.com"_s);
+    // Beyond the full window the words are not read.
+    const QString far(2100, u' ');
+    EXPECT_EQ(EmailAddressFormatting::format(u"J"_s + far + u"D at example.com"_s), u"J"_s + far + u"D at example.com"_s);
+}
+}
