@@ -1,6 +1,7 @@
 // Program entry. The launch guard sees the untouched arguments before any Qt
 // object exists; a refusal ends the process before anything is started.
 #include "core/io/AppBundle.h"
+#include "cleanup/CleanupCLI.h"
 #include "cli/CommandDispatcher.h"
 #include "cli/LaunchGuard.h"
 #include "product/L10n.h"
@@ -19,8 +20,9 @@ namespace {
 
 // The areas that own commands register their runners here, before the
 // dispatcher runs; a command without a runner is refused as not handled.
-void registerCommandRunners(CommandDispatcher&)
+void registerCommandRunners(CommandDispatcher& dispatcher)
 {
+    dispatcher.registerRunner(QStringLiteral("--print-system-prompt"), CommandRunner::status(&CleanupCLI::runPrintSystemPrompt));
 }
 
 bool isApplicationMode(const QStringList& arguments)
