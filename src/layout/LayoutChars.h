@@ -12,7 +12,8 @@ inline bool isHorizontalSpace(char32_t c)
     return c == u'\t' || QChar::category(c) == QChar::Separator_Space;
 }
 
-inline bool isIdeographic(char32_t c) { return u_hasBinaryProperty(static_cast<UChar32>(c), UCHAR_IDEOGRAPHIC); }
+// Nothing below U+3006 is ideographic: most text never reaches ICU here.
+inline bool isIdeographic(char32_t c) { return c >= 0x3006 && u_hasBinaryProperty(static_cast<UChar32>(c), UCHAR_IDEOGRAPHIC); }
 
 // The code point at i (a lone surrogate stands for itself).
 inline char32_t codePointAt(QStringView s, qsizetype i)

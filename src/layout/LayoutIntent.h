@@ -39,6 +39,12 @@ const Regex& closingSentence();
 bool isClosingSentence(const QString& sentence);
 bool isAddress(const QString& addressee);
 
+// After a list.
+bool opensWithAfterthought(const QString& sentence);
+bool refersBackToOneItem(const QString& sentence);
+bool isQuestion(const QString& sentence);
+bool endsWithQuestionOrExclamation(const QString& sentence);
+
 // Topic shifts.
 const QStringList& strongTopicShifts();
 std::optional<QString> strongTopicShiftMarker(const QString& sentence);

@@ -23,6 +23,29 @@ struct WordToken {
     bool operator==(const WordToken&) const = default;
 };
 
+// One sentence of the accepted text, trimmed, with the range of the trimmed
+// sentence in that text (UTF-16).
+struct Span {
+    qsizetype start = 0;
+    qsizetype length = 0;
+    QString text;
+    bool operator==(const Span&) const = default;
+};
+
+// A one-paragraph rewrite cut into the parts of a letter.
+struct Letter {
+    QString greeting;
+    std::vector<Span> body;
+    // The last sentence unchanged, or the sign-off phrase with its
+    // punctuation, a line feed, and the name with its final mark.
+    QString closing;
+    bool operator==(const Letter&) const = default;
+};
+
+// The sentence spans of the text, or of the part [from, from + length).
+std::vector<Span> spans(const QString& text, std::optional<std::pair<qsizetype, qsizetype>> range = std::nullopt);
+std::optional<Letter> parseLetter(const std::vector<Span>& spans, const QString& source);
+
 // The list marker at the start of a line ("- ", "• ", "1. ", "12) ").
 std::optional<Marker> marker(const QString& line);
 // Whether a list line starts with a typed command whose first word (given

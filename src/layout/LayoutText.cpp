@@ -18,10 +18,26 @@ const Regex& tic()
     return r;
 }
 
-const Regex& wordPattern()
+bool isWordCharacter(char32_t c) { return QChar::isLetterOrNumber(c); }
+
+// The end of the word "[\p{L}\p{N}]+(?:['-][\p{L}\p{N}]+)*" that starts at
+// `at` (a letter or digit), scanned by hand: this runs over whole transcripts.
+qsizetype wordEnd(const QString& text, qsizetype at)
 {
-    static const Regex r(uR"([\p{L}\p{N}]+(?:['\-][\p{L}\p{N}]+)*)"_s);
-    return r;
+    qsizetype i = at;
+    while (i < text.size()) {
+        const char32_t c = codePointAt(text, i);
+        if (isWordCharacter(c)) {
+            i += codePointLength(c);
+            continue;
+        }
+        if ((c == u'\'' || c == u'-') && i + 1 < text.size() && isWordCharacter(codePointAt(text, i + 1))) {
+            ++i;
+            continue;
+        }
+        break;
+    }
+    return i;
 }
 
 const Regex& trailingYouKnow()
@@ -104,8 +120,16 @@ qsizetype leadingWhitespace(const QString& text) { return horizontalSkip(text, 0
 QStringList wordList(const QString& text)
 {
     QStringList out;
-    for (const auto& m : wordPattern().allMatches(text))
-        out << text.mid(m.range.start, m.range.length);
+    for (qsizetype i = 0; i < text.size();) {
+        const char32_t c = codePointAt(text, i);
+        if (!isWordCharacter(c)) {
+            i += codePointLength(c);
+            continue;
+        }
+        const qsizetype end = wordEnd(text, i);
+        out << text.mid(i, end - i);
+        i = end;
+    }
     return out;
 }
 
@@ -142,18 +166,30 @@ Script script(const QString& prose)
     QString lowered = prose;
     lowered.replace(u'’', u'\'');
     lowered = lowered.toLower();
-    const QStringList words = wordList(lowered);
     static const QStringList elisions { u"j'"_s, u"c'"_s, u"l'"_s, u"d'"_s, u"n'"_s, u"qu'"_s };
     qsizetype french = 0;
-    for (const QString& w : words) {
+    qsizetype words = 0;
+    // The words of `wordList`, looked at in place (no copy per word).
+    for (qsizetype i = 0; i < lowered.size();) {
+        const char32_t c = codePointAt(lowered, i);
+        if (!isWordCharacter(c)) {
+            i += codePointLength(c);
+            continue;
+        }
+        const qsizetype end = wordEnd(lowered, i);
+        const QString w = QString::fromRawData(lowered.constData() + i, end - i);
+        ++words;
         bool isFrench = LayoutWords::frenchWords().contains(w);
         for (qsizetype e = 0; !isFrench && e < elisions.size(); ++e) {
-            if (w.startsWith(elisions[e]))
+            if (w.startsWith(elisions[e])) {
                 isFrench = w.size() > elisions[e].size();
+                break;
+            }
         }
         french += isFrench ? 1 : 0;
+        i = end;
     }
-    return french >= 2 && 4 * french >= words.size() ? Script::french : Script::latin;
+    return french >= 2 && 4 * french >= words ? Script::french : Script::latin;
 }
 
 Sentences sentences(const QString& text)

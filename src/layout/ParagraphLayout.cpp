@@ -141,9 +141,31 @@ QStringList split(const QString& text)
     return pieces;
 }
 
+// Units that always form a character of their own (nothing joins them
+// into a longer grapheme and they are not surrogates): Latin, general and
+// CJK punctuation, full-width forms and the common ideographs. A text made
+// only of these needs no grapheme walk.
+static bool standsAlone(char16_t u)
+{
+    return (u < 0x0300 && u != u'\r') || (u >= 0x2010 && u <= 0x2027) || (u >= 0x2030 && u <= 0x205E)
+        || (u >= 0x3000 && u <= 0x3029) || (u >= 0x3030 && u <= 0x303F) || (u >= 0x3400 && u <= 0x4DBF)
+        || (u >= 0x4E00 && u <= 0x9FFF) || (u >= 0xFF01 && u <= 0xFF60);
+}
+
 int weightedLength(const QString& text)
 {
     int length = 0;
+    bool simple = true;
+    for (const QChar c : text) {
+        if (!standsAlone(c.unicode())) {
+            simple = false;
+            break;
+        }
+        length += isIdeographic(c.unicode()) ? 3 : 1;
+    }
+    if (simple)
+        return length;
+    length = 0;
     QTextBoundaryFinder finder(QTextBoundaryFinder::Grapheme, text);
     qsizetype from = 0;
     for (qsizetype to = finder.toNextBoundary(); to > 0; to = finder.toNextBoundary()) {

@@ -4,6 +4,8 @@
 #include "layout/LayoutChars.h"
 #include "layout/LayoutIntent.h"
 
+#include <algorithm>
+
 using namespace Qt::Literals::StringLiterals;
 using namespace LayoutChars;
 
@@ -18,6 +20,12 @@ const QStringList& strongTopicShifts()
 
 std::optional<QString> strongTopicShiftMarker(const QString& sentence)
 {
+    // The classified form only removes and lower-cases, so a marker it opens
+    // with is in the sentence itself: most sentences are settled here.
+    const auto& markers = strongTopicShifts();
+    if (std::none_of(markers.begin(), markers.end(),
+            [&](const QString& m) { return sentence.contains(m, Qt::CaseInsensitive); }))
+        return std::nullopt;
     const QString form = classified(sentence);
     for (const QString& marker : strongTopicShifts()) {
         if (!form.startsWith(marker))
@@ -49,8 +57,13 @@ QSet<QString> qualifyingTopicShiftMarkers(const QStringList& sentences)
 {
     QSet<QString> out;
     for (qsizetype i = 2; i < sentences.size(); ++i) {
-        if (qualifiesAsTopicShift(sentences, i))
-            out.insert(*strongTopicShiftMarker(sentences[i]));
+        // The tail rule of opensTopicShiftTail, with the marker read once.
+        const auto marker = strongTopicShiftMarker(sentences[i]);
+        if (!marker)
+            continue;
+        const auto mark = i + 1 < sentences.size() ? std::nullopt : lastMark(sentences[i]);
+        if (i + 1 < sentences.size() || (mark && (*mark == u'?' || *mark == u'？')))
+            out.insert(*marker);
     }
     return out;
 }
