@@ -1,5 +1,7 @@
 #include "product/TriggerKey.h"
 
+#include "core/shared/SharedInstances.h"
+
 #include "product/SettingsNeighbours.h"
 #include "product/TriggerKeyCaptureError.h"
 
@@ -187,25 +189,22 @@ TriggerKey TriggerKey::restoring(const std::optional<QString>& savedValue)
 
 TriggerKey TriggerKey::captured(qint64 code, quint64 modifiers)
 {
-    using Reason = TriggerKeyCaptureError::Reason;
     namespace Copy = SettingsNeighbours::Copy;
     if ((modifiers & ~capturableModifiers) != 0) {
-        throw TriggerKeyCaptureError(Reason::unsupportedModifiers,
-                                     QStringLiteral("modifier flags outside shift, control, option and command"),
-                                     Copy::shortcutOneKey);
+        throw TriggerKeyCaptureError::unsupportedModifiers(
+            QStringLiteral("modifier flags outside shift, control, option and command"), Copy::shortcutOneKey);
     }
     if (!keyLabel(code)) {
-        throw TriggerKeyCaptureError(Reason::noLabel, QStringLiteral("key code %1 has no label").arg(code),
-                                     Copy::shortcutOneKey);
+        throw TriggerKeyCaptureError::noLabel(QStringLiteral("key code %1 has no label").arg(code),
+                                              Copy::shortcutOneKey);
     }
     if ((modifiers & ~shiftFlag) == 0 && !isFunctionKey(code)) {
-        throw TriggerKeyCaptureError(Reason::needsModifier,
-                                     QStringLiteral("an ordinary key needs control, option or command"),
-                                     Copy::shortcutOneKey);
+        throw TriggerKeyCaptureError::needsModifier(
+            QStringLiteral("an ordinary key needs control, option or command"), Copy::shortcutOneKey);
     }
     if (code == vKey && modifiers == (controlFlag | commandFlag)) {
-        throw TriggerKeyCaptureError(Reason::reserved, QStringLiteral("the paste-last shortcut is reserved"),
-                                     Copy::shortcutReserved);
+        throw TriggerKeyCaptureError::reserved(QStringLiteral("the paste-last shortcut is reserved"),
+                                               Copy::shortcutReserved);
     }
     if (code == spaceKey && modifiers == (controlFlag | optionFlag))
         return controlOptionSpace;
@@ -240,6 +239,7 @@ QString TriggerKey::modifierLabel(quint64 modifiers)
 
 void TriggerKey::setLayoutLabels(LayoutLabels source)
 {
+    SharedInstances::registerReset(&TriggerKey::resetForTests);
     QMutexLocker lock(&layoutMutex);
     layoutSource = std::move(source);
 }

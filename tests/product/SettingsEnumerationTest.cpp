@@ -182,22 +182,22 @@ TEST(TriggerKey, CustomTriggersEncodeLabelAndCompareByRawValue)
     EXPECT_EQ(TriggerKey::modifierLabel(0), "");
 }
 
-TEST(TriggerKey, CaptureRefusesWithAReasonAndRecognisesControlOptionSpace)
+TEST(TriggerKey, CaptureRefusesWithAKindAndRecognisesControlOptionSpace)
 {
-    using Reason = TriggerKeyCaptureError::Reason;
-    auto reasonOf = [](qint64 code, quint64 modifiers) -> std::optional<Reason> {
+    using Kind = TriggerKeyCaptureError::Kind;
+    auto kindOf = [](qint64 code, quint64 modifiers) -> std::optional<Kind> {
         try {
             TriggerKey::captured(code, modifiers);
             return std::nullopt;
         } catch (const TriggerKeyCaptureError& error) {
-            return error.reason();
+            return error.kind();
         }
     };
-    EXPECT_EQ(reasonOf(9, 0x800000 | TriggerKey::commandFlag), Reason::unsupportedModifiers);
-    EXPECT_EQ(reasonOf(63, TriggerKey::commandFlag), Reason::noLabel);
-    EXPECT_EQ(reasonOf(0, TriggerKey::shiftFlag), Reason::needsModifier);
-    EXPECT_EQ(reasonOf(9, TriggerKey::controlFlag | TriggerKey::commandFlag), Reason::reserved);
-    EXPECT_EQ(reasonOf(9, TriggerKey::controlFlag | TriggerKey::commandFlag | TriggerKey::shiftFlag), std::nullopt);
+    EXPECT_EQ(kindOf(9, 0x800000 | TriggerKey::commandFlag), Kind::unsupportedModifiers);
+    EXPECT_EQ(kindOf(63, TriggerKey::commandFlag), Kind::noLabel);
+    EXPECT_EQ(kindOf(0, TriggerKey::shiftFlag), Kind::needsModifier);
+    EXPECT_EQ(kindOf(9, TriggerKey::controlFlag | TriggerKey::commandFlag), Kind::reserved);
+    EXPECT_EQ(kindOf(9, TriggerKey::controlFlag | TriggerKey::commandFlag | TriggerKey::shiftFlag), std::nullopt);
     EXPECT_EQ(TriggerKey::captured(49, TriggerKey::controlFlag | TriggerKey::optionFlag),
               TriggerKey::controlOptionSpace);
 }
