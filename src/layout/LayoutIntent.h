@@ -39,6 +39,12 @@ const Regex& closingSentence();
 bool isClosingSentence(const QString& sentence);
 bool isAddress(const QString& addressee);
 
+// Counts and introductions.
+// The count a phrase such as "two quick things" announces (2 to 10).
+std::optional<int> countPhraseValue(const QString& text);
+// The sentence announces items (a need, a request, "here are", a count).
+bool isNeedIntro(const QString& sentence);
+
 // After a list.
 bool opensWithAfterthought(const QString& sentence);
 bool refersBackToOneItem(const QString& sentence);

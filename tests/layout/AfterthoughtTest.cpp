@@ -32,3 +32,31 @@ TEST_F(AfterthoughtTest, BackReferencesAndQuestions)
     EXPECT_FALSE(LayoutIntent::endsWithQuestionOrExclamation(u"Ship it."_s));
 }
 }
+
+namespace {
+class CountPhraseTest : public LayoutTest {};
+
+TEST_F(CountPhraseTest, AnnouncedCountsAndIntroductions)
+{
+    const std::vector<std::pair<QString, std::optional<int>>> counts {
+        { u"I need two quick things."_s, 2 },
+        { u"J'ai deux affaires."_s, 2 },
+        { u"我有三件事。"_s, 3 },
+        { u"We have 10 issues."_s, 10 },
+        { u"Let's pick two goals."_s, std::nullopt },
+        { u"I have a few questions."_s, std::nullopt },
+        { u"Say \"two things\" twice."_s, std::nullopt },
+        { u"One thing."_s, std::nullopt },
+        { u"Eleven things."_s, std::nullopt },
+    };
+    for (const auto& [text, value] : counts)
+        EXPECT_EQ(LayoutIntent::countPhraseValue(text), value) << text.toStdString();
+
+    for (const QString& s : { u"I need two things."_s, u"We have a few asks."_s, u"Here are the steps."_s,
+             u"I've got three questions."_s, u"J'ai deux affaires."_s, u"我有三件事。"_s, u"So, I need help."_s,
+             u"Two things."_s, u"Um, can you do this?"_s })
+        EXPECT_TRUE(LayoutIntent::isNeedIntro(s)) << s.toStdString();
+    for (const QString& s : { u"The quote is forty-five thousand."_s, u"It went well."_s })
+        EXPECT_FALSE(LayoutIntent::isNeedIntro(s)) << s.toStdString();
+}
+}
