@@ -7,7 +7,7 @@
 #include <QString>
 
 namespace LayoutWords {
-// Subject pronouns that open a narrative sentence (Part 9.108) or stop a prepositional subject (Part 9.120).
+// Subject pronouns that open a narrative sentence or stop a prepositional subject.
 const QSet<QString>& subjectPronouns();
 // Irregular English simple pasts.
 const QSet<QString>& irregularPast();
@@ -67,15 +67,15 @@ const QSet<QString>& questionOpeners();
 const QSet<QString>& questionWords();
 // French question words and inverted request forms.
 const QSet<QString>& frenchQuestionWords();
-// English imperative verb lexicon (shared with Parts 9.110 and 9.120).
+// English imperative verb lexicon.
 const QSet<QString>& englishVerbs();
-// Auxiliaries and copulas that follow a subject (shared with Parts 9.110 and 9.120).
+// Auxiliaries and copulas that follow a subject.
 const QSet<QString>& subjectFollowers();
-// Contracted negatives, with and without apostrophe (shared with Parts 9.110 and 9.120).
+// Contracted negatives, with and without apostrophe.
 const QSet<QString>& contractedNegatives();
-// English forms that are only simple pasts (shared with Part 9.120).
+// English forms that are only simple pasts.
 const QSet<QString>& simplePastOnly();
-// Adverbs that may stand between a subject and its verb in a status statement (shared with Part 9.120).
+// Adverbs that may stand between a subject and its verb in a status statement.
 const QSet<QString>& statusAdverbs();
 // Words that mark French text.
 const QSet<QString>& frenchWords();
