@@ -7,6 +7,7 @@
 #include "product/L10n.h"
 #include "core/log/Log.h"
 #include "product/LogPlacement.h"
+#include "cleanup/CleanupLayoutServices.h"
 #include "core/io/ProcessContext.h"
 #include "product/UITestEnvironment.h"
 
@@ -82,6 +83,7 @@ int main(int argc, char** argv)
 {
     ProcessContext::save(argc, argv);
     Log::setPlaceResolver(&LogPlacement::resolve);
+    CleanupLayoutServices::install();
     const QStringList arguments = LaunchGuard::checked(ProcessContext::arguments());
 
     auto& dispatcher = CommandDispatcher::shared();

@@ -2,7 +2,7 @@
 
 #include "cleanup/CharacterBoundaries.h"
 #include "cleanup/EmailAddressFormatting.h"
-#include "cleanup/LayoutIntent.h"
+#include "layout/LayoutIntent.h"
 #include "cleanup/Placeholders.h"
 
 #include <QSet>

@@ -2,7 +2,7 @@
 
 #include "cleanup/CharacterBoundaries.h"
 #include "cleanup/DictationPunctuation.h"
-#include "cleanup/LayoutIntent.h"
+#include "layout/LayoutIntent.h"
 #include "cleanup/MeaningGuard.h"
 #include "core/text/Regex.h"
 

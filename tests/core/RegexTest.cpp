@@ -123,3 +123,16 @@ TEST(RegexTest, SharedInstanceAcrossThreads)
     for (auto& run : runs)
         EXPECT_EQ(run.result(), 500);
 }
+
+TEST(RegexTest, MatchAtIsAnchoredAndSeesTheTextBefore)
+{
+    const Regex word(QStringLiteral("(?<![a-z])[a-z]+"));
+    const QString text = QStringLiteral("ab cd");
+    EXPECT_FALSE(word.matchAt(text, 1)); // lookbehind sees "a"
+    EXPECT_FALSE(word.matchAt(text, 2)); // a space: no match there, none searched later
+    const auto m = word.matchAt(text, 3);
+    ASSERT_TRUE(m);
+    EXPECT_EQ(m->range, (Regex::Range { 3, 2 }));
+    EXPECT_FALSE(Regex(QStringLiteral("^cd")).matchAt(text, 3));
+    EXPECT_FALSE(word.matchAt(text, 9));
+}
