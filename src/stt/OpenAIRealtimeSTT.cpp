@@ -471,10 +471,19 @@ void OpenAIRealtimeSTT::doSoftCommit()
 
 void OpenAIRealtimeSTT::flushAccum()
 {
+    // Written by hand: this runs ten times a second, and base64 needs no escaping.
+    static const QString head = QStringLiteral("{\"type\":\"input_audio_buffer.append\",\"audio\":\"");
+    static const QString tail = QStringLiteral("\"}");
+    if (!m_socket) {
+        m_accum.clear();
+        return;
+    }
     for (qsizetype offset = 0; offset < m_accum.size(); offset += maximumAppendBytes) {
-        QByteArray piece = m_accum.mid(offset, maximumAppendBytes);
-        sendJson({ { QStringLiteral("type"), QStringLiteral("input_audio_buffer.append") },
-                   { QStringLiteral("audio"), QString::fromLatin1(piece.toBase64()) } });
+        QByteArray encoded = m_accum.mid(offset, maximumAppendBytes).toBase64();
+        QString message;
+        message.reserve(head.size() + encoded.size() + tail.size());
+        message.append(head).append(QLatin1String(encoded)).append(tail);
+        m_socket->sendText(message);
     }
     m_accum.clear();
 }
