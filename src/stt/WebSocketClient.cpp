@@ -9,6 +9,7 @@
 
 #include <QNetworkInformation>
 #include <QNetworkRequest>
+#include <QTimer>
 #include <QWebSocket>
 #include <QWebSocketHandshakeOptions>
 
@@ -78,8 +79,8 @@ void WebSocketClient::openOnQueue()
     QWebSocketHandshakeOptions options;
     for (auto it = m_headers.cbegin(); it != m_headers.cend(); ++it) {
         if (!isAcceptableHeaderValue(it.value())) {
-            fail(std::make_exception_ptr(URLError::badServerResponse(
-                     QStringLiteral("header %1 holds a control character").arg(it.key()))),
+            fail(std::make_exception_ptr(
+                     URLError::other(QStringLiteral("header %1 holds a control character").arg(it.key()))),
                  std::nullopt);
             return;
         }
@@ -108,6 +109,12 @@ void WebSocketClient::openOnQueue()
     QObject::connect(m_socket, &QWebSocket::pong, m_socket,
                      [this](quint64, const QByteArray& payload) { didPong(payload); });
     m_socket->open(request, options);
+    // QWebSocket has no upgrade time-out of its own: a peer that accepts the
+    // connection and never answers would hold the client forever.
+    QTimer::singleShot(upgradeTimeout, m_socket, [this] {
+        if (!m_opened && !isClosed())
+            fail(std::make_exception_ptr(URLError::timedOut()), std::nullopt);
+    });
 }
 
 void WebSocketClient::didConnect()
@@ -120,6 +127,7 @@ void WebSocketClient::didConnect()
              std::nullopt);
         return;
     }
+    m_opened = true;
     if (onOpen)
         onOpen();
 }

@@ -18,6 +18,7 @@
 #include <QMap>
 #include <QUrl>
 #include <atomic>
+#include <chrono>
 #include <mutex>
 
 class QWebSocket;
@@ -25,11 +26,11 @@ class QWebSocket;
 class WebSocketClient final : public STTSocket, public HandshakeStatusReportingSocket {
 public:
     static constexpr qint64 maximumMessageSize = 8 * 1024 * 1024;
+    static constexpr std::chrono::milliseconds upgradeTimeout { 60000 };
 
     // Header names and values are sent as given; a header value holding a
     // control character (a line break could smuggle in a header of its own)
-    // refuses the connection on connect() with URLError::badServerResponse
-    // reported through onClose. `refuseRedirects` makes a refused upgrade
+    // refuses the connection on connect(), reported through onClose. `refuseRedirects` makes a refused upgrade
     // close with WebSocketHandshakeError instead of the transport error.
     WebSocketClient(SerialQueue& queue, QUrl url, QMap<QString, QString> headers, bool refuseRedirects = false);
     ~WebSocketClient() override;
@@ -76,6 +77,7 @@ private:
     bool m_closed = false;
     // Touched on the queue only.
     QWebSocket* m_socket = nullptr;
+    bool m_opened = false;
     quint64 m_nextPing = 0;
     std::map<QByteArray, std::function<void()>> m_pendingPongs;
     LifetimeGuard m_lifetime;

@@ -335,6 +335,41 @@ TEST_F(OpenAIRealtimeSTTTest, PeerClosesBeforeTheOutcome)
     }
 }
 
+TEST_F(OpenAIRealtimeSTTTest, BrokenPeersEndInExactlyOneFailure)
+{
+    struct Case {
+        const char* name;
+        std::function<void(RealtimePeer&)> before; // set up before connecting
+        std::function<void(RealtimePeer&)> after;  // done once the session is ready
+    };
+    const Case cases[] = {
+        { "closes mid-handshake", [](RealtimePeer& r) { r.peer.closeDuringHandshake = true; }, {} },
+        { "nine mebibytes", {}, [](RealtimePeer& r) { r.peer.sendText(QString(9 * 1024 * 1024, QLatin1Char('x'))); } },
+        { "drops the connection", {}, [](RealtimePeer& r) { r.peer.dropConnection(); } },
+        { "item failed", {}, [](RealtimePeer& r) {
+              r.peer.sendText(event(QStringLiteral("conversation.item.input_audio_transcription.failed"), {}));
+          } },
+    };
+    for (const auto& c : cases) {
+        outcome.finals.clear();
+        realtime.peer.closeDuringHandshake = false;
+        if (c.before)
+            c.before(realtime);
+        auto engine = makeEngine();
+        engine->connect();
+        if (c.after) {
+            ASSERT_TRUE(waitReady(*engine)) << c.name;
+            c.after(realtime);
+        }
+        ASSERT_TRUE(outcome.waitFinal(std::chrono::milliseconds(10000))) << c.name;
+        EXPECT_FALSE(outcome.only().isSuccess()) << c.name;
+        EXPECT_FALSE(userTextOf(outcome.only().error()).isEmpty()) << c.name;
+        engine->finish();
+        pumpFor(30ms);
+        EXPECT_EQ(outcome.finals.size(), 1u) << c.name;
+    }
+}
+
 TEST_F(OpenAIRealtimeSTTTest, CancelWhileReadyClearsClosesAndNeverReports)
 {
     auto engine = makeEngine();
