@@ -52,3 +52,25 @@ URLError URLError::fromSocketError(QAbstractSocket::SocketError error, const QSt
         return other(detail);
     }
 }
+
+URLError URLError::fromNetworkError(QNetworkReply::NetworkError error, const QString& detail, bool offline)
+{
+    using E = QNetworkReply::NetworkError;
+    switch (error) {
+    case E::HostNotFoundError:
+        return offline ? notConnectedToInternet() : cannotFindHost(detail);
+    case E::ConnectionRefusedError:
+        return offline ? notConnectedToInternet() : cannotConnectToHost(detail);
+    case E::RemoteHostClosedError:
+        return networkConnectionLost(detail);
+    case E::TimeoutError:
+        return timedOut();
+    case E::SslHandshakeFailedError:
+        return secureConnectionFailed(detail);
+    case E::TemporaryNetworkFailureError:
+    case E::NetworkSessionFailedError:
+        return offline ? notConnectedToInternet() : networkConnectionLost(detail);
+    default:
+        return other(detail);
+    }
+}

@@ -5,6 +5,7 @@
 #include "core/error/AppError.h"
 
 #include <QAbstractSocket>
+#include <QNetworkReply>
 
 class URLError : public AppError {
 public:
@@ -33,6 +34,7 @@ public:
     // `offline`: the network reachability says no network is there, which
     // turns a failed host look-up or connect into "not connected".
     static URLError fromSocketError(QAbstractSocket::SocketError error, const QString& detail, bool offline);
+    static URLError fromNetworkError(QNetworkReply::NetworkError error, const QString& detail, bool offline);
 
     Kind kind() const { return m_kind; }
 

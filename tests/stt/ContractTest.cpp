@@ -35,6 +35,14 @@ TEST(ConnectionFailureMessageTest, QtSocketErrorsMapOnceAndOfflineWins)
     EXPECT_EQ(URLError::fromSocketError(E::RemoteHostClosedError, {}, false).kind(), URLError::Kind::networkConnectionLost);
     EXPECT_EQ(URLError::fromSocketError(E::SocketTimeoutError, {}, false).kind(), URLError::Kind::timedOut);
     EXPECT_EQ(URLError::fromSocketError(E::SslHandshakeFailedError, {}, false).kind(), URLError::Kind::secureConnectionFailed);
+    using N = QNetworkReply::NetworkError;
+    EXPECT_EQ(URLError::fromNetworkError(N::TimeoutError, {}, false).kind(), URLError::Kind::timedOut);
+    EXPECT_EQ(URLError::fromNetworkError(N::TemporaryNetworkFailureError, {}, true).kind(), URLError::Kind::notConnectedToInternet);
+    EXPECT_EQ(URLError::fromNetworkError(N::RemoteHostClosedError, {}, false).kind(), URLError::Kind::networkConnectionLost);
+    EXPECT_EQ(URLError::fromNetworkError(N::ContentNotFoundError, {}, false).kind(), URLError::Kind::other);
+    // Transport failures carry their user text themselves.
+    EXPECT_EQ(URLError::timedOut().userText(), *ConnectionFailureMessage::forKind(URLError::Kind::timedOut));
+    EXPECT_EQ(URLError::badServerResponse(QStringLiteral("HTTP 500")).userText(), QStringLiteral("Connection failed: HTTP 500"));
 }
 
 TEST(STTConfigTest, ArchiveRoundTripAndUnknownRawValuesReadAsDefaults)

@@ -3,6 +3,7 @@
 
 #include "stt/OpenAIRealtimeSTT.h"
 
+#include "product/LLMError.h"
 #include "product/WebSocketHandshakeError.h"
 
 #include "core/time/VirtualClock.h"
@@ -368,6 +369,18 @@ TEST_F(OpenAIRealtimeSTTTest, BrokenPeersEndInExactlyOneFailure)
         pumpFor(30ms);
         EXPECT_EQ(outcome.finals.size(), 1u) << c.name;
     }
+}
+
+TEST_F(OpenAIRealtimeSTTTest, UnusableBaseAddressFailsAtOnceWithoutASocket)
+{
+    OpenAIRealtimeSTT::Options options;
+    options.clock = &clock;
+    OpenAIRealtimeSTT engine(apiKey, QStringLiteral("ftp://example.com"), defaultConfig(), QStringLiteral("gpt-transcribe"), options);
+    engine.onFinal = [this](const STTResult& r) { outcome.finals.push_back(r); };
+    engine.connect();
+    ASSERT_TRUE(outcome.waitFinal());
+    EXPECT_TRUE(errorAs<LLMError>(outcome.only().error()));
+    EXPECT_EQ(realtime.peer.connections(), 0);
 }
 
 TEST_F(OpenAIRealtimeSTTTest, CancelWhileReadyClearsClosesAndNeverReports)
