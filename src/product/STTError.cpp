@@ -50,11 +50,11 @@ bool messageRefusesReconnect(const QString& message)
 
 }
 
-STTError::STTError(Kind kind, const QString& text)
-    : AppError(QStringLiteral("stt"), codeOf(kind), text.isEmpty() ? userTextOf(kind, text) : text,
-               userTextOf(kind, text))
+STTError::STTError(Kind kind, const QString& detail)
+    : AppError(QStringLiteral("stt"), codeOf(kind), detail.isEmpty() ? userTextOf(kind, detail) : detail,
+               userTextOf(kind, detail))
     , m_kind(kind)
-    , m_text(text)
+    , m_detail(detail)
 {
 }
 
@@ -79,7 +79,7 @@ bool STTError::isProviderRefusal(const std::exception_ptr& error)
         if (error)
             std::rethrow_exception(error);
     } catch (const STTError& e) {
-        return e.kind() == Kind::server && isProviderRefusal(e.text());
+        return e.kind() == Kind::server && isProviderRefusal(e.detail());
     } catch (...) {
     }
     return false;
@@ -94,7 +94,7 @@ bool STTError::refusesReconnect(const std::exception_ptr& error)
         int status = e.statusCode();
         return status == 403 || status == 429 || status == 503;
     } catch (const STTError& e) {
-        return e.kind() == Kind::server && messageRefusesReconnect(e.text());
+        return e.kind() == Kind::server && messageRefusesReconnect(e.detail());
     } catch (...) {
     }
     return false;

@@ -138,7 +138,7 @@ TEST_F(WebSocketClientTest, PeerCloseCodesBecomeOneReport)
             auto error = closeErrorAs<STTError>();
             ASSERT_TRUE(error);
             EXPECT_EQ(error->kind(), STTError::Kind::connection);
-            EXPECT_EQ(error->text(), *c.detail);
+            EXPECT_EQ(error->detail(), *c.detail);
         }
     }
 }
