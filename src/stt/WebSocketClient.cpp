@@ -64,10 +64,7 @@ bool WebSocketClient::isAcceptableHeaderValue(const QString& value)
 
 void WebSocketClient::connect()
 {
-    m_queue.async([this, alive = m_lifetime.watch()] {
-        if (alive.alive())
-            openOnQueue();
-    });
+    postOrdered([this] { openOnQueue(); });
 }
 
 void WebSocketClient::openOnQueue()
@@ -184,8 +181,12 @@ void WebSocketClient::sendText(const QString& text)
 {
     if (isClosed())
         return;
-    m_queue.async([this, alive = m_lifetime.watch(), text] {
-        if (alive.alive() && m_socket)
+    if (canSendInline()) {
+        m_socket->sendTextMessage(text);
+        return;
+    }
+    postOrdered([this, text] {
+        if (m_socket)
             m_socket->sendTextMessage(text);
     });
 }
@@ -194,9 +195,31 @@ void WebSocketClient::sendData(const QByteArray& data)
 {
     if (isClosed())
         return;
-    m_queue.async([this, alive = m_lifetime.watch(), data] {
-        if (alive.alive() && m_socket)
+    if (canSendInline()) {
+        m_socket->sendBinaryMessage(data);
+        return;
+    }
+    postOrdered([this, data] {
+        if (m_socket)
             m_socket->sendBinaryMessage(data);
+    });
+}
+
+bool WebSocketClient::canSendInline() const
+{
+    // The engines send from the queue the socket lives on: sending at once
+    // saves a hop per message, as long as nothing posted earlier is waiting.
+    return m_queue.isCurrent() && m_socket && m_postsWaiting.load() == 0;
+}
+
+void WebSocketClient::postOrdered(std::function<void()> work)
+{
+    ++m_postsWaiting;
+    m_queue.async([this, alive = m_lifetime.watch(), work = std::move(work)] {
+        if (!alive.alive())
+            return;
+        --m_postsWaiting;
+        work();
     });
 }
 
@@ -209,8 +232,8 @@ void WebSocketClient::ping(std::function<void()> pong)
 {
     if (isClosed())
         return;
-    m_queue.async([this, alive = m_lifetime.watch(), pong = std::move(pong)]() mutable {
-        if (!alive.alive() || !m_socket)
+    postOrdered([this, pong = std::move(pong)]() mutable {
+        if (!m_socket)
             return;
         // Each ping carries its own number so its pong finds its callback.
         QByteArray payload = QByteArray::number(m_nextPing++);
@@ -234,9 +257,7 @@ void WebSocketClient::close()
 {
     if (!claimClose())
         return;
-    m_queue.async([this, alive = m_lifetime.watch()] {
-        if (!alive.alive())
-            return;
+    postOrdered([this] {
         m_pendingPongs.clear();
         if (m_socket)
             m_socket->close(QWebSocketProtocol::CloseCodeNormal);

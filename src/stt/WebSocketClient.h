@@ -67,6 +67,9 @@ private:
     bool claimClose();
     bool isClosed() const;
     void releaseSocket();
+    bool canSendInline() const;
+    // Posts to the queue, counting what waits there so inline sends keep order.
+    void postOrdered(std::function<void()> work);
 
     SerialQueue& m_queue;
     QUrl m_url;
@@ -80,5 +83,6 @@ private:
     bool m_opened = false;
     quint64 m_nextPing = 0;
     std::map<QByteArray, std::function<void()>> m_pendingPongs;
+    std::atomic<int> m_postsWaiting { 0 };
     LifetimeGuard m_lifetime;
 };
