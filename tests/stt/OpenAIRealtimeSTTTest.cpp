@@ -1,5 +1,6 @@
 #include "FakeWebSocketPeer.h"
 #include "RealtimeTestSupport.h"
+#include "TestLogFolder.h"
 
 #include "stt/OpenAIRealtimeSTT.h"
 
@@ -284,11 +285,15 @@ TEST_F(OpenAIRealtimeSTTTest, ServerErrorWhileConnectingRetriesTheMinimalConfigu
     auto transcription = realtime.updates[1][QStringLiteral("session")][QStringLiteral("audio")][QStringLiteral("input")]
                                           [QStringLiteral("transcription")].toObject();
     EXPECT_EQ(transcription.keys(), QStringList({ QStringLiteral("model") }));
+    // The fallback is never silent: one line names what the provider will not get.
+    EXPECT_TRUE(TestLogFolder::contents().contains(
+        "OpenAI realtime: configuration refused; retrying the minimal configuration without: delay, keywords, languages, prompt"));
     // The provider echoes part of the key: it never reaches the user's text.
     QJsonObject again { { QStringLiteral("message"), QStringLiteral("Still bad for key sk-test-0123456789") } };
     realtime.peer.sendText(event(QStringLiteral("error"), { { QStringLiteral("error"), again } }));
     ASSERT_TRUE(outcome.waitFinal());
     EXPECT_EQ(userTextOf(outcome.only().error()), QStringLiteral("OpenAI: Still bad for key [redacted]"));
+    EXPECT_FALSE(TestLogFolder::contents().contains("sk-test-0123456789"));
 }
 
 TEST_F(OpenAIRealtimeSTTTest, AccountErrorFailsWithoutRetryAndBadFramesAreIgnored)
