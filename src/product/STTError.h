@@ -1,9 +1,10 @@
 #pragma once
 // The failure of a speech-to-text session, and of the stores that feed one
 // (the recording archive, the PCM file reader). It sits in product because
-// the audio area below the speech-to-text area throws it too; the
-// speech-to-text area adds its classifiers around it.
+// the audio area below the speech-to-text area throws it too.
 #include "core/error/AppError.h"
+
+#include <exception>
 
 class STTError : public AppError {
 public:
@@ -21,6 +22,23 @@ public:
     // connection failed; empty for timeout and noAudio. The sentence the
     // user sees is userText() (a connection failure prefixes the detail).
     const QString& detail() const { return m_detail; }
+
+    // Used when a lost connection could not be replaced.
+    static QString connectionLostMessage();
+
+    // A provider message that refuses the user's key, account, quota or
+    // model: trying again will not help and the user must act.
+    static bool isProviderRefusal(const QString& message);
+    // Only a server error is inspected; a transport error that happens to
+    // mention a quota is no refusal.
+    static bool isProviderRefusal(const std::exception_ptr& error);
+    // Whether replacing a failed provider session is pointless: a refused
+    // upgrade with 403, 429 or 503, or a server message that is a refusal or
+    // names a rate or usage limit.
+    static bool refusesReconnect(const std::exception_ptr& error);
+    // A refused upgrade becomes an incomplete-transcript error with a text
+    // for the user's card; every other error comes back unchanged.
+    static std::exception_ptr refusalCardError(const std::exception_ptr& error);
 
 private:
     STTError(Kind kind, const QString& detail);

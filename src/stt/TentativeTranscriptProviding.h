@@ -1,0 +1,11 @@
+#pragma once
+// A session that publishes tentative whole-transcript guesses.
+#include "stt/TentativeTranscriptEvent.h"
+
+#include <functional>
+
+class TentativeTranscriptProviding {
+public:
+    virtual ~TentativeTranscriptProviding() = default;
+    std::function<void(const TentativeTranscriptEvent&)> onTentativeTranscript;
+};
