@@ -142,7 +142,7 @@ TEST_F(ClipboardPaste, RefusalsLeaveTheClipboardAsItWas)
         {"oversized", [](ClipboardPaste& f) {
              f.pasteboard.copy({{{u"image/png"_s, QByteArray(8388609, 'x')}}});
          }, true, true, PasteOutcome::snapshotRefused, false},
-        {"slow snapshot", [](ClipboardPaste& f) { f.pasteboard.onRead = [&f] { f.clock.advance(50ms); }; }, true,
+        {"slow snapshot", [](ClipboardPaste& f) { f.pasteboard.onRead = [&f] { f.clock.advance(130ms); }; }, true,
          true, PasteOutcome::snapshotRefused, true},
         {"a type without data", [](ClipboardPaste& f) { f.pasteboard.missingTypes = {u"text/html"_s}; }, true, true,
          PasteOutcome::snapshotRefused, true},

@@ -12,10 +12,16 @@ QClipboard* clipboard()
     return qobject_cast<QGuiApplication*>(QCoreApplication::instance()) ? QGuiApplication::clipboard() : nullptr;
 }
 
-// Formats Qt makes up from others; writing them back would be wrong or redundant.
+// Formats Qt makes up from others, and the X11 selection protocol's own
+// targets: neither is clipboard content, and writing them back would be wrong.
 bool isDerivedFormat(const QString& type)
 {
-    return type == QStringLiteral("application/x-qt-image");
+    static const QStringList derived {
+        QStringLiteral("application/x-qt-image"), QStringLiteral("TARGETS"),         QStringLiteral("MULTIPLE"),
+        QStringLiteral("TIMESTAMP"),              QStringLiteral("SAVE_TARGETS"),    QStringLiteral("DELETE"),
+        QStringLiteral("INSERT_SELECTION"),       QStringLiteral("INSERT_PROPERTY"),
+    };
+    return derived.contains(type);
 }
 }
 
