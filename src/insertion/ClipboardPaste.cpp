@@ -41,8 +41,9 @@ void restoreIfOwned(Pasteboard& pasteboard, qint64 own, const QUuid& id)
         released->afterRestore(pasteboard.changeCount());
 }
 
-// Every type of every item, or nothing when it is too large, too slow or incomplete.
-std::optional<QList<PasteboardItem>> snapshotOf(Pasteboard& pasteboard, Clock& clock)
+}
+
+std::optional<QList<PasteboardItem>> TextInserter::snapshotClipboard(Pasteboard& pasteboard, Clock& clock)
 {
     const auto start = clock.uptime();
     const auto late = [&] { return clock.uptime() - start > TextInserter::clipboardSnapshotBudget; };
@@ -65,7 +66,6 @@ std::optional<QList<PasteboardItem>> snapshotOf(Pasteboard& pasteboard, Clock& c
         snapshot.append(item);
     }
     return snapshot;
-}
 }
 
 PasteOutcome TextInserter::paste(const QString& text, bool restore, const std::function<bool()>& targetIsCurrent,
@@ -90,7 +90,7 @@ PasteOutcome TextInserter::paste(const QString& text, bool restore, const std::f
         snapshot = earlier->snapshot;
     } else {
         tables.removePending(name);
-        snapshot = snapshotOf(pasteboard, clock);
+        snapshot = snapshotClipboard(pasteboard, clock);
         if (!snapshot) {
             Log::info(QStringLiteral("paste not submitted: the current clipboard could not be preserved"));
             return PasteOutcome::snapshotRefused;

@@ -44,6 +44,11 @@ struct PasteOperations {
 PasteOutcome paste(const QString& text, bool restore, const std::function<bool()>& targetIsCurrent,
                    Pasteboard& pasteboard, Clock& clock, PasteOperations operations);
 
+// Every type of every item of the clipboard, or nothing when it is larger
+// than clipboardSnapshotMaximumBytes, slower than clipboardSnapshotBudget or
+// incomplete (a type without data).
+std::optional<QList<PasteboardItem>> snapshotClipboard(Pasteboard& pasteboard, Clock& clock);
+
 // The text plus the empty markers clipboard managers read as "do not record".
 bool writeTransientText(Pasteboard& pasteboard, const QString& text);
 

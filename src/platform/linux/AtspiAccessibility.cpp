@@ -84,6 +84,7 @@ struct AtspiAccessibility::Connection {
     std::optional<QDBusConnection> bus;
     QString unavailableReason;
     QHash<QString, qint32> pidOfService;
+    QHash<QString, AccessibilityElement> lastFocused;
 
     bool connect()
     {
@@ -257,6 +258,25 @@ struct AtspiAccessibility::Connection {
     }
 
     AccessibilityRead focused(const AccessibilityElement& root)
+    {
+        // The object found last time usually still has the focus: one state
+        // read instead of a search.
+        const auto last = lastFocused.constFind(root.service());
+        if (last != lastFocused.constEnd() && last->service() == root.service()) {
+            AccessibilityElement candidate = last->separateHandle();
+            candidate.setMessagingTimeout(root.messagingTimeout());
+            const auto d = describe(candidate);
+            if (d.status == AccessibilityStatus::success && AtspiRoles::hasState(d.states, ATSPI_STATE_FOCUSED)
+                && AtspiRoles::hasState(d.states, ATSPI_STATE_SHOWING))
+                return AccessibilityRead::of(candidate);
+        }
+        auto found = search(root);
+        if (const auto element = found.as<AccessibilityElement>())
+            lastFocused.insert(root.service(), *element);
+        return found;
+    }
+
+    AccessibilityRead search(const AccessibilityElement& root)
     {
         // AT-SPI has no focus query: look for the focused object, active
         // windows first, breadth-first, within a bounded number of objects.
