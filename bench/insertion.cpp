@@ -51,11 +51,13 @@ void BM_ClipboardSnapshot5MBImage(benchmark::State& state)
     target->command("copy image/png " + image.toBase64() + " text/plain " + QByteArray("caption").toBase64());
     pumpFor(std::chrono::milliseconds(300));
     Pasteboard& board = Pasteboard::general();
+    int refused = 0;
     for (auto _ : state) {
-        const auto snapshot = TextInserter::snapshotClipboard(board, LiveClock::shared());
-        if (!snapshot)
-            state.SkipWithError("the snapshot was refused (over its size or time limit)");
+        // Refusals are counted, not skipped: the time a refusal takes matters as well.
+        if (!TextInserter::snapshotClipboard(board, LiveClock::shared()))
+            ++refused;
     }
+    state.counters["refused"] = refused;
 }
 BENCHMARK(BM_ClipboardSnapshot5MBImage)->Iterations(1)->Repetitions(10)->ReportAggregatesOnly(true)->Unit(benchmark::kMillisecond)->UseRealTime();
 }
