@@ -20,7 +20,7 @@ public:
 
     // Lines go to `printLine` (standard output by default); the version line
     // reads `bundle`.
-    explicit CommandDispatcher(PrintLine printLine = standardOutput(), AppBundle bundle = AppBundle::main());
+    explicit CommandDispatcher(PrintLine printLine = standardOutput(), AppBundle bundle = AppBundle::shared());
     // The built-in runners refer to this object.
     CommandDispatcher(const CommandDispatcher&) = delete;
     CommandDispatcher& operator=(const CommandDispatcher&) = delete;
@@ -47,14 +47,16 @@ public:
     DispatchOutcome dispatch(const QStringList& arguments) const;
 
     // Forgets every registered runner except the built-in ones.
-    void resetForTests();
+    void forgetRegisteredRunners();
+    // The shared dispatcher forgets its registered runners.
+    static void resetForTests();
 
     static PrintLine standardOutput();
 
 private:
     void registerBuiltIns();
 
-    PrintLine printLine_;
-    AppBundle bundle_;
-    QHash<QString, CommandRunner> runners_;
+    PrintLine m_printLine;
+    AppBundle m_bundle;
+    QHash<QString, CommandRunner> m_runners;
 };

@@ -1,6 +1,6 @@
 #pragma once
 // The failure of a text-model request. The kind tells callers which case it
-// is; the message is what the user sees, unchanged.
+// is; userText() is what the user sees, unchanged.
 #include "core/error/AppError.h"
 
 class LLMError : public AppError {
@@ -9,17 +9,16 @@ public:
         notConfigured,  // the provider can't be used as set up (no key, unusable address)
     };
 
-    static LLMError notConfigured(const QString& message)
+    static LLMError notConfigured(const QString& userText)
     {
-        return LLMError(Kind::notConfigured, QStringLiteral("not-configured"), message);
+        return LLMError(Kind::notConfigured, QStringLiteral("notConfigured"), userText);
     }
 
     Kind kind() const { return m_kind; }
-    const QString& message() const { return userText(); }
 
 private:
-    LLMError(Kind kind, const QString& code, const QString& message)
-        : AppError(QStringLiteral("llm"), code, message, message)
+    LLMError(Kind kind, const QString& code, const QString& userText)
+        : AppError(QStringLiteral("llm"), code, userText, userText)
         , m_kind(kind)
     {
     }

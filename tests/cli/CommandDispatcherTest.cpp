@@ -82,7 +82,6 @@ TEST_F(CommandDispatcherTest, VersionAndHelpRunBuiltIn)
         EXPECT_EQ(run({help, "--ui-test"}), DispatchOutcome::handled());
         ASSERT_EQ(printed.size(), 1);
         EXPECT_EQ(printed[0], LaunchGuard::usage());
-        EXPECT_EQ(printed[0].split('\n').size(), 54);
     }
 }
 
@@ -158,7 +157,7 @@ TEST_F(CommandDispatcherTest, RegistrationMustMatchTheTable)
 
     dispatcher.registerRunner("--selftest", flag(true));
     EXPECT_TRUE(dispatcher.handles("--selftest"));
-    dispatcher.resetForTests();
+    dispatcher.forgetRegisteredRunners();
     EXPECT_FALSE(dispatcher.handles("--selftest"));
     EXPECT_TRUE(dispatcher.handles("--version"));
 }

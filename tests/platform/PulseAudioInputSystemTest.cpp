@@ -3,8 +3,11 @@
 #include "platform/AudioInputStream.h"
 #include "platform/SoundServerError.h"
 #include "platform/linux/PulseAudioInputSystem.h"
+#include "support/ScopedEnvironmentVariable.h"
+#include "support/TestSoundServer.h"
 
 #include <QElapsedTimer>
+#include <condition_variable>
 #include <QProcess>
 #include <QThread>
 #include <gtest/gtest.h>
@@ -14,13 +17,9 @@
 
 namespace {
 
-#define REQUIRE_TEST_SERVER()                                                                                          \
-    if (qEnvironmentVariableIsEmpty("PULSE_SERVER"))                                                                   \
-    GTEST_SKIP() << "PULSE_SERVER is not set: scripts/test starts a private PulseAudio server; run the tests through it"
-
 TEST(PulseAudioInputSystem, ListsTheTestServersSources)
 {
-    REQUIRE_TEST_SERVER();
+    SKIP_WITHOUT_TEST_SOUND_SERVER();
     PulseAudioInputSystem system;
     EXPECT_EQ(system.microphoneStatus(), AudioInputSystem::MicrophoneStatus::authorised);
     const auto sources = system.sources();
@@ -46,11 +45,12 @@ TEST(PulseAudioInputSystem, ListsTheTestServersSources)
 
 TEST(PulseAudioInputSystem, AStreamDeliversFloatBlocksOnItsOwnThread)
 {
-    REQUIRE_TEST_SERVER();
+    SKIP_WITHOUT_TEST_SOUND_SERVER();
     PulseAudioInputSystem system;
     auto stream = system.makeStream();
     EXPECT_EQ(stream->sourceFormat(), (AudioInputFormat { 48000, 1 }));
     std::mutex lock;
+    std::condition_variable arrived;
     uint32_t frames = 0;
     bool offCallerThread = true;
     QThread* caller = QThread::currentThread();
@@ -58,10 +58,16 @@ TEST(PulseAudioInputSystem, AStreamDeliversFloatBlocksOnItsOwnThread)
         std::lock_guard guard(lock);
         frames += count;
         offCallerThread = offCallerThread && QThread::currentThread() != caller && format == AudioInputFormat { 48000, 1 };
+        arrived.notify_all();
     });
     ASSERT_NO_THROW(stream->start());
     EXPECT_TRUE(stream->isRunning());
-    QThread::msleep(400);
+    // A tenth of a second of audio; the bound only keeps a broken server
+    // from hanging the run, a loaded machine may take a while to deliver.
+    {
+        std::unique_lock guard(lock);
+        arrived.wait_for(guard, std::chrono::seconds(20), [&] { return frames > 48000u / 10; });
+    }
     stream->stop();
     EXPECT_FALSE(stream->isRunning());
     std::lock_guard guard(lock);
@@ -80,7 +86,7 @@ QString pactl(const QStringList& arguments)
 
 TEST(PulseAudioInputSystem, ReportsTheRemovalOfTheSourceItRecords)
 {
-    REQUIRE_TEST_SERVER();
+    SKIP_WITHOUT_TEST_SOUND_SERVER();
     // A source of this test's own, so that the other tests' default input
     // is left alone.
     const QString module = pactl({ QStringLiteral("load-module"), QStringLiteral("module-sine-source"),
@@ -113,9 +119,7 @@ TEST(PulseAudioInputSystem, ReportsTheRemovalOfTheSourceItRecords)
 
 TEST(PulseAudioInputSystem, AnUnreachableServerIsReportedQuickly)
 {
-    const QByteArray old = qgetenv("PULSE_SERVER");
-    const bool had = qEnvironmentVariableIsSet("PULSE_SERVER");
-    qputenv("PULSE_SERVER", "unix:/nonexistent/vorlentic/native");
+    const ScopedEnvironmentVariable server("PULSE_SERVER", "unix:/nonexistent/vorlentic/native");
     {
         PulseAudioInputSystem system;
         QElapsedTimer elapsed;
@@ -128,10 +132,6 @@ TEST(PulseAudioInputSystem, AnUnreachableServerIsReportedQuickly)
         EXPECT_THROW(stream->sourceFormat(), SoundServerError);
         EXPECT_LT(elapsed.elapsed(), 2000);
     }
-    if (had)
-        qputenv("PULSE_SERVER", old);
-    else
-        qunsetenv("PULSE_SERVER");
 }
 
 }
