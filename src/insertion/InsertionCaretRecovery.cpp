@@ -3,6 +3,7 @@
 #include "core/log/Log.h"
 #include "core/queue/MainQueue.h"
 #include "core/queue/SerialQueue.h"
+#include "core/shared/SharedInstances.h"
 #include "core/time/Clock.h"
 #include "insertion/InsertionPlatform.h"
 #include "platform/Accessibility.h"
@@ -21,17 +22,21 @@ struct Registry {
     std::weak_ptr<InsertionCaretRecovery> pending;
     std::unique_ptr<SerialQueue> worker;
 };
+// Never destroyed at exit: its worker thread cannot be joined once the
+// application object is gone. resetForTests ends the worker while it can.
 Registry& registry()
 {
-    static Registry r;
+    static Registry& r = *new Registry;
     return r;
 }
 SerialQueue& worker()
 {
     auto& r = registry();
     QMutexLocker lock(&r.pendingLock);
-    if (!r.worker)
+    if (!r.worker) {
+        SharedInstances::registerReset(&InsertionCaretRecovery::resetForTests);
         r.worker = std::make_unique<SerialQueue>(QStringLiteral("com.vek.vorlentic.insertion-caret"));
+    }
     return *r.worker;
 }
 std::shared_ptr<InsertionCaretRecovery> takePending(bool clear)
@@ -86,9 +91,12 @@ bool InsertionCaretRecovery::isIsolatedReference(const AccessibilityElement& ele
 void InsertionCaretRecovery::resetForTests()
 {
     cancelPending();
-    auto& r = registry();
-    QMutexLocker lock(&r.pendingLock);
-    r.worker.reset();
+    std::unique_ptr<SerialQueue> worker;
+    {
+        auto& r = registry();
+        QMutexLocker lock(&r.pendingLock);
+        worker.swap(r.worker);
+    }
 }
 
 void InsertionCaretRecovery::cancelPending()
