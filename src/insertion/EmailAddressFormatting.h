@@ -1,0 +1,10 @@
+#pragma once
+// Where written e-mail addresses sit in a text (UTF-16 ranges, in order).
+#include "platform/TextRange.h"
+
+#include <QList>
+#include <QString>
+
+namespace EmailAddressFormatting {
+QList<TextRange> ranges(const QString& text);
+}
