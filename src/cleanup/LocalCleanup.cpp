@@ -129,8 +129,11 @@ QString lightUnprotected(const QString& input, bool cjkSpacing, bool capitalize,
     const Rules& r = rules();
     QString text = polish ? MeaningGuard::resolveValueCorrections(input) : input;
     text = r.englishFillers.replace(text, QString());
-    text = r.englishPhrases.replace(text, QString());
-    text = r.openingIMean.replace(text, group1);
+    // Each phrase rule needs its phrase; a text without it skips the scan.
+    if (text.contains(u"you know", Qt::CaseInsensitive))
+        text = r.englishPhrases.replace(text, QString());
+    if (text.contains(u"i mean", Qt::CaseInsensitive))
+        text = r.openingIMean.replace(text, group1);
     const bool cjk = hasCJK(text);
     if (cjk) {
         text = r.cjkFillers.replace(text, QString());

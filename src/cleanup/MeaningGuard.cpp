@@ -5,6 +5,7 @@
 #include "core/text/Regex.h"
 #include "product/Replacements.h"
 
+#include <algorithm>
 #include <array>
 #include <optional>
 
@@ -122,6 +123,20 @@ bool keepsEnding(const QStringList& form, const QStringList& output)
     return cursor >= tail.size();
 }
 
+bool containsAny(const QString& text, std::initializer_list<QStringView> words)
+{
+    return std::any_of(words.begin(), words.end(), [&](QStringView w) { return text.contains(w, Qt::CaseInsensitive); });
+}
+
+// "anything" said as "any anything": the compound must be in the text.
+QString withoutFalseStartCompounds(const QString& text)
+{
+    if (!containsAny(text, { u"anything", u"anyone", u"anybody", u"something", u"someone", u"somebody",
+            u"everything", u"everyone", u"everybody" }))
+        return text;
+    return patterns().falseStartCompound.replace(text, u"$2"_s);
+}
+
 QString percentText(double ratio)
 {
     return u"changed "_s + QString::number(static_cast<long long>(ratio * 100)) + u"% of content words"_s;
@@ -137,6 +152,9 @@ QString withoutAbandonedQuestionFrames(const QString& text)
 
 QString collapsingNegatedRestarts(const QString& text)
 {
+    // A restart needs a negation: "not", "never" or a word ending in "n't".
+    if (!containsAny(text, { u"n't", u"n’t" }) && !hasWord(text, u"not") && !hasWord(text, u"never"))
+        return text;
     return patterns().negatedRestart.replace(text, QString());
 }
 
@@ -151,7 +169,8 @@ Verdict evaluate(const QString& raw, const QString& cleaned, double threshold, c
     QStringList candidates { source };
     if (resolved != source)
         candidates << resolved;
-    const QString withoutPoint = p.additionalPoint.replace(resolved, u"$1"_s);
+    const QString withoutPoint
+        = containsAny(resolved, { u"one more thing" }) ? p.additionalPoint.replace(resolved, u"$1"_s) : resolved;
     const bool pointOffered = withoutPoint != resolved && [&] {
         const QStringList outWords = tokens(DictationPunctuation::proseWithoutLiterals(cleaned));
         for (qsizetype i = 0; i + 2 < outWords.size(); ++i) {
@@ -163,7 +182,7 @@ Verdict evaluate(const QString& raw, const QString& cleaned, double threshold, c
     if (pointOffered)
         candidates << withoutPoint;
     for (const QString& variant : { withoutAbandonedQuestionFrames(resolved), collapsingNegatedRestarts(resolved),
-             p.falseStartCompound.replace(resolved, u"$2"_s) }) {
+             withoutFalseStartCompounds(resolved) }) {
         if (variant != resolved && !candidates.contains(variant))
             candidates << variant;
     }
@@ -273,7 +292,7 @@ bool keepsContentWords(const QString& raw, const QString& output)
         candidates << resolved;
     const QStringList base = candidates;
     for (const QString& c : base) {
-        const QString variant = p.falseStartCompound.replace(c, u"$2"_s);
+        const QString variant = withoutFalseStartCompounds(c);
         if (!base.contains(variant) && !candidates.contains(variant))
             candidates << variant;
     }

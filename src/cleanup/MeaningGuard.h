@@ -62,6 +62,9 @@ QSet<QString> lemmas(const QString& word);
 // "i want i want to go" as "i want to go".
 QStringList collapseStutters(QStringList tokens);
 int editDistance(const QStringList& a, const QStringList& b);
+// Whether `word` occurs, in any case, with no letter right before or after
+// it: the cheap test that lets a rule needing that word skip its scan.
+bool hasWord(const QString& text, QStringView word);
 // True when some content word of `tokens` is missing from the output.
 bool missesContentWord(const QStringList& tokens, const QSet<QString>& output, const QSet<QString>& outputLemmas);
 }

@@ -286,6 +286,17 @@ int editDistance(const QStringList& a, const QStringList& b)
     return score;
 }
 
+bool hasWord(const QString& text, QStringView word)
+{
+    for (qsizetype at = text.indexOf(word, 0, Qt::CaseInsensitive); at >= 0;
+         at = text.indexOf(word, at + 1, Qt::CaseInsensitive)) {
+        const qsizetype end = at + word.size();
+        if ((at == 0 || !text[at - 1].isLetter()) && (end == text.size() || !text[end].isLetter()))
+            return true;
+    }
+    return false;
+}
+
 bool missesContentWord(const QStringList& tokens, const QSet<QString>& output, const QSet<QString>& outputLemmas)
 {
     for (qsizetype i = 0; i < tokens.size(); ++i) {

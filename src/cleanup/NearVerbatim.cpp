@@ -517,11 +517,15 @@ bool matches(const QString& source, const QString& output)
     const auto questions = [](const QString& text) {
         return std::count_if(text.begin(), text.end(), [](QChar c) { return c == u'?' || c == u'？'; });
     };
-    const QString sourceProse = DictationPunctuation::proseWithoutLiterals(source);
-    const bool hasSentenceMark = std::any_of(sourceProse.begin(), sourceProse.end(),
-        [](QChar c) { return QStringView(u".!?。！？").contains(c); });
-    if (hasSentenceMark && questions(sourceProse) != questions(DictationPunctuation::proseWithoutLiterals(output)))
-        return false;
+    // Taking literals out only turns characters into spaces, so two texts
+    // without a question mark keep equal counts and skip that work.
+    if (questions(source) + questions(output) > 0) {
+        const QString sourceProse = DictationPunctuation::proseWithoutLiterals(source);
+        const bool hasSentenceMark = std::any_of(sourceProse.begin(), sourceProse.end(),
+            [](QChar c) { return QStringView(u".!?。！？").contains(c); });
+        if (hasSentenceMark && questions(sourceProse) != questions(DictationPunctuation::proseWithoutLiterals(output)))
+            return false;
+    }
     const auto outputTokens = tokens(output);
     QStringList candidates { source };
     const QString resolved = MeaningGuard::resolveExplicitCorrections(source);

@@ -160,8 +160,9 @@ bool repairMayMatch(size_t index, const QString& text)
     case 0:
         return hasAsciiDigit(text) && hasFrenchCue(text);
     case 2:
-        return text.contains(u"day", Qt::CaseInsensitive) || text.contains(u"tomorrow", Qt::CaseInsensitive)
-            || text.contains(u"tonight", Qt::CaseInsensitive);
+        return (text.contains(u"day", Qt::CaseInsensitive) || text.contains(u"tomorrow", Qt::CaseInsensitive)
+                   || text.contains(u"tonight", Qt::CaseInsensitive))
+            && hasCorrectionCue(text);
     default:
         return hasCJK(text);
     }
@@ -193,7 +194,7 @@ QString resolveExplicitCorrections(const QString& text)
 {
     QString out = resolvedValues(text, false);
     // Each word repair needs its cue word: "not", "wait" or "make", "sorry".
-    const std::array<bool, 4> needed { out.contains(u"not", Qt::CaseInsensitive),
+    const std::array<bool, 4> needed { MeaningGuard::hasWord(out, u"not"),
         out.contains(u"wait", Qt::CaseInsensitive) || out.contains(u"make", Qt::CaseInsensitive),
         out.contains(u"sorry", Qt::CaseInsensitive), out.contains(u"sorry", Qt::CaseInsensitive) };
     for (size_t i = 0; i < wordRepairs().size(); ++i) {
