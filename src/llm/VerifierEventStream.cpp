@@ -1,5 +1,6 @@
 #include "llm/VerifierEventStream.h"
 
+#include "llm/StreamChunk.h"
 #include "llm/VerifierStreamError.h"
 #include "product/LLMError.h"
 
@@ -9,9 +10,29 @@
 
 namespace {
 
-bool hasPrefix(const QByteArray& line, const char* prefix)
+bool hasPrefix(QByteArrayView line, const char* prefix)
 {
     return line.startsWith(QByteArrayView(prefix));
+}
+
+// The UTF-8 size of a text, without converting it.
+qint64 utf8Size(const QString& text)
+{
+    qint64 size = 0;
+    for (const QChar c : text) {
+        const char16_t u = c.unicode();
+        if (u < 0x80)
+            size += 1;
+        else if (u < 0x800)
+            size += 2;
+        else if (QChar::isHighSurrogate(u))
+            size += 4; // with its low half, which adds nothing below
+        else if (QChar::isLowSurrogate(u))
+            size += 0;
+        else
+            size += 3;
+    }
+    return size;
 }
 
 QByteArrayView trimmedSpacesAndTabs(QByteArrayView text)
@@ -69,11 +90,16 @@ qsizetype VerifierEventStream::feedBytes(QByteArrayView data, bool stopWhenDone)
         if (m_captureRaw)
             m_raw.append(piece);
         if (feed) {
-            m_line.append(piece.first(take - 1));
-            if (m_line.endsWith('\r'))
-                m_line.chop(1);
-            handleLine();
-            m_line.clear();
+            // A line that arrived whole is handled where it lies, without a copy.
+            QByteArrayView line = piece.first(take - 1);
+            if (!m_line.isEmpty()) {
+                m_line.append(line);
+                line = m_line;
+            }
+            if (line.endsWith('\r'))
+                line.chop(1);
+            handleLine(line);
+            m_line.resize(0);
         } else {
             m_line.append(piece);
         }
@@ -81,29 +107,31 @@ qsizetype VerifierEventStream::feedBytes(QByteArrayView data, bool stopWhenDone)
     return consumed;
 }
 
-void VerifierEventStream::handleLine()
+void VerifierEventStream::handleLine(QByteArrayView line)
 {
-    if (m_line.isEmpty()) {
+    if (line.isEmpty()) {
         dispatchEvent();
         return;
     }
-    if (!QByteArrayView(m_line).isValidUtf8())
+    if (!line.isValidUtf8())
         throw VerifierStreamError::malformed();
-    if (m_line.startsWith(':'))
+    if (line.startsWith(':'))
         return;
-    if (hasPrefix(m_line, "event:")) {
-        if (trimmedSpacesAndTabs(QByteArrayView(m_line).sliced(6)) == "error")
+    if (hasPrefix(line, "event:")) {
+        if (trimmedSpacesAndTabs(line.sliced(6)) == "error")
             m_eventIsError = true;
         return;
     }
-    if (hasPrefix(m_line, "data:")) {
-        QByteArrayView payload = QByteArrayView(m_line).sliced(5);
+    if (hasPrefix(line, "data:")) {
+        QByteArrayView payload = line.sliced(5);
         if (payload.startsWith(' '))
             payload = payload.sliced(1);
-        m_event.append(payload.toByteArray());
+        if (m_eventLines++ > 0)
+            m_event.append('\n');
+        m_event.append(payload);
         return;
     }
-    if (hasPrefix(m_line, "id:") || hasPrefix(m_line, "retry:"))
+    if (hasPrefix(line, "id:") || hasPrefix(line, "retry:"))
         return;
     throw VerifierStreamError::malformed();
 }
@@ -111,68 +139,68 @@ void VerifierEventStream::handleLine()
 void VerifierEventStream::dispatchEvent()
 {
     const bool isError = m_eventIsError;
+    const int lines = m_eventLines;
     m_eventIsError = false;
-    if (isError) {
-        m_event.clear();
+    m_eventLines = 0;
+    // However the event ends, it is emptied, keeping its storage for the next.
+    struct Emptied {
+        QByteArray& event;
+        ~Emptied() { event.resize(0); }
+    } emptied { m_event };
+    const QByteArray& payload = m_event;
+    if (isError)
         throw VerifierStreamError::malformed();
-    }
-    if (m_event.isEmpty())
+    if (lines == 0)
         return;
-    if (m_done) {
-        m_event.clear();
+    if (m_done)
         throw VerifierStreamError::malformed();
-    }
-    QByteArray payload = m_event.size() == 1 ? m_event.front() : m_event.join('\n');
-    m_event.clear();
-    if (!QByteArrayView(payload).isValidUtf8())
-        throw VerifierStreamError::malformed();
+    // Every line was checked as UTF-8, so their join is valid too.
     if (payload == "[DONE]") {
         if (!m_stopped)
             throw VerifierStreamError::incomplete();
         m_done = true;
         return;
     }
-    QJsonParseError error;
-    const auto document = QJsonDocument::fromJson(payload, &error);
-    if (error.error != QJsonParseError::NoError || !document.isObject())
-        throw VerifierStreamError::malformed();
-    handleChunk(document.object());
+    auto chunk = StreamChunk::scan(payload);
+    if (!chunk) {
+        QJsonParseError error;
+        const auto document = QJsonDocument::fromJson(payload, &error);
+        chunk = StreamChunk::fromJson(document.object(), error.error == QJsonParseError::NoError && document.isObject());
+    }
+    handleChunk(*chunk);
 }
 
-void VerifierEventStream::handleChunk(const QJsonObject& chunk)
+void VerifierEventStream::handleChunk(const StreamChunk& chunk)
 {
-    if (chunk.contains(QLatin1String("error")))
+    using Kind = StreamChunk::Kind;
+    if (chunk.malformed)
         throw VerifierStreamError::malformed();
-    const auto choicesValue = chunk.value(QLatin1String("choices"));
-    if (!choicesValue.isArray())
-        throw VerifierStreamError::malformed();
-    const QJsonArray choices = choicesValue.toArray();
-    for (const auto& choice : choices)
-        if (!choice.isObject())
-            throw VerifierStreamError::malformed();
     ++m_eventCount;
-    const auto usage = chunk.value(QLatin1String("usage"));
-    if (usage.isObject())
-        m_metadata.insert(QLatin1String("usage"), usage);
-    const auto tier = chunk.value(QLatin1String("service_tier"));
-    if (tier.isString())
-        m_metadata.insert(QLatin1String("service_tier"), tier);
-    if (choices.isEmpty())
+    if (chunk.usage)
+        m_metadata.insert(QLatin1String("usage"), *chunk.usage);
+    if (chunk.serviceTier)
+        m_metadata.insert(QLatin1String("service_tier"), *chunk.serviceTier);
+    if (chunk.choiceCount == 0)
         return; // the final usage-only chunk
-    if (choices.size() != 1)
+    if (chunk.choiceCount != 1 || !chunk.choiceShapeOK)
         throw VerifierStreamError::malformed();
-    const QJsonObject choice = choices.first().toObject();
-    const auto index = choice.value(QLatin1String("index"));
-    const auto delta = choice.value(QLatin1String("delta"));
-    if (!index.isDouble() || index.toDouble() != 0 || !delta.isObject())
+    if (chunk.refusal.kind != Kind::absent && chunk.refusal.kind != Kind::null)
+        throw LLMError::refused();
+    if (chunk.toolCall)
         throw VerifierStreamError::malformed();
-    handleDelta(delta.toObject());
-    const auto finishReason = choice.value(QLatin1String("finish_reason"));
-    if (finishReason.isUndefined() || finishReason.isNull())
+    if (chunk.content.kind != Kind::absent && chunk.content.kind != Kind::null) {
+        if (m_stopped || chunk.content.kind != Kind::string)
+            throw VerifierStreamError::malformed();
+        m_content += chunk.content.text;
+        m_contentBytes += utf8Size(chunk.content.text);
+        if (m_contentBytes > maxContentBytes)
+            throw VerifierStreamError::oversized();
+    }
+    if (chunk.finishReason.kind == Kind::absent || chunk.finishReason.kind == Kind::null)
         return;
-    if (m_stopped || !finishReason.isString())
+    if (m_stopped || chunk.finishReason.kind != Kind::string)
         throw VerifierStreamError::malformed();
-    const QString reason = finishReason.toString();
+    const QString& reason = chunk.finishReason.text;
     if (reason == QLatin1String("stop"))
         m_stopped = true;
     else if (reason == QLatin1String("length"))
@@ -183,28 +211,9 @@ void VerifierEventStream::handleChunk(const QJsonObject& chunk)
         throw VerifierStreamError::malformed();
 }
 
-void VerifierEventStream::handleDelta(const QJsonObject& delta)
-{
-    const auto refusal = delta.value(QLatin1String("refusal"));
-    if (!refusal.isUndefined() && !refusal.isNull())
-        throw LLMError::refused();
-    if (delta.contains(QLatin1String("tool_calls")) || delta.contains(QLatin1String("function_call")))
-        throw VerifierStreamError::malformed();
-    const auto content = delta.value(QLatin1String("content"));
-    if (content.isUndefined() || content.isNull())
-        return;
-    if (m_stopped || !content.isString())
-        throw VerifierStreamError::malformed();
-    const QString text = content.toString();
-    m_content += text;
-    m_contentBytes += text.toUtf8().size();
-    if (m_contentBytes > maxContentBytes)
-        throw VerifierStreamError::oversized();
-}
-
 QString VerifierEventStream::finish() const
 {
-    if (!m_line.isEmpty() || !m_event.isEmpty() || !m_stopped || !m_done)
+    if (!m_line.isEmpty() || m_eventLines > 0 || !m_stopped || !m_done)
         throw VerifierStreamError::incomplete();
     return m_content;
 }

@@ -11,8 +11,9 @@
 #include <QByteArray>
 #include <QByteArrayView>
 #include <QJsonObject>
-#include <QList>
 #include <QString>
+
+struct StreamChunk;
 
 class VerifierEventStream {
 public:
@@ -42,13 +43,14 @@ public:
 
 private:
     qsizetype feedBytes(QByteArrayView data, bool stopWhenDone);
-    void handleLine();
+    void handleLine(QByteArrayView line);
     void dispatchEvent();
-    void handleChunk(const QJsonObject& chunk);
-    void handleDelta(const QJsonObject& delta);
+    void handleChunk(const StreamChunk& chunk);
 
     QByteArray m_line;
-    QList<QByteArray> m_event;
+    // The current event's data lines, joined with line feeds as they come.
+    QByteArray m_event;
+    int m_eventLines = 0;
     bool m_eventIsError = false;
     qint64 m_received = 0;
     QString m_content;

@@ -1,3 +1,4 @@
+#include "llm/StreamChunk.h"
 #include "llm/VerifierEventStream.h"
 #include "llm/VerifierStreamError.h"
 #include "llm/VerifierStreamingSupport.h"
@@ -7,6 +8,7 @@
 #include "support/TextTestPrinters.h"
 
 #include <QJsonArray>
+#include <QJsonDocument>
 
 namespace {
 
@@ -150,4 +152,52 @@ TEST_F(VerifierEventStreamTest, StreamingSwitchesOffAfterRepeatedProtocolErrorsO
     EXPECT_FALSE(streaming.enabled(true));
     EXPECT_EQ(log.lines().last(), QStringLiteral("Verifier streaming disabled: unsupported parameter"));
     EXPECT_EQ(log.lines().size(), 2);
+}
+
+TEST_F(VerifierEventStreamTest, QuickChunkReaderAgreesWithTheFullJSONParser)
+{
+    const auto same = [](const StreamChunk& a, const StreamChunk& b) {
+        const auto field = [](const StreamChunk::Field& x, const StreamChunk::Field& y) {
+            return x.kind == y.kind && x.text == y.text;
+        };
+        return a.malformed == b.malformed && a.serviceTier == b.serviceTier && a.usage == b.usage
+            && (a.malformed
+                || (a.choiceCount == b.choiceCount
+                    && (a.choiceCount != 1
+                        || (a.choiceShapeOK == b.choiceShapeOK && a.toolCall == b.toolCall && field(a.refusal, b.refusal)
+                            && field(a.content, b.content) && field(a.finishReason, b.finishReason)))));
+    };
+    const QByteArray texts[] = {
+        R"({"choices":[{"index":0,"delta":{"content":"plain"},"finish_reason":null}]})",
+        R"({"choices":[{"index":0,"delta":{"content":"esc \" \\ \/ \n \t \u00e9 \ud83d\ude00"}}]})",
+        "{\"choices\":[{\"index\":0,\"delta\":{\"content\":\"caf\xc3\xa9\"}}]}",
+        R"( { "service_tier" : "flex" , "choices" : [ ] } )",
+        R"({"choices":[{"index":1,"delta":{}}]})",
+        R"({"choices":[{"index":0.0,"delta":{}}]})",
+        R"({"choices":[{"index":"0","delta":{}}]})",
+        R"({"choices":[{"index":0,"delta":[]}]})",
+        R"({"choices":[{"index":0,"delta":{"tool_calls":null,"content":null}}]})",
+        R"({"choices":[{"index":0,"delta":{"refusal":false},"finish_reason":7}]})",
+        R"({"choices":[{"index":0,"delta":{}},{"index":1,"delta":{}}]})",
+        R"({"choices":[1]})",
+        R"({"choices":{}})",
+        R"({"error":null,"choices":[]})",
+        R"({"choices":[],"usage":{"prompt_tokens":3}})",
+        R"({"choices":[{"index":0,"delta":{"content":"a","content":"b"}}]})",
+        R"({"choices":[{"index":0,"delta":{"content":"\ud83d"}}]})",
+        R"({"choices":[{"index":0,"delta":{"content":"tab	raw"}}]})",
+        R"({"choices":[{"index":0,"delta":{"x":[1,2,{"y":-1.5e+3,"z":true}]}}]} )",
+        R"({"choices":[{"index":0,"delta":{}}]} x)",
+        R"([1,2])",
+        R"({"choices":[{"index":0,"delta":{"content":"x"}}],})",
+    };
+    for (const auto& text : texts) {
+        QJsonParseError error;
+        const auto document = QJsonDocument::fromJson(text, &error);
+        const auto full = StreamChunk::fromJson(document.object(), error.error == QJsonParseError::NoError && document.isObject());
+        if (const auto quick = StreamChunk::scan(text))
+            EXPECT_TRUE(same(*quick, full)) << text.constData();
+    }
+    EXPECT_TRUE(StreamChunk::scan(texts[0])) << "the common shape is read quickly";
+    EXPECT_TRUE(StreamChunk::scan(texts[1]));
 }
