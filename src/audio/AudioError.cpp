@@ -1,52 +1,51 @@
 #include "audio/AudioError.h"
 
 namespace {
-QString describe(AudioError::Case kind, const QString& detail)
-{
-    return detail.isEmpty() ? AudioError::userTextFor(kind) : detail;
-}
-}
 
-AudioError::AudioError(Case kind, const QString& detail)
-    : AppError(QStringLiteral("audio"), codeFor(kind), describe(kind, detail), userTextFor(kind))
-    , m_kind(kind)
+QString userTextOf(AudioError::Kind kind)
 {
-}
-
-QString AudioError::userTextFor(Case kind)
-{
+    using Kind = AudioError::Kind;
     switch (kind) {
-    case Case::noInputDevice:
+    case Kind::noInputDevice:
         return QStringLiteral("No microphone is available");
-    case Case::engineUnresponsive:
+    case Kind::engineUnresponsive:
         return QStringLiteral("The microphone didn't respond. Try again.");
-    case Case::engineUnavailable:
+    case Kind::engineUnavailable:
         return QStringLiteral("The microphone stopped responding. Quit and reopen Talvenora Quive.");
-    case Case::soundServerUnavailable:
+    case Kind::soundServerUnavailable:
         return QStringLiteral("The sound server is not available, so the microphone cannot be used.");
     }
     return {};
 }
 
-QString AudioError::codeFor(Case kind)
+QString codeOf(AudioError::Kind kind)
 {
+    using Kind = AudioError::Kind;
     switch (kind) {
-    case Case::noInputDevice:
+    case Kind::noInputDevice:
         return QStringLiteral("noInputDevice");
-    case Case::engineUnresponsive:
+    case Kind::engineUnresponsive:
         return QStringLiteral("engineUnresponsive");
-    case Case::engineUnavailable:
+    case Kind::engineUnavailable:
         return QStringLiteral("engineUnavailable");
-    case Case::soundServerUnavailable:
+    case Kind::soundServerUnavailable:
         return QStringLiteral("soundServerUnavailable");
     }
     return {};
 }
 
+}
+
+AudioError::AudioError(Kind kind, const QString& detail)
+    : AppError(QStringLiteral("audio"), codeOf(kind), detail.isEmpty() ? userTextOf(kind) : detail, userTextOf(kind))
+    , m_kind(kind)
+{
+}
+
 bool AudioError::isEngineFailure(const std::exception& error)
 {
     const auto* audio = dynamic_cast<const AudioError*>(&error);
-    return audio && (audio->kind() == Case::engineUnresponsive || audio->kind() == Case::engineUnavailable);
+    return audio && (audio->kind() == Kind::engineUnresponsive || audio->kind() == Kind::engineUnavailable);
 }
 
 bool AudioError::isEngineFailure(const std::exception_ptr& error)

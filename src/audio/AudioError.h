@@ -6,7 +6,7 @@
 
 class AudioError : public AppError {
 public:
-    enum class Case {
+    enum class Kind {
         noInputDevice,
         engineUnresponsive,
         engineUnavailable,
@@ -16,25 +16,25 @@ public:
         soundServerUnavailable,
     };
 
-    explicit AudioError(Case kind, const QString& detail = {});
+    // `detail` is the technical description; without one the user text
+    // stands in for it.
+    explicit AudioError(Kind kind, const QString& detail = {});
 
-    static AudioError noInputDevice(const QString& detail = {}) { return AudioError(Case::noInputDevice, detail); }
-    static AudioError engineUnresponsive(const QString& detail = {}) { return AudioError(Case::engineUnresponsive, detail); }
-    static AudioError engineUnavailable(const QString& detail = {}) { return AudioError(Case::engineUnavailable, detail); }
-    static AudioError soundServerUnavailable(const QString& detail = {}) { return AudioError(Case::soundServerUnavailable, detail); }
+    static AudioError noInputDevice(const QString& detail = {}) { return AudioError(Kind::noInputDevice, detail); }
+    static AudioError engineUnresponsive(const QString& detail = {}) { return AudioError(Kind::engineUnresponsive, detail); }
+    static AudioError engineUnavailable(const QString& detail = {}) { return AudioError(Kind::engineUnavailable, detail); }
+    static AudioError soundServerUnavailable(const QString& detail = {}) { return AudioError(Kind::soundServerUnavailable, detail); }
 
-    Case kind() const { return m_kind; }
-    static QString userTextFor(Case kind);
-    static QString codeFor(Case kind);
+    Kind kind() const { return m_kind; }
 
     // True exactly for an AudioError that says the engine hung or may not be
     // made: the capture never retries those and never falls back.
     static bool isEngineFailure(const std::exception& error);
     static bool isEngineFailure(const std::exception_ptr& error);
 
-    // Errors compare equal by case.
+    // Errors compare equal by kind.
     friend bool operator==(const AudioError& a, const AudioError& b) { return a.m_kind == b.m_kind; }
 
 private:
-    Case m_kind;
+    Kind m_kind;
 };

@@ -26,12 +26,16 @@ struct MicrophoneCaptureEngine::Forwarder {
 
 namespace {
 
+// A server that answers but has no input to record from means no
+// microphone; any other server failure means the server cannot be used.
 template <typename Body>
 auto translated(Body&& body)
 {
     try {
         return body();
     } catch (const SoundServerError& error) {
+        if (error.isMissingInput())
+            throw AudioError::noInputDevice(error.description());
         throw AudioError::soundServerUnavailable(error.description());
     }
 }

@@ -49,9 +49,9 @@ QString joined(const QString& folder, const char* name)
     return folder + QLatin1Char('/') + QLatin1String(name);
 }
 
-[[noreturn]] void fileFailure(const char* code, const char* operation, const QString& path, int error = errno)
+[[noreturn]] void fileFailure(FileError::Kind kind, const char* operation, const QString& path, int error = errno)
 {
-    throw FileError(QLatin1String(code), QStringLiteral("%1 failed for %2: %3")
+    throw FileError(kind, QStringLiteral("%1 failed for %2: %3")
                                              .arg(QLatin1String(operation), path,
                                                   QString::fromLocal8Bit(std::strerror(error))));
 }
@@ -78,13 +78,13 @@ void makePrivateDirectories(const QString& path)
             continue;
         }
         if (errno != EEXIST)
-            fileFailure("mkdir", "mkdir", current);
+            fileFailure(FileError::Kind::mkdir, "mkdir", current);
     }
     struct stat info {};
     if (::stat(native(clean).constData(), &info) != 0)
-        fileFailure("stat", "stat", clean);
+        fileFailure(FileError::Kind::stat, "stat", clean);
     if (!S_ISDIR(info.st_mode))
-        throw FileError(QStringLiteral("not-directory"), QStringLiteral("%1 is not a folder").arg(clean));
+        throw FileError(FileError::Kind::notDirectory, QStringLiteral("%1 is not a folder").arg(clean));
 }
 
 qint64 segmentBytesFor(double sampleRate, double segmentSeconds)
@@ -208,13 +208,13 @@ RecordingArchive::RecordingArchive(const QString& directory, bool acquireOwnersh
         const QString manifestPath = path(manifestName);
         const std::optional<QByteArray> json = AtomicFile::read(manifestPath, manifestLimit);
         if (!json)
-            fileFailure("missing", "open", manifestPath, ENOENT);
+            fileFailure(FileError::Kind::missing, "open", manifestPath, ENOENT);
         m_manifest = Manifest::decode(*json);
 
         const QString audio = audioURL();
         struct stat info {};
         if (::lstat(native(audio).constData(), &info) != 0)
-            fileFailure("stat", "stat", audio);
+            fileFailure(FileError::Kind::stat, "stat", audio);
         if (!S_ISREG(info.st_mode))
             throw STTError::connection(Message::invalidFormat);
         const int probe = ::open(native(audio).constData(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
@@ -293,7 +293,7 @@ void RecordingArchive::releaseOwnership()
 void RecordingArchive::checkpoint()
 {
     if (m_writer >= 0 && ::fsync(m_writer) != 0)
-        fileFailure("fsync", "fsync", audioURL());
+        fileFailure(FileError::Kind::fsync, "fsync", audioURL());
     // Created 0600 before a byte is written, then renamed over the old one.
     AtomicFile::write(path(manifestName), m_manifest.encoded(), 0600);
     m_lastSync = m_clock->uptime();
@@ -310,7 +310,7 @@ void RecordingArchive::append(const QByteArray& pcm)
         if (::ftruncate(m_writer, m_manifest.byteCount) != 0) {
             // Nothing more to do here: a reopen still drops a stray half sample.
         }
-        fileFailure("write", "write", audioURL(), error);
+        fileFailure(FileError::Kind::write, "write", audioURL(), error);
     }
     m_manifest.byteCount += pcm.size();
     if (!m_lastSync || m_clock->uptime() - *m_lastSync >= std::chrono::seconds(1))
@@ -426,7 +426,7 @@ void RecordingArchive::close()
         // Linux releases the descriptor even when close reports an error, so
         // it is never closed a second time.
         if (::close(fd) != 0)
-            fileFailure("close", "close", audioURL());
+            fileFailure(FileError::Kind::close, "close", audioURL());
     }
 }
 
@@ -438,7 +438,7 @@ QByteArray RecordingArchive::read(qint64 offset, qint64 count) const
     const QString audio = audioURL();
     int fd = ::open(native(audio).constData(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
     if (fd < 0)
-        fileFailure("open", "open", audio);
+        fileFailure(FileError::Kind::open, "open", audio);
     QByteArray bytes(count, Qt::Uninitialized);
     qint64 done = 0;
     while (done < count) {
@@ -448,7 +448,7 @@ QByteArray RecordingArchive::read(qint64 offset, qint64 count) const
         if (n < 0) {
             const int error = errno;
             closeQuietly(fd);
-            fileFailure("read", "read", audio, error);
+            fileFailure(FileError::Kind::read, "read", audio, error);
         }
         if (n == 0)
             break;
@@ -482,7 +482,7 @@ void RecordingArchive::discardPending(const QString& directory)
     const bool removed = QDir(directory).removeRecursively();
     closeQuietly(lock);
     if (!removed)
-        throw FileError(QStringLiteral("remove"), QStringLiteral("removing %1 failed").arg(directory));
+        throw FileError(FileError::Kind::remove, QStringLiteral("removing %1 failed").arg(directory));
 }
 
 qint64 RecordingArchive::savedAudioBytes(const QString& directory)

@@ -31,6 +31,11 @@ bool unchanged(double a, double b)
 
 }
 
+SystemAudioDucker::SystemAudioDucker(std::shared_ptr<DefaultsStore> defaults, std::function<bool()> enabled)
+    : SystemAudioDucker(nullptr, std::move(defaults), std::move(enabled))
+{
+}
+
 SystemAudioDucker::SystemAudioDucker(std::shared_ptr<OutputVolumeControl> control, std::shared_ptr<DefaultsStore> defaults,
                                      std::function<bool()> enabled)
     : m_control(std::move(control))
@@ -47,7 +52,10 @@ void SystemAudioDucker::duck()
     if (hasSavedKey()) {
         // An older lowering is pending (a crash, or a put-back that failed).
         // It is settled first; one that can never be settled is dropped, or
-        // it would keep the volume from ever being lowered again.
+        // it would keep the volume from ever being lowered again. A device
+        // that is merely unplugged may come back still lowered: its record
+        // stays, and nothing else is lowered until it is put back, so two
+        // lowerings never pile up.
         const std::optional<State> saved = savedState();
         if (!saved) {
             dropSaved(QStringLiteral("unreadable"));
@@ -56,12 +64,10 @@ void SystemAudioDucker::duck()
             case PutBack::done:
                 m_defaults->remove(savedKey);
                 break;
-            case PutBack::deviceGone:
-                dropSaved(QStringLiteral("device gone"));
-                break;
             case PutBack::neverTouched:
                 dropSaved(QStringLiteral("lowered level unknown and volume changed"));
                 break;
+            case PutBack::deviceGone:
             case PutBack::notDone:
                 break;
             }
@@ -70,20 +76,20 @@ void SystemAudioDucker::duck()
             return;
     }
 
-    const std::optional<QString> uid = m_control->defaultDeviceUID();
+    const std::optional<QString> uid = control().defaultDeviceUID();
     if (!uid)
         return;
-    const std::optional<float> current = m_control->volume(*uid);
+    const std::optional<float> current = control().volume(*uid);
     if (!current || !isVolume(*current) || *current <= 0.01f)
         return;
-    if (!m_control->setVolume(duckedFraction * *current, *uid))
+    if (!control().setVolume(duckedFraction * *current, *uid))
         return;
     m_ducked = State{*uid, *current, std::nullopt};
     save(*m_ducked);
 
     // The level the device reports, not the computed quarter, is what a
     // later restore compares against: devices round.
-    const std::optional<float> lowered = m_control->volume(*uid);
+    const std::optional<float> lowered = control().volume(*uid);
     if (lowered && isVolume(*lowered)) {
         m_ducked->target = *lowered;
         save(*m_ducked);
@@ -110,9 +116,14 @@ void SystemAudioDucker::recoverAfterUnexpectedExit()
         m_defaults->remove(savedKey);
 }
 
+OutputVolumeControl& SystemAudioDucker::control() const
+{
+    return m_control ? *m_control : OutputVolumeControl::shared();
+}
+
 SystemAudioDucker::PutBack SystemAudioDucker::putBack(const State& state)
 {
-    const std::optional<float> current = m_control->volume(state.uid);
+    const std::optional<float> current = control().volume(state.uid);
     if (!current || !std::isfinite(*current))
         return PutBack::deviceGone;
     if (unchanged(*current, state.original))
@@ -124,7 +135,7 @@ SystemAudioDucker::PutBack SystemAudioDucker::putBack(const State& state)
     // Somebody changed the volume while it was lowered: that choice stays.
     if (!unchanged(*current, *state.target))
         return PutBack::done;
-    return m_control->setVolume(state.original, state.uid) ? PutBack::done : PutBack::notDone;
+    return control().setVolume(state.original, state.uid) ? PutBack::done : PutBack::notDone;
 }
 
 void SystemAudioDucker::save(const State& state)

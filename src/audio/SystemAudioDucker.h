@@ -28,6 +28,9 @@ public:
     static constexpr double unchangedTolerance = 1.0 / (1 << 20);
     static const QString savedKey;
 
+    // The product's ducker: it works on the process's output-volume control
+    // (OutputVolumeControl::shared(), asked at every call).
+    SystemAudioDucker(std::shared_ptr<DefaultsStore> defaults, std::function<bool()> enabled);
     SystemAudioDucker(std::shared_ptr<OutputVolumeControl> control, std::shared_ptr<DefaultsStore> defaults,
                       std::function<bool()> enabled);
 
@@ -40,13 +43,14 @@ public:
 private:
     enum class PutBack { done, notDone, deviceGone, neverTouched };
 
+    OutputVolumeControl& control() const;
     PutBack putBack(const State& state);
     void save(const State& state);
     std::optional<State> savedState() const;
     bool hasSavedKey() const;
     void dropSaved(const QString& reason);
 
-    std::shared_ptr<OutputVolumeControl> m_control;
+    std::shared_ptr<OutputVolumeControl> m_control; // null: the shared control
     std::shared_ptr<DefaultsStore> m_defaults;
     std::function<bool()> m_enabled;
     std::optional<State> m_ducked;

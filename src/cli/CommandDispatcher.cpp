@@ -114,8 +114,8 @@ CommandRoute::ArgumentRule CommandRoute::usageBelow(int minimum, const QString& 
 }
 
 CommandDispatcher::CommandDispatcher(PrintLine printLine, AppBundle bundle)
-    : printLine_(std::move(printLine))
-    , bundle_(std::move(bundle))
+    : m_printLine(std::move(printLine))
+    , m_bundle(std::move(bundle))
 {
     registerBuiltIns();
 }
@@ -158,12 +158,12 @@ void CommandDispatcher::registerRunner(const QString& command, CommandRunner run
         throw std::logic_error("no dispatch row for command " + command.toStdString());
     if (found->end != runner.end)
         throw std::logic_error("runner kind does not match the dispatch row of " + command.toStdString());
-    runners_.insert(command, std::move(runner));
+    m_runners.insert(command, std::move(runner));
 }
 
 bool CommandDispatcher::handles(const QString& command) const
 {
-    return runners_.contains(command);
+    return m_runners.contains(command);
 }
 
 namespace {
@@ -187,11 +187,11 @@ DispatchOutcome CommandDispatcher::dispatch(const QStringList& arguments) const
         return DispatchOutcome::notHandled();
     const QString word = commandWord(arguments);
     const CommandRoute* found = route(word);
-    const auto runner = runners_.constFind(word);
-    if (!found || runner == runners_.constEnd())
+    const auto runner = m_runners.constFind(word);
+    if (!found || runner == m_runners.constEnd())
         return DispatchOutcome::notHandled();
     if (found->rule)
-        if (const auto early = found->rule(arguments, printLine_))
+        if (const auto early = found->rule(arguments, m_printLine))
             return *early;
     const QStringList input = found->input == Input::rest ? arguments.mid(2) : arguments;
     const int status = runner->body(input);
@@ -202,7 +202,7 @@ DispatchOutcome CommandDispatcher::dispatch(const QStringList& arguments) const
 
 void CommandDispatcher::resetForTests()
 {
-    runners_.clear();
+    m_runners.clear();
     registerBuiltIns();
 }
 
@@ -218,8 +218,8 @@ CommandDispatcher::PrintLine CommandDispatcher::standardOutput()
 void CommandDispatcher::registerBuiltIns()
 {
     registerRunner(QStringLiteral("--version"), CommandRunner::tool([this](const QStringList&) {
-                       printLine_(QStringLiteral("Talvenora Quive ") + bundle_.shortVersion());
+                       m_printLine(QStringLiteral("Talvenora Quive ") + m_bundle.shortVersion());
                    }));
     registerRunner(QStringLiteral("--help"),
-                   CommandRunner::tool([this](const QStringList&) { printLine_(LaunchGuard::usage()); }));
+                   CommandRunner::tool([this](const QStringList&) { m_printLine(LaunchGuard::usage()); }));
 }

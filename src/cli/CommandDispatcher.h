@@ -54,7 +54,7 @@ public:
 private:
     void registerBuiltIns();
 
-    PrintLine printLine_;
-    AppBundle bundle_;
-    QHash<QString, CommandRunner> runners_;
+    PrintLine m_printLine;
+    AppBundle m_bundle;
+    QHash<QString, CommandRunner> m_runners;
 };

@@ -43,15 +43,11 @@ struct Entry {
     QString usage;
     // For an option: the commands it belongs to.
     QStringList commands;
-    // The source units that handle the literal.
-    QStringList files;
 
     static Entry command(const QString& name, const std::optional<QString>& alias, Role role,
-                         const SafeRun& safeRun, const QString& usage, const QStringList& files);
-    static Entry launchOption(const QString& name, bool takesValue, const QString& usage,
-                              const QStringList& files);
-    static Entry option(const QString& name, const QStringList& of, bool takesValue,
-                        const QStringList& files);
+                         const SafeRun& safeRun, const QString& usage);
+    static Entry launchOption(const QString& name, bool takesValue, const QString& usage);
+    static Entry option(const QString& name, const QStringList& of, bool takesValue);
 
     bool operator==(const Entry&) const = default;
 };

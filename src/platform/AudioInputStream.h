@@ -4,8 +4,8 @@
 // source (or the server's default input) and hands every captured block of
 // interleaved float samples to its reader on its own audio thread.
 //
-// Members that talk to the server throw SoundServerError when the server
-// cannot be reached and AppError for other platform failures.
+// Members that talk to the server throw SoundServerError: its kind tells a
+// server that cannot be used from one that has no input to record from.
 #include "platform/AudioInputFormat.h"
 
 #include <cstdint>

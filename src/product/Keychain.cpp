@@ -139,11 +139,6 @@ QString Keychain::directory()
     return folder;
 }
 
-QString Keychain::fileURL()
-{
-    return directory() + QLatin1Char('/') + fileName;
-}
-
 QString Keychain::keyFilePath() const
 {
     return QDir::cleanPath(m_options.directory) + QLatin1Char('/') + fileName;
@@ -445,7 +440,7 @@ bool Keychain::persistFile(const QHash<QString, QString>& keys)
             const QFileInfo existing(path);
             if (existing.exists() || existing.isSymLink()) {
                 if (!AtomicFile::moveAside(path))
-                    throw FileError(QStringLiteral("set-aside"),
+                    throw FileError(FileError::Kind::setAside,
                                     QStringLiteral("the unreadable key file could not be moved aside"));
                 Log::warn(QStringLiteral("Unreadable key file moved aside"));
             }

@@ -47,7 +47,6 @@ public:
     // The application's support folder (the UI-test storage root in a UI-test
     // run), computed once; the recording archive lives in it too.
     static QString directory();
-    static QString fileURL();
     static inline const QString fileName = QStringLiteral("keys.json");
     static inline const QString secretServiceName = QStringLiteral("com.vek.vorlentic.api-keys");
 

@@ -24,8 +24,7 @@ public:
     static QString describe(int status, const QString& body);
 
     Kind kind() const { return m_kind; }
-    // notConfigured: the message; http: the body; badResponse: the detail.
-    const QString& message() const { return m_text; }
+    // http: the reply body; badResponse: the detail.
     const QString& body() const { return m_text; }
     const QString& detail() const { return m_text; }
     // http only; 0 otherwise.

@@ -30,10 +30,10 @@ QString userTextOf(STTError::Kind kind, const QString& text)
 
 }
 
-STTError::STTError(Kind kind, const QString& text)
-    : AppError(QStringLiteral("stt"), codeOf(kind), text.isEmpty() ? userTextOf(kind, text) : text,
-               userTextOf(kind, text))
+STTError::STTError(Kind kind, const QString& detail)
+    : AppError(QStringLiteral("stt"), codeOf(kind), detail.isEmpty() ? userTextOf(kind, detail) : detail,
+               userTextOf(kind, detail))
     , m_kind(kind)
-    , m_text(text)
+    , m_detail(detail)
 {
 }

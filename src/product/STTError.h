@@ -17,12 +17,14 @@ public:
     static STTError noAudio() { return STTError(Kind::noAudio, {}); }
 
     Kind kind() const { return m_kind; }
-    // The text the case carries (empty for timeout and noAudio).
-    const QString& text() const { return m_text; }
+    // What the factory was given: the server's message, the reason a
+    // connection failed; empty for timeout and noAudio. The sentence the
+    // user sees is userText() (a connection failure prefixes the detail).
+    const QString& detail() const { return m_detail; }
 
 private:
-    STTError(Kind kind, const QString& text);
+    STTError(Kind kind, const QString& detail);
 
     Kind m_kind;
-    QString m_text;
+    QString m_detail;
 };

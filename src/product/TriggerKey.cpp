@@ -5,6 +5,7 @@
 
 #include <QHash>
 #include <QMutex>
+#include <algorithm>
 #include <array>
 #include <utility>
 
@@ -115,8 +116,23 @@ std::optional<QString> layoutLabel(qint64 code)
     return source ? source(code) : lookUp(usLayoutKeys, code);
 }
 
+// A stored number is plain ASCII decimal digits, with a leading "-" only
+// where a sign is allowed. Qt's own parsing would also take surrounding white
+// space and a "+", so a hand-edited value such as "custom:9: 1048576" would
+// decode although it is not what the encoder writes.
+bool isPlainDecimal(QStringView text, bool signAllowed)
+{
+    if (signAllowed && text.startsWith(u'-'))
+        text = text.mid(1);
+    if (text.isEmpty())
+        return false;
+    return std::all_of(text.begin(), text.end(), [](QChar c) { return c.unicode() >= u'0' && c.unicode() <= u'9'; });
+}
+
 std::optional<qint64> parseCode(QStringView text)
 {
+    if (!isPlainDecimal(text, true))
+        return std::nullopt;
     bool ok = false;
     const qint64 value = text.toLongLong(&ok, 10);
     return ok ? std::optional<qint64>(value) : std::nullopt;
@@ -124,9 +140,7 @@ std::optional<qint64> parseCode(QStringView text)
 
 std::optional<quint64> parseModifiers(QStringView text)
 {
-    // toULongLong accepts a leading "-" and wraps it; a modifier set never
-    // has a sign.
-    if (text.startsWith(u'-') || text.startsWith(u'+'))
+    if (!isPlainDecimal(text, false))
         return std::nullopt;
     bool ok = false;
     const quint64 value = text.toULongLong(&ok, 10);
@@ -173,25 +187,22 @@ TriggerKey TriggerKey::restoring(const std::optional<QString>& savedValue)
 
 TriggerKey TriggerKey::captured(qint64 code, quint64 modifiers)
 {
-    using Reason = TriggerKeyCaptureError::Reason;
     namespace Copy = SettingsNeighbours::Copy;
     if ((modifiers & ~capturableModifiers) != 0) {
-        throw TriggerKeyCaptureError(Reason::unsupportedModifiers,
-                                     QStringLiteral("modifier flags outside shift, control, option and command"),
-                                     Copy::shortcutOneKey);
+        throw TriggerKeyCaptureError::unsupportedModifiers(
+            QStringLiteral("modifier flags outside shift, control, option and command"), Copy::shortcutOneKey);
     }
     if (!keyLabel(code)) {
-        throw TriggerKeyCaptureError(Reason::noLabel, QStringLiteral("key code %1 has no label").arg(code),
-                                     Copy::shortcutOneKey);
+        throw TriggerKeyCaptureError::noLabel(QStringLiteral("key code %1 has no label").arg(code),
+                                              Copy::shortcutOneKey);
     }
     if ((modifiers & ~shiftFlag) == 0 && !isFunctionKey(code)) {
-        throw TriggerKeyCaptureError(Reason::needsModifier,
-                                     QStringLiteral("an ordinary key needs control, option or command"),
-                                     Copy::shortcutOneKey);
+        throw TriggerKeyCaptureError::needsModifier(
+            QStringLiteral("an ordinary key needs control, option or command"), Copy::shortcutOneKey);
     }
     if (code == vKey && modifiers == (controlFlag | commandFlag)) {
-        throw TriggerKeyCaptureError(Reason::reserved, QStringLiteral("the paste-last shortcut is reserved"),
-                                     Copy::shortcutReserved);
+        throw TriggerKeyCaptureError::reserved(QStringLiteral("the paste-last shortcut is reserved"),
+                                               Copy::shortcutReserved);
     }
     if (code == spaceKey && modifiers == (controlFlag | optionFlag))
         return controlOptionSpace;

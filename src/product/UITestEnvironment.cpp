@@ -44,7 +44,7 @@ QString privateTemporaryFolder()
     static const QString fresh = [] {
         QByteArray pattern = QFile::encodeName(OsPlaces::temporaryDirectory() + QStringLiteral("/vorlentic-XXXXXX"));
         if (!::mkdtemp(pattern.data()))
-            throw FileError(QStringLiteral("mkdtemp"), QStringLiteral("No private temporary folder can be made"));
+            throw FileError(FileError::Kind::mkdtemp, QStringLiteral("No private temporary folder can be made"));
         return QFile::decodeName(pattern);
     }();
     return fresh;

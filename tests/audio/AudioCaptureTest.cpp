@@ -247,7 +247,7 @@ TEST_F(AudioCaptureTest, AnEngineFailureIsNeverRetried)
         capture->start(24000);
         ADD_FAILURE() << "start succeeded";
     } catch (const AudioError& error) {
-        EXPECT_EQ(error.kind(), AudioError::Case::engineUnresponsive);
+        EXPECT_EQ(error.kind(), AudioError::Kind::engineUnresponsive);
         EXPECT_EQ(error.userText(), QStringLiteral("The microphone didn't respond. Try again."));
     }
     EXPECT_EQ(engine->rebuilds, 0);

@@ -1,5 +1,6 @@
 #include "audio/AudioDevices.h"
 #include "audio/AudioError.h"
+#include "audio/MicrophoneCaptureEngine.h"
 #include "platform/fake/FakeAudioInputSystem.h"
 
 #include <gtest/gtest.h>
@@ -69,18 +70,18 @@ TEST_F(AudioDevicesTest, UnreadableAnswersAreAbsentFalseZeroOrUnknown)
 
 TEST(AudioErrorTest, TextsAndEngineFailures)
 {
-    struct Case {
-        AudioError::Case kind;
+    struct Row {
+        AudioError::Kind kind;
         const char* text;
         bool engineFailure;
     };
-    const Case cases[] = {
-        { AudioError::Case::noInputDevice, "No microphone is available", false },
-        { AudioError::Case::engineUnresponsive, "The microphone didn't respond. Try again.", true },
-        { AudioError::Case::engineUnavailable, "The microphone stopped responding. Quit and reopen Talvenora Quive.", true },
-        { AudioError::Case::soundServerUnavailable, "The sound server is not available, so the microphone cannot be used.", false },
+    const Row cases[] = {
+        { AudioError::Kind::noInputDevice, "No microphone is available", false },
+        { AudioError::Kind::engineUnresponsive, "The microphone didn't respond. Try again.", true },
+        { AudioError::Kind::engineUnavailable, "The microphone stopped responding. Quit and reopen Talvenora Quive.", true },
+        { AudioError::Kind::soundServerUnavailable, "The sound server is not available, so the microphone cannot be used.", false },
     };
-    for (const Case& test : cases) {
+    for (const Row& test : cases) {
         const AudioError error(test.kind);
         EXPECT_EQ(error.userText(), QString::fromUtf8(test.text));
         EXPECT_EQ(AudioError::isEngineFailure(error), test.engineFailure);
@@ -89,6 +90,24 @@ TEST(AudioErrorTest, TextsAndEngineFailures)
     }
     const AppError platform(QStringLiteral("platform"), QStringLiteral("-10868"), QStringLiteral("format"));
     EXPECT_FALSE(AudioError::isEngineFailure(platform));
+}
+
+// A server that answers but offers no input is "no microphone" to the user,
+// never "the sound server is not available".
+TEST(AudioErrorTest, AServerWithoutTheInputIsNoInputDevice)
+{
+    MicrophoneCaptureEngine engine(std::make_shared<FakeAudioInputSystem>());
+    const auto kindOf = [](const std::function<void()>& call) -> std::optional<AudioError::Kind> {
+        try {
+            call();
+        } catch (const AudioError& error) {
+            EXPECT_EQ(error.userText(), QStringLiteral("No microphone is available"));
+            return error.kind();
+        }
+        return std::nullopt;
+    };
+    EXPECT_EQ(kindOf([&] { engine.start(); }), AudioError::Kind::noInputDevice);
+    EXPECT_EQ(kindOf([&] { engine.selectDevice(7); }), AudioError::Kind::noInputDevice);
 }
 
 }

@@ -1,6 +1,7 @@
 #include "audio/AudioError.h"
 #include "audio/AudioPCMBuffer.h"
 #include "audio/BoundedCaptureEngine.h"
+#include "support/EventLoopPump.h"
 
 #include <QCoreApplication>
 #include <QStringList>
@@ -117,26 +118,13 @@ protected:
             [this] { return std::make_unique<BoardEngine>(board, qApp->thread()); });
     }
 
-    template <typename Condition>
-    bool pumpUntil(Condition condition)
-    {
-        const auto until = SteadyClock::now() + 2s;
-        while (!condition()) {
-            if (SteadyClock::now() > until)
-                return false;
-            QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
-            QThread::msleep(2);
-        }
-        return true;
-    }
-
     QStringList logLines()
     {
         std::lock_guard guard(logLock);
         return log;
     }
 
-    static AudioError::Case caseOf(const std::function<void()>& call)
+    static AudioError::Kind kindOf(const std::function<void()>& call)
     {
         try {
             call();
@@ -144,7 +132,7 @@ protected:
             return error.kind();
         }
         ADD_FAILURE() << "no AudioError";
-        return AudioError::Case::noInputDevice;
+        return AudioError::Kind::noInputDevice;
     }
 
     void TearDown() override
@@ -197,7 +185,7 @@ TEST_F(BoundedCaptureEngineTest, AbandonsAHangingEngineAndReleasesItWhenItReturn
     board.hanging = { QStringLiteral("deviceID") };
 
     const auto before = SteadyClock::now();
-    EXPECT_EQ(caseOf([&] { engine->deviceID(); }), AudioError::Case::engineUnresponsive);
+    EXPECT_EQ(kindOf([&] { engine->deviceID(); }), AudioError::Kind::engineUnresponsive);
     const auto waited = SteadyClock::now() - before;
     EXPECT_GE(waited, 140ms);
     EXPECT_LT(waited, 600ms);
@@ -208,7 +196,7 @@ TEST_F(BoundedCaptureEngineTest, AbandonsAHangingEngineAndReleasesItWhenItReturn
 
     // Everything after the abandonment answers at once and never reaches the engine.
     const auto quick = SteadyClock::now();
-    EXPECT_EQ(caseOf([&] { engine->inputFormat(); }), AudioError::Case::engineUnresponsive);
+    EXPECT_EQ(kindOf([&] { engine->inputFormat(); }), AudioError::Kind::engineUnresponsive);
     engine->stop();
     engine->removeTap();
     engine->prepare();
@@ -233,14 +221,14 @@ TEST_F(BoundedCaptureEngineTest, StopsMakingEnginesWhileTwoAreStuck)
 {
     auto engine = makeWrapper();
     board.hanging = { QStringLiteral("start") };
-    EXPECT_EQ(caseOf([&] { engine->start(); }), AudioError::Case::engineUnresponsive);
+    EXPECT_EQ(kindOf([&] { engine->start(); }), AudioError::Kind::engineUnresponsive);
     engine->rebuild();
-    EXPECT_EQ(caseOf([&] { engine->start(); }), AudioError::Case::engineUnresponsive);
+    EXPECT_EQ(kindOf([&] { engine->start(); }), AudioError::Kind::engineUnresponsive);
     EXPECT_EQ(engine->stuck(), 2);
     engine->rebuild();
 
     const auto quick = SteadyClock::now();
-    EXPECT_EQ(caseOf([&] { engine->deviceID(); }), AudioError::Case::engineUnavailable);
+    EXPECT_EQ(kindOf([&] { engine->deviceID(); }), AudioError::Kind::engineUnavailable);
     EXPECT_LT(SteadyClock::now() - quick, 50ms);
     EXPECT_EQ(engine->created(), 2u);
     EXPECT_FALSE(engine->needsRebuild());
@@ -270,7 +258,7 @@ TEST_F(BoundedCaptureEngineTest, PrepareNeverWaitsOnAHangingEngine)
     engine->prepare();
     EXPECT_LT(SteadyClock::now() - quick, 50ms);
     // The next call waits behind the hanging warm-up for one deadline.
-    EXPECT_EQ(caseOf([&] { engine->deviceID(); }), AudioError::Case::engineUnresponsive);
+    EXPECT_EQ(kindOf([&] { engine->deviceID(); }), AudioError::Kind::engineUnresponsive);
 }
 
 TEST_F(BoundedCaptureEngineTest, ForwardsConfigurationChangesOfTheLiveEngineOnly)

@@ -10,6 +10,9 @@
 #include "platform/linux/PulseAudioInputSystem.h"
 
 #include "audio/ToneAnalysis.h"
+#include "support/EventLoopPump.h"
+#include "support/ScopedEnvironmentVariable.h"
+#include "support/TestSoundServer.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
@@ -21,45 +24,9 @@
 
 namespace {
 
-// Sets an environment variable for one scope.
-class ScopedEnvironment {
-public:
-    ScopedEnvironment(const char* name, const QByteArray& value)
-        : m_name(name)
-        , m_had(qEnvironmentVariableIsSet(name))
-        , m_old(qgetenv(name))
-    {
-        qputenv(name, value);
-    }
-    ~ScopedEnvironment()
-    {
-        if (m_had)
-            qputenv(m_name, m_old);
-        else
-            qunsetenv(m_name);
-    }
-
-private:
-    const char* m_name;
-    bool m_had;
-    QByteArray m_old;
-};
-
-void pumpFor(int milliseconds)
-{
-    QElapsedTimer timer;
-    timer.start();
-    while (timer.elapsed() < milliseconds) {
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
-        QThread::msleep(5);
-    }
-}
-
 TEST(LiveCapture, RecordsTheTestServersToneAt24kHz)
 {
-    if (qEnvironmentVariableIsEmpty("PULSE_SERVER"))
-        GTEST_SKIP() << "PULSE_SERVER is not set: scripts/test starts a private PulseAudio server with a 440 Hz source; "
-                        "run the tests through it to record the live tone";
+    SKIP_WITHOUT_TEST_SOUND_SERVER();
     AudioDevices::resetForTests();
     ASSERT_EQ(AudioDevices::microphoneStatus(), 3) << "the sound server at PULSE_SERVER does not accept us";
     const auto defaultInput = AudioDevices::defaultInputDeviceID();
@@ -96,7 +63,7 @@ TEST(LiveCapture, RecordsTheTestServersToneAt24kHz)
     EXPECT_TRUE(capture.isEngineRunning());
     EXPECT_EQ(capture.inputDeviceID(), *defaultInput);
     EXPECT_EQ(capture.engine()->inputFormat(), AudioFormat::float32(48000, 1));
-    pumpFor(700);
+    pumpFor(std::chrono::milliseconds(700));
     capture.stop(false);
     const double seconds = elapsed.elapsed() / 1000.0;
     EXPECT_FALSE(capture.isEngineRunning());
@@ -127,7 +94,7 @@ TEST(LiveCapture, RecordsTheTestServersToneAt24kHz)
 
 TEST(LiveCapture, AnUnreachableSoundServerIsAClearAudioError)
 {
-    ScopedEnvironment server("PULSE_SERVER", "unix:/nonexistent/vorlentic/native");
+    ScopedEnvironmentVariable server("PULSE_SERVER", "unix:/nonexistent/vorlentic/native");
     MicrophoneCaptureEngine engine(std::make_shared<PulseAudioInputSystem>());
     QElapsedTimer elapsed;
     elapsed.start();
@@ -135,7 +102,7 @@ TEST(LiveCapture, AnUnreachableSoundServerIsAClearAudioError)
         engine.start();
         FAIL() << "started without a sound server";
     } catch (const AudioError& error) {
-        EXPECT_EQ(error.kind(), AudioError::Case::soundServerUnavailable);
+        EXPECT_EQ(error.kind(), AudioError::Kind::soundServerUnavailable);
         EXPECT_FALSE(AudioError::isEngineFailure(error));
     }
     EXPECT_LT(elapsed.elapsed(), 2000);
@@ -169,7 +136,7 @@ TEST(TestAudioCapture, AConfiguredClipStandsInForTheMicrophone)
             pcm += chunk;
         });
         capture.start(16000);
-        pumpFor(300);
+        pumpFor(std::chrono::milliseconds(300));
         capture.stop(false);
         std::lock_guard guard(lock);
         EXPECT_GT(pcm.size(), int(2 * 16000 * 0.15));

@@ -61,7 +61,7 @@ std::string messageOf(Body body)
     try {
         body();
     } catch (const STTError& e) {
-        return e.text().toStdString();
+        return e.detail().toStdString();
     } catch (const std::exception& e) {
         return std::string("other: ") + e.what();
     }

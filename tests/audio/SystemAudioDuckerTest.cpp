@@ -2,6 +2,7 @@
 
 #include "core/store/InMemoryDefaults.h"
 #include "platform/fake/FakeOutputVolume.h"
+#include "platform/linux/PulseOutputVolume.h"
 
 #include <QJsonObject>
 
@@ -171,6 +172,42 @@ TEST_F(SystemAudioDuckerTest, UnpluggedDeviceIsRestoredWhenItReturns)
     EXPECT_FALSE(saved());
 }
 
+TEST_F(SystemAudioDuckerTest, UnpluggedHeadphonesKeepTheirRecordAndNothingElseIsLowered)
+{
+    devices->plug(headphones, {0.8f, true, {}});
+    devices->setDefault(headphones);
+    auto ducker = makeDucker();
+    ducker->duck();
+    ASSERT_FLOAT_EQ(volume(headphones), 0.2f);
+    const FakeOutputVolume::Device lowered = *devices->device(headphones);
+    devices->unplug(headphones);
+    devices->setDefault(speakers);
+    ducker->restore();
+
+    // Recordings on the speakers while the headphones are away.
+    for (int recording = 0; recording < 2; ++recording) {
+        ducker->duck();
+        EXPECT_FALSE(ducker->isDucked()) << recording;
+        EXPECT_FLOAT_EQ(volume(speakers), 0.8f) << recording;
+        EXPECT_EQ(savedMap().value(QStringLiteral("uid")).toString(), headphones) << recording;
+        ducker->restore();
+    }
+    makeDucker()->recoverAfterUnexpectedExit(); // a relaunch meanwhile
+    EXPECT_EQ(savedMap().value(QStringLiteral("uid")).toString(), headphones);
+
+    // Back, still lowered: the next recording puts them back first, then
+    // lowers the output in use.
+    devices->plug(headphones, lowered);
+    ducker->duck();
+    EXPECT_FLOAT_EQ(volume(headphones), 0.8f);
+    EXPECT_TRUE(ducker->isDucked());
+    EXPECT_FLOAT_EQ(volume(speakers), 0.2f);
+    EXPECT_EQ(savedMap().value(QStringLiteral("uid")).toString(), speakers);
+    ducker->restore();
+    EXPECT_FLOAT_EQ(volume(speakers), 0.8f);
+    EXPECT_FALSE(saved());
+}
+
 TEST_F(SystemAudioDuckerTest, RecordsThatCanNeverBeRestoredNoLongerBlockDucking)
 {
     const auto record = [](QVariant uid, QVariant original, QVariant target = {}) {
@@ -188,7 +225,6 @@ TEST_F(SystemAudioDuckerTest, RecordsThatCanNeverBeRestoredNoLongerBlockDucking)
         {"original above 1", record(speakers, 1.5), false},
         {"uid not a string", record(7, 0.5), false},
         {"not a dictionary", QVariant(QStringLiteral("junk")), false},
-        {"device gone", record(headphones, 0.9, 0.225), true},
         {"no read-back and volume changed", record(speakers, 0.5), true},
     };
     for (const Case& c : cases) {
@@ -218,6 +254,58 @@ TEST_F(SystemAudioDuckerTest, SwitchedOffStillPutsBackAnEarlierLowering)
     EXPECT_FLOAT_EQ(volume(speakers), 0.8f);
     ducker->duck();
     EXPECT_FLOAT_EQ(volume(speakers), 0.8f);
+}
+
+// The product's ducker names no control: it works on the shared one, which
+// is the sound server's unless a test installs another.
+class ProductDuckerTest : public ::testing::Test {
+protected:
+    void TearDown() override { OutputVolumeControl::resetForTests(); }
+
+    std::shared_ptr<InMemoryDefaults> defaults = std::make_shared<InMemoryDefaults>();
+    SystemAudioDucker ducker{defaults, [] { return true; }};
+};
+
+TEST_F(ProductDuckerTest, WorksOnAnInstalledControl)
+{
+    auto devices = std::make_shared<FakeOutputVolume>();
+    devices->plug(speakers, {0.8f, true, {}});
+    devices->setDefault(speakers);
+    OutputVolumeControl::installForTests(devices);
+    ducker.duck();
+    EXPECT_FLOAT_EQ(*devices->volume(speakers), 0.2f);
+    ducker.restore();
+    EXPECT_FLOAT_EQ(*devices->volume(speakers), 0.8f);
+
+    OutputVolumeControl::resetForTests();
+    EXPECT_NE(dynamic_cast<PulseOutputVolume*>(&OutputVolumeControl::shared()), nullptr);
+}
+
+// Against the private sound server scripts/test starts: its default output is
+// a null sink whose volume really goes down and comes back.
+TEST_F(ProductDuckerTest, LowersAndRestoresTheSoundServersDefaultOutput)
+{
+    if (qEnvironmentVariableIsEmpty("PULSE_SERVER"))
+        GTEST_SKIP() << "PULSE_SERVER is not set: scripts/test starts a private PulseAudio server; run the tests "
+                        "through it";
+    PulseOutputVolume server;
+    const std::optional<QString> sink = server.defaultDeviceUID();
+    ASSERT_TRUE(sink.has_value()) << "the server at PULSE_SERVER does not answer";
+    const std::optional<float> before = server.volume(*sink);
+    ASSERT_TRUE(before.has_value());
+    ASSERT_TRUE(server.setVolume(0.8f, *sink));
+    // Server volumes are steps of 1/65536.
+    constexpr float step = 1.0f / 65536;
+
+    ducker.duck();
+    EXPECT_TRUE(ducker.isDucked());
+    EXPECT_NEAR(server.volume(*sink).value_or(-1), 0.2f, step);
+    EXPECT_EQ(defaults->object(SystemAudioDucker::savedKey).value_or(QJsonValue()).toObject().value(QStringLiteral("uid")).toString(), *sink);
+    ducker.restore();
+    EXPECT_NEAR(server.volume(*sink).value_or(-1), 0.8f, step);
+    EXPECT_FALSE(defaults->contains(SystemAudioDucker::savedKey));
+
+    server.setVolume(*before, *sink);
 }
 
 }

@@ -82,7 +82,6 @@ TEST_F(CommandDispatcherTest, VersionAndHelpRunBuiltIn)
         EXPECT_EQ(run({help, "--ui-test"}), DispatchOutcome::handled());
         ASSERT_EQ(printed.size(), 1);
         EXPECT_EQ(printed[0], LaunchGuard::usage());
-        EXPECT_EQ(printed[0].split('\n').size(), 54);
     }
 }
 

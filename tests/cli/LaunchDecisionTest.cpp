@@ -118,7 +118,7 @@ TEST(LaunchDecision, RefusalTextIsErrorUsageAndMarker)
     const QString text = LaunchGuard::refusalText("unknown option --x.");
     EXPECT_TRUE(text.startsWith("error: unknown option --x. Nothing was started.\nusage: Vorlentic COMMAND"));
     EXPECT_TRUE(text.endsWith("(with --ui-test)\n[Vorlentic launch guard 1: unknown options exit 64]\n"));
-    EXPECT_EQ(text.count('\n'), 1 + 54 + 1);
+    EXPECT_EQ(text.count('\n'), 1 + LaunchGuard::usage().count('\n') + 1 + 1);
 }
 
 class LaunchGuardExit : public ::testing::Test {

@@ -1,10 +1,15 @@
+#include "cli/CommandDispatcher.h"
 #include "cli/LaunchGuard.h"
 
 #include <QRegularExpression>
 #include <QSet>
 #include <gtest/gtest.h>
 
+using LaunchGuard::Decision;
+
 namespace {
+
+const QString executable = QStringLiteral("/usr/bin/vorlentic");
 
 QStringList names(const QList<LaunchGuard::Entry>& rows)
 {
@@ -22,15 +27,31 @@ const LaunchGuard::Entry& rowNamed(const QString& name)
     throw std::out_of_range(name.toStdString());
 }
 
+// The usage lines between `header` and the next section header (or the end),
+// each reduced to the names before the two-space gap: "--help, -h".
+QStringList usageSection(const QString& header)
+{
+    const QStringList lines = LaunchGuard::usage().split('\n');
+    QStringList section;
+    const qsizetype start = lines.indexOf(header);
+    if (start < 0)
+        return section;
+    for (qsizetype i = start + 1; i < lines.size() && lines[i].startsWith("  "); ++i)
+        section << lines[i].mid(2).section(QStringLiteral("  "), 0, 0);
+    return section;
+}
+
+Decision decided(const QStringList& afterExecutable)
+{
+    return LaunchGuard::decide(QStringList{executable} + afterExecutable, false);
+}
+
 }
 
 TEST(LaunchGuardTable, RowsAreOrderedUniqueAndWellFormed)
 {
     const auto& table = LaunchGuard::table();
-    ASSERT_EQ(table.size(), 87);
-    ASSERT_EQ(LaunchGuard::commands().size(), 43);
-    ASSERT_EQ(LaunchGuard::launchOptions().size(), 7);
-    ASSERT_EQ(LaunchGuard::commandOptions().size(), 37);
+    ASSERT_FALSE(LaunchGuard::commands().isEmpty());
     // Commands first, then launch options, then options.
     EXPECT_EQ(names(table), names(LaunchGuard::commands()) + names(LaunchGuard::launchOptions())
                                 + names(LaunchGuard::commandOptions()));
@@ -42,72 +63,150 @@ TEST(LaunchGuardTable, RowsAreOrderedUniqueAndWellFormed)
         EXPECT_TRUE(form.match(row.name).hasMatch());
         EXPECT_FALSE(seen.contains(row.name));
         seen.insert(row.name);
-        EXPECT_NE(row.alias, std::optional<QString>(row.name));
-        EXPECT_FALSE(row.files.isEmpty());
         if (row.kind != LaunchGuard::Kind::command) {
+            EXPECT_EQ(row.alias, std::nullopt);
             EXPECT_EQ(row.role, LaunchGuard::Role::tool);
             EXPECT_TRUE(row.safeRun.isAllowed());
         }
         if (row.kind == LaunchGuard::Kind::option) {
             EXPECT_TRUE(row.usage.isEmpty());
             EXPECT_FALSE(row.commands.isEmpty());
+            EXPECT_EQ(QSet<QString>(row.commands.begin(), row.commands.end()).size(), row.commands.size());
             for (const auto& command : row.commands)
                 EXPECT_TRUE(LaunchGuard::commandNames().contains(command)) << command.toStdString();
         } else {
+            EXPECT_FALSE(row.usage.isEmpty());
             EXPECT_TRUE(row.commands.isEmpty());
         }
+        // An option may share its name with a launch option only if it could
+        // never be told apart; no row does.
+        EXPECT_FALSE(row.kind == LaunchGuard::Kind::option && LaunchGuard::launchOptionNames().contains(row.name));
+    }
+    // An alias names one command and is no row of its own.
+    const auto& aliases = LaunchGuard::aliases();
+    for (auto alias = aliases.constBegin(); alias != aliases.constEnd(); ++alias) {
+        EXPECT_FALSE(seen.contains(alias.key())) << alias.key().toStdString();
+        EXPECT_EQ(LaunchGuard::command(alias.key()), std::optional<QString>(alias.value()));
     }
 }
 
 TEST(LaunchGuardTable, DerivedListsSplitRolesAndUnattendedRuns)
 {
-    EXPECT_EQ(LaunchGuard::fixtureHarnessArguments().size(), 28);
-    EXPECT_EQ(LaunchGuard::safeRunCommands().size(), 30);
-    int refused = 0;
+    QStringList safe;
     for (const auto& command : LaunchGuard::commands()) {
+        SCOPED_TRACE(command.name.toStdString());
         const bool harness = command.role == LaunchGuard::Role::harness;
-        EXPECT_EQ(LaunchGuard::fixtureHarnessArguments().contains(command.name), harness) << command.name.toStdString();
-        EXPECT_EQ(LaunchGuard::safeRunCommands().contains(command.name), command.safeRun.isAllowed());
-        refused += command.safeRun.isAllowed() ? 0 : 1;
+        EXPECT_EQ(LaunchGuard::fixtureHarnessArguments().contains(command.name), harness);
+        if (command.safeRun.isAllowed()) {
+            safe << command.name;
+        } else {
+            EXPECT_FALSE(command.safeRun.refusedReason->trimmed().isEmpty());
+        }
     }
-    EXPECT_EQ(refused, 13);
-    EXPECT_EQ(rowNamed("--verify").safeRun, LaunchGuard::SafeRun::refused("takes a key on the command line"));
+    // In table order, and nothing else.
+    EXPECT_EQ(LaunchGuard::safeRunCommands(), safe);
+    for (const auto& name : LaunchGuard::fixtureHarnessArguments())
+        EXPECT_TRUE(LaunchGuard::commandNames().contains(name)) << name.toStdString();
 
-    EXPECT_EQ(rowNamed("--report").commands.size(), 12);
+    EXPECT_EQ(rowNamed("--verify").safeRun, LaunchGuard::SafeRun::refused("takes a key on the command line"));
     EXPECT_EQ(rowNamed("--concurrency").commands,
               QStringList({"--cleanup-batch", "--vyn-eval-check", "--vyn-eval-route"}));
-    EXPECT_EQ(rowNamed("--simulate-early").commands, QStringList{"--cleanup-batch"});
     EXPECT_EQ(LaunchGuard::aliases(), (QHash<QString, QString>{{"-h", "--help"}}));
 }
 
 TEST(LaunchGuardTable, CommandNamedResolvesNamesAndTheAliasOnly)
 {
     EXPECT_EQ(LaunchGuard::command("-h"), std::optional<QString>("--help"));
-    EXPECT_EQ(LaunchGuard::command("--help"), std::optional<QString>("--help"));
-    EXPECT_EQ(LaunchGuard::command("--selftest"), std::optional<QString>("--selftest"));
+    for (const auto& name : LaunchGuard::commandNames())
+        EXPECT_EQ(LaunchGuard::command(name), std::optional<QString>(name));
     for (const char* notACommand : {"-H", "help", "--show", "--ui-test", "--report", ""})
         EXPECT_EQ(LaunchGuard::command(notACommand), std::nullopt) << notACommand;
 }
 
-TEST(LaunchGuardTable, UsageTextListsCommandsThenLaunchOptions)
+// Every row the table has reaches the decision it promises: a command runs
+// (or is refused later, cleanly, by the dispatcher), each option is accepted
+// after exactly the commands of its row, a launch option starts the app.
+TEST(LaunchGuardTable, EveryRowParsesAsItsKindSays)
 {
-    const QStringList lines = LaunchGuard::usage().split('\n');
-    ASSERT_EQ(lines.size(), 54);
-    EXPECT_FALSE(LaunchGuard::usage().endsWith('\n'));
+    for (const auto& command : LaunchGuard::commands()) {
+        SCOPED_TRACE(command.name.toStdString());
+        EXPECT_EQ(decided({command.name}), Decision::runCommand(command.name));
+        if (command.alias) {
+            EXPECT_EQ(decided({*command.alias}), Decision::runCommand(command.name));
+        }
+        // Named after a launch option, it is misplaced, never an unknown option.
+        EXPECT_EQ(decided({QStringLiteral("--mock"), command.name}).message,
+                  command.name + " must be the first argument; put options such as -AppleLanguages after it.");
+    }
+    for (const auto& option : LaunchGuard::commandOptions()) {
+        SCOPED_TRACE(option.name.toStdString());
+        QStringList withValue{option.name};
+        if (option.takesValue)
+            withValue << QStringLiteral("value");
+        for (const auto& command : LaunchGuard::commands()) {
+            const Decision decision = decided(QStringList{command.name, QStringLiteral("word")} + withValue);
+            const Decision expected = option.commands.contains(command.name)
+                ? Decision::runCommand(command.name)
+                : Decision::refuse(LaunchGuard::unknownOptionStatus,
+                                   "unknown option " + option.name + " for " + command.name + ".");
+            EXPECT_EQ(decision, expected) << command.name.toStdString();
+        }
+        EXPECT_EQ(decided(withValue).kind, Decision::Kind::refuse);
+    }
+    for (const auto& option : LaunchGuard::launchOptions()) {
+        SCOPED_TRACE(option.name.toStdString());
+        QStringList withValue{option.name};
+        if (option.takesValue)
+            withValue << QStringLiteral("value");
+        EXPECT_EQ(decided(withValue), Decision::app());
+        EXPECT_EQ(decided(QStringList{QStringLiteral("--help")} + withValue), Decision::runCommand("--help"));
+    }
+}
+
+// A command the guard lets through either has a runner registered for it or
+// is reported as not handled, which main() turns into a clean refusal.
+TEST(LaunchGuardTable, EveryCommandIsDispatchedOrNotHandled)
+{
+    CommandDispatcher dispatcher([](const QString&) {}, AppBundle{});
+    for (const auto& command : LaunchGuard::commands()) {
+        SCOPED_TRACE(command.name.toStdString());
+        ASSERT_NE(CommandDispatcher::route(command.name), nullptr);
+        const QStringList arguments{executable, command.name};
+        EXPECT_EQ(dispatcher.handlesArguments(arguments), dispatcher.handles(command.name));
+        if (!dispatcher.handles(command.name)) {
+            EXPECT_EQ(dispatcher.dispatch(arguments), DispatchOutcome::notHandled());
+        }
+    }
+}
+
+TEST(LaunchGuardTable, UsageTextListsEveryCommandAndLaunchOptionInTableOrder)
+{
+    const QString& usage = LaunchGuard::usage();
+    EXPECT_FALSE(usage.endsWith('\n'));
+    const QStringList lines = usage.split('\n');
+    ASSERT_GE(lines.size(), 3);
     EXPECT_EQ(lines[0], "usage: Vorlentic COMMAND [ARGUMENTS]   (a command must be the first argument)");
     EXPECT_EQ(lines[1], "       Vorlentic [LAUNCH OPTIONS]      (starts the app)");
     EXPECT_EQ(lines[0].indexOf('('), lines[1].indexOf('('));
     EXPECT_EQ(lines[2], "commands:");
-    EXPECT_EQ(lines[3], "  --version  print the version");
-    EXPECT_EQ(lines[4], "  --help, -h  print the command summary");
-    EXPECT_EQ(lines[11], "  --cleanup  \"text\" [cleanup flags]");
-    EXPECT_EQ(lines[41], "  --physical-retyped-term-fixture  --report JSON_PATH  private physical Zek-to-Zeck "
-                         "learning fixture");
-    EXPECT_EQ(lines[37], "  --mic  [SECONDS]");
-    EXPECT_EQ(lines[46], "launch options:");
-    EXPECT_EQ(lines[47], "  --ui-test  preview with a private data folder");
-    EXPECT_EQ(lines[50], "  --show VALUE  open a window at launch");
-    EXPECT_EQ(lines[53], "  --setup-permissions-missing  preview missing permissions (with --ui-test)");
+
+    QStringList commandLines;
+    for (const auto& command : LaunchGuard::commands())
+        commandLines << command.name + (command.alias ? ", " + *command.alias : QString());
+    EXPECT_EQ(usageSection("commands:"), commandLines);
+    QStringList launchLines;
+    for (const auto& option : LaunchGuard::launchOptions())
+        launchLines << option.name + (option.takesValue ? " VALUE" : "");
+    EXPECT_EQ(usageSection("launch options:"), launchLines);
+    // Two headers, two sections, nothing else.
+    EXPECT_EQ(lines.size(), 2 + 1 + commandLines.size() + 1 + launchLines.size());
+
+    // The wording of a few rows, as the user reads it.
+    for (const char* line : {"  --version  print the version", "  --help, -h  print the command summary",
+                             "  --cleanup  \"text\" [cleanup flags]", "  --mic  [SECONDS]",
+                             "  --show VALUE  open a window at launch",
+                             "  --setup-permissions-missing  preview missing permissions (with --ui-test)"})
+        EXPECT_TRUE(lines.contains(QString::fromUtf8(line))) << line;
 }
 
 TEST(LaunchGuardTable, RawValuesRoundTrip)

@@ -7,6 +7,7 @@
 #include <QRegularExpression>
 #include <QTemporaryDir>
 #include <atomic>
+#include <ctime>
 #include <gtest/gtest.h>
 #include <thread>
 #include <vector>
@@ -71,6 +72,61 @@ TEST_F(LogFileTest, LineHasStampTagAndMessageInLocalTime)
         const QString made = LogFile::line(QString::fromLatin1(tag), QStringLiteral("message ü"),
                                            QDateTime::currentDateTime());
         EXPECT_TRUE(shape.match(made).hasMatch()) << made.toStdString();
+    }
+}
+
+// Puts TZ in place for one test and back afterwards; the C library reads it
+// again at tzset().
+class ScopedTimeZone {
+public:
+    explicit ScopedTimeZone(const char* rule)
+        : m_had(qEnvironmentVariableIsSet("TZ"))
+        , m_old(qgetenv("TZ"))
+    {
+        qputenv("TZ", rule);
+        ::tzset();
+    }
+    ~ScopedTimeZone()
+    {
+        if (m_had)
+            qputenv("TZ", m_old);
+        else
+            qunsetenv("TZ");
+        ::tzset();
+    }
+
+private:
+    bool m_had;
+    QByteArray m_old;
+};
+
+TEST_F(LogFileTest, StampFollowsTheTimeZoneRuleTheCLibraryReads)
+{
+    struct Case {
+        const char* rule;
+        QDateTime at;
+        const char* stamp;
+    };
+    const auto utc = [](int y, int mo, int d, int h, int mi, int s, int ms) {
+        return QDateTime(QDate(y, mo, d), QTime(h, mi, s, ms), Qt::UTC);
+    };
+    const char* central = "CET-1CEST,M3.5.0,M10.5.0/3";
+    const Case cases[] = {
+        {central, utc(2024, 1, 15, 12, 0, 0, 250), "2024-01-15 13:00:00.250"},
+        {central, utc(2024, 7, 15, 12, 0, 0, 250), "2024-07-15 14:00:00.250"},
+        // The spring and autumn changes, a moment before and at the change.
+        {central, utc(2024, 3, 31, 0, 59, 59, 999), "2024-03-31 01:59:59.999"},
+        {central, utc(2024, 3, 31, 1, 0, 0, 0), "2024-03-31 03:00:00.000"},
+        {central, utc(2024, 10, 27, 0, 59, 59, 500), "2024-10-27 02:59:59.500"},
+        {central, utc(2024, 10, 27, 1, 0, 0, 500), "2024-10-27 02:00:00.500"},
+        {"EST5EDT,M3.2.0,M11.1.0", utc(2023, 12, 31, 23, 30, 0, 7), "2023-12-31 18:30:00.007"},
+        {"UTC0", utc(2025, 6, 1, 8, 9, 10, 11), "2025-06-01 08:09:10.011"},
+    };
+    for (const Case& c : cases) {
+        ScopedTimeZone zone(c.rule);
+        EXPECT_EQ(LogFile::line(QStringLiteral("INFO"), QStringLiteral("m"), c.at),
+                  QString::fromLatin1(c.stamp) + QStringLiteral(" [INFO] m\n"))
+            << c.rule;
     }
 }
 

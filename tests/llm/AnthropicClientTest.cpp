@@ -8,6 +8,7 @@
 #include "ScriptedTransport.h"
 #include "llm/LLMConnectionPool.h"
 #include "support/EventLoopPump.h"
+#include "support/ScopedEnvironmentVariable.h"
 #include "support/TaskProbe.h"
 #include "support/TextTestPrinters.h"
 
@@ -45,7 +46,6 @@ protected:
     }
     void TearDown() override
     {
-        qunsetenv("ANTHROPIC_AUTH_TOKEN");
         EXPECT_EQ(provider.violations(), QStringList());
         for (const auto& line : log.lines())
             EXPECT_FALSE(line.contains(key) || line.contains(QStringLiteral("hello there"))) << line.toStdString();
@@ -70,11 +70,11 @@ TEST_F(AnthropicClientTest, SendsTheMessagesRequestWithCachingAndTheRightCredent
         QStringLiteral("Clean the text."));
 
     for (const char* other : { "", "another-token" }) {
-        qputenv("ANTHROPIC_AUTH_TOKEN", other);
+        ScopedEnvironmentVariable token("ANTHROPIC_AUTH_TOKEN", other);
         ASSERT_TRUE(run(client(QStringLiteral("claude-haiku-4-5")).complete(request()))->value);
         EXPECT_EQ(provider.requests().last().header("x-api-key"), key.toUtf8()) << other;
     }
-    qputenv("ANTHROPIC_AUTH_TOKEN", key.toUtf8());
+    ScopedEnvironmentVariable token("ANTHROPIC_AUTH_TOKEN", key.toUtf8());
     ASSERT_TRUE(run(client(QStringLiteral("claude-fable-2")).completeVerifier(request(), true))->value);
     sent = provider.requests().last();
     EXPECT_EQ(sent.header("Authorization"), "Bearer " + key.toUtf8());

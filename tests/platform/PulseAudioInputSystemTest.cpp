@@ -3,6 +3,8 @@
 #include "platform/AudioInputStream.h"
 #include "platform/SoundServerError.h"
 #include "platform/linux/PulseAudioInputSystem.h"
+#include "support/ScopedEnvironmentVariable.h"
+#include "support/TestSoundServer.h"
 
 #include <QElapsedTimer>
 #include <QProcess>
@@ -14,13 +16,9 @@
 
 namespace {
 
-#define REQUIRE_TEST_SERVER()                                                                                          \
-    if (qEnvironmentVariableIsEmpty("PULSE_SERVER"))                                                                   \
-    GTEST_SKIP() << "PULSE_SERVER is not set: scripts/test starts a private PulseAudio server; run the tests through it"
-
 TEST(PulseAudioInputSystem, ListsTheTestServersSources)
 {
-    REQUIRE_TEST_SERVER();
+    SKIP_WITHOUT_TEST_SOUND_SERVER();
     PulseAudioInputSystem system;
     EXPECT_EQ(system.microphoneStatus(), AudioInputSystem::MicrophoneStatus::authorised);
     const auto sources = system.sources();
@@ -46,7 +44,7 @@ TEST(PulseAudioInputSystem, ListsTheTestServersSources)
 
 TEST(PulseAudioInputSystem, AStreamDeliversFloatBlocksOnItsOwnThread)
 {
-    REQUIRE_TEST_SERVER();
+    SKIP_WITHOUT_TEST_SOUND_SERVER();
     PulseAudioInputSystem system;
     auto stream = system.makeStream();
     EXPECT_EQ(stream->sourceFormat(), (AudioInputFormat { 48000, 1 }));
@@ -80,7 +78,7 @@ QString pactl(const QStringList& arguments)
 
 TEST(PulseAudioInputSystem, ReportsTheRemovalOfTheSourceItRecords)
 {
-    REQUIRE_TEST_SERVER();
+    SKIP_WITHOUT_TEST_SOUND_SERVER();
     // A source of this test's own, so that the other tests' default input
     // is left alone.
     const QString module = pactl({ QStringLiteral("load-module"), QStringLiteral("module-sine-source"),
@@ -113,9 +111,7 @@ TEST(PulseAudioInputSystem, ReportsTheRemovalOfTheSourceItRecords)
 
 TEST(PulseAudioInputSystem, AnUnreachableServerIsReportedQuickly)
 {
-    const QByteArray old = qgetenv("PULSE_SERVER");
-    const bool had = qEnvironmentVariableIsSet("PULSE_SERVER");
-    qputenv("PULSE_SERVER", "unix:/nonexistent/vorlentic/native");
+    const ScopedEnvironmentVariable server("PULSE_SERVER", "unix:/nonexistent/vorlentic/native");
     {
         PulseAudioInputSystem system;
         QElapsedTimer elapsed;
@@ -128,10 +124,6 @@ TEST(PulseAudioInputSystem, AnUnreachableServerIsReportedQuickly)
         EXPECT_THROW(stream->sourceFormat(), SoundServerError);
         EXPECT_LT(elapsed.elapsed(), 2000);
     }
-    if (had)
-        qputenv("PULSE_SERVER", old);
-    else
-        qunsetenv("PULSE_SERVER");
 }
 
 }

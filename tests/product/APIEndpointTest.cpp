@@ -19,8 +19,8 @@ QString refusal(const QString& base, const QString& path = "/v1/models")
         APIEndpoint::url(base, path, false, {});
     } catch (const LLMError& error) {
         EXPECT_EQ(error.kind(), LLMError::Kind::notConfigured);
-        EXPECT_EQ(error.userText(), error.message());
-        return error.message();
+        EXPECT_EQ(error.code(), QStringLiteral("notConfigured"));
+        return error.userText();
     }
     return QStringLiteral("(accepted)");
 }

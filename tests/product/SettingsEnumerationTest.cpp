@@ -136,6 +136,24 @@ TEST(TriggerKey, DecodesOnlyValidStoredForms)
         {"custom:54:1048576", std::nullopt},       // a modifier key has no label
         {"FN", std::nullopt},
         {"", std::nullopt},
+        // Each number is plain ASCII decimal; only the code may carry a "-".
+        {"custom:09:001048576", "custom:9:1048576"},
+        {"custom:9: 1048576", std::nullopt},
+        {"custom:9:1048576 ", std::nullopt},
+        {"custom: 9:1048576", std::nullopt},
+        {"custom:9\t:1048576", std::nullopt},
+        {"custom:9:1048576\n", std::nullopt},
+        {"custom:+9:1048576", std::nullopt},
+        {"custom:9:+1048576", std::nullopt},
+        {"custom:--9:1048576", std::nullopt},
+        {"custom:-:1048576", std::nullopt},
+        {"custom:0x9:1048576", std::nullopt},
+        {"custom:9:0x100000", std::nullopt},
+        {"custom:9.0:1048576", std::nullopt},
+        {"custom:9:1e6", std::nullopt},
+        {"custom:9:1\u00a0048576", std::nullopt},  // no-break space inside
+        {"custom:\u0669:1048576", std::nullopt},   // Arabic-Indic nine
+        {"custom:\uff19:1048576", std::nullopt},   // full-width nine
     };
     for (const Case& c : cases) {
         const std::optional<TriggerKey> key = TriggerKey::fromRaw(QString::fromUtf8(c.raw));
@@ -164,22 +182,22 @@ TEST(TriggerKey, CustomTriggersEncodeLabelAndCompareByRawValue)
     EXPECT_EQ(TriggerKey::modifierLabel(0), "");
 }
 
-TEST(TriggerKey, CaptureRefusesWithAReasonAndRecognisesControlOptionSpace)
+TEST(TriggerKey, CaptureRefusesWithAKindAndRecognisesControlOptionSpace)
 {
-    using Reason = TriggerKeyCaptureError::Reason;
-    auto reasonOf = [](qint64 code, quint64 modifiers) -> std::optional<Reason> {
+    using Kind = TriggerKeyCaptureError::Kind;
+    auto kindOf = [](qint64 code, quint64 modifiers) -> std::optional<Kind> {
         try {
             TriggerKey::captured(code, modifiers);
             return std::nullopt;
         } catch (const TriggerKeyCaptureError& error) {
-            return error.reason();
+            return error.kind();
         }
     };
-    EXPECT_EQ(reasonOf(9, 0x800000 | TriggerKey::commandFlag), Reason::unsupportedModifiers);
-    EXPECT_EQ(reasonOf(63, TriggerKey::commandFlag), Reason::noLabel);
-    EXPECT_EQ(reasonOf(0, TriggerKey::shiftFlag), Reason::needsModifier);
-    EXPECT_EQ(reasonOf(9, TriggerKey::controlFlag | TriggerKey::commandFlag), Reason::reserved);
-    EXPECT_EQ(reasonOf(9, TriggerKey::controlFlag | TriggerKey::commandFlag | TriggerKey::shiftFlag), std::nullopt);
+    EXPECT_EQ(kindOf(9, 0x800000 | TriggerKey::commandFlag), Kind::unsupportedModifiers);
+    EXPECT_EQ(kindOf(63, TriggerKey::commandFlag), Kind::noLabel);
+    EXPECT_EQ(kindOf(0, TriggerKey::shiftFlag), Kind::needsModifier);
+    EXPECT_EQ(kindOf(9, TriggerKey::controlFlag | TriggerKey::commandFlag), Kind::reserved);
+    EXPECT_EQ(kindOf(9, TriggerKey::controlFlag | TriggerKey::commandFlag | TriggerKey::shiftFlag), std::nullopt);
     EXPECT_EQ(TriggerKey::captured(49, TriggerKey::controlFlag | TriggerKey::optionFlag),
               TriggerKey::controlOptionSpace);
 }

@@ -1,13 +1,41 @@
 #pragma once
 #include "core/error/AppError.h"
 
-// A file-system failure of the atomic file helper; the description names the
-// operation and the OS error, never the file's content.
+// A file-system failure of the atomic file helper and the stores built on
+// files; the description names the operation and the OS error, never the
+// file's content.
 class FileError : public AppError {
 public:
-    FileError(QString code, QString description)
-        : AppError(QStringLiteral("file"), std::move(code), std::move(description),
-                   QStringLiteral("A file could not be saved."))
-    {
-    }
+    enum class Kind {
+        // An OS call failed (the description carries its error).
+        createTemporary,
+        chmod,
+        write,
+        fsync,
+        close,
+        rename,
+        open,
+        read,
+        mkdir,
+        mkdtemp,
+        stat,
+        remove,
+        // The path is not what a private store may use.
+        symlink,
+        missing,
+        notRegular,
+        notDirectory,
+        notOwner,
+        notPrivate,
+        tooLarge,
+        // An unreadable file could not be moved out of the way.
+        setAside,
+    };
+
+    FileError(Kind kind, QString description);
+
+    Kind kind() const { return m_kind; }
+
+private:
+    Kind m_kind;
 };

@@ -19,9 +19,9 @@ QString osError(const char* operation, const QString& path, int error)
         .arg(QLatin1String(operation), path, QString::fromLocal8Bit(std::strerror(error)));
 }
 
-[[noreturn]] void fail(const char* code, const char* operation, const QString& path, int error = errno)
+[[noreturn]] void fail(FileError::Kind kind, const char* operation, const QString& path, int error = errno)
 {
-    throw FileError(QLatin1String(code), osError(operation, path, error));
+    throw FileError(kind, osError(operation, path, error));
 }
 
 bool writeAll(int fd, const char* data, qint64 size)
@@ -61,29 +61,29 @@ void write(const QString& path, const QByteArray& bytes, mode_t mode)
     // byte is written, so the content is never readable more widely.
     const int fd = ::mkostemp(pattern.data(), O_CLOEXEC);
     if (fd < 0)
-        fail("create-temporary", "create", path);
+        fail(FileError::Kind::createTemporary, "create", path);
     const QString temporary = QFile::decodeName(pattern);
-    auto abandon = [&](const char* code, const char* operation) {
+    auto abandon = [&](FileError::Kind kind, const char* operation) {
         const int error = errno;
         ::close(fd);
         ::unlink(pattern.constData());
-        fail(code, operation, path, error);
+        fail(kind, operation, path, error);
     };
     if (::fchmod(fd, mode) != 0)
-        abandon("chmod", "chmod");
+        abandon(FileError::Kind::chmod, "chmod");
     if (!writeAll(fd, bytes.constData(), bytes.size()))
-        abandon("write", "write");
+        abandon(FileError::Kind::write, "write");
     if (::fsync(fd) != 0)
-        abandon("fsync", "fsync");
+        abandon(FileError::Kind::fsync, "fsync");
     if (::close(fd) != 0) {
         const int error = errno;
         ::unlink(pattern.constData());
-        fail("close", "close", path, error);
+        fail(FileError::Kind::close, "close", path, error);
     }
     if (::rename(pattern.constData(), QFile::encodeName(path).constData()) != 0) {
         const int error = errno;
         ::unlink(pattern.constData());
-        fail("rename", "rename", path, error);
+        fail(FileError::Kind::rename, "rename", path, error);
     }
     Q_UNUSED(temporary);
     syncDirectoryOf(path);
@@ -95,16 +95,16 @@ std::optional<QByteArray> read(const QString& path, qint64 maxBytes)
     if (fd < 0) {
         if (errno == ENOENT)
             return std::nullopt;
-        fail(errno == ELOOP ? "symlink" : "open", "open", path);
+        fail(errno == ELOOP ? FileError::Kind::symlink : FileError::Kind::open, "open", path);
     }
     struct stat info {};
     if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
         ::close(fd);
-        throw FileError(QStringLiteral("not-regular"), QStringLiteral("%1 is not a regular file").arg(path));
+        throw FileError(FileError::Kind::notRegular, QStringLiteral("%1 is not a regular file").arg(path));
     }
     if (info.st_size > maxBytes) {
         ::close(fd);
-        throw FileError(QStringLiteral("too-large"),
+        throw FileError(FileError::Kind::tooLarge,
                         QStringLiteral("%1 is %2 bytes, above the limit of %3").arg(path).arg(info.st_size).arg(maxBytes));
     }
     QByteArray data;
@@ -116,14 +116,14 @@ std::optional<QByteArray> read(const QString& path, qint64 maxBytes)
         if (n < 0) {
             const int error = errno;
             ::close(fd);
-            fail("read", "read", path, error);
+            fail(FileError::Kind::read, "read", path, error);
         }
         if (n == 0)
             break;
         data.append(buffer, n);
         if (data.size() > maxBytes) {
             ::close(fd);
-            throw FileError(QStringLiteral("too-large"), QStringLiteral("%1 grew above the limit").arg(path));
+            throw FileError(FileError::Kind::tooLarge, QStringLiteral("%1 grew above the limit").arg(path));
         }
     }
     ::close(fd);
@@ -151,7 +151,7 @@ bool renameWithoutReplacing(const QString& from, const QString& to)
         if (errno == EEXIST)
             return false;
     }
-    fail("rename", "rename", from);
+    fail(FileError::Kind::rename, "rename", from);
 }
 
 std::optional<QString> moveAside(const QString& path, const QDateTime& when)
@@ -179,18 +179,18 @@ void ensureDirectory(const QString& path, mode_t mode, bool requirePrivate)
     if (::mkdir(native.constData(), mode) == 0)
         ::chmod(native.constData(), mode); // the umask must not narrow or widen it
     else if (errno != EEXIST)
-        fail("mkdir", "mkdir", clean);
+        fail(FileError::Kind::mkdir, "mkdir", clean);
     struct stat info {};
     if (::lstat(native.constData(), &info) != 0)
-        fail("stat", "stat", clean);
+        fail(FileError::Kind::stat, "stat", clean);
     if (!S_ISDIR(info.st_mode))
-        throw FileError(QStringLiteral("not-directory"), QStringLiteral("%1 is not a folder").arg(clean));
+        throw FileError(FileError::Kind::notDirectory, QStringLiteral("%1 is not a folder").arg(clean));
     if (!requirePrivate)
         return;
     if (info.st_uid != ::getuid())
-        throw FileError(QStringLiteral("not-owner"), QStringLiteral("%1 belongs to another user").arg(clean));
+        throw FileError(FileError::Kind::notOwner, QStringLiteral("%1 belongs to another user").arg(clean));
     if ((info.st_mode & 0077) != 0)
-        throw FileError(QStringLiteral("not-private"), QStringLiteral("%1 is open to other users").arg(clean));
+        throw FileError(FileError::Kind::notPrivate, QStringLiteral("%1 is open to other users").arg(clean));
 }
 
 }

@@ -12,8 +12,11 @@
 #include <QMutex>
 #include <atomic>
 #include <cstdlib>
+#include <deque>
+#include <mutex>
 #include <stdexcept>
 #include <syslog.h>
+#include <utility>
 
 namespace {
 
@@ -37,6 +40,13 @@ LogPlace findPlace()
     return {OsPlaces::logDirectory(), {}, true};
 }
 
+// One line handed over by a caller and not yet written.
+struct HandedLine {
+    Level level;
+    QString message;
+    QString line;
+};
+
 struct State {
     State()
         : place(findPlace())
@@ -56,28 +66,49 @@ struct State {
     void prepare()
     {
         ::openlog("vorlentic", LOG_PID, LOG_USER);
-        fileWritingEnabled = place.usable;
-        if (!place.usable || place.privateFolder.isEmpty())
-            return;
-        try {
-            AtomicFile::ensureDirectory(place.privateFolder, 0700, true);
-        } catch (const FileError&) {
-            fileWritingEnabled = false;
+        bool enabled = place.usable;
+        if (place.usable && !place.privateFolder.isEmpty()) {
+            try {
+                AtomicFile::ensureDirectory(place.privateFolder, 0700, true);
+            } catch (const FileError&) {
+                enabled = false;
+            }
         }
+        QMutexLocker writer(&writerLock);
+        fileWritingEnabled = enabled;
     }
 
     static void writeQueuedLinesAtExit();
     static void endQueue();
 
+    // Appends the line to the handed-over batch; true when the caller must
+    // queue the task that writes the batch.
+    bool hand(Level level, const QString& message, QString line);
+    void queueBatch();
+    void writeHandedLines();
+    // With writerLock held.
+    void writeHandedLinesLocked();
     void deliver(Level level, const QString& message, const QString& line) const;
 
     const LogPlace place;
     const LogFile file;
     SerialQueue queue{QStringLiteral("com.vek.vorlentic.log")};
-    // Read and written only on the queue, or under directLock once it ended.
-    bool fileWritingEnabled = true;
     std::atomic<bool> queueEnded = false;
-    QMutex directLock;
+
+    // Held by whoever writes: the queue, or a caller once the queue ended.
+    QMutex writerLock;
+    bool fileWritingEnabled = true; // under writerLock
+    std::deque<HandedLine> writing; // under writerLock
+
+    // Callers only append to the batch, in call order, under a short lock;
+    // the queue takes the whole batch at once. A burst of lines thus costs
+    // one queued task, not one per line. A deque, so a long batch never
+    // moves its lines while a caller waits.
+    std::mutex handedLock;
+    std::deque<HandedLine> handed;
+    // From the moment a caller is told to queue the batch task until that
+    // task has started: later callers only append.
+    bool batchQueued = false;
 };
 
 // Lives for the process; never destroyed, so lines queued by code running at
@@ -91,14 +122,55 @@ State& state()
 void State::writeQueuedLinesAtExit()
 {
     State& s = state();
-    if (!s.queueEnded.load() && !s.queue.isCurrent())
-        s.queue.sync([] {});
+    if (s.queue.isCurrent())
+        return;
+    if (!s.queueEnded.load()) {
+        s.queue.sync([&s] { s.writeHandedLines(); });
+        return;
+    }
+    // A batch handed over just as the queue ended has nobody else to write it.
+    s.writeHandedLines();
 }
 
 void State::endQueue()
 {
     writeQueuedLinesAtExit();
     state().queueEnded.store(true);
+}
+
+bool State::hand(Level level, const QString& message, QString line)
+{
+    std::lock_guard lock(handedLock);
+    handed.push_back({level, message, std::move(line)});
+    return !std::exchange(batchQueued, true);
+}
+
+void State::queueBatch()
+{
+    queue.async([this] {
+        {
+            std::lock_guard lock(handedLock);
+            batchQueued = false;
+        }
+        writeHandedLines();
+    });
+}
+
+void State::writeHandedLines()
+{
+    QMutexLocker writer(&writerLock);
+    writeHandedLinesLocked();
+}
+
+void State::writeHandedLinesLocked()
+{
+    {
+        std::lock_guard lock(handedLock);
+        writing.swap(handed);
+    }
+    for (const HandedLine& entry : writing)
+        deliver(entry.level, entry.message, entry.line);
+    writing.clear();
 }
 
 const QString& tag(Level level)
@@ -143,19 +215,18 @@ void State::deliver(Level level, const QString& message, const QString& line) co
         file.append(line);
 }
 
-// The caller only stamps and queues; the system log and the file are both
-// written on the log queue, so a slow disk or a full stderr pipe never holds
-// up the caller.
+// The caller only stamps and hands the line over; the system log and the
+// file are both written on the log queue, so a slow disk or a full stderr
+// pipe never holds up the caller.
 void write(Level level, const QString& message)
 {
     State& s = state();
     QString line = LogFile::line(tag(level), message, QDateTime::currentDateTimeUtc());
-    if (s.queueEnded.load()) {
-        QMutexLocker lock(&s.directLock);
-        s.deliver(level, message, line);
-        return;
-    }
-    s.queue.async([&s, level, message, line = std::move(line)] { s.deliver(level, message, line); });
+    const bool mustQueue = s.hand(level, message, std::move(line));
+    if (s.queueEnded.load())
+        s.writeHandedLines();
+    else if (mustQueue)
+        s.queueBatch();
 }
 
 }
@@ -192,20 +263,26 @@ void flush()
 {
     State& s = state();
     // From the queue itself there is nothing to wait for without deadlocking.
-    if (!s.queueEnded.load() && !s.queue.isCurrent())
-        s.queue.sync([] {});
+    if (s.queue.isCurrent())
+        return;
+    if (s.queueEnded.load())
+        s.writeHandedLines();
+    else
+        s.queue.sync([&s] { s.writeHandedLines(); });
 }
 
 void stopFileWriting()
 {
     State& s = state();
-    if (s.queueEnded.load()) {
-        QMutexLocker lock(&s.directLock);
+    const auto stop = [&s] {
+        QMutexLocker writer(&s.writerLock);
+        s.writeHandedLinesLocked();
         s.fileWritingEnabled = false;
-    } else if (s.queue.isCurrent())
-        s.fileWritingEnabled = false;
+    };
+    if (s.queueEnded.load() || s.queue.isCurrent())
+        stop();
     else
-        s.queue.sync([&s] { s.fileWritingEnabled = false; });
+        s.queue.sync(stop);
 }
 
 QString directoryPath()

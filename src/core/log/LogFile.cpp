@@ -3,41 +3,42 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <algorithm>
 #include <cerrno>
+#include <cstdio>
+#include <ctime>
 #include <fcntl.h>
 #include <limits>
 #include <memory>
 #include <mutex>
 #include <sys/file.h>
 #include <sys/stat.h>
-#include <unicode/locid.h>
-#include <unicode/smpdtfmt.h>
 #include <unistd.h>
 
 namespace {
 
-// One formatter for the whole process ("yyyy-MM-dd HH:mm:ss", en_US_POSIX,
-// the process's time zone). ICU formatters are not safe to share between
-// threads, so it is only used under stampLock.
-std::mutex stampLock;
-
-// Never destroyed: the log queue may still stamp a rotation line while the
-// process runs its exit handlers.
-icu::SimpleDateFormat* formatter()
+// The date and time to the second, in the process's time zone as the C
+// library reads it (TZ, including POSIX rules such as
+// "CET-1CEST,M3.5.0,M10.5.0/3", else /etc/localtime). A time the C library
+// cannot convert is stamped in UTC.
+QString secondsText(qint64 second)
 {
-    static icu::SimpleDateFormat* const shared = []() -> icu::SimpleDateFormat* {
-        UErrorCode status = U_ZERO_ERROR;
-        auto made = std::make_unique<icu::SimpleDateFormat>(
-            icu::UnicodeString(u"yyyy-MM-dd HH:mm:ss"), icu::Locale("en_US_POSIX"), status);
-        return U_SUCCESS(status) ? made.release() : nullptr;
-    }();
-    return shared;
+    const time_t seconds = static_cast<time_t>(second);
+    struct tm parts {};
+    if (!::localtime_r(&seconds, &parts) && !::gmtime_r(&seconds, &parts))
+        return QStringLiteral("0000-00-00 00:00:00");
+    char text[64];
+    const int length = std::snprintf(text, sizeof text, "%04d-%02d-%02d %02d:%02d:%02d", parts.tm_year + 1900,
+                                     parts.tm_mon + 1, parts.tm_mday, parts.tm_hour, parts.tm_min, parts.tm_sec);
+    return QString::fromLatin1(text, std::clamp(length, 0, int(sizeof text) - 1));
 }
 
-// ICU formats the date and time to the second; lines that fall in the same
-// second reuse that text and only add their milliseconds, which keeps
-// stamping cheap for the callers. Time-zone offsets are whole seconds, so the
-// reuse never changes a stamp.
+// Lines that fall in the same second reuse that second's text and only add
+// their milliseconds, which keeps stamping cheap for the callers. The local
+// time of a second depends on nothing else, so the reuse never changes a
+// stamp (short of the process changing its time zone within that second).
+std::mutex stampLock;
+
 QString stamp(const QDateTime& at)
 {
     const qint64 msecs = at.toMSecsSinceEpoch();
@@ -50,12 +51,7 @@ QString stamp(const QDateTime& at)
     {
         std::lock_guard lock(stampLock);
         if (second != cachedSecond) {
-            auto* format = formatter();
-            if (!format) // ICU without its data: Qt's fixed-format rendering gives the same text
-                return at.toLocalTime().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss.zzz"));
-            icu::UnicodeString formatted;
-            format->format(static_cast<UDate>(second) * 1000.0, formatted);
-            cachedText = QString(reinterpret_cast<const QChar*>(formatted.getBuffer()), formatted.length());
+            cachedText = secondsText(second);
             cachedSecond = second;
         }
         text = cachedText;

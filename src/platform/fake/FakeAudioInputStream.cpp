@@ -1,6 +1,6 @@
 #include "platform/fake/FakeAudioInputStream.h"
 
-#include "core/error/AppError.h"
+#include "platform/SoundServerError.h"
 #include "platform/fake/FakeAudioInputSystem.h"
 
 FakeAudioInputStream::FakeAudioInputStream(FakeAudioInputSystem& system)
@@ -48,7 +48,7 @@ bool FakeAudioInputStream::isBluetooth()
 void FakeAudioInputStream::selectSource(uint32_t id)
 {
     if (!m_system.source(id))
-        throw AppError(QStringLiteral("soundserver"), QStringLiteral("noSuchSource"), QStringLiteral("Input %1 does not exist").arg(id));
+        throw SoundServerError::noSuchSource(QStringLiteral("Input %1 does not exist").arg(id));
     std::lock_guard lock(m_mutex);
     m_selected = id;
 }
@@ -68,7 +68,7 @@ void FakeAudioInputStream::setReader(Reader reader)
 void FakeAudioInputStream::start()
 {
     if (sourceID() == 0)
-        throw AppError(QStringLiteral("soundserver"), QStringLiteral("noSource"), QStringLiteral("The sound server has no input"));
+        throw SoundServerError::noSource(QStringLiteral("The sound server has no input"));
     std::lock_guard lock(m_mutex);
     m_running = true;
 }

@@ -1,6 +1,6 @@
 #include "platform/linux/PulseAudioInputSystem.h"
 
-#include "core/error/AppError.h"
+#include "platform/SoundServerError.h"
 #include "platform/linux/PulseConnection.h"
 #include "platform/linux/PulseInputStream.h"
 
@@ -16,7 +16,7 @@ std::optional<std::vector<AudioSourceInfo>> PulseAudioInputSystem::sources()
     std::lock_guard lock(m_mutex);
     try {
         return m_connection->sources();
-    } catch (const AppError&) {
+    } catch (const SoundServerError&) {
         return std::nullopt;
     }
 }
@@ -29,7 +29,7 @@ std::optional<uint32_t> PulseAudioInputSystem::defaultSourceID()
         if (!source)
             return std::nullopt;
         return source->id;
-    } catch (const AppError&) {
+    } catch (const SoundServerError&) {
         return std::nullopt;
     }
 }
@@ -40,7 +40,7 @@ AudioInputSystem::MicrophoneStatus PulseAudioInputSystem::microphoneStatus()
     try {
         m_connection->ensureConnected();
         return MicrophoneStatus::authorised;
-    } catch (const AppError&) {
+    } catch (const SoundServerError&) {
         return MicrophoneStatus::denied;
     }
 }

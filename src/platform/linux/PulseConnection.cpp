@@ -112,23 +112,23 @@ void PulseConnection::ensureConnected()
 
     m_mainloop = pa_threaded_mainloop_new();
     if (!m_mainloop)
-        throw SoundServerError(QStringLiteral("mainloop"), QStringLiteral("Cannot create the sound-server mainloop"));
+        throw SoundServerError::mainloop(QStringLiteral("Cannot create the sound-server mainloop"));
     pa_threaded_mainloop_set_name(m_mainloop, "capture-pulse");
     m_context = pa_context_new(pa_threaded_mainloop_get_api(m_mainloop), "Talvenora Quive");
     if (!m_context) {
         tearDown();
-        throw SoundServerError(QStringLiteral("context"), QStringLiteral("Cannot create a sound-server context"));
+        throw SoundServerError::context(QStringLiteral("Cannot create a sound-server context"));
     }
     pa_context_set_state_callback(m_context, onContextState, m_mainloop);
     // Never spawn a server of our own: we use the one that is there.
     if (pa_context_connect(m_context, nullptr, PA_CONTEXT_NOAUTOSPAWN, nullptr) < 0) {
         const QString reason = QString::fromUtf8(pa_strerror(pa_context_errno(m_context)));
         tearDown();
-        throw SoundServerError(QStringLiteral("refused"), QStringLiteral("Sound server refused the connection: ") + reason);
+        throw SoundServerError::refused(QStringLiteral("Sound server refused the connection: ") + reason);
     }
     if (pa_threaded_mainloop_start(m_mainloop) < 0) {
         tearDown();
-        throw SoundServerError(QStringLiteral("mainloop"), QStringLiteral("Cannot start the sound-server mainloop"));
+        throw SoundServerError::mainloop(QStringLiteral("Cannot start the sound-server mainloop"));
     }
 
     pa_context_state_t state = PA_CONTEXT_UNCONNECTED;
@@ -146,14 +146,14 @@ void PulseConnection::ensureConnected()
     if (PA_CONTEXT_IS_GOOD(state)) {
         reason = QStringLiteral("Sound server did not answer within %1 ms").arg(connectTimeout.count());
         tearDown();
-        throw SoundServerError(QStringLiteral("timeout"), reason);
+        throw SoundServerError::timeout(reason);
     }
     {
         PulseMainloopLock lock(m_mainloop);
         reason = QString::fromUtf8(pa_strerror(pa_context_errno(m_context)));
     }
     tearDown();
-    throw SoundServerError(QStringLiteral("refused"), QStringLiteral("Sound server refused the connection: ") + reason);
+    throw SoundServerError::refused(QStringLiteral("Sound server refused the connection: ") + reason);
 }
 
 bool PulseConnection::waitLocked(const std::function<bool()>& done, std::chrono::milliseconds timeout)
@@ -174,15 +174,14 @@ bool PulseConnection::waitLocked(const std::function<bool()>& done, std::chrono:
 void PulseConnection::finishLocked(pa_operation* operation, const char* what)
 {
     if (!operation)
-        throw SoundServerError(QStringLiteral("operation"),
-                               QStringLiteral("Sound server request failed (%1): %2")
+        throw SoundServerError::operation(QStringLiteral("Sound server request failed (%1): %2")
                                    .arg(QLatin1String(what), QString::fromUtf8(pa_strerror(pa_context_errno(m_context)))));
     const bool finished = waitLocked([&] { return pa_operation_get_state(operation) != PA_OPERATION_RUNNING; }, queryTimeout);
     if (!finished)
         pa_operation_cancel(operation);
     pa_operation_unref(operation);
     if (!finished)
-        throw SoundServerError(QStringLiteral("timeout"), QStringLiteral("Sound server did not answer (%1)").arg(QLatin1String(what)));
+        throw SoundServerError::timeout(QStringLiteral("Sound server did not answer (%1)").arg(QLatin1String(what)));
 }
 
 std::vector<AudioSourceInfo> PulseConnection::sources()

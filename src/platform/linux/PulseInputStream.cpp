@@ -161,8 +161,7 @@ void PulseInputStream::selectSource(uint32_t id)
     connect();
     const auto source = m_connection->source(id);
     if (!source)
-        throw AppError(QStringLiteral("soundserver"), QStringLiteral("noSuchSource"),
-                       QStringLiteral("Input %1 does not exist").arg(id), QStringLiteral("No microphone is available"));
+        throw SoundServerError::noSuchSource(QStringLiteral("Input %1 does not exist").arg(id));
     const bool wasRunning = isRunning();
     if (wasRunning)
         stop();
@@ -194,13 +193,11 @@ void PulseInputStream::start()
     const QString defaultName = m_connection->defaultSourceName();
     const auto source = m_connection->sourceNamed(m_selectedName.isEmpty() ? defaultName : m_selectedName);
     if (!source)
-        throw AppError(QStringLiteral("soundserver"), QStringLiteral("noSource"), QStringLiteral("The sound server has no input"),
-                       QStringLiteral("No microphone is available"));
+        throw SoundServerError::noSource(QStringLiteral("The sound server has no input"));
     AudioInputFormat format = m_requested ? *m_requested : AudioInputFormat { source->sampleRate, source->channelCount };
     if (format.sampleRate == 0 || format.channelCount == 0 || format.channelCount > PA_CHANNELS_MAX)
-        throw AppError(QStringLiteral("soundserver"), QStringLiteral("badFormat"),
-                       QStringLiteral("Input has no usable format (%1 Hz, %2 ch)").arg(format.sampleRate).arg(format.channelCount),
-                       QStringLiteral("No microphone is available"));
+        throw SoundServerError::badFormat(
+            QStringLiteral("Input has no usable format (%1 Hz, %2 ch)").arg(format.sampleRate).arg(format.channelCount));
 
     const pa_sample_spec sampleSpec { PA_SAMPLE_FLOAT32LE, format.sampleRate, uint8_t(format.channelCount) };
     pa_channel_map map;
@@ -211,8 +208,8 @@ void PulseInputStream::start()
     pa_context* context = m_connection->context();
     m_stream = pa_stream_new(context, "Dictation", &sampleSpec, &map);
     if (!m_stream)
-        throw SoundServerError(QStringLiteral("stream"),
-                               QStringLiteral("Cannot make a record stream: ") + QString::fromUtf8(pa_strerror(pa_context_errno(context))));
+        throw SoundServerError::stream(QStringLiteral("Cannot make a record stream: ")
+                                       + QString::fromUtf8(pa_strerror(pa_context_errno(context))));
     m_streamFormat = format;
     pa_stream_set_state_callback(m_stream, onStreamState, this);
     pa_stream_set_read_callback(m_stream, onRead, this);
@@ -235,7 +232,7 @@ void PulseInputStream::start()
             ? QStringLiteral("no answer within %1 ms").arg(PulseConnection::connectTimeout.count())
             : QString::fromUtf8(pa_strerror(pa_context_errno(context)));
         stopLocked();
-        throw SoundServerError(QStringLiteral("stream"), QStringLiteral("Record stream did not start: ") + reason);
+        throw SoundServerError::stream(QStringLiteral("Record stream did not start: ") + reason);
     }
     if (const pa_sample_spec* actual = pa_stream_get_sample_spec(m_stream))
         m_streamFormat = { actual->rate, actual->channels };
