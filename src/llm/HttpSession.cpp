@@ -208,9 +208,13 @@ private:
             // Only our own connections (their context is the reply): the
             // manager's own ones carry the abort to its HTTP thread.
             QObject::disconnect(reply, nullptr, reply, nullptr);
-            if (reply->isRunning())
-                reply->abort();
-            reply->deleteLater();
+            // Aborted from the event loop, not inside one of the reply's own
+            // signals (a reader may end the exchange from readyRead).
+            QMetaObject::invokeMethod(reply, [reply] {
+                if (reply->isRunning())
+                    reply->abort();
+                reply->deleteLater();
+            }, Qt::QueuedConnection);
         }
         m_running.erase(std::remove(m_running.begin(), m_running.end(), exchange), m_running.end());
         if (error)

@@ -28,12 +28,12 @@ std::shared_ptr<SerialQueue> networkThread()
 
 LLMConnectionPool& LLMConnectionPool::shared()
 {
+    static const bool registered = (SharedInstances::registerReset(&LLMConnectionPool::resetForTests), true);
+    Q_UNUSED(registered);
     QMutexLocker locker(&instanceLock());
     auto& pool = instance();
-    if (!pool) {
-        SharedInstances::registerReset(&LLMConnectionPool::resetForTests);
+    if (!pool)
         pool = std::make_unique<LLMConnectionPool>();
-    }
     return *pool;
 }
 

@@ -197,13 +197,15 @@ QCoro::Task<QString> OpenAIChatClient::completeDeterministic(LLMRequest request,
 QCoro::Task<QString> OpenAIChatClient::completeVerifier(LLMRequest request, bool allowStreaming,
     LLMCallContext context) const
 {
+    const OpenAIChatClient self = *this;
     // Reads the host before anything is sent; an unusable address fails here
     // without a failure line.
-    const QString host = APIEndpoint::url(m_baseURL, chatPath).host().toLower();
-    const bool streamed = allowStreaming && !host.isEmpty() && host == m_streamingHost
+    const QString host = APIEndpoint::url(self.m_baseURL, chatPath).host().toLower();
+    const bool streamed = allowStreaming && !host.isEmpty() && host == self.m_streamingHost
         && VerifierStreamingSupport::shared().enabled(context.verifierStreamingOverride);
-    const auto temperature = SamplingSupport::shared().accepts(m_model) ? std::optional<double>(0) : std::nullopt;
-    return send(std::move(request), temperature, streamed, std::move(context));
+    const auto temperature = SamplingSupport::shared().accepts(self.m_model) ? std::optional<double>(0) : std::nullopt;
+    auto call = self.send(std::move(request), temperature, streamed, std::move(context));
+    co_return co_await call;
 }
 
 QCoro::Task<QString> OpenAIChatClient::send(LLMRequest request, std::optional<double> temperature, bool streamed,

@@ -357,3 +357,11 @@ TEST_F(OpenAIChatClientTest, UnusableAddressFailsBeforeSending)
     EXPECT_EQ(log.starting(QStringLiteral("LLM failure")).size(), 1);
     EXPECT_TRUE(provider.requests().isEmpty());
 }
+
+TEST_F(OpenAIChatClientTest, AVerifierWithAnUnusableAddressFailsWithoutAFailureLine)
+{
+    const auto broken = OpenAIChatClient(key, QStringLiteral("https://exa mple.com"), model).withClock(clock);
+    auto call = run(broken.completeVerifier(request(), true));
+    EXPECT_EQ(errorCode(call), QStringLiteral("llm/notConfigured"));
+    EXPECT_TRUE(log.starting(QStringLiteral("LLM failure")).isEmpty());
+}
