@@ -67,7 +67,7 @@ QSet<QString> commandNames()
 int runApplicationMode()
 {
     Log::info(QStringLiteral("Vorlentic %1 starting (pid %2)")
-                  .arg(AppBundle::main().shortVersion())
+                  .arg(AppBundle::shared().shortVersion())
                   .arg(qint64(::getpid())));
     Log::flush();
     std::fputs("The menu-bar application is not part of this build yet.\n", stderr);

@@ -10,6 +10,8 @@
 #include "audio/Resampler.h"
 #include "core/log/Log.h"
 #include "core/queue/MainQueue.h"
+#include "core/time/LiveClock.h"
+#include "platform/AudioInputSystem.h"
 
 // The file-fed engine of the test-audio hook is built beside the capture;
 // the capture supplies its clip decoder.
@@ -41,11 +43,6 @@ struct AudioCapture::Shared {
 };
 
 namespace {
-
-double monotonicSeconds()
-{
-    return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
-}
 
 QString describeError(const std::exception_ptr& error)
 {
@@ -153,7 +150,12 @@ std::shared_ptr<AudioCaptureEngine> AudioCapture::makeMicrophoneEngine()
     return std::make_shared<BoundedCaptureEngine>(
         BoundedCaptureEngine::defaultDeadline, BoundedCaptureEngine::defaultStuckLimit, BoundedCaptureEngine::defaultOrderWait,
         [](const QString& message) { Log::warn(message); },
-        [] { return std::make_unique<MicrophoneCaptureEngine>(AudioDevices::system()); });
+        [] { return std::make_unique<MicrophoneCaptureEngine>(AudioInputSystem::shared()); });
+}
+
+AudioCapture::AudioCapture()
+    : AudioCapture(Options {})
+{
 }
 
 AudioCapture::AudioCapture(Options options)
@@ -161,15 +163,14 @@ AudioCapture::AudioCapture(Options options)
     , m_engine(std::move(options.engine))
     , m_requestedDevice(std::move(options.requestedDevice))
     , m_builtInDevice(std::move(options.builtInDevice))
-    , m_schedule(std::move(options.schedule))
-    , m_now(std::move(options.now))
+    , m_clock(options.clock ? options.clock : &LiveClock::shared())
     , m_deviceAlive(std::move(options.deviceAlive))
 {
     bool madeMicrophone = false;
 #ifdef VORLENTIC_HAS_TEST_AUDIO_HOOK
     if (!m_engine)
         m_engine = TestAudioHook::makeEngine(
-            ProcessContext::environment(), [](const QString& message) { Log::info(message); }, loadTestClip);
+            ProcessContext::environment(), [](const QString& message) { Log::info(message); }, loadTestClip, *m_clock);
 #endif
     if (!m_engine) {
         m_engine = makeMicrophoneEngine();
@@ -181,12 +182,6 @@ AudioCapture::AudioCapture(Options options)
         };
     if (!m_builtInDevice)
         m_builtInDevice = [] { return AudioDevices::builtInInputDeviceID(); };
-    if (!m_schedule)
-        m_schedule = [](double seconds, std::function<void()> work) {
-            MainQueue::after(std::chrono::milliseconds(qint64(std::ceil(seconds * 1000))), std::move(work));
-        };
-    if (!m_now)
-        m_now = monotonicSeconds;
     if (!m_deviceAlive) {
         if (madeMicrophone)
             m_deviceAlive = [](uint32_t id) { return AudioDevices::isAlive(id); };
@@ -196,7 +191,7 @@ AudioCapture::AudioCapture(Options options)
 
     // The configuration-change forwarder: any thread, never waits.
     std::weak_ptr<Shared> weakShared = m_shared;
-    std::weak_ptr<int> alive = m_alive;
+    const LifetimeGuard::Watcher alive = m_lifetime.watch();
     m_engine->setOnConfigurationChange([this, weakShared, alive] {
         const auto shared = weakShared.lock();
         if (!shared)
@@ -207,7 +202,7 @@ AudioCapture::AudioCapture(Options options)
             generation = shared->generation;
         }
         MainQueue::async([this, alive, generation] {
-            if (alive.lock())
+            if (alive.alive())
                 handleConfigurationChange(generation);
         });
     });
@@ -347,7 +342,7 @@ void AudioCapture::startCapture(double sampleRate, double previousSeconds, bool 
         const auto builtIn = m_builtInDevice();
         holds = !m_preferBuiltInMic && !m_fallbackDevice && builtIn && *builtIn != device;
     }
-    m_firstBufferCheck = FirstBufferCheck { generation, m_now() + bluetoothFirstBufferTimeout, holds && holdsWatchdog };
+    m_firstBufferCheck = FirstBufferCheck { generation, m_clock->uptime() + bluetoothFirstBufferTimeout, holds && holdsWatchdog };
     armStallCheck(generation, bluetoothFirstBufferTimeout, 0);
 }
 
@@ -459,7 +454,7 @@ void AudioCapture::selectIfNeeded(std::optional<uint32_t> device, bool requireSe
 std::function<void(const AudioPCMBuffer&)> AudioCapture::makeTap(uint64_t generation)
 {
     std::weak_ptr<Shared> weakShared = m_shared;
-    std::weak_ptr<int> alive = m_alive;
+    const LifetimeGuard::Watcher alive = m_lifetime.watch();
     return [this, weakShared, alive, generation](const AudioPCMBuffer& buffer) {
         const auto shared = weakShared.lock();
         if (!shared)
@@ -482,7 +477,7 @@ std::function<void(const AudioPCMBuffer&)> AudioCapture::makeTap(uint64_t genera
                 error = std::make_exception_ptr(conversionFailure());
             MainQueue::async([this, alive, weakShared, generation, error] {
                 const auto strong = weakShared.lock();
-                if (!alive.lock() || !strong)
+                if (!alive.alive() || !strong)
                     return;
                 {
                     std::lock_guard check(strong->stateLock);
@@ -578,7 +573,7 @@ void AudioCapture::recoverFailedStart(std::exception_ptr error, uint64_t generat
         m_engine->rebuild();
         try {
             openInput(generation);
-            m_recoveredAt = m_now();
+            m_recoveredAt = m_clock->uptime();
             Log::info(QStringLiteral("Audio input started after rebuilding the capture engine"));
             return;
         } catch (...) {
@@ -609,14 +604,14 @@ void AudioCapture::recoverFailedStart(std::exception_ptr error, uint64_t generat
             throw;
         std::rethrow_exception(error);
     }
-    m_recoveredAt = m_now();
+    m_recoveredAt = m_clock->uptime();
     const QString notice = fallbackNotice(AudioDevices::deviceName(device), audioBefore);
     const uint64_t recording = m_recording;
     const uint32_t fallback = *builtIn;
-    std::weak_ptr<int> alive = m_alive;
+    const LifetimeGuard::Watcher alive = m_lifetime.watch();
     // Announced after start() has returned, and only to the same capture.
     MainQueue::async([this, alive, recording, generation, fallback, notice, audioBefore] {
-        if (!alive.lock() || m_recording != recording)
+        if (!alive.alive() || m_recording != recording)
             return;
         {
             std::lock_guard lock(m_shared->stateLock);
@@ -660,7 +655,7 @@ void AudioCapture::restart(bool rebuild, bool retryStartFailure, bool recovery, 
         return;
     }
     if (recovery)
-        m_recoveredAt = m_now();
+        m_recoveredAt = m_clock->uptime();
     if (m_fallbackDevice != fallbackBefore)
         return; // the switch announces itself
     if (previousSeconds > 0) {
@@ -671,11 +666,11 @@ void AudioCapture::restart(bool rebuild, bool retryStartFailure, bool recovery, 
     }
 }
 
-void AudioCapture::armStallCheck(uint64_t generation, double after, uint64_t baseline)
+void AudioCapture::armStallCheck(uint64_t generation, Duration after, uint64_t baseline)
 {
-    std::weak_ptr<int> alive = m_alive;
-    m_schedule(after, [this, alive, generation, after, baseline] {
-        if (!alive.lock())
+    const LifetimeGuard::Watcher alive = m_lifetime.watch();
+    m_clock->schedule(after, [this, alive, generation, after, baseline] {
+        if (!alive.alive())
             return;
         if (baseline == 0 && m_firstBufferCheck && m_firstBufferCheck->generation == generation)
             m_firstBufferCheck.reset();
@@ -701,7 +696,7 @@ void AudioCapture::armStallCheck(uint64_t generation, double after, uint64_t bas
             ++m_recoveryRebuilds;
             Log::warn(QStringLiteral("No audio from device %1 (%2) for %3 s; rebuilding the capture engine and restarting capture")
                           .arg(device)
-                          .arg(AudioDevices::describe(device), DoubleText::shortest(after)));
+                          .arg(AudioDevices::describe(device), DoubleText::shortest(std::chrono::duration<double>(after).count())));
             restart(true, true, true, restartNotice(), restartBeforeAudioNotice());
             return;
         }
@@ -791,7 +786,7 @@ void AudioCapture::handleConfigurationChange(uint64_t generation)
     restart(rebuild, rebuild, false, restartNotice(), restartBeforeAudioNotice());
 }
 
-double AudioCapture::watchdogSilence(double sinceLastAudio, double now)
+AudioCapture::Duration AudioCapture::watchdogSilence(Duration sinceLastAudio, Duration now)
 {
     bool capturing = false;
     uint64_t generation = 0;
@@ -804,8 +799,8 @@ double AudioCapture::watchdogSilence(double sinceLastAudio, double now)
         return sinceLastAudio;
     if (m_firstBufferCheck && m_firstBufferCheck->holdsWatchdog && m_firstBufferCheck->generation == generation
         && now < m_firstBufferCheck->due + watchdogHoldSlack)
-        return 0;
+        return Duration::zero();
     if (!m_recoveredAt)
         return sinceLastAudio;
-    return std::min(sinceLastAudio, std::max(now - *m_recoveredAt, 0.0));
+    return std::min(sinceLastAudio, std::max(now - *m_recoveredAt, Duration::zero()));
 }

@@ -14,6 +14,8 @@
 // not call back into the capture); onError, onInterruption and onNotice
 // arrive on the main thread.
 #include "audio/AudioFormat.h"
+#include "core/shared/LifetimeGuard.h"
+#include "core/time/Clock.h"
 
 #include <QByteArray>
 #include <QString>
@@ -28,29 +30,29 @@ class AudioPCMBuffer;
 
 class AudioCapture {
 public:
-    static constexpr double bluetoothFirstBufferTimeout = 2.0;
-    static constexpr double bluetoothNoticeTimeout = 1.0;
-    static constexpr double watchdogHoldSlack = 1.0;
+    using Duration = Clock::Duration;
+    static constexpr Duration bluetoothFirstBufferTimeout = std::chrono::seconds(2);
+    static constexpr Duration bluetoothNoticeTimeout = std::chrono::seconds(1);
+    static constexpr Duration watchdogHoldSlack = std::chrono::seconds(1);
     static QString restartNotice();
     static QString restartBeforeAudioNotice();
 
-    using Schedule = std::function<void(double seconds, std::function<void()> work)>;
-
     // Every member may be left empty for its default: the test-audio engine
     // when that hook is configured, else the time-boxed microphone engine;
-    // the built-in or default input from AudioDevices; the main queue; the
-    // monotonic clock; AudioDevices::isAlive for the microphone engine made
-    // here and "always alive" for an engine passed in.
+    // the built-in or default input from AudioDevices; LiveClock::shared()
+    // (its uptime, and its timers on the main thread); AudioDevices::isAlive
+    // for the microphone engine made here and "always alive" for an engine
+    // passed in.
     struct Options {
         std::shared_ptr<AudioCaptureEngine> engine;
         std::function<std::optional<uint32_t>(bool preferBuiltInMic)> requestedDevice;
         std::function<std::optional<uint32_t>()> builtInDevice;
-        Schedule schedule;
-        std::function<double()> now;
+        Clock* clock = nullptr;
         std::function<bool(uint32_t)> deviceAlive;
     };
 
-    explicit AudioCapture(Options options = {});
+    AudioCapture();
+    explicit AudioCapture(Options options);
     ~AudioCapture();
     AudioCapture(const AudioCapture&) = delete;
     AudioCapture& operator=(const AudioCapture&) = delete;
@@ -80,8 +82,9 @@ public:
     bool preferBuiltInMic() const { return m_preferBuiltInMic; }
     void setPreferBuiltInMic(bool prefer) { m_preferBuiltInMic = prefer; }
 
-    // The silence the owner's recording watchdog should act on.
-    double watchdogSilence(double sinceLastAudio, double now);
+    // The silence the owner's recording watchdog should act on; `now` is the
+    // clock's uptime.
+    Duration watchdogSilence(Duration sinceLastAudio, Duration now);
 
     static QString fallbackNotice(const std::optional<QString>& deviceName, bool afterAudio);
     // "48000 Hz 1 ch"
@@ -93,7 +96,7 @@ public:
 private:
     struct FirstBufferCheck {
         uint64_t generation = 0;
-        double due = 0;
+        Duration due {};
         bool holdsWatchdog = false;
     };
 
@@ -104,7 +107,7 @@ private:
     std::function<void(const AudioPCMBuffer&)> makeTap(uint64_t generation);
     void recoverFailedStart(std::exception_ptr error, uint64_t generation, bool audioBefore);
     void restart(bool rebuild, bool retryStartFailure, bool recovery, const QString& notice, const QString& noticeBeforeAudio);
-    void armStallCheck(uint64_t generation, double after, uint64_t baseline);
+    void armStallCheck(uint64_t generation, Duration after, uint64_t baseline);
     void handleConfigurationChange(uint64_t generation);
     void setNotCapturing();
     void reportError(std::exception_ptr error);
@@ -117,8 +120,7 @@ private:
     std::shared_ptr<AudioCaptureEngine> m_engine;
     std::function<std::optional<uint32_t>(bool)> m_requestedDevice;
     std::function<std::optional<uint32_t>()> m_builtInDevice;
-    Schedule m_schedule;
-    std::function<double()> m_now;
+    Clock* m_clock;
     std::function<bool(uint32_t)> m_deviceAlive;
 
     bool m_tapInstalled = false;
@@ -128,10 +130,10 @@ private:
     int m_recoveryRebuilds = 0;
     std::optional<uint32_t> m_fallbackDevice;
     std::optional<FirstBufferCheck> m_firstBufferCheck;
-    std::optional<double> m_recoveredAt;
+    std::optional<Duration> m_recoveredAt;
     double m_currentSampleRate = 24000;
     bool m_preferBuiltInMic = true;
 
-    // Held weakly by everything queued for the main thread.
-    std::shared_ptr<int> m_alive = std::make_shared<int>(0);
+    // Watched by everything queued for the main thread.
+    LifetimeGuard m_lifetime;
 };

@@ -2,18 +2,13 @@
 
 #include "platform/AudioInputSystem.h"
 
-#include <mutex>
-
 namespace {
-
-std::mutex systemMutex;
-std::shared_ptr<AudioInputSystem> testSystem;
 
 std::optional<AudioSourceInfo> sourceOf(uint32_t id)
 {
     if (id == 0)
         return std::nullopt;
-    const auto sources = AudioDevices::system()->sources();
+    const auto sources = AudioInputSystem::shared()->sources();
     if (!sources)
         return std::nullopt;
     for (const auto& source : *sources)
@@ -26,26 +21,9 @@ std::optional<AudioSourceInfo> sourceOf(uint32_t id)
 
 namespace AudioDevices {
 
-std::shared_ptr<AudioInputSystem> system()
-{
-    std::lock_guard lock(systemMutex);
-    return testSystem ? testSystem : AudioInputSystem::live();
-}
-
-void setSystemForTests(std::shared_ptr<AudioInputSystem> system)
-{
-    std::lock_guard lock(systemMutex);
-    testSystem = std::move(system);
-}
-
-void resetForTests()
-{
-    setSystemForTests(nullptr);
-}
-
 std::optional<uint32_t> defaultInputDeviceID()
 {
-    const auto id = system()->defaultSourceID();
+    const auto id = AudioInputSystem::shared()->defaultSourceID();
     if (!id || *id == 0)
         return std::nullopt;
     return id;
@@ -53,7 +31,7 @@ std::optional<uint32_t> defaultInputDeviceID()
 
 std::optional<uint32_t> builtInInputDeviceID()
 {
-    const auto sources = system()->sources();
+    const auto sources = AudioInputSystem::shared()->sources();
     if (!sources)
         return std::nullopt;
     for (const auto& source : *sources)
@@ -106,7 +84,7 @@ QString describe(uint32_t id)
 
 int microphoneStatus()
 {
-    return int(system()->microphoneStatus());
+    return int(AudioInputSystem::shared()->microphoneStatus());
 }
 
 }

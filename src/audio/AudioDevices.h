@@ -4,10 +4,7 @@
 // here fails: an unreadable answer is absent, false, 0 or "unknown".
 #include <QString>
 #include <cstdint>
-#include <memory>
 #include <optional>
-
-class AudioInputSystem;
 
 namespace AudioDevices {
 std::optional<uint32_t> defaultInputDeviceID();
@@ -22,10 +19,4 @@ int inputChannelCount(uint32_t id);
 QString describe(uint32_t id);
 // 3 (authorised) when the sound server accepts us, 2 (denied) otherwise.
 int microphoneStatus();
-
-// The sound server these functions ask: the live one unless a test set
-// another.
-std::shared_ptr<AudioInputSystem> system();
-void setSystemForTests(std::shared_ptr<AudioInputSystem> system);
-void resetForTests();
 }

@@ -41,13 +41,24 @@ QString normalisedWords(const QString& text)
 
 }
 
+namespace {
+
+// The frame arithmetic below works in seconds.
+double secondsOf(Clock::Duration at)
+{
+    return std::chrono::duration<double>(at).count();
+}
+
+}
+
 AudioSilenceMonitor::SpeechStatistics AudioSilenceMonitor::SpeechStatistics::none()
 {
     return {0, -std::numeric_limits<double>::infinity()};
 }
 
-void AudioSilenceMonitor::reset(const QUuid& sessionID, double now)
+void AudioSilenceMonitor::reset(const QUuid& sessionID, Clock::Duration at)
 {
+    const double now = secondsOf(at);
     std::lock_guard guard(m_lock);
     if (std::isfinite(now))
         m_sessionID = sessionID;
@@ -72,8 +83,9 @@ void AudioSilenceMonitor::clearAudioWindow()
     m_frames.clear();
 }
 
-void AudioSilenceMonitor::observe(const QByteArray& pcm16, double sampleRate, const QUuid& sessionID, double now)
+void AudioSilenceMonitor::observe(const QByteArray& pcm16, double sampleRate, const QUuid& sessionID, Clock::Duration at)
 {
+    const double now = secondsOf(at);
     if (!std::isfinite(now) || !std::isfinite(sampleRate) || sampleRate < 8000 || sampleRate > 192000
         || pcm16.isEmpty() || pcm16.size() % 2 != 0)
         return;
@@ -145,8 +157,9 @@ bool AudioSilenceMonitor::evaluateAudioWindow()
     return floor >= audibleRms ? p90 >= floor : p90 >= audibleRms;
 }
 
-void AudioSilenceMonitor::noteTranscriptActivity(const QString& text, const QUuid& sessionID, double now)
+void AudioSilenceMonitor::noteTranscriptActivity(const QString& text, const QUuid& sessionID, Clock::Duration at)
 {
+    const double now = secondsOf(at);
     const QString normalised = normalisedWords(text);
     if (normalised.isEmpty())
         return;
@@ -157,8 +170,9 @@ void AudioSilenceMonitor::noteTranscriptActivity(const QString& text, const QUui
     recordTranscriptActivity(sessionID, now);
 }
 
-void AudioSilenceMonitor::noteTranscriptActivity(const QUuid& sessionID, double now)
+void AudioSilenceMonitor::noteTranscriptActivity(const QUuid& sessionID, Clock::Duration at)
 {
+    const double now = secondsOf(at);
     std::lock_guard guard(m_lock);
     recordTranscriptActivity(sessionID, now);
 }
@@ -170,8 +184,9 @@ void AudioSilenceMonitor::recordTranscriptActivity(const QUuid& sessionID, doubl
     m_lastActivity = std::max(m_lastActivity, now);
 }
 
-bool AudioSilenceMonitor::shouldFinish(const QUuid& sessionID, double now) const
+bool AudioSilenceMonitor::shouldFinish(const QUuid& sessionID, Clock::Duration at) const
 {
+    const double now = secondsOf(at);
     std::lock_guard guard(m_lock);
     if (!matches(sessionID) || !std::isfinite(now) || now < m_startedAt)
         return false;

@@ -5,11 +5,13 @@
 // steady noise, clicks or a DC offset) and new words in the running
 // transcript.
 //
-// Times are seconds of one monotonic clock chosen by the caller. Every call
+// Times are readings of one monotonic clock chosen by the caller (a Clock's
+// uptime). Every call
 // carries the session's identifier; calls for any other session are ignored,
 // so late callbacks of an earlier recording cannot touch the current one.
 // observe() runs on the audio thread, the rest on the main thread: every
 // public call holds the one mutex for its whole body.
+#include "core/time/Clock.h"
 #include "product/SharedProduct.h"
 
 #include <QByteArray>
@@ -34,15 +36,15 @@ public:
 
     AudioSilenceMonitor() = default;
 
-    void reset(const QUuid& sessionID, double now);
+    void reset(const QUuid& sessionID, Clock::Duration now);
     // A chunk of 16-bit little-endian mono PCM whose last sample was
     // captured at now.
-    void observe(const QByteArray& pcm16, double sampleRate, const QUuid& sessionID, double now);
+    void observe(const QByteArray& pcm16, double sampleRate, const QUuid& sessionID, Clock::Duration now);
     // The current partial transcript: counts only when its words changed.
-    void noteTranscriptActivity(const QString& text, const QUuid& sessionID, double now);
+    void noteTranscriptActivity(const QString& text, const QUuid& sessionID, Clock::Duration now);
     // Activity the caller has already judged to count.
-    void noteTranscriptActivity(const QUuid& sessionID, double now);
-    bool shouldFinish(const QUuid& sessionID, double now) const;
+    void noteTranscriptActivity(const QUuid& sessionID, Clock::Duration now);
+    bool shouldFinish(const QUuid& sessionID, Clock::Duration now) const;
     SpeechStatistics speechStatistics(const QUuid& sessionID) const;
 
 private:

@@ -5,6 +5,7 @@
 #include "core/text/DoubleText.h"
 #include "core/queue/MainQueue.h"
 #include "core/queue/SerialQueue.h"
+#include "core/time/LiveClock.h"
 
 #include <chrono>
 #include <condition_variable>
@@ -12,11 +13,10 @@
 
 namespace {
 
-using SteadyClock = std::chrono::steady_clock;
-
-std::chrono::nanoseconds seconds(double value)
+// "0.15" for log lines that speak of seconds.
+QString secondsText(Clock::Duration duration)
 {
-    return std::chrono::duration_cast<std::chrono::nanoseconds>(std::chrono::duration<double>(value));
+    return DoubleText::shortest(std::chrono::duration<double>(duration).count());
 }
 
 // A result handed from a slot's queue to the waiting caller.
@@ -69,10 +69,10 @@ struct BoundedCaptureEngine::Slot {
         }
         tornChanged.notify_all();
     }
-    bool waitTorn(double timeout)
+    bool waitTorn(Clock::Duration timeout)
     {
         std::unique_lock guard(tornLock);
-        return tornChanged.wait_for(guard, seconds(timeout), [this] { return torn; });
+        return tornChanged.wait_for(guard, timeout, [this] { return torn; });
     }
 
     const uint64_t number;
@@ -117,10 +117,12 @@ void tearDown(std::shared_ptr<BoundedCaptureEngine::Slot> slot, std::function<vo
 
 }
 
-BoundedCaptureEngine::BoundedCaptureEngine(double deadline, int stuckLimit, double orderWait, Log log, Factory make)
+BoundedCaptureEngine::BoundedCaptureEngine(Duration deadline, int stuckLimit, Duration orderWait, Log log, Factory make,
+                                           Clock* clock)
     : m_deadline(deadline)
     , m_stuckLimit(stuckLimit)
     , m_orderWait(orderWait)
+    , m_clock(clock ? clock : &LiveClock::shared())
     , m_log(std::move(log))
     , m_make(std::move(make))
     , m_forwarder(std::make_shared<Forwarder>())
@@ -163,7 +165,7 @@ std::shared_ptr<BoundedCaptureEngine::Slot> BoundedCaptureEngine::liveSlot()
             if (!previous->waitTorn(orderWait) && log)
                 log(QStringLiteral("Capture engine %1 has not stopped after %2 s; creating engine %3 anyway")
                         .arg(previous->number)
-                        .arg(DoubleText::shortest(orderWait))
+                        .arg(secondsText(orderWait))
                         .arg(raw->number));
             previous.reset();
         }
@@ -218,7 +220,7 @@ T BoundedCaptureEngine::run(const char* operation, std::function<T(AudioCaptureE
     {
         // The deadline covers the wait in the queue as well as the call.
         std::unique_lock guard(outcome->lock);
-        if (outcome->arrived.wait_for(guard, seconds(m_deadline), [&] { return outcome->done; })) {
+        if (outcome->arrived.wait_for(guard, m_deadline, [&] { return outcome->done; })) {
             if (outcome->error)
                 std::rethrow_exception(outcome->error);
             return std::move(*outcome->value);
@@ -250,16 +252,16 @@ void BoundedCaptureEngine::abandon(const std::shared_ptr<Slot>& slot, const char
         m_log(QStringLiteral("Capture engine %1: %2 did not return within %3 s; abandoned (stuck: %4)")
                   .arg(slot->number)
                   .arg(QLatin1String(operation))
-                  .arg(DoubleText::shortest(m_deadline))
+                  .arg(secondsText(m_deadline))
                   .arg(m_stuck));
-    const auto abandonedAt = SteadyClock::now();
-    std::weak_ptr<int> alive = m_alive;
+    const Duration abandonedAt = m_clock->uptime();
+    const LifetimeGuard::Watcher alive = m_lifetime.watch();
     const uint64_t number = slot->number;
     tearDown(slot, [this, alive, abandonedAt, number] {
-        if (!alive.lock())
+        if (!alive.alive())
             return;
         --m_stuck;
-        const auto elapsed = std::chrono::duration_cast<std::chrono::milliseconds>(SteadyClock::now() - abandonedAt).count();
+        const auto elapsed = std::chrono::duration_cast<std::chrono::milliseconds>(m_clock->uptime() - abandonedAt).count();
         if (m_log)
             m_log(QStringLiteral("Capture engine %1 returned after %2 ms and was released (stuck: %3)")
                       .arg(number)

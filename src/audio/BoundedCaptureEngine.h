@@ -11,20 +11,28 @@
 // Used from one thread (the main thread in the application); the
 // completions of abandoned engines arrive on the main queue.
 #include "audio/AudioCaptureEngine.h"
+#include "core/shared/LifetimeGuard.h"
+#include "core/time/Clock.h"
 
 #include <QString>
+#include <chrono>
 #include <memory>
 
 class BoundedCaptureEngine : public AudioCaptureEngine {
 public:
-    static constexpr double defaultDeadline = 2.0;
+    using Duration = Clock::Duration;
+    static constexpr Duration defaultDeadline = std::chrono::seconds(2);
     static constexpr int defaultStuckLimit = 2;
-    static constexpr double defaultOrderWait = 0.5;
+    static constexpr Duration defaultOrderWait = std::chrono::milliseconds(500);
 
     using Log = std::function<void(const QString&)>;
     using Factory = std::function<std::unique_ptr<AudioCaptureEngine>()>;
 
-    BoundedCaptureEngine(double deadline, int stuckLimit, double orderWait, Log log, Factory make);
+    // `clock` (LiveClock::shared() when null) measures how long an abandoned
+    // engine stayed stuck. The waits themselves are real time: they bound a
+    // call that may never return on another thread.
+    BoundedCaptureEngine(Duration deadline, int stuckLimit, Duration orderWait, Log log, Factory make,
+                         Clock* clock = nullptr);
     ~BoundedCaptureEngine() override;
 
     bool isRunning() override;
@@ -59,9 +67,10 @@ private:
     void runIgnoringFailure(const char* operation, std::function<void(AudioCaptureEngine&)> body);
     void abandon(const std::shared_ptr<Slot>& slot, const char* operation);
 
-    double m_deadline;
+    Duration m_deadline;
     int m_stuckLimit;
-    double m_orderWait;
+    Duration m_orderWait;
+    Clock* m_clock;
     Log m_log;
     Factory m_make;
     std::shared_ptr<Slot> m_slot;
@@ -69,6 +78,6 @@ private:
     int m_stuck = 0;
     uint64_t m_created = 0;
     std::shared_ptr<Forwarder> m_forwarder;
-    // Held weakly by the completions queued on the main queue.
-    std::shared_ptr<int> m_alive = std::make_shared<int>(0);
+    // Watched by the completions queued on the main queue.
+    LifetimeGuard m_lifetime;
 };

@@ -495,6 +495,11 @@ qint64 RecordingArchive::savedAudioBytes(const QString& directory)
 
 QStringList RecordingArchive::pending(const QString& root)
 {
+    return pending(root, creationTime);
+}
+
+QStringList RecordingArchive::pending(const QString& root, const CreationTime& creationTime)
+{
     struct Entry {
         QString path;
         std::optional<__int128> created;

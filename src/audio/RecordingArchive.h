@@ -122,6 +122,12 @@ public:
     // Recordings waiting for a retry: folders with a manifest whose lock is
     // free at this moment, newest first.
     static QStringList pending(const QString& root = RecordingArchive::root());
+    // A folder's creation time in the file system (nanoseconds since the
+    // epoch); absent when it cannot be read.
+    using CreationTime = std::function<std::optional<__int128>(const QString& folder)>;
+    // As above, with the creation times read by `creationTime` (tests give
+    // their own: the file system's clock is not theirs to move).
+    static QStringList pending(const QString& root, const CreationTime& creationTime);
     static void discardPending(const QString& directory);
     static qint64 savedAudioBytes(const QString& directory);
     // Deletes finished recordings (complete, empty, or kept after an empty

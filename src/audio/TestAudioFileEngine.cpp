@@ -5,8 +5,6 @@
 
 #include <QFileInfo>
 #include <algorithm>
-#include <cmath>
-#include <ctime>
 
 namespace {
 
@@ -17,19 +15,19 @@ QString errorText(const std::exception& error)
     return QString::fromLocal8Bit(error.what());
 }
 
-}
-
-double TestAudioFileEngine::uptime()
+// Whole frames in `elapsed`, exactly (nanoseconds times the rate stays far
+// inside 64 bits for any real capture).
+long long framesIn(Clock::Duration elapsed)
 {
-    timespec now{};
-    ::clock_gettime(CLOCK_MONOTONIC, &now);
-    return double(now.tv_sec) + double(now.tv_nsec) / 1e9;
+    return elapsed.count() * static_cast<long long>(TestAudioFileEngine::sampleRate) / 1'000'000'000LL;
 }
 
-TestAudioFileEngine::TestAudioFileEngine(LogFunction log, ClockFunction clock, bool paced, NextClip nextClip,
+}
+
+TestAudioFileEngine::TestAudioFileEngine(LogFunction log, Clock& clock, bool paced, NextClip nextClip,
                                          TestAudioClip::Loader load)
     : m_log(std::move(log))
-    , m_clock(clock ? std::move(clock) : ClockFunction(&TestAudioFileEngine::uptime))
+    , m_clock(clock)
     , m_paced(paced)
     , m_nextClip(std::move(nextClip))
     , m_load(std::move(load))
@@ -91,7 +89,7 @@ void TestAudioFileEngine::installTap(TapBlock block, std::optional<AudioFormat>)
     std::lock_guard guard(m_lock);
     m_receiver = std::move(block);
     m_clip = std::move(samples);
-    m_clipStartedAt = m_clock();
+    m_clipStartedAt = m_clock.uptime();
     m_framesDelivered = 0;
 }
 
@@ -109,9 +107,23 @@ void TestAudioFileEngine::start()
     m_running = true;
     if (!m_paced)
         return;
-    // The queue is a member and outlives every event of this timer: the
-    // destructor cancels it before the queue's thread is joined.
-    m_timer = m_queue.every(std::chrono::milliseconds(20), [this] { deliverDueAudio(); });
+    // Deliveries run on the queue, like a sound server's callbacks. The
+    // queue is a member and outlives every one of them: the destructor
+    // cancels the pending one before the queue's thread is joined. A stop
+    // and a new start begin a new run, so a delivery of the old one still
+    // under way does not arm a second chain.
+    m_queue.async([this, run = ++m_pacingRun] { armPacing(run); });
+}
+
+void TestAudioFileEngine::armPacing(std::uint64_t run)
+{
+    std::lock_guard guard(m_lock);
+    if (!m_running || run != m_pacingRun)
+        return;
+    m_timer = m_clock.schedule(pacingInterval, [this, run] {
+        deliverDueAudio();
+        armPacing(run);
+    });
 }
 
 void TestAudioFileEngine::stop()
@@ -141,7 +153,7 @@ void TestAudioFileEngine::deliverDueAudio()
         std::lock_guard guard(m_lock);
         if (!m_running || !m_receiver)
             return;
-        const auto due = static_cast<long long>(std::floor((m_clock() - m_clipStartedAt) * sampleRate));
+        const long long due = framesIn(m_clock.uptime() - m_clipStartedAt);
         long long pending = due - m_framesDelivered;
         while (pending > 0) {
             const auto count = uint32_t(std::min<long long>(pending, maximumBufferFrames));

@@ -9,14 +9,15 @@
 #include <memory>
 
 class AudioCaptureEngine;
+class Clock;
 
 namespace TestAudioHook {
 
 // Nothing when no test-audio variable is set. Otherwise logs that the hook
-// is active and returns a paced engine fed by a clip queue over the
-// configuration.
+// is active and returns an engine fed by a clip queue over the
+// configuration, paced by `clock`.
 std::unique_ptr<AudioCaptureEngine> makeEngine(const QHash<QString, QString>& environment,
                                                std::function<void(const QString&)> log,
-                                               TestAudioClip::Loader load);
+                                               TestAudioClip::Loader load, Clock& clock);
 
 }

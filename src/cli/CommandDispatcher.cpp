@@ -1,5 +1,7 @@
 #include "cli/CommandDispatcher.h"
 
+#include "core/shared/SharedInstances.h"
+
 #include "cli/LaunchGuard.h"
 
 #include <cstdio>
@@ -122,6 +124,7 @@ CommandDispatcher::CommandDispatcher(PrintLine printLine, AppBundle bundle)
 
 CommandDispatcher& CommandDispatcher::shared()
 {
+    SharedInstances::registerReset(&CommandDispatcher::resetForTests);
     static CommandDispatcher dispatcher;
     return dispatcher;
 }
@@ -200,10 +203,15 @@ DispatchOutcome CommandDispatcher::dispatch(const QStringList& arguments) const
     return DispatchOutcome::exit(status);
 }
 
-void CommandDispatcher::resetForTests()
+void CommandDispatcher::forgetRegisteredRunners()
 {
     m_runners.clear();
     registerBuiltIns();
+}
+
+void CommandDispatcher::resetForTests()
+{
+    shared().forgetRegisteredRunners();
 }
 
 CommandDispatcher::PrintLine CommandDispatcher::standardOutput()

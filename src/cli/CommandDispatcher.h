@@ -20,7 +20,7 @@ public:
 
     // Lines go to `printLine` (standard output by default); the version line
     // reads `bundle`.
-    explicit CommandDispatcher(PrintLine printLine = standardOutput(), AppBundle bundle = AppBundle::main());
+    explicit CommandDispatcher(PrintLine printLine = standardOutput(), AppBundle bundle = AppBundle::shared());
     // The built-in runners refer to this object.
     CommandDispatcher(const CommandDispatcher&) = delete;
     CommandDispatcher& operator=(const CommandDispatcher&) = delete;
@@ -47,7 +47,9 @@ public:
     DispatchOutcome dispatch(const QStringList& arguments) const;
 
     // Forgets every registered runner except the built-in ones.
-    void resetForTests();
+    void forgetRegisteredRunners();
+    // The shared dispatcher forgets its registered runners.
+    static void resetForTests();
 
     static PrintLine standardOutput();
 

@@ -48,15 +48,15 @@ Decision decide(const QStringList& arguments, bool scratch);
 
 // A commands-only build: the build information says so with the Bool true,
 // or a marker file named like the executable plus ".scratch" sits beside it.
-bool scratchMark(const AppBundle& bundle = AppBundle::main());
+bool scratchMark(const AppBundle& bundle = AppBundle::shared());
 
 // Refuses (writes to standard error, exits 64 or 70) or returns the
 // arguments unchanged.
-QStringList checked(const QStringList& arguments, const AppBundle& bundle = AppBundle::main());
+QStringList checked(const QStringList& arguments, const AppBundle& bundle = AppBundle::shared());
 
 // Returns only when the application may start. A command still named here
 // is one no dispatcher branch handled: refused with status 64.
-void confirmAppMode(const QStringList& arguments, const AppBundle& bundle = AppBundle::main());
+void confirmAppMode(const QStringList& arguments, const AppBundle& bundle = AppBundle::shared());
 
 // The block written to standard error for a refusal: the error line, the
 // usage text and the marker line.

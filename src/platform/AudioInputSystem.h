@@ -25,6 +25,16 @@ public:
     virtual MicrophoneStatus microphoneStatus() = 0;
     virtual std::unique_ptr<AudioInputStream> makeStream() = 0;
 
-    // The sound server of this machine (PULSE_SERVER or the session's).
-    static std::shared_ptr<AudioInputSystem> live();
+    // The sound server the product asks: made on first use as this machine's
+    // (PULSE_SERVER or the session's). Holders keep what they were given
+    // across a reset.
+    static std::shared_ptr<AudioInputSystem> shared();
+    // Forgets the shared server; the next shared() makes a new one.
+    static void resetForTests();
+    // Makes `replacement` the shared server until the next reset (a fake).
+    static void resetForTests(std::shared_ptr<AudioInputSystem> replacement);
+
+private:
+    // This machine's sound server (platform/linux).
+    static std::shared_ptr<AudioInputSystem> makeLive();
 };

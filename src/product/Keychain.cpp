@@ -10,7 +10,10 @@
 #include "core/store/QtKeychainSecretStore.h"
 #include "core/store/SecretStore.h"
 #include "core/queue/SerialQueue.h"
+#include "core/shared/SharedInstances.h"
 #include "product/UITestEnvironment.h"
+
+#include <QCoreApplication>
 
 #include <QDir>
 #include <QFileInfo>
@@ -73,12 +76,28 @@ void ensureFolder(const QString& path, bool requirePrivate)
 struct SharedSlot {
     QMutex mutex;
     std::unique_ptr<Keychain> keychain;
+    std::optional<QString> directory;
+    bool endsWithApplication = false;
 };
 
 SharedSlot& sharedSlot()
 {
     static SharedSlot slot;
     return slot;
+}
+
+// Drops the shared store while the application object still exists: its
+// queue finishes the work already handed to it (a key just set is stored)
+// and its thread stops. After the application is gone Qt no longer delivers
+// the queue's quit message, and waiting for the thread would hang the exit.
+void endSharedStore()
+{
+    std::unique_ptr<Keychain> keychain;
+    {
+        auto& slot = sharedSlot();
+        QMutexLocker lock(&slot.mutex);
+        keychain = std::move(slot.keychain);
+    }
 }
 }
 
@@ -94,10 +113,20 @@ Keychain::~Keychain() = default;
 
 Keychain& Keychain::shared()
 {
+    SharedInstances::registerReset(&Keychain::resetForTests);
     auto& slot = sharedSlot();
+    {
+        QMutexLocker lock(&slot.mutex);
+        if (slot.keychain)
+            return *slot.keychain;
+    }
+    // Worked out outside the lock: finding the folder takes it too.
+    Options options = liveOptions();
     QMutexLocker lock(&slot.mutex);
     if (!slot.keychain) {
-        slot.keychain = std::make_unique<Keychain>(liveOptions());
+        if (!std::exchange(slot.endsWithApplication, true))
+            qAddPostRoutine(endSharedStore);
+        slot.keychain = std::make_unique<Keychain>(std::move(options));
         slot.keychain->preload(knownAccounts());
     }
     return *slot.keychain;
@@ -105,9 +134,10 @@ Keychain& Keychain::shared()
 
 void Keychain::resetForTests()
 {
+    endSharedStore();
     auto& slot = sharedSlot();
     QMutexLocker lock(&slot.mutex);
-    slot.keychain.reset();
+    slot.directory.reset();
 }
 
 Keychain::Options Keychain::liveOptions()
@@ -127,16 +157,25 @@ Keychain::Options Keychain::liveOptions()
 
 QString Keychain::directory()
 {
-    // In a UI-test run without a usable temporary folder the switch throws
-    // FileError: better no key store than the user's real folder.
-    static const QString folder = [] {
-        if (UITestEnvironment::active()) {
-            if (auto root = UITestEnvironment::storageRoot())
-                return QDir::cleanPath(*root);
-        }
-        return OsPlaces::supportDirectory();
-    }();
-    return folder;
+    SharedInstances::registerReset(&Keychain::resetForTests);
+    auto& slot = sharedSlot();
+    {
+        QMutexLocker lock(&slot.mutex);
+        if (slot.directory)
+            return *slot.directory;
+    }
+    // Found outside the lock: the UI-test switch may read files. In a UI-test
+    // run without a usable temporary folder it throws FileError: better no
+    // key store than the user's real folder.
+    QString folder = OsPlaces::supportDirectory();
+    if (UITestEnvironment::active()) {
+        if (auto root = UITestEnvironment::storageRoot())
+            folder = QDir::cleanPath(*root);
+    }
+    QMutexLocker lock(&slot.mutex);
+    if (!slot.directory)
+        slot.directory = folder;
+    return *slot.directory;
 }
 
 QString Keychain::keyFilePath() const

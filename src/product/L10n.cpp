@@ -1,5 +1,7 @@
 #include "product/L10n.h"
 
+#include "core/shared/SharedInstances.h"
+
 #include "core/text/IcuText.h"
 #include "core/l10n/MessageResolver.h"
 #include "core/io/ProcessContext.h"
@@ -29,6 +31,7 @@ struct State {
 
 State& state()
 {
+    SharedInstances::registerReset(&L10n::resetForTests);
     static State s;
     return s;
 }

@@ -8,14 +8,12 @@ ServiceDistributionMode resolveServiceDistributionMode(const std::optional<QStri
                                                : ServiceDistributionMode::hosted;
 }
 
+// Not cached here: the build information is read once by AppBundle::shared(),
+// so a test that resets it sees the mode follow.
 ServiceDistributionMode bundledServiceDistributionMode()
 {
-    static const ServiceDistributionMode mode = [] {
-        const std::optional<QJsonValue> value =
-            SettingsNeighbours::buildInformation(QStringLiteral("TalvenoraServiceMode"));
-        if (!value || !value->isString())
-            return ServiceDistributionMode::hosted;
-        return resolveServiceDistributionMode(value->toString());
-    }();
-    return mode;
+    const std::optional<QJsonValue> value = SettingsNeighbours::buildInformation(QStringLiteral("TalvenoraServiceMode"));
+    if (!value || !value->isString())
+        return ServiceDistributionMode::hosted;
+    return resolveServiceDistributionMode(value->toString());
 }

@@ -3,6 +3,7 @@
 #include "core/store/DefaultsStore.h"
 #include "core/store/InMemoryDefaults.h"
 #include "core/store/JsonFileDefaults.h"
+#include "core/shared/SharedInstances.h"
 #include "product/SettingsNeighbours.h"
 
 #include <QCoreApplication>
@@ -68,12 +69,25 @@ const QString keepUsageStatisticsKey = QStringLiteral("keepUsageStatistics");
 
 QMutex sharedMutex;
 std::unique_ptr<Settings> sharedInstance;
+bool endsWithApplication = false;
+
+// Drops the shared settings while the application object still exists, so
+// the defaults store behind them writes what is pending and stops its queue
+// (see JsonFileDefaults::shared).
+void endSharedSettings()
+{
+    std::unique_ptr<Settings> settings;
+    {
+        QMutexLocker lock(&sharedMutex);
+        settings = std::move(sharedInstance);
+    }
+}
 
 std::shared_ptr<DefaultsStore> chooseStore(std::shared_ptr<DefaultsStore> injected)
 {
     if (injected)
         return injected;
-    return Settings::defaultBackingStore(JsonFileDefaults::standard(),
+    return Settings::defaultBackingStore(JsonFileDefaults::shared(),
                                          SettingsNeighbours::fixtureLogDirectory().has_value());
 }
 
@@ -210,9 +224,12 @@ QString Settings::connectionMode() const
 
 Settings& Settings::shared()
 {
+    SharedInstances::registerReset(&Settings::resetForTests);
     QMutexLocker lock(&sharedMutex);
     if (!sharedInstance) {
         sharedInstance = std::make_unique<Settings>();
+        if (!std::exchange(endsWithApplication, true))
+            qAddPostRoutine(endSharedSettings);
         // Observable objects live on the main thread, whoever asks first.
         QCoreApplication* app = QCoreApplication::instance();
         if (app && sharedInstance->thread() != app->thread())
@@ -223,10 +240,7 @@ Settings& Settings::shared()
 
 void Settings::resetForTests()
 {
-    {
-        QMutexLocker lock(&sharedMutex);
-        sharedInstance.reset();
-    }
+    endSharedSettings();
     JsonFileDefaults::resetForTests();
 }
 

@@ -70,7 +70,7 @@ std::optional<QString> fixtureLogDirectory()
 
 std::optional<QJsonValue> buildInformation(const QString& key)
 {
-    const QJsonObject& info = AppBundle::main().info;
+    const QJsonObject& info = AppBundle::shared().info;
     if (!info.contains(key))
         return std::nullopt;
     return info.value(key);

@@ -35,7 +35,7 @@ bool anthropicKeyAvailable();
 std::optional<QString> fixtureLogDirectory();
 
 // One key of the build information compiled into the executable
-// (AppBundle::main()).
+// (AppBundle::shared()).
 std::optional<QJsonValue> buildInformation(const QString& key);
 
 }

@@ -1,5 +1,7 @@
 #include "product/TriggerKey.h"
 
+#include "core/shared/SharedInstances.h"
+
 #include "product/SettingsNeighbours.h"
 #include "product/TriggerKeyCaptureError.h"
 
@@ -237,6 +239,7 @@ QString TriggerKey::modifierLabel(quint64 modifiers)
 
 void TriggerKey::setLayoutLabels(LayoutLabels source)
 {
+    SharedInstances::registerReset(&TriggerKey::resetForTests);
     QMutexLocker lock(&layoutMutex);
     layoutSource = std::move(source);
 }

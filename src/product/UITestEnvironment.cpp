@@ -3,6 +3,7 @@
 #include "core/error/FileError.h"
 #include "core/io/OsPlaces.h"
 #include "core/io/ProcessContext.h"
+#include "core/shared/SharedInstances.h"
 #include "product/TestAudioHook.h"
 
 #include <QDir>
@@ -19,10 +20,12 @@ struct Values {
     std::optional<bool> active;
     std::optional<std::optional<QString>> storageRoot;
     std::optional<std::optional<QString>> fixtureLogDirectory;
+    std::optional<QString> freshTemporaryFolder;
 };
 
 Values& values()
 {
+    SharedInstances::registerReset(&UITestEnvironment::resetForTests);
     static Values v;
     return v;
 }
@@ -34,20 +37,21 @@ bool isFixtureRun(const QStringList& arguments, const QSet<QString>& harnessArgu
 
 // The per-user private temporary folder. Should it be unusable (for instance
 // taken over by another user), a fresh folder with an unpredictable name,
-// created 0700 by mkdtemp, takes its place rather than a guessable shared one.
-QString privateTemporaryFolder()
+// created 0700 by mkdtemp, takes its place rather than a guessable shared one;
+// it is made once and remembered in `v` (whose lock the caller holds).
+QString privateTemporaryFolder(Values& v)
 {
     try {
         return OsPlaces::privateTemporaryDirectory();
     } catch (const FileError&) {
     }
-    static const QString fresh = [] {
+    if (!v.freshTemporaryFolder) {
         QByteArray pattern = QFile::encodeName(OsPlaces::temporaryDirectory() + QStringLiteral("/vorlentic-XXXXXX"));
         if (!::mkdtemp(pattern.data()))
             throw FileError(FileError::Kind::mkdtemp, QStringLiteral("No private temporary folder can be made"));
-        return QFile::decodeName(pattern);
-    }();
-    return fresh;
+        v.freshTemporaryFolder = QFile::decodeName(pattern);
+    }
+    return *v.freshTemporaryFolder;
 }
 
 }
@@ -83,7 +87,7 @@ std::optional<QString> storageRoot()
     auto& v = values();
     QMutexLocker lock(&v.mutex);
     if (!v.storageRoot) {
-        v.storageRoot = on ? std::optional<QString>(privateTemporaryFolder()
+        v.storageRoot = on ? std::optional<QString>(privateTemporaryFolder(v)
                                                     + QStringLiteral("/TalvenoraDictation-UIPreview-")
                                                     + QString::number(::getpid()))
                            : std::nullopt;
@@ -99,7 +103,7 @@ std::optional<QString> fixtureLogDirectory()
         const QStringList arguments = ProcessContext::arguments();
         // The private temporary folder is only made for a fixture run.
         v.fixtureLogDirectory = isFixtureRun(arguments, v.harnessArguments)
-            ? fixtureLogDirectory(arguments, ProcessContext::environment(), privateTemporaryFolder(),
+            ? fixtureLogDirectory(arguments, ProcessContext::environment(), privateTemporaryFolder(v),
                                   v.harnessArguments)
             : std::nullopt;
     }
@@ -125,6 +129,7 @@ void resetForTests()
     v.active.reset();
     v.storageRoot.reset();
     v.fixtureLogDirectory.reset();
+    v.freshTemporaryFolder.reset();
 }
 
 }

@@ -1,9 +1,11 @@
 #include "audio/AudioCapture.h"
 #include "audio/AudioDevices.h"
+#include "platform/AudioInputSystem.h"
 #include "audio/AudioError.h"
 #include "platform/fake/FakeAudioInputSystem.h"
 
 #include "audio/FakeCaptureEngine.h"
+#include "core/time/VirtualClock.h"
 
 #include <QCoreApplication>
 #include <gtest/gtest.h>
@@ -11,6 +13,9 @@
 #include <algorithm>
 
 namespace {
+
+using namespace std::chrono_literals;
+using Duration = AudioCapture::Duration;
 
 class AudioCaptureTest : public ::testing::Test {
 protected:
@@ -27,13 +32,12 @@ protected:
         buds.id = 3;
         buds.description = QStringLiteral("Buds");
         system->setSources(std::vector<AudioSourceInfo> { mic, usb, buds });
-        AudioDevices::setSystemForTests(system);
+        AudioInputSystem::resetForTests(system);
 
         engine = std::make_shared<FakeCaptureEngine>();
         engine->devices = { { 1, {} }, { 2, {} }, { 3, { AudioFormat::float32(16000, 1), true } } };
     }
 
-    void TearDown() override { AudioDevices::resetForTests(); }
 
     std::unique_ptr<AudioCapture> makeCapture()
     {
@@ -43,8 +47,7 @@ protected:
             return preferBuiltIn ? builtIn : std::optional<uint32_t>(defaultInput);
         };
         options.builtInDevice = [this] { return builtIn; };
-        options.schedule = [this](double seconds, std::function<void()> work) { timers.push_back({ clock + seconds, std::move(work) }); };
-        options.now = [this] { return clock; };
+        options.clock = &clock;
         options.deviceAlive = [this](uint32_t id) { return engine->devices.count(id) > 0; };
         auto capture = std::make_unique<AudioCapture>(options);
         capture->setOnChunk([this](const QByteArray& chunk) { pcm += chunk; });
@@ -55,21 +58,15 @@ protected:
         return capture;
     }
 
-    // Moves the virtual clock on, running every check that falls due.
-    void advance(double seconds)
+    // Moves the virtual clock on, running every check that falls due, then
+    // what those checks queued for the main thread.
+    void advance(Duration by)
     {
-        clock += seconds;
-        for (;;) {
-            auto due = std::min_element(timers.begin(), timers.end(), [](auto& a, auto& b) { return a.first < b.first; });
-            if (due == timers.end() || due->first > clock + 1e-9)
-                break;
-            auto work = std::move(due->second);
-            timers.erase(due);
-            work();
-            pump();
-        }
+        clock.advance(by);
         pump();
     }
+
+    Duration now() const { return clock.uptime(); }
 
     static void pump() { QCoreApplication::processEvents(); }
 
@@ -79,8 +76,7 @@ protected:
     std::shared_ptr<FakeCaptureEngine> engine;
     std::optional<uint32_t> builtIn = 1;
     uint32_t defaultInput = 2;
-    double clock = 100;
-    std::vector<std::pair<double, std::function<void()>>> timers;
+    VirtualClock clock;
     QByteArray pcm;
     std::vector<float> levels;
     std::vector<std::exception_ptr> errors;
@@ -262,34 +258,34 @@ TEST_F(AudioCaptureTest, ABluetoothInputMustDeliverItsFirstBufferInTime)
         auto capture = makeCapture();
         capture->setPreferBuiltInMic(false);
         capture->start(24000);
-        EXPECT_EQ(capture->watchdogSilence(1.5, clock + 1.5), 0.0); // held while the check is pending
-        advance(1.6);
+        EXPECT_EQ(capture->watchdogSilence(1500ms, now() + 1500ms), 0ns); // held while the check is pending
+        advance(1600ms);
         engine->deliver(1600);
-        advance(0.4);
+        advance(400ms);
         EXPECT_EQ(engine->rebuilds, 0);
         EXPECT_TRUE(notices.isEmpty());
-        EXPECT_EQ(capture->watchdogSilence(3.0, clock), 3.0);
+        EXPECT_EQ(capture->watchdogSilence(3s, now()), 3s);
         capture->stop(false);
     }
     {
         // Silent: one rebuild, a fresh 2 s, then the built-in microphone.
         auto capture = makeCapture();
         capture->setPreferBuiltInMic(false);
-        const double startedAt = clock;
+        const Duration startedAt = now();
         capture->start(24000);
-        EXPECT_EQ(capture->watchdogSilence(2.9, startedAt + 2.9), 0.0);
-        advance(2.0);
+        EXPECT_EQ(capture->watchdogSilence(2900ms, startedAt + 2900ms), 0ns);
+        advance(2s);
         EXPECT_EQ(engine->rebuilds, 1);
         EXPECT_EQ(notices, QStringList { AudioCapture::restartBeforeAudioNotice() });
         EXPECT_EQ(engine->current, 3u);
-        advance(1.9);
+        advance(1900ms);
         EXPECT_EQ(engine->current, 3u);
-        advance(0.1);
+        advance(100ms);
         EXPECT_EQ(engine->current, 1u);
         EXPECT_EQ(notices.last(), AudioCapture::fallbackNotice(QStringLiteral("Buds"), false));
         EXPECT_EQ(engine->rebuilds, 1);
         // After the recovery the watchdog counts from the moment capture resumed.
-        EXPECT_NEAR(capture->watchdogSilence(10, clock + 0.5), 0.5, 1e-9);
+        EXPECT_EQ(capture->watchdogSilence(10s, now() + 500ms), 500ms);
         engine->deliver(4800);
         EXPECT_FALSE(pcm.isEmpty());
         EXPECT_TRUE(errors.empty());
@@ -303,17 +299,17 @@ TEST_F(AudioCaptureTest, ABluetoothInputThatFallsSilentMidRecordingIsReplaced)
     capture->setPreferBuiltInMic(false);
     capture->start(16000);
     engine->deliver(1600);
-    advance(2.0);
+    advance(2s);
     const int bytesBefore = int(pcm.size());
     const double secondsBefore = capture->capturedSeconds();
 
     // An unchanged-format notice, then silence: checked after 1.0 s.
     engine->configurationChange();
     pump();
-    advance(1.0);
+    advance(1s);
     EXPECT_EQ(engine->rebuilds, 1);
     EXPECT_EQ(interruptions, QStringList { AudioCapture::restartNotice() });
-    advance(2.0);
+    advance(2s);
     EXPECT_EQ(engine->current, 1u);
     EXPECT_EQ(interruptions.last(), AudioCapture::fallbackNotice(QStringLiteral("Buds"), true));
 
@@ -330,13 +326,13 @@ TEST_F(AudioCaptureTest, WithoutAFallbackSilenceIsLeftToTheWatchdog)
     auto capture = makeCapture();
     capture->setPreferBuiltInMic(true);
     capture->start(24000);
-    advance(2.0);
-    advance(2.0);
+    advance(2s);
+    advance(2s);
     EXPECT_EQ(engine->rebuilds, 1);
     EXPECT_EQ(engine->current, 3u);
     EXPECT_TRUE(errors.empty());
     // Nothing holds the watchdog any more; it counts from the recovery.
-    EXPECT_NEAR(capture->watchdogSilence(4.0, clock), 2.0, 1e-9);
+    EXPECT_EQ(capture->watchdogSilence(4s, now()), 2s);
 }
 
 TEST_F(AudioCaptureTest, ConfigurationChangesRestartOnceAndNeverAfterAStop)

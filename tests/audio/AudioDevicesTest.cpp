@@ -1,4 +1,5 @@
 #include "audio/AudioDevices.h"
+#include "platform/AudioInputSystem.h"
 #include "audio/AudioError.h"
 #include "audio/MicrophoneCaptureEngine.h"
 #include "platform/fake/FakeAudioInputSystem.h"
@@ -22,8 +23,7 @@ AudioSourceInfo source(uint32_t id, const QString& name, uint32_t channels, cons
 
 class AudioDevicesTest : public ::testing::Test {
 protected:
-    void SetUp() override { AudioDevices::setSystemForTests(system); }
-    void TearDown() override { AudioDevices::resetForTests(); }
+    void SetUp() override { AudioInputSystem::resetForTests(system); }
     std::shared_ptr<FakeAudioInputSystem> system = std::make_shared<FakeAudioInputSystem>();
 };
 

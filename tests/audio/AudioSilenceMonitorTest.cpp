@@ -1,4 +1,5 @@
 #include "audio/AudioSilenceMonitor.h"
+#include "core/time/Clock.h"
 
 #include <QtEndian>
 #include <cmath>
@@ -9,6 +10,12 @@
 namespace {
 
 constexpr double kRate = 16000;
+
+// A reading of the caller's clock, `seconds` after its origin.
+Clock::Duration at(double seconds)
+{
+    return std::chrono::duration_cast<Clock::Duration>(std::chrono::duration<double>(seconds));
+}
 constexpr double pi = 3.14159265358979323846;
 
 // Sample value (-1...1) at a time in seconds.
@@ -51,21 +58,21 @@ void feed(AudioSilenceMonitor& monitor, const QUuid& id, const Signal& signal, d
           double rate = kRate)
 {
     for (double t = from; t + 1e-9 < to; t += 0.1)
-        monitor.observe(render(signal, t, t + 0.1, rate), rate, id, t + 0.1);
+        monitor.observe(render(signal, t, t + 0.1, rate), rate, id, at(t + 0.1));
 }
 
 class AudioSilenceMonitorTest : public ::testing::Test {
 protected:
     AudioSilenceMonitor monitor;
     QUuid id = QUuid::createUuid();
-    void SetUp() override { monitor.reset(id, 0); }
+    void SetUp() override { monitor.reset(id, at(0)); }
 };
 
 TEST_F(AudioSilenceMonitorTest, SilenceFinishesAfterTwelveSeconds)
 {
     feed(monitor, id, silence, 0, 12);
-    EXPECT_FALSE(monitor.shouldFinish(id, 11.9));
-    EXPECT_TRUE(monitor.shouldFinish(id, 12.0));
+    EXPECT_FALSE(monitor.shouldFinish(id, at(11.9)));
+    EXPECT_TRUE(monitor.shouldFinish(id, at(12.0)));
     EXPECT_EQ(monitor.speechStatistics(id).audibleMilliseconds, 0);
     EXPECT_EQ(monitor.speechStatistics(id).peakDBFS, -std::numeric_limits<double>::infinity());
 }
@@ -75,8 +82,8 @@ TEST_F(AudioSilenceMonitorTest, SpeechMovesTheDeadline)
     feed(monitor, id, silence, 0, 5);
     feed(monitor, id, speech, 5, 6);
     feed(monitor, id, silence, 6, 10);
-    EXPECT_FALSE(monitor.shouldFinish(id, 17.5)) << "speech until 6 s";
-    EXPECT_TRUE(monitor.shouldFinish(id, 18.01));
+    EXPECT_FALSE(monitor.shouldFinish(id, at(17.5))) << "speech until 6 s";
+    EXPECT_TRUE(monitor.shouldFinish(id, at(18.01)));
 
     const auto stats = monitor.speechStatistics(id);
     EXPECT_GT(stats.audibleMilliseconds, 400);
@@ -94,67 +101,65 @@ TEST_F(AudioSilenceMonitorTest, SteadySoundsAndClicksAreNotSpeech)
         {"clicks", [](double t) { return std::fmod(t, 0.3) < 1.0 / kRate ? 0.6 : 0.0; }},
     };
     for (const auto& [name, signal] : cases) {
-        monitor.reset(id, 0);
+        monitor.reset(id, at(0));
         feed(monitor, id, signal, 0, 12.5);
-        EXPECT_TRUE(monitor.shouldFinish(id, 12.5)) << name;
+        EXPECT_TRUE(monitor.shouldFinish(id, at(12.5))) << name;
         EXPECT_EQ(monitor.speechStatistics(id).audibleMilliseconds, 0) << name;
     }
 }
 
 TEST_F(AudioSilenceMonitorTest, OnlyNewTranscriptWordsCount)
 {
-    monitor.noteTranscriptActivity(QStringLiteral("hello there"), id, 5);
-    monitor.noteTranscriptActivity(QStringLiteral(" hello\n there "), id, 8);
-    monitor.noteTranscriptActivity(QStringLiteral("   "), id, 8);
-    EXPECT_TRUE(monitor.shouldFinish(id, 17)) << "repeats do not extend";
-    monitor.noteTranscriptActivity(QStringLiteral("hello there friend"), id, 9);
-    EXPECT_FALSE(monitor.shouldFinish(id, 20.9));
-    monitor.noteTranscriptActivity(id, 10);
-    EXPECT_FALSE(monitor.shouldFinish(id, 21.9));
-    EXPECT_TRUE(monitor.shouldFinish(id, 22));
+    monitor.noteTranscriptActivity(QStringLiteral("hello there"), id, at(5));
+    monitor.noteTranscriptActivity(QStringLiteral(" hello\n there "), id, at(8));
+    monitor.noteTranscriptActivity(QStringLiteral("   "), id, at(8));
+    EXPECT_TRUE(monitor.shouldFinish(id, at(17))) << "repeats do not extend";
+    monitor.noteTranscriptActivity(QStringLiteral("hello there friend"), id, at(9));
+    EXPECT_FALSE(monitor.shouldFinish(id, at(20.9)));
+    monitor.noteTranscriptActivity(id, at(10));
+    EXPECT_FALSE(monitor.shouldFinish(id, at(21.9)));
+    EXPECT_TRUE(monitor.shouldFinish(id, at(22)));
 }
 
 TEST_F(AudioSilenceMonitorTest, CallsOutsideTheSessionOrOutOfOrderChangeNothing)
 {
     const QUuid old = QUuid::createUuid();
     const QByteArray loud = render(speech, 0, 0.1, kRate);
-    monitor.observe(loud, kRate, old, 1);
-    monitor.noteTranscriptActivity(QStringLiteral("late words"), old, 11);
-    monitor.noteTranscriptActivity(old, 11);
-    EXPECT_FALSE(monitor.shouldFinish(old, 100));
+    monitor.observe(loud, kRate, old, at(1));
+    monitor.noteTranscriptActivity(QStringLiteral("late words"), old, at(11));
+    monitor.noteTranscriptActivity(old, at(11));
+    EXPECT_FALSE(monitor.shouldFinish(old, at(100)));
     EXPECT_EQ(monitor.speechStatistics(old), AudioSilenceMonitor::SpeechStatistics::none());
 
     // Invalid chunks never reach the statistics.
-    monitor.observe(loud.left(loud.size() - 1), kRate, id, 1);
-    monitor.observe(loud, 7999, id, 1);
-    monitor.observe(loud, 192001, id, 1);
-    monitor.observe(loud, std::nan(""), id, 1);
-    monitor.observe(loud, kRate, id, std::numeric_limits<double>::infinity());
+    monitor.observe(loud.left(loud.size() - 1), kRate, id, at(1));
+    monitor.observe(loud, 7999, id, at(1));
+    monitor.observe(loud, 192001, id, at(1));
+    monitor.observe(loud, std::nan(""), id, at(1));
     EXPECT_EQ(monitor.speechStatistics(id), (AudioSilenceMonitor::SpeechStatistics{0, -std::numeric_limits<double>::infinity()}));
 
-    monitor.observe(render(silence, 0, 0.1, kRate), kRate, id, 2);
-    monitor.observe(loud, kRate, id, 1.5); // earlier than the last chunk
+    monitor.observe(render(silence, 0, 0.1, kRate), kRate, id, at(2));
+    monitor.observe(loud, kRate, id, at(1.5)); // earlier than the last chunk
     EXPECT_EQ(monitor.speechStatistics(id).peakDBFS, -std::numeric_limits<double>::infinity());
 
-    EXPECT_TRUE(monitor.shouldFinish(id, 12));
-    EXPECT_FALSE(monitor.shouldFinish(id, std::nan("")));
-    EXPECT_FALSE(monitor.shouldFinish(id, -1));
+    EXPECT_TRUE(monitor.shouldFinish(id, at(12)));
+    EXPECT_FALSE(monitor.shouldFinish(id, at(-1)));
 }
 
 TEST_F(AudioSilenceMonitorTest, FullScaleSampleAndRateChanges)
 {
     QByteArray minimum(2, Qt::Uninitialized);
     qToLittleEndian(qint16(-32768), minimum.data());
-    monitor.observe(minimum, kRate, id, 0.001);
+    monitor.observe(minimum, kRate, id, at(0.001));
     EXPECT_DOUBLE_EQ(monitor.speechStatistics(id).peakDBFS, 0.0);
 
     feed(monitor, id, speech, 0.1, 2.1);
     const long long spoken = monitor.speechStatistics(id).audibleMilliseconds;
     EXPECT_GT(spoken, 0);
     // A new rate starts a fresh window; what was measured stays.
-    monitor.observe(render(silence, 2.1, 2.2, 48000), 48000, id, 2.2);
+    monitor.observe(render(silence, 2.1, 2.2, 48000), 48000, id, at(2.2));
     EXPECT_EQ(monitor.speechStatistics(id).audibleMilliseconds, spoken);
-    EXPECT_FALSE(monitor.shouldFinish(id, 13.0));
+    EXPECT_FALSE(monitor.shouldFinish(id, at(13.0)));
     feed(monitor, id, speech, 2.2, 3.2, 48000);
     EXPECT_GT(monitor.speechStatistics(id).audibleMilliseconds, spoken);
 }

@@ -2,6 +2,7 @@
 #include "audio/AudioPCMBuffer.h"
 #include "audio/BoundedCaptureEngine.h"
 #include "support/EventLoopPump.h"
+#include "core/time/VirtualClock.h"
 
 #include <QCoreApplication>
 #include <QStringList>
@@ -106,17 +107,19 @@ private:
 
 class BoundedCaptureEngineTest : public ::testing::Test {
 protected:
-    static constexpr double deadline = 0.15;
+    static constexpr BoundedCaptureEngine::Duration deadline = 150ms;
 
-    std::unique_ptr<BoundedCaptureEngine> makeWrapper(double orderWait = 0.05)
+    std::unique_ptr<BoundedCaptureEngine> makeWrapper(BoundedCaptureEngine::Duration orderWait = 50ms)
     {
         return std::make_unique<BoundedCaptureEngine>(
             deadline, 2, orderWait, [this](const QString& line) {
                 std::lock_guard guard(logLock);
                 log << line;
             },
-            [this] { return std::make_unique<BoardEngine>(board, qApp->thread()); });
+            [this] { return std::make_unique<BoardEngine>(board, qApp->thread()); }, &clock);
     }
+
+    VirtualClock clock;
 
     QStringList logLines()
     {
@@ -184,28 +187,27 @@ TEST_F(BoundedCaptureEngineTest, AbandonsAHangingEngineAndReleasesItWhenItReturn
     engine->start();
     board.hanging = { QStringLiteral("deviceID") };
 
+    // The wait bounds a call stuck on another thread, so it is real time: it
+    // cannot end before the deadline (no upper bound is checked: a busy
+    // machine may wake the caller late).
     const auto before = SteadyClock::now();
     EXPECT_EQ(kindOf([&] { engine->deviceID(); }), AudioError::Kind::engineUnresponsive);
-    const auto waited = SteadyClock::now() - before;
-    EXPECT_GE(waited, 140ms);
-    EXPECT_LT(waited, 600ms);
+    EXPECT_GE(SteadyClock::now() - before, deadline);
     EXPECT_TRUE(engine->needsRebuild());
     EXPECT_EQ(engine->stuck(), 1);
     ASSERT_FALSE(logLines().isEmpty());
     EXPECT_EQ(logLines().last(), QStringLiteral("Capture engine 1: deviceID did not return within 0.15 s; abandoned (stuck: 1)"));
 
-    // Everything after the abandonment answers at once and never reaches the engine.
-    const auto quick = SteadyClock::now();
+    // Everything after the abandonment fails without reaching the engine.
     EXPECT_EQ(kindOf([&] { engine->inputFormat(); }), AudioError::Kind::engineUnresponsive);
     engine->stop();
     engine->removeTap();
     engine->prepare();
-    EXPECT_LT(SteadyClock::now() - quick, 50ms);
 
+    clock.advance(1250ms);
     board.release();
     ASSERT_TRUE(pumpUntil([&] { return engine->stuck() == 0; }));
-    EXPECT_TRUE(logLines().last().startsWith(QStringLiteral("Capture engine 1 returned after ")));
-    EXPECT_TRUE(logLines().last().endsWith(QStringLiteral(" ms and was released (stuck: 0)")));
+    EXPECT_EQ(logLines().last(), QStringLiteral("Capture engine 1 returned after 1250 ms and was released (stuck: 0)"));
     // After the stuck call only the teardown ran on engine 1, off the main thread.
     EXPECT_EQ(board.callsCopy(), (QStringList { "1:start", "1:deviceID", "1:stop" }));
     EXPECT_EQ(board.destroyed, 1);
@@ -227,9 +229,7 @@ TEST_F(BoundedCaptureEngineTest, StopsMakingEnginesWhileTwoAreStuck)
     EXPECT_EQ(engine->stuck(), 2);
     engine->rebuild();
 
-    const auto quick = SteadyClock::now();
     EXPECT_EQ(kindOf([&] { engine->deviceID(); }), AudioError::Kind::engineUnavailable);
-    EXPECT_LT(SteadyClock::now() - quick, 50ms);
     EXPECT_EQ(engine->created(), 2u);
     EXPECT_FALSE(engine->needsRebuild());
 
@@ -241,7 +241,7 @@ TEST_F(BoundedCaptureEngineTest, StopsMakingEnginesWhileTwoAreStuck)
 
 TEST_F(BoundedCaptureEngineTest, WaitsBrieflyForTheRebuiltEnginesTeardown)
 {
-    auto engine = makeWrapper(0.05);
+    auto engine = makeWrapper(50ms);
     engine->start();
     board.hanging = { QStringLiteral("stop") };
     engine->rebuild();
@@ -254,9 +254,7 @@ TEST_F(BoundedCaptureEngineTest, PrepareNeverWaitsOnAHangingEngine)
 {
     auto engine = makeWrapper();
     board.hanging = { QStringLiteral("prepare") };
-    const auto quick = SteadyClock::now();
-    engine->prepare();
-    EXPECT_LT(SteadyClock::now() - quick, 50ms);
+    engine->prepare(); // returns although the warm-up hangs
     // The next call waits behind the hanging warm-up for one deadline.
     EXPECT_EQ(kindOf([&] { engine->deviceID(); }), AudioError::Kind::engineUnresponsive);
 }

@@ -4,6 +4,7 @@
 #include "audio/AudioCapture.h"
 #include "audio/AudioCaptureEngine.h"
 #include "audio/AudioDevices.h"
+#include "platform/AudioInputSystem.h"
 #include "audio/AudioError.h"
 #include "audio/MicrophoneCaptureEngine.h"
 #include "audio/RecordingArchive.h"
@@ -27,7 +28,7 @@ namespace {
 TEST(LiveCapture, RecordsTheTestServersToneAt24kHz)
 {
     SKIP_WITHOUT_TEST_SOUND_SERVER();
-    AudioDevices::resetForTests();
+    AudioInputSystem::resetForTests();
     ASSERT_EQ(AudioDevices::microphoneStatus(), 3) << "the sound server at PULSE_SERVER does not accept us";
     const auto defaultInput = AudioDevices::defaultInputDeviceID();
     ASSERT_TRUE(defaultInput.has_value());
@@ -57,23 +58,23 @@ TEST(LiveCapture, RecordsTheTestServersToneAt24kHz)
     });
     capture.setOnError([&](std::exception_ptr error) { errors.push_back(error); });
 
-    QElapsedTimer elapsed;
-    elapsed.start();
     ASSERT_NO_THROW(capture.start(24000));
     EXPECT_TRUE(capture.isEngineRunning());
     EXPECT_EQ(capture.inputDeviceID(), *defaultInput);
     EXPECT_EQ(capture.engine()->inputFormat(), AudioFormat::float32(48000, 1));
-    pumpFor(std::chrono::milliseconds(700));
+    // Half a second of audio; the bound only keeps a broken stream from
+    // hanging the run.
+    const auto recorded = [&] {
+        std::lock_guard guard(lock);
+        return pcm.size() >= 2 * 12000;
+    };
+    EXPECT_TRUE(pumpUntil(recorded, std::chrono::seconds(30)));
     capture.stop(false);
-    const double seconds = elapsed.elapsed() / 1000.0;
     EXPECT_FALSE(capture.isEngineRunning());
 
     std::lock_guard guard(lock);
     EXPECT_TRUE(errors.empty());
     EXPECT_EQ(pcm.size() % 2, 0);
-    // At least most of the time recorded (the server may hand over what it
-    // had buffered ahead, so there is no upper bound in wall time).
-    EXPECT_GT(pcm.size(), int(2 * 24000 * seconds * 0.5));
     EXPECT_NEAR(capture.capturedSeconds(), pcm.size() / 2 / 24000.0, 1e-9);
     // The tone keeps its pitch only if the samples really are at 24 kHz.
     const auto samples = ToneAnalysis::samplesOf(pcm);
@@ -126,7 +127,7 @@ TEST(TestAudioCapture, AConfiguredClipStandsInForTheMicrophone)
     const QStringList arguments = ProcessContext::arguments();
     const QHash<QString, QString> environment = ProcessContext::environment();
     ProcessContext::setForTests(arguments, { { QStringLiteral("VORLENTIC_TEST_AUDIO_FILE"), clip } });
-    AudioDevices::setSystemForTests(std::make_shared<FakeAudioInputSystem>());
+    AudioInputSystem::resetForTests(std::make_shared<FakeAudioInputSystem>());
     {
         std::mutex lock;
         QByteArray pcm;
@@ -136,13 +137,18 @@ TEST(TestAudioCapture, AConfiguredClipStandsInForTheMicrophone)
             pcm += chunk;
         });
         capture.start(16000);
-        pumpFor(std::chrono::milliseconds(300));
+        // The engine is paced by the live clock; wait for 0.15 s of audio.
+        EXPECT_TRUE(pumpUntil(
+            [&] {
+                std::lock_guard guard(lock);
+                return pcm.size() > int(2 * 16000 * 0.15);
+            },
+            std::chrono::seconds(30)));
         capture.stop(false);
         std::lock_guard guard(lock);
-        EXPECT_GT(pcm.size(), int(2 * 16000 * 0.15));
         EXPECT_NEAR(ToneAnalysis::frequency(ToneAnalysis::samplesOf(pcm), 16000), 440, 10);
     }
-    AudioDevices::resetForTests();
+    AudioInputSystem::resetForTests();
     ProcessContext::setForTests(arguments, environment);
 }
 

@@ -5,6 +5,7 @@
 #include "core/time/VirtualClock.h"
 
 #include <QDir>
+#include <QHash>
 #include <QFile>
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -436,7 +437,6 @@ TEST_F(RecordingArchiveTest, PendingListsFreeRecordingsNewestFirst)
     auto older = make();
     older->close();
     older->releaseOwnership();
-    ::usleep(20000);
     auto newer = make();
     newer->close();
     newer->releaseOwnership();
@@ -445,7 +445,23 @@ TEST_F(RecordingArchiveTest, PendingListsFreeRecordingsNewestFirst)
     QDir(root()).mkdir(QStringLiteral(".hidden"));
     QFile::copy(newer->directory() + QStringLiteral("/manifest.json"), root() + QStringLiteral("/.hidden/manifest.json"));
 
-    EXPECT_EQ(RecordingArchive::pending(root()), (QStringList{newer->directory(), older->directory()}));
+    // The order comes from the file system's creation times, which the test
+    // gives itself rather than waiting for the kernel's clock to move on.
+    QHash<QString, __int128> created{{older->directory(), 100}, {newer->directory(), 200}};
+    const auto creationTime = [&created](const QString& folder) -> std::optional<__int128> {
+        if (!created.contains(folder))
+            return std::nullopt;
+        return created.value(folder);
+    };
+    EXPECT_EQ(RecordingArchive::pending(root(), creationTime), (QStringList{newer->directory(), older->directory()}));
+    created[older->directory()] = 300;
+    EXPECT_EQ(RecordingArchive::pending(root(), creationTime), (QStringList{older->directory(), newer->directory()}));
+    created.remove(older->directory());
+    EXPECT_EQ(RecordingArchive::pending(root(), creationTime), (QStringList{newer->directory(), older->directory()}))
+        << "an unreadable creation time counts as the distant past";
+    // The file system's own creation times put the two in some order and
+    // leave out the live recording and the hidden folder.
+    EXPECT_EQ(RecordingArchive::pending(root()).size(), 2);
     EXPECT_TRUE(RecordingArchive::pending(temp.filePath(QStringLiteral("missing"))).isEmpty());
     EXPECT_EQ(RecordingArchive::savedAudioBytes(live->directory()), 0);
     live->append(pcm(64));

@@ -5,16 +5,19 @@
 #include "audio/TestAudioHookEngine.h"
 
 #include "core/error/AppError.h"
+#include "core/time/VirtualClock.h"
+#include "support/EventLoopPump.h"
 
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
-#include <QThread>
 #include <atomic>
 #include <gtest/gtest.h>
 #include <mutex>
 
 namespace {
+
+using namespace std::chrono_literals;
 
 void touch(const QString& path, const QByteArray& content = "x")
 {
@@ -37,7 +40,8 @@ TEST(TestAudioHookConfiguration, ReadsTheThreeVariables)
     EXPECT_FALSE(TestAudioHook::configuration({{TestAudioHook::fileVariable, QStringLiteral("  \n")},
                                                 {TestAudioHook::directoryVariable, QString()}})
                      .has_value());
-    EXPECT_EQ(TestAudioHook::makeEngine({}, [](const QString&) {}, nullptr), nullptr);
+    VirtualClock clock;
+    EXPECT_EQ(TestAudioHook::makeEngine({}, [](const QString&) {}, nullptr, clock), nullptr);
 
     const auto config = TestAudioHook::configuration({{TestAudioHook::fileVariable, QStringLiteral(" /a/b/../c.wav ")},
                                                       {TestAudioHook::controlVariable, QStringLiteral("~/next")}});
@@ -48,7 +52,7 @@ TEST(TestAudioHookConfiguration, ReadsTheThreeVariables)
 
     LogLines log;
     const auto engine = TestAudioHook::makeEngine({{TestAudioHook::controlVariable, QStringLiteral("/tmp/next")}},
-                                                  log.sink(), nullptr);
+                                                  log.sink(), nullptr, clock);
     EXPECT_NE(engine, nullptr);
     EXPECT_EQ(*log.lines, QStringList{QStringLiteral("test audio: hook active (next-file); the microphone is not used")});
 }
@@ -128,11 +132,11 @@ TestAudioClip::Decoded ramp(std::size_t frames, double seconds)
 
 TEST(TestAudioFileEngine, DeliversTheClipAtRealTimeThenSilence)
 {
-    auto now = std::make_shared<double>(64.0); // steps below are exact in binary
+    VirtualClock clock;
     LogLines log;
     std::vector<std::optional<QString>> clips = {QStringLiteral("/clips/half.wav"), QStringLiteral("/clips/bad.wav")};
     TestAudioFileEngine engine(
-        log.sink(), [now] { return *now; }, false,
+        log.sink(), clock, false,
         [&clips]() -> std::optional<QString> {
             auto c = clips.front();
             clips.erase(clips.begin());
@@ -153,11 +157,11 @@ TEST(TestAudioFileEngine, DeliversTheClipAtRealTimeThenSilence)
     EXPECT_TRUE(tap.sizes().empty()) << "nothing before start";
 
     engine.start();
-    *now += 0.03125;
+    clock.advance(31250us);
     engine.deliverDueAudio();
-    *now += 0.375; // a late timer: the backlog comes in buffers of at most 100 ms
+    clock.advance(375ms); // a late timer: the backlog comes in buffers of at most 100 ms
     engine.deliverDueAudio();
-    *now += 0.59375;
+    clock.advance(593750us);
     engine.deliverDueAudio();
     EXPECT_EQ(tap.sizes(), (std::vector<uint32_t>{1500, 4800, 4800, 4800, 3600, 4800, 4800, 4800, 4800, 4800, 4500}));
     const std::vector<float> audio = tap.samples();
@@ -167,7 +171,7 @@ TEST(TestAudioFileEngine, DeliversTheClipAtRealTimeThenSilence)
     EXPECT_TRUE(std::all_of(audio.begin() + 24000, audio.end(), [](float s) { return s == 0.0f; }));
 
     engine.stop();
-    *now += 1;
+    clock.advance(1s);
     engine.deliverDueAudio();
     EXPECT_EQ(tap.samples().size(), 48000u) << "nothing after stop";
 
@@ -178,7 +182,7 @@ TEST(TestAudioFileEngine, DeliversTheClipAtRealTimeThenSilence)
     EXPECT_EQ(log.lines->last(),
               QStringLiteral("test audio: cannot read bad.wav (Cannot prepare test audio conversion); delivering silence"));
     engine.start();
-    *now += 0.0625;
+    clock.advance(62500us);
     engine.deliverDueAudio();
     EXPECT_EQ(second.samples(), std::vector<float>(3000, 0.0f));
     engine.rebuild();
@@ -186,22 +190,39 @@ TEST(TestAudioFileEngine, DeliversTheClipAtRealTimeThenSilence)
     EXPECT_EQ(engine.deviceID(), 0u);
 }
 
+// The deliveries run on the engine's queue; each step waits (boundedly) for
+// the queue to have armed the next one or to have delivered, never for time.
 TEST(TestAudioFileEngine, PacedByItsOwnTimer)
 {
-    TestAudioFileEngine engine([](const QString&) {}, nullptr, true, [] { return std::optional<QString>(); }, nullptr);
+    VirtualClock clock;
+    TestAudioFileEngine engine([](const QString&) {}, clock, true, [] { return std::optional<QString>(); }, nullptr);
     Tap tap;
     engine.installTap(tap.block(), std::nullopt);
     engine.start();
-    QThread::msleep(200);
+    const auto armed = [&] { return clock.pendingTimers() == 1; };
+    for (std::size_t tick = 1; tick <= 10; ++tick) {
+        ASSERT_TRUE(pumpUntil(armed, 20s)) << "tick " << tick << " was not armed";
+        clock.advance(19ms);
+        ASSERT_EQ(clock.pendingTimers(), 1) << "not due before 20 ms";
+        clock.advance(1ms);
+        ASSERT_TRUE(pumpUntil([&] { return tap.sizes().size() == tick; }, 20s)) << "tick " << tick;
+    }
+    // One 20 ms buffer per tick, not one burst.
+    EXPECT_EQ(tap.sizes(), std::vector<uint32_t>(10, 960));
+
+    ASSERT_TRUE(pumpUntil(armed, 20s));
     engine.stop();
-    const std::size_t delivered = tap.samples().size();
-    const std::size_t buffers = tap.sizes().size();
-    // About 200 ms of frames, arriving in many small buffers, not one burst.
-    EXPECT_GE(delivered, 48000u * 120 / 1000);
-    EXPECT_LE(delivered, 48000u * 260 / 1000);
-    EXPECT_GE(buffers, 4u);
-    QThread::msleep(60);
-    EXPECT_EQ(tap.samples().size(), delivered) << "nothing after stop";
+    EXPECT_EQ(clock.pendingTimers(), 0) << "stopping cancels the armed delivery";
+    clock.advance(1s);
+    EXPECT_EQ(clock.pendingTimers(), 0);
+    EXPECT_EQ(tap.samples().size(), 9600u) << "nothing after stop";
+
+    // A new start paces again from the next tick, with one chain only.
+    engine.start();
+    ASSERT_TRUE(pumpUntil(armed, 20s));
+    clock.advance(20ms);
+    ASSERT_TRUE(pumpUntil(armed, 20s));
+    EXPECT_EQ(clock.pendingTimers(), 1);
 }
 
 }

@@ -157,7 +157,7 @@ TEST_F(CommandDispatcherTest, RegistrationMustMatchTheTable)
 
     dispatcher.registerRunner("--selftest", flag(true));
     EXPECT_TRUE(dispatcher.handles("--selftest"));
-    dispatcher.resetForTests();
+    dispatcher.forgetRegisteredRunners();
     EXPECT_FALSE(dispatcher.handles("--selftest"));
     EXPECT_TRUE(dispatcher.handles("--version"));
 }

@@ -108,8 +108,8 @@ TEST(LaunchDecision, ScratchMarkReadsTheBuildInformationThenTheMarkerFile)
 
 TEST(LaunchDecision, CompiledBuildInformationIsNoScratchBuild)
 {
-    EXPECT_TRUE(AppBundle::main().info.contains("CFBundleShortVersionString"));
-    EXPECT_FALSE(AppBundle::main().executablePath.isEmpty());
+    EXPECT_TRUE(AppBundle::shared().info.contains("CFBundleShortVersionString"));
+    EXPECT_FALSE(AppBundle::shared().executablePath.isEmpty());
     EXPECT_FALSE(LaunchGuard::scratchMark());
 }
 

@@ -7,6 +7,7 @@
 #include "support/TestSoundServer.h"
 
 #include <QElapsedTimer>
+#include <condition_variable>
 #include <QProcess>
 #include <QThread>
 #include <gtest/gtest.h>
@@ -49,6 +50,7 @@ TEST(PulseAudioInputSystem, AStreamDeliversFloatBlocksOnItsOwnThread)
     auto stream = system.makeStream();
     EXPECT_EQ(stream->sourceFormat(), (AudioInputFormat { 48000, 1 }));
     std::mutex lock;
+    std::condition_variable arrived;
     uint32_t frames = 0;
     bool offCallerThread = true;
     QThread* caller = QThread::currentThread();
@@ -56,10 +58,16 @@ TEST(PulseAudioInputSystem, AStreamDeliversFloatBlocksOnItsOwnThread)
         std::lock_guard guard(lock);
         frames += count;
         offCallerThread = offCallerThread && QThread::currentThread() != caller && format == AudioInputFormat { 48000, 1 };
+        arrived.notify_all();
     });
     ASSERT_NO_THROW(stream->start());
     EXPECT_TRUE(stream->isRunning());
-    QThread::msleep(400);
+    // A tenth of a second of audio; the bound only keeps a broken server
+    // from hanging the run, a loaded machine may take a while to deliver.
+    {
+        std::unique_lock guard(lock);
+        arrived.wait_for(guard, std::chrono::seconds(20), [&] { return frames > 48000u / 10; });
+    }
     stream->stop();
     EXPECT_FALSE(stream->isRunning());
     std::lock_guard guard(lock);

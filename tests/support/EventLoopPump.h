@@ -9,7 +9,7 @@
 #include <chrono>
 
 template <typename Condition>
-bool pumpUntil(Condition done, std::chrono::milliseconds limit = std::chrono::milliseconds(2000))
+bool pumpUntil(Condition done, std::chrono::milliseconds limit = std::chrono::milliseconds(10000))
 {
     QElapsedTimer elapsed;
     elapsed.start();

@@ -1,8 +1,12 @@
 #include "core/io/AppBundle.h"
 
+#include "core/shared/SharedInstances.h"
+
 #include <QFile>
 #include <QJsonDocument>
 #include <filesystem>
+#include <memory>
+#include <mutex>
 #include <system_error>
 
 // The resource lives in a static library: nothing references its
@@ -32,12 +36,34 @@ QString runningExecutablePath()
     return QString::fromStdString(path.string());
 }
 
+struct SharedBundle {
+    std::mutex lock;
+    std::unique_ptr<const AppBundle> bundle;
+};
+
+SharedBundle& sharedBundle()
+{
+    static SharedBundle slot;
+    return slot;
 }
 
-const AppBundle& AppBundle::main()
+}
+
+const AppBundle& AppBundle::shared()
 {
-    static const AppBundle bundle{readBuildInformation(), runningExecutablePath()};
-    return bundle;
+    SharedInstances::registerReset(&AppBundle::resetForTests);
+    SharedBundle& slot = sharedBundle();
+    std::lock_guard guard(slot.lock);
+    if (!slot.bundle)
+        slot.bundle = std::make_unique<const AppBundle>(AppBundle{readBuildInformation(), runningExecutablePath()});
+    return *slot.bundle;
+}
+
+void AppBundle::resetForTests()
+{
+    SharedBundle& slot = sharedBundle();
+    std::lock_guard guard(slot.lock);
+    slot.bundle.reset();
 }
 
 QString AppBundle::shortVersion() const

@@ -14,8 +14,10 @@ struct AppBundle {
 
     // The running executable: the compiled-in build information and the
     // executable's real path (/proc/self/exe), readable before any Qt
-    // application object exists.
-    static const AppBundle& main();
+    // application object exists. Read on first use.
+    static const AppBundle& shared();
+    // Forgets what was read; the next shared() reads it again.
+    static void resetForTests();
 
     // "CFBundleShortVersionString" when it is a string, else "dev".
     QString shortVersion() const;

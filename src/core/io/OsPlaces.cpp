@@ -2,6 +2,7 @@
 
 #include "core/io/AtomicFile.h"
 #include "core/error/FileError.h"
+#include "core/shared/SharedInstances.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -10,6 +11,17 @@
 
 namespace {
 const QString productFolder = QStringLiteral("Vorlentic");
+
+struct PrivateTemporary {
+    QMutex mutex;
+    QString folder;
+};
+
+PrivateTemporary& privateTemporary()
+{
+    static PrivateTemporary remembered;
+    return remembered;
+}
 
 QString xdg(const char* variable, const QString& fallbackUnderHome)
 {
@@ -55,9 +67,9 @@ QString temporaryDirectory()
 
 QString privateTemporaryDirectory()
 {
-    static QMutex mutex;
-    static QString cached;
-    QMutexLocker lock(&mutex);
+    SharedInstances::registerReset(&OsPlaces::resetForTests);
+    QMutexLocker lock(&privateTemporary().mutex);
+    QString& cached = privateTemporary().folder;
     if (!cached.isEmpty())
         return cached;
     const QString runtime = qEnvironmentVariable("XDG_RUNTIME_DIR");
@@ -75,6 +87,12 @@ QString privateTemporaryDirectory()
     AtomicFile::ensureDirectory(candidate, 0700, true);
     cached = candidate;
     return cached;
+}
+
+void resetForTests()
+{
+    QMutexLocker lock(&privateTemporary().mutex);
+    privateTemporary().folder.clear();
 }
 
 }

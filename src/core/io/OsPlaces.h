@@ -14,6 +14,9 @@ QString homeDirectory();
 QString temporaryDirectory();
 // A folder only this user can use: $XDG_RUNTIME_DIR when it is set and
 // private, else a 0700 folder under the temporary folder named after the
-// user id and checked for ownership. Created on first use; throws FileError.
+// user id and checked for ownership. Created on first use and remembered
+// for the process; throws FileError.
 QString privateTemporaryDirectory();
+// Forgets the remembered private temporary folder.
+void resetForTests();
 }

@@ -6,6 +6,9 @@
 #include "core/log/Log.h"
 #include "core/io/OsPlaces.h"
 #include "core/queue/SerialQueue.h"
+#include "core/shared/SharedInstances.h"
+
+#include <QCoreApplication>
 
 #include <QFileInfo>
 #include <QJsonDocument>
@@ -16,8 +19,9 @@ namespace {
 // Far above any real preferences file; a larger one is not ours to parse.
 constexpr qint64 maximumFileBytes = 8 * 1024 * 1024;
 
-QMutex standardMutex;
-std::shared_ptr<JsonFileDefaults> standardStore;
+QMutex sharedMutex;
+std::shared_ptr<JsonFileDefaults> sharedStore;
+bool endsWithApplication = false;
 
 }
 
@@ -34,25 +38,32 @@ JsonFileDefaults::~JsonFileDefaults()
     m_queue.reset();
 }
 
-std::shared_ptr<JsonFileDefaults> JsonFileDefaults::standard()
+std::shared_ptr<JsonFileDefaults> JsonFileDefaults::shared()
 {
-    QMutexLocker lock(&standardMutex);
-    if (!standardStore)
-        standardStore = std::make_shared<JsonFileDefaults>(standardPath());
-    return standardStore;
+    SharedInstances::registerReset(&JsonFileDefaults::resetForTests);
+    QMutexLocker lock(&sharedMutex);
+    if (!sharedStore) {
+        if (!std::exchange(endsWithApplication, true))
+            qAddPostRoutine(&JsonFileDefaults::resetForTests);
+        sharedStore = std::make_shared<JsonFileDefaults>(sharedPath());
+    }
+    return sharedStore;
 }
 
-QString JsonFileDefaults::standardPath()
+QString JsonFileDefaults::sharedPath()
 {
     return OsPlaces::configDirectory() + QStringLiteral("/defaults.json");
 }
 
+// Also the exit routine: the change made just before exit reaches the disk.
+// A holder that keeps the store (the shared Settings) is released first, in
+// its own routine, so the store's queue normally stops here.
 void JsonFileDefaults::resetForTests()
 {
     std::shared_ptr<JsonFileDefaults> store;
     {
-        QMutexLocker lock(&standardMutex);
-        store = std::move(standardStore);
+        QMutexLocker lock(&sharedMutex);
+        store = std::move(sharedStore);
     }
     if (store)
         store->flush();

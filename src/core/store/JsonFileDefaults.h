@@ -20,10 +20,12 @@ public:
     JsonFileDefaults(const JsonFileDefaults&) = delete;
     JsonFileDefaults& operator=(const JsonFileDefaults&) = delete;
 
-    // The standard user defaults: "defaults.json" in the config folder.
-    static std::shared_ptr<JsonFileDefaults> standard();
-    static QString standardPath();
-    // Writes what is pending and forgets the standard store.
+    // The user's defaults: "defaults.json" in the config folder. Made on
+    // first use; written out and stopped while the application object still
+    // exists (a queue cannot be stopped once it is gone).
+    static std::shared_ptr<JsonFileDefaults> shared();
+    static QString sharedPath();
+    // Writes what is pending and forgets the shared store.
     static void resetForTests();
 
     const QString& path() const { return m_path; }

@@ -50,8 +50,7 @@ std::unique_ptr<AudioInputStream> PulseAudioInputSystem::makeStream()
     return std::make_unique<PulseInputStream>();
 }
 
-std::shared_ptr<AudioInputSystem> AudioInputSystem::live()
+std::shared_ptr<AudioInputSystem> AudioInputSystem::makeLive()
 {
-    static const std::shared_ptr<AudioInputSystem> system = std::make_shared<PulseAudioInputSystem>();
-    return system;
+    return std::make_shared<PulseAudioInputSystem>();
 }
