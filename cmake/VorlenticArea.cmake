@@ -1,6 +1,74 @@
 # One static library per area. Sources are picked up from the area's folder
 # (and its platform sub-folders), so adding a file needs no edit here.
+include(GoogleTest)
+
 set(VRL_AREAS "")
+
+# The precompiled headers: stable headers that most files include, compiled
+# once and reused by every library, test executable and benchmark. Put only
+# headers here that rarely change and that many files use: a change to any of
+# them rebuilds everything.
+set(VRL_PCH_HEADERS
+  <QtCore/QString> <QtCore/QStringList> <QtCore/QByteArray> <QtCore/QList> <QtCore/QHash>
+  <QtCore/QObject> <QtCore/QDir> <QtCore/QFile> <QtCore/QFileInfo> <QtCore/QMutex>
+  <QtCore/QJsonObject> <QtCore/QJsonArray> <QtCore/QJsonValue> <QtCore/QJsonDocument>
+  <QtCore/QDateTime> <QCoro/QCoroTask>
+  <algorithm> <atomic> <chrono> <cmath> <cstdint> <exception> <functional> <memory> <mutex>
+  <optional> <vector>)
+set(VRL_TEST_PCH_HEADERS ${VRL_PCH_HEADERS}
+  <QtCore/QTemporaryDir> <gtest/gtest.h> <gmock/gmock.h>)
+
+# The target that owns the precompiled header of one kind (pch: libraries and
+# benchmarks; test_pch: test executables, GoogleTest included) for targets
+# whose private Qt switches (QT_* definitions such as QT_NO_CAST_FROM_ASCII)
+# are `switches`. GCC uses a precompiled header only where every macro it
+# reads is defined as when it was built (-Winvalid-pch warns otherwise, and
+# the file is then compiled from the plain headers), so each set of switches
+# gets one owner; targets without any share `vrl_pch` and `vrl_test_pch`.
+function(vrl_pch_owner out kind switches)
+  set(owner vrl_${kind})
+  foreach(switch IN LISTS switches)
+    string(MAKE_C_IDENTIFIER "${switch}" id)
+    string(TOLOWER "${id}" id)
+    string(APPEND owner "_${id}")
+  endforeach()
+  if(NOT TARGET ${owner})
+    add_library(${owner} OBJECT EXCLUDE_FROM_ALL "${PROJECT_SOURCE_DIR}/cmake/empty.cpp")
+    set_target_properties(${owner} PROPERTIES AUTOMOC OFF AUTORCC OFF AUTOUIC OFF)
+    target_link_libraries(${owner} PRIVATE Qt6::Core QCoro6::Core)
+    target_compile_definitions(${owner} PRIVATE ${switches})
+    if(kind STREQUAL "test_pch")
+      target_link_libraries(${owner} PRIVATE GTest::gtest GTest::gmock)
+      target_precompile_headers(${owner} PRIVATE ${VRL_TEST_PCH_HEADERS})
+    else()
+      target_precompile_headers(${owner} PRIVATE ${VRL_PCH_HEADERS})
+    endif()
+  endif()
+  set(${out} ${owner} PARENT_SCOPE)
+endfunction()
+
+# Runs at the end of the top directory, when every target has all its
+# definitions (an area adds its switches after its vrl_area line).
+function(vrl_reuse_pch_now target kind)
+  get_target_property(definitions ${target} COMPILE_DEFINITIONS)
+  set(switches "")
+  foreach(definition IN LISTS definitions)
+    if(definition MATCHES "^QT_")
+      list(APPEND switches "${definition}")
+    endif()
+  endforeach()
+  list(REMOVE_DUPLICATES switches)
+  list(SORT switches)
+  vrl_pch_owner(owner ${kind} "${switches}")
+  target_precompile_headers(${target} REUSE_FROM ${owner})
+endfunction()
+
+# Gives `target` the shared precompiled header of `kind` (pch or test_pch).
+function(vrl_reuse_pch target kind)
+  # A deferred call reads its arguments when it runs: pass the values.
+  cmake_language(EVAL CODE
+    "cmake_language(DEFER DIRECTORY [[${PROJECT_SOURCE_DIR}]] CALL vrl_reuse_pch_now [[${target}]] [[${kind}]])")
+endfunction()
 
 function(vrl_area name)
   cmake_parse_arguments(ARG "" "" "LIBS" ${ARGN})
@@ -13,19 +81,23 @@ function(vrl_area name)
   add_library(vrl_${name} STATIC ${sources})
   target_include_directories(vrl_${name} PUBLIC "${PROJECT_SOURCE_DIR}/src")
   target_link_libraries(vrl_${name} PUBLIC ${ARG_LIBS})
+  # Every QString comes from an explicit literal (u"..."_s, QStringLiteral,
+  # QLatin1String): an implicit conversion from char* guesses the encoding.
+  target_compile_definitions(vrl_${name} PRIVATE QT_NO_CAST_FROM_ASCII)
   file(GLOB qrc CONFIGURE_DEPENDS "${PROJECT_SOURCE_DIR}/resources/${name}/*.qrc")
   if(qrc)
     target_sources(vrl_${name} PRIVATE ${qrc})
   endif()
-  target_precompile_headers(vrl_${name} PRIVATE
-    <QtCore/QString> <QtCore/QObject> <QtCore/QByteArray> <QtCore/QJsonObject>
-    <QtCore/QJsonValue> <QtCore/QDateTime> <functional> <memory> <optional> <vector> <chrono>)
+  vrl_reuse_pch(vrl_${name} pch)
   set(VRL_AREAS ${VRL_AREAS} ${name} PARENT_SCOPE)
 endfunction()
 
-# One GoogleTest executable per area, registered with ctest; the tests run
-# headless and find real peers (PulseAudio, loopback servers) through the
-# environment that scripts/test prepares.
+# One GoogleTest executable per area; ctest runs each of its tests as a
+# process of its own (named <area>.<Suite>.<Test>), so `ctest -j` spreads one
+# area's tests over the cores. The tests run headless and find real peers
+# (PulseAudio, loopback servers) through the environment that scripts/test
+# prepares; the list of tests is read when ctest starts, inside that
+# environment, so building never runs a test executable.
 function(vrl_area_tests)
   foreach(name ${VRL_AREAS})
     file(GLOB_RECURSE tests CONFIGURE_DEPENDS "${PROJECT_SOURCE_DIR}/tests/${name}/*.cpp"
@@ -36,9 +108,22 @@ function(vrl_area_tests)
     add_executable(test_${name} ${tests} "${PROJECT_SOURCE_DIR}/tests/support/TestMain.cpp")
     target_include_directories(test_${name} PRIVATE "${PROJECT_SOURCE_DIR}/tests")
     target_link_libraries(test_${name} PRIVATE vrl_${name} GTest::gtest GTest::gmock Qt6::Test)
-    add_test(NAME ${name} COMMAND test_${name})
-    set_tests_properties(${name} PROPERTIES
-      ENVIRONMENT "QT_QPA_PLATFORM=offscreen"
-      TIMEOUT 900)
+    vrl_reuse_pch(test_${name} test_pch)
+    gtest_discover_tests(test_${name}
+      TEST_PREFIX "${name}."
+      DISCOVERY_MODE PRE_TEST
+      DISCOVERY_TIMEOUT 60
+      PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen" TIMEOUT 900)
   endforeach()
+
+  # Includes follow the order of the areas; the second test shows that the
+  # check names the file and the include that break it.
+  string(REPLACE ";" "," areas "${VRL_AREAS}")
+  add_test(NAME layering COMMAND "${CMAKE_COMMAND}" "-DROOT=${PROJECT_SOURCE_DIR}" "-DAREAS=${areas}"
+    -P "${PROJECT_SOURCE_DIR}/cmake/CheckLayering.cmake")
+  add_test(NAME layering.reportsAnIncludeFromBelow COMMAND "${CMAKE_COMMAND}"
+    "-DROOT=${PROJECT_SOURCE_DIR}/tests/fixtures/layering" "-DAREAS=low,high"
+    -P "${PROJECT_SOURCE_DIR}/cmake/CheckLayering.cmake")
+  set_tests_properties(layering.reportsAnIncludeFromBelow PROPERTIES
+    PASS_REGULAR_EXPRESSION "src/low/Low.h: #include \"high/High.h\": area 'low' must not include area 'high'")
 endfunction()

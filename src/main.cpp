@@ -1,11 +1,13 @@
 // Program entry. The launch guard sees the untouched arguments before any Qt
 // object exists; a refusal ends the process before anything is started.
 #include "core/io/AppBundle.h"
+#include "cleanup/CleanupCLI.h"
 #include "cli/CommandDispatcher.h"
 #include "cli/LaunchGuard.h"
 #include "product/L10n.h"
 #include "core/log/Log.h"
 #include "product/LogPlacement.h"
+#include "cleanup/CleanupLayoutServices.h"
 #include "core/io/ProcessContext.h"
 #include "product/UITestEnvironment.h"
 
@@ -19,8 +21,9 @@ namespace {
 
 // The areas that own commands register their runners here, before the
 // dispatcher runs; a command without a runner is refused as not handled.
-void registerCommandRunners(CommandDispatcher&)
+void registerCommandRunners(CommandDispatcher& dispatcher)
 {
+    dispatcher.registerRunner(QStringLiteral("--print-system-prompt"), CommandRunner::status(&CleanupCLI::runPrintSystemPrompt));
 }
 
 bool isApplicationMode(const QStringList& arguments)
@@ -80,6 +83,7 @@ int main(int argc, char** argv)
 {
     ProcessContext::save(argc, argv);
     Log::setPlaceResolver(&LogPlacement::resolve);
+    CleanupLayoutServices::install();
     const QStringList arguments = LaunchGuard::checked(ProcessContext::arguments());
 
     auto& dispatcher = CommandDispatcher::shared();

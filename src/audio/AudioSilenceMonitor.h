@@ -12,7 +12,7 @@
 // observe() runs on the audio thread, the rest on the main thread: every
 // public call holds the one mutex for its whole body.
 #include "core/time/Clock.h"
-#include "product/SharedProduct.h"
+#include "product/SharedProductDefaults.h"
 
 #include <QByteArray>
 #include <QString>

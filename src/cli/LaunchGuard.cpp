@@ -4,14 +4,16 @@
 #include <cstdio>
 #include <cstdlib>
 
+using namespace Qt::StringLiterals;
+
 namespace LaunchGuard {
 
 namespace {
 
 QList<Entry> buildTable()
 {
-    const QStringList cleanupFamily{"--cleanup", "--cleanup-file", "--cleanup-batch", "--print-system-prompt"};
-    const QStringList vynEval{"--vyn-eval-check", "--vyn-eval-route"};
+    const QStringList cleanupFamily{u"--cleanup"_s, u"--cleanup-file"_s, u"--cleanup-batch"_s, u"--print-system-prompt"_s};
+    const QStringList vynEval{u"--vyn-eval-check"_s, u"--vyn-eval-route"_s};
     return {
         // Commands: valid only as the first argument.
         Entry::command(QStringLiteral("--version"), std::nullopt, Role::tool, SafeRun::allowed(),
@@ -109,21 +111,21 @@ QList<Entry> buildTable()
         Entry::launchOption(QStringLiteral("--setup-step"), true, QStringLiteral("preview a setup step (with --ui-test)")),
         Entry::launchOption(QStringLiteral("--setup-permissions-missing"), false, QStringLiteral("preview missing permissions (with --ui-test)")),
         // Options that belong to the commands listed in their row.
-        Entry::option(QStringLiteral("--only"), {"--selftest", "--controller-selftest"}, true),
-        Entry::option(QStringLiteral("--repeat"), {"--selftest", "--controller-selftest"}, true),
-        Entry::option(QStringLiteral("--seed"), {"--selftest", "--controller-selftest"}, true),
-        Entry::option(QStringLiteral("--report"), {"--overlay-smooth-selftest", "--selftest", "--controller-selftest", "--cleanup-file", "--transcribe", "--dictation-sequence-test", "--insertion-host-test", "--hosted-selftest", "--quive-native-fixture", "--quive-native-copy-fixture", "--physical-retyped-term-fixture", "--dictionary-acceptance-fixture"}, true),
-        Entry::option(QStringLiteral("--regression-before"), {"--overlay-bar-snapshots"}, false),
-        Entry::option(QStringLiteral("--reopen-root"), {"--dictionary-acceptance-fixture"}, true),
-        Entry::option(QStringLiteral("--dismiss-only"), {"--result-preview"}, false),
-        Entry::option(QStringLiteral("--realtime"), {"--transcribe"}, false),
-        Entry::option(QStringLiteral("--inject-disconnect-after"), {"--transcribe"}, true),
-        Entry::option(QStringLiteral("--retry-recovery"), {"--transcribe"}, false),
-        Entry::option(QStringLiteral("--archive-root"), {"--transcribe"}, true),
-        Entry::option(QStringLiteral("--keep-warm"), {"--capture-probe"}, false),
-        Entry::option(QStringLiteral("--case"), {"--insertion-host-test"}, true),
-        Entry::option(QStringLiteral("--fake-client"), {"--cleanup-h2-benchmark"}, false),
-        Entry::option(QStringLiteral("--fake-provider"), {"--quive-ack-delivery-benchmark"}, false),
+        Entry::option(QStringLiteral("--only"), {u"--selftest"_s, u"--controller-selftest"_s}, true),
+        Entry::option(QStringLiteral("--repeat"), {u"--selftest"_s, u"--controller-selftest"_s}, true),
+        Entry::option(QStringLiteral("--seed"), {u"--selftest"_s, u"--controller-selftest"_s}, true),
+        Entry::option(QStringLiteral("--report"), {u"--overlay-smooth-selftest"_s, u"--selftest"_s, u"--controller-selftest"_s, u"--cleanup-file"_s, u"--transcribe"_s, u"--dictation-sequence-test"_s, u"--insertion-host-test"_s, u"--hosted-selftest"_s, u"--quive-native-fixture"_s, u"--quive-native-copy-fixture"_s, u"--physical-retyped-term-fixture"_s, u"--dictionary-acceptance-fixture"_s}, true),
+        Entry::option(QStringLiteral("--regression-before"), {u"--overlay-bar-snapshots"_s}, false),
+        Entry::option(QStringLiteral("--reopen-root"), {u"--dictionary-acceptance-fixture"_s}, true),
+        Entry::option(QStringLiteral("--dismiss-only"), {u"--result-preview"_s}, false),
+        Entry::option(QStringLiteral("--realtime"), {u"--transcribe"_s}, false),
+        Entry::option(QStringLiteral("--inject-disconnect-after"), {u"--transcribe"_s}, true),
+        Entry::option(QStringLiteral("--retry-recovery"), {u"--transcribe"_s}, false),
+        Entry::option(QStringLiteral("--archive-root"), {u"--transcribe"_s}, true),
+        Entry::option(QStringLiteral("--keep-warm"), {u"--capture-probe"_s}, false),
+        Entry::option(QStringLiteral("--case"), {u"--insertion-host-test"_s}, true),
+        Entry::option(QStringLiteral("--fake-client"), {u"--cleanup-h2-benchmark"_s}, false),
+        Entry::option(QStringLiteral("--fake-provider"), {u"--quive-ack-delivery-benchmark"_s}, false),
         Entry::option(QStringLiteral("--mode"), cleanupFamily, true),
         Entry::option(QStringLiteral("--prompt-file"), cleanupFamily, true),
         Entry::option(QStringLiteral("--system-prompt-file"), cleanupFamily, true),
@@ -138,8 +140,8 @@ QList<Entry> buildTable()
         Entry::option(QStringLiteral("--vyn"), cleanupFamily, false),
         Entry::option(QStringLiteral("--no-vyn"), cleanupFamily, false),
         Entry::option(QStringLiteral("--no-hedge"), cleanupFamily, false),
-        Entry::option(QStringLiteral("--simulate-early"), {"--cleanup-batch"}, false),
-        Entry::option(QStringLiteral("--concurrency"), {"--cleanup-batch", "--vyn-eval-check", "--vyn-eval-route"}, true),
+        Entry::option(QStringLiteral("--simulate-early"), {u"--cleanup-batch"_s}, false),
+        Entry::option(QStringLiteral("--concurrency"), {u"--cleanup-batch"_s, u"--vyn-eval-check"_s, u"--vyn-eval-route"_s}, true),
         Entry::option(QStringLiteral("--timeout"), vynEval, true),
         Entry::option(QStringLiteral("--limit"), vynEval, true),
         Entry::option(QStringLiteral("--accept-same"), vynEval, true),

@@ -7,7 +7,13 @@
 #include "product/Replacement.h"
 
 #include <QList>
+#include <QSet>
 
 namespace Replacements {
 QList<Replacement> parse(const QString& text);
+// Each rule's spoken form becomes its written form, longest spoken forms
+// first, ignoring letter case, only where no letter or digit touches it.
+QString apply(const QList<Replacement>& rules, const QString& text);
+// The rules' spoken forms that still occur in the text (same matching).
+QSet<QString> pendingSpokenForms(const QList<Replacement>& rules, const QString& text);
 }

@@ -4,6 +4,15 @@
 #include "core/store/InMemoryDefaults.h"
 #include "core/store/JsonFileDefaults.h"
 #include "core/shared/SharedInstances.h"
+#include "product/ChineseVariant.h"
+#include "product/CleanupModel.h"
+#include "product/DictationMode.h"
+#include "product/GuardStrictness.h"
+#include "product/InsertionMethod.h"
+#include "product/LiveDelay.h"
+#include "product/MicPreference.h"
+#include "product/STTEngine.h"
+#include "product/SecondaryTrigger.h"
 #include "product/SettingsNeighbours.h"
 
 #include <QCoreApplication>

@@ -2,8 +2,10 @@
 #include "product/Settings.h"
 
 #include "core/store/DefaultsStore.h"
+#include "product/ChineseVariant.h"
 #include "product/DictionaryImport.h"
 #include "product/Replacements.h"
+#include "product/SecondaryTrigger.h"
 #include "product/SettingsNeighbours.h"
 
 #include <QFileInfo>

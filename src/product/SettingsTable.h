@@ -4,16 +4,9 @@
 // construction (Stored: from the store with the default below as fallback;
 // Fixed: always starts at the default; Custom: its own rule), how a change
 // is written (Store: plain write under the key; Custom: its own handler) and
-// its default.
-#include "product/ChineseVariant.h"
-#include "product/CleanupModel.h"
-#include "product/DictationMode.h"
-#include "product/GuardStrictness.h"
-#include "product/InsertionMethod.h"
-#include "product/LiveDelay.h"
-#include "product/MicPreference.h"
-#include "product/STTEngine.h"
-#include "product/SecondaryTrigger.h"
+// its default. A file that expands the default column includes the
+// enumerations' own headers and names the product defaults `PD`.
+#include "product/SettingsEnumerations.h"
 #include "product/TriggerKey.h"
 
 #include <QString>

@@ -2,13 +2,14 @@
 // The product's fixed values in one place: its name and typeface, the page
 // identifiers and onboarding titles, the built-in language lists, the colour
 // palette, the window and overlay metrics, the defaults and limits of the
-// settings, and the fixed English interface texts (shown through the
+// settings (SharedProductDefaults.h), and the fixed English interface texts (shown through the
 // interface-language lookup, which finds translations by this exact English
 // wording, typographic characters included).
 //
 // Strings are inline variables so that any file including this header sees
 // them initialised before its own static values.
 #include "product/DictationLanguage.h"
+#include "product/SharedProductDefaults.h"
 #include "product/TranslationLanguage.h"
 
 #include <QList>
@@ -107,40 +108,6 @@ namespace Metrics {
     inline constexpr double settingVertical = 6;
     inline constexpr double historySearchWidth = 220;
     inline constexpr double historySearchHeight = 30;
-}
-
-namespace Defaults {
-    inline constexpr bool keepConnectionWarm = true;
-    inline constexpr bool keepMicWarm = false;
-    inline constexpr bool allowFormatting = false;
-    inline constexpr bool spokenCommands = true;
-    inline constexpr bool cjkSpacing = true;
-    inline constexpr bool skipLLMForShort = true;
-    inline constexpr bool skipLLMWhenClean = true;
-    inline constexpr bool compactPrompt = true;
-    inline constexpr bool skipVerifierWhenVerbatim = true;
-    inline constexpr bool useVyn = true;
-    inline constexpr bool doubleTapTranslates = true;
-    inline constexpr bool pasteLastShortcut = true;
-    inline constexpr bool smartSpacing = true;
-    inline constexpr bool restoreClipboard = true;
-    inline constexpr bool playSounds = true;
-    inline constexpr bool saveHistory = true;
-    inline constexpr bool showPreview = false;
-    inline constexpr bool showIdleHandle = false;
-    inline constexpr bool openAIPriorityTier = true;
-    inline const QString translationLanguage = QStringLiteral("en");
-    // Base addresses: https, host only, no trailing slash.
-    inline const QString openAIBaseURL = QStringLiteral("https://api.openai.com");
-    inline const QString anthropicBaseURL = QStringLiteral("https://api.anthropic.com");
-    inline constexpr double maximumRecordingSeconds = 7200;
-    inline constexpr double translationFavoriteLimit = 4;
-    inline constexpr double silenceSeconds = 12;
-    inline constexpr double emptyResultNoticeMilliseconds = 300;
-    // The overlay warns once the time left is at most this many seconds.
-    inline constexpr double recordingLimitWarningSeconds = 60;
-    inline const QString talvenoraAccountAPI = QStringLiteral("https://account.talvenora.com/v0/location/us-east-1/users/");
-    inline const QString talvenoraAccountLogin = QStringLiteral("https://talvenora.com/quive/sign-in");
 }
 
 namespace Copy {

@@ -12,6 +12,8 @@
 
 #include <algorithm>
 
+using namespace Qt::StringLiterals;
+
 namespace {
 
 using namespace std::chrono_literals;
@@ -117,13 +119,13 @@ TEST_F(AudioCaptureTest, AWarmStopKeepsTheEngineAndDropsLateBuffersOfTheOldCaptu
 
     capture->stop(true);
     EXPECT_TRUE(engine->running);
-    EXPECT_EQ(count("stop"), 0);
+    EXPECT_EQ(count(u"stop"_s), 0);
     const int bytesBefore = int(pcm.size());
     engine->deliver(4800);
     EXPECT_EQ(pcm.size(), bytesBefore);
 
     capture->start(24000);
-    EXPECT_EQ(count("start"), 1); // the warm engine is not started again
+    EXPECT_EQ(count(u"start"_s), 1); // the warm engine is not started again
     EXPECT_EQ(capture->capturedSeconds(), 0.0);
     // The old generation's tap stays quiet even if the engine keeps calling it.
     const float silence[480] = {};
@@ -344,14 +346,14 @@ TEST_F(AudioCaptureTest, ConfigurationChangesRestartOnceAndNeverAfterAStop)
     // Unchanged input: nothing happens.
     engine->configurationChange();
     pump();
-    EXPECT_EQ(count("installTap"), 1);
+    EXPECT_EQ(count(u"installTap"_s), 1);
 
     // Two notices for one change: one restart, reported as an interruption.
     engine->devices[1].hardware = AudioFormat::float32(44100, 1);
     engine->configurationChange();
     engine->configurationChange();
     pump();
-    EXPECT_EQ(count("installTap"), 2);
+    EXPECT_EQ(count(u"installTap"_s), 2);
     EXPECT_EQ(interruptions, QStringList { AudioCapture::restartNotice() });
 
     // A notice queued before a stop does nothing after it.
@@ -359,7 +361,7 @@ TEST_F(AudioCaptureTest, ConfigurationChangesRestartOnceAndNeverAfterAStop)
     engine->configurationChange();
     capture->stop(false);
     pump();
-    EXPECT_EQ(count("installTap"), 2);
+    EXPECT_EQ(count(u"installTap"_s), 2);
     EXPECT_TRUE(errors.empty());
 }
 

@@ -14,6 +14,8 @@
 #include <mutex>
 #include <set>
 
+using namespace Qt::StringLiterals;
+
 namespace {
 
 using namespace std::chrono_literals;
@@ -209,7 +211,7 @@ TEST_F(BoundedCaptureEngineTest, AbandonsAHangingEngineAndReleasesItWhenItReturn
     ASSERT_TRUE(pumpUntil([&] { return engine->stuck() == 0; }));
     EXPECT_EQ(logLines().last(), QStringLiteral("Capture engine 1 returned after 1250 ms and was released (stuck: 0)"));
     // After the stuck call only the teardown ran on engine 1, off the main thread.
-    EXPECT_EQ(board.callsCopy(), (QStringList { "1:start", "1:deviceID", "1:stop" }));
+    EXPECT_EQ(board.callsCopy(), (QStringList { u"1:start"_s, u"1:deviceID"_s, u"1:stop"_s }));
     EXPECT_EQ(board.destroyed, 1);
     EXPECT_TRUE(board.destroyedOffMain);
 

@@ -101,3 +101,27 @@ TEST(LaunchEndToEnd, MarkerFileBesideTheExecutableMakesACommandsOnlyBuild)
     EXPECT_EQ(version.status, 0);
     EXPECT_EQ(version.out, "Talvenora Quive 0.1.0\n");
 }
+
+TEST(LaunchEndToEnd, PrintSystemPromptShowsThePromptOrSaysWhyNot)
+{
+    QTemporaryDir home;
+    const ProcessRun full = runVorlentic({"--print-system-prompt", "--mode", "full"}, QStringLiteral(VORLENTIC_EXECUTABLE), home);
+    EXPECT_EQ(full.status, 0);
+    EXPECT_TRUE(full.out.startsWith("You are the editor inside a voice dictation app."));
+    EXPECT_TRUE(full.out.endsWith("\n"));
+    EXPECT_FALSE(full.out.contains("{{"));
+
+    const ProcessRun light = runVorlentic({"--print-system-prompt", "--mode", "light"}, QStringLiteral(VORLENTIC_EXECUTABLE), home);
+    EXPECT_EQ(light.status, 0);
+    EXPECT_TRUE(light.out.contains("Clean the supplied speech transcript with minimal edits."));
+
+    const ProcessRun verbatim = runVorlentic({"--print-system-prompt", "--mode", "verbatim"}, QStringLiteral(VORLENTIC_EXECUTABLE), home);
+    EXPECT_EQ(verbatim.status, 1);
+    EXPECT_TRUE(verbatim.out.isEmpty());
+    EXPECT_EQ(verbatim.err, "Verbatim mode sends no prompt.\n");
+
+    const ProcessRun missing = runVorlentic({"--print-system-prompt", "--prompt-file", home.filePath("none.txt")},
+                                            QStringLiteral(VORLENTIC_EXECUTABLE), home);
+    EXPECT_EQ(missing.status, 1);
+    EXPECT_EQ(missing.err, "Could not read " + home.filePath("none.txt") + ": No such file or directory\n");
+}

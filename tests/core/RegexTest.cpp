@@ -7,6 +7,8 @@
 
 #include <gtest/gtest.h>
 
+using namespace Qt::StringLiterals;
+
 TEST(RegexTest, RangesAreUtf16UnitsOnNonBmpText)
 {
     // Each emoji is a surrogate pair: two UTF-16 units.
@@ -88,9 +90,9 @@ TEST(RegexTest, EscapingRoundTrips)
 TEST(RegexTest, Split)
 {
     const Regex comma(QStringLiteral("\\s*,\\s*"));
-    EXPECT_EQ(comma.split(QStringLiteral("a , b,,c")), (QStringList { "a", "b", "", "c" }));
-    EXPECT_EQ(comma.split(QStringLiteral("abc")), (QStringList { "abc" }));
-    EXPECT_EQ(Regex(QStringLiteral("x*")).split(QStringLiteral("ab")), (QStringList { "ab" }));
+    EXPECT_EQ(comma.split(QStringLiteral("a , b,,c")), (QStringList { u"a"_s, u"b"_s, u""_s, u"c"_s }));
+    EXPECT_EQ(comma.split(QStringLiteral("abc")), (QStringList { u"abc"_s }));
+    EXPECT_EQ(Regex(QStringLiteral("x*")).split(QStringLiteral("ab")), (QStringList { u"ab"_s }));
 }
 
 TEST(RegexTest, InvalidPatternThrows)
@@ -120,4 +122,17 @@ TEST(RegexTest, SharedInstanceAcrossThreads)
         });
     for (auto& run : runs)
         EXPECT_EQ(run.result(), 500);
+}
+
+TEST(RegexTest, MatchAtIsAnchoredAndSeesTheTextBefore)
+{
+    const Regex word(QStringLiteral("(?<![a-z])[a-z]+"));
+    const QString text = QStringLiteral("ab cd");
+    EXPECT_FALSE(word.matchAt(text, 1)); // lookbehind sees "a"
+    EXPECT_FALSE(word.matchAt(text, 2)); // a space: no match there, none searched later
+    const auto m = word.matchAt(text, 3);
+    ASSERT_TRUE(m);
+    EXPECT_EQ(m->range, (Regex::Range { 3, 2 }));
+    EXPECT_FALSE(Regex(QStringLiteral("^cd")).matchAt(text, 3));
+    EXPECT_FALSE(word.matchAt(text, 9));
 }

@@ -1,7 +1,9 @@
 #include "product/DictionaryImport.h"
 #include "core/store/InMemoryDefaults.h"
+#include "product/ChineseVariant.h"
 #include "product/Replacements.h"
 #include "product/RewritePromptDraft.h"
+#include "product/SecondaryTrigger.h"
 #include "product/Settings.h"
 
 #include <QFile>

@@ -1,5 +1,14 @@
 #include "core/store/InMemoryDefaults.h"
 #include "core/store/JsonFileDefaults.h"
+#include "product/ChineseVariant.h"
+#include "product/CleanupModel.h"
+#include "product/DictationMode.h"
+#include "product/GuardStrictness.h"
+#include "product/InsertionMethod.h"
+#include "product/LiveDelay.h"
+#include "product/MicPreference.h"
+#include "product/STTEngine.h"
+#include "product/SecondaryTrigger.h"
 #include "product/Settings.h"
 
 #include <QJsonArray>

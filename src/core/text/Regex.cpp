@@ -113,6 +113,21 @@ std::optional<Regex::Match> Regex::firstMatch(const QString& text, qsizetype fro
     return currentMatch(*matcher);
 }
 
+std::optional<Regex::Match> Regex::matchAt(const QString& text, qsizetype at) const
+{
+    if (at < 0 || at > text.size())
+        return std::nullopt;
+    const auto input = IcuText::alias(text);
+    auto matcher = makeMatcher(*m_compiled, input);
+    UErrorCode status = U_ZERO_ERROR;
+    matcher->region(static_cast<int64_t>(at), static_cast<int64_t>(text.size()), status);
+    matcher->useTransparentBounds(true);
+    matcher->useAnchoringBounds(false);
+    if (U_FAILURE(status) || !matcher->lookingAt(status) || U_FAILURE(status))
+        return std::nullopt;
+    return currentMatch(*matcher);
+}
+
 std::vector<Regex::Match> Regex::allMatches(const QString& text) const
 {
     std::vector<Match> result;

@@ -55,6 +55,9 @@ public:
 
     // The first match at or after `from`.
     std::optional<Match> firstMatch(const QString& text, qsizetype from = 0) const;
+    // A match that begins exactly at `at` (lookbehind still sees the text
+    // before it; "^" does not match there unless it is the text's start).
+    std::optional<Match> matchAt(const QString& text, qsizetype at) const;
     std::vector<Match> allMatches(const QString& text) const;
     // Whether some part of the text matches.
     bool contains(const QString& text) const;

@@ -1,0 +1,41 @@
+#pragma once
+// The layout intent of a transcript: how the speaker meant it to be laid
+// out (a spoken ordinal list, a counted list, a run of instructions or
+// prose), whether it is a letter, whether it turns to a new topic.
+
+#include <QString>
+#include <optional>
+
+namespace LayoutIntent {
+enum class Kind { none, ordinalList, countedList, taskRun };
+enum class Script { latin, french, cjk };
+// Why text that contains numbering stays prose (`restart`: an ordinal list
+// repeats a value and stays a list).
+enum class Exclusion { narrative, comparison, reason, restart, gate };
+
+QString rawValue(Exclusion exclusion);
+std::optional<Exclusion> exclusionFromRaw(const QString& raw);
+
+struct Result {
+    Kind kind = Kind::none;
+    int itemCount = 0;
+    std::optional<int> announcedCount;
+    bool hasIntroduction = false;
+    bool introIsRequest = false;
+    bool hasAfterthought = false;
+    bool trailingUnmarked = false;
+    bool trailingRefersBack = false;
+    bool letter = false;
+    bool topicShift = false;
+    bool strong = false;
+    Script script = Script::latin;
+    std::optional<Exclusion> exclusion;
+    bool singleTokenOrdinals = false;
+    bool clauseForm = false;
+
+    // A strong task run: a short message the model must still see.
+    bool routesShortMessage() const { return kind == Kind::taskRun && strong; }
+    bool excludesVynRoute() const { return kind != Kind::none; }
+    bool operator==(const Result&) const = default;
+};
+}
