@@ -9,6 +9,7 @@
 #include "core/async/Sleep.h"
 #include "core/async/WhenAll.h"
 #include "core/async/WithDeadline.h"
+#include "core/async/HardDeadline.h"
 
 #include "support/EventLoopPump.h"
 #include "support/TaskProbe.h"
@@ -17,6 +18,8 @@
 #include <QString>
 #include <QThread>
 #include <gtest/gtest.h>
+#include <cmath>
+#include <limits>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -212,6 +215,51 @@ TEST(DeadlineTests, OperationInTimeOrWithoutDeadlineKeepsItsValue)
     clock.advance(1h);
     ASSERT_TRUE(unbounded->done);
     EXPECT_EQ(*unbounded->value, 8);
+}
+
+TEST(HardDeadlineTests, UnusableDeadlinesFailAtOnceWithoutStartingTheOperation)
+{
+    VirtualClock clock;
+    for (double seconds : { 0.0, -1.0, std::numeric_limits<double>::infinity(), std::nan("") }) {
+        bool started = false;
+        auto call = probe(Async::withHardDeadline(
+            clock, std::chrono::duration<double>(seconds),
+            [&](CancellationToken) -> QCoro::Task<int> {
+                started = true;
+                co_return 1;
+            },
+            [] { return TimeoutError(); }));
+        ASSERT_TRUE(call->done) << seconds;
+        EXPECT_TRUE(call->failedWith<TimeoutError>()) << seconds;
+        EXPECT_FALSE(started) << seconds;
+    }
+}
+
+TEST(HardDeadlineTests, BoundsTheWholeOperationAndCapsLongDeadlinesAtADay)
+{
+    VirtualClock clock;
+    std::vector<std::string> log;
+    auto inTime = probe(Async::withHardDeadline(
+        clock, std::chrono::duration<double>(1.5), [&](CancellationToken t) { return sleepyWorker(clock, 1s, 7, t, log, "quick"); },
+        [] { return TimeoutError(); }));
+    auto failing = probe(Async::withHardDeadline(
+        clock, std::chrono::duration<double>(5.0),
+        [&](CancellationToken) -> QCoro::Task<int> { throw std::logic_error("own failure"); },
+        [] { return TimeoutError(); }));
+    auto capped = probe(Async::withHardDeadline(
+        clock, std::chrono::duration<double>(200000.0), [&](CancellationToken t) { return sleepyWorker(clock, 48h, 8, t, log, "long"); },
+        [] { return TimeoutError(); }));
+    EXPECT_TRUE(failing->failedWith<std::logic_error>()) << "its own error, not a time-out";
+    clock.advance(1s);
+    ASSERT_TRUE(pumpUntil([&] { return inTime->done; }));
+    EXPECT_EQ(*inTime->value, 7);
+    clock.advance(24h - 1s - 1ms);
+    EXPECT_FALSE(capped->done);
+    clock.advance(1ms);
+    ASSERT_TRUE(pumpUntil([&] { return capped->done; }));
+    EXPECT_TRUE(capped->failedWith<TimeoutError>());
+    EXPECT_EQ(log.back(), "long cleaned up");
+    EXPECT_EQ(clock.pendingTimers(), 0);
 }
 
 TEST(WhenAllTests, CollectsEveryResultInOrder)

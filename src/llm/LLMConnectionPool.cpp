@@ -1,0 +1,96 @@
+#include "llm/LLMConnectionPool.h"
+
+#include "core/queue/SerialQueue.h"
+#include "core/shared/SharedInstances.h"
+#include "llm/HttpSession.h"
+#include "llm/LLMWarmup.h"
+
+namespace {
+std::unique_ptr<LLMConnectionPool>& instance()
+{
+    static std::unique_ptr<LLMConnectionPool> pool;
+    return pool;
+}
+QMutex& instanceLock()
+{
+    static QMutex lock;
+    return lock;
+}
+// The one network thread lives for the process: sessions drain on it after
+// the pool (or a test's reset) has let go of them.
+std::shared_ptr<SerialQueue> networkThread()
+{
+    static auto* thread = new std::shared_ptr<SerialQueue>(
+        std::make_shared<SerialQueue>(QStringLiteral("com.vek.vorlentic.llm-network")));
+    return *thread;
+}
+}
+
+LLMConnectionPool& LLMConnectionPool::shared()
+{
+    static const bool registered = (SharedInstances::registerReset(&LLMConnectionPool::resetForTests), true);
+    Q_UNUSED(registered);
+    QMutexLocker locker(&instanceLock());
+    auto& pool = instance();
+    if (!pool)
+        pool = std::make_unique<LLMConnectionPool>();
+    return *pool;
+}
+
+void LLMConnectionPool::resetForTests()
+{
+    std::unique_ptr<LLMConnectionPool> old;
+    {
+        QMutexLocker locker(&instanceLock());
+        old = std::move(instance());
+    }
+}
+
+LLMConnectionPool::LLMConnectionPool()
+    : m_thread(networkThread())
+{
+}
+
+LLMConnectionPool::~LLMConnectionPool() = default;
+
+std::shared_ptr<HttpTransport> LLMConnectionPool::makeSession()
+{
+    return std::make_shared<HttpSession>(m_thread);
+}
+
+std::shared_ptr<HttpTransport> LLMConnectionPool::current()
+{
+    QMutexLocker locker(&m_lock);
+    if (!m_stored)
+        m_stored = makeSession();
+    return m_stored;
+}
+
+qint64 LLMConnectionPool::generation()
+{
+    QMutexLocker locker(&m_lock);
+    return m_epoch;
+}
+
+void LLMConnectionPool::reset()
+{
+    std::shared_ptr<HttpTransport> old;
+    {
+        QMutexLocker locker(&m_lock);
+        old = m_stored ? m_stored : makeSession();
+        m_stored = makeSession();
+        ++m_epoch;
+    }
+    // Dropping our reference drains the old session outside the lock.
+    old.reset();
+    LLMWarmup::reset();
+}
+
+std::shared_ptr<HttpTransport> LLMConnectionPool::installFixture(std::shared_ptr<HttpTransport> transport)
+{
+    QMutexLocker locker(&m_lock);
+    if (!m_stored)
+        m_stored = makeSession();
+    std::swap(m_stored, transport);
+    return transport;
+}

@@ -1,0 +1,85 @@
+#include "llm/LLMWarmup.h"
+
+#include "core/shared/SharedInstances.h"
+#include "core/time/LiveClock.h"
+#include "llm/LLMConnectionPool.h"
+#include "product/APIEndpoint.h"
+#include "product/CleanupModel.h"
+#include "product/LLMError.h"
+#include "product/Settings.h"
+
+#include <QMutex>
+#include <optional>
+
+namespace {
+
+QMutex& lock()
+{
+    static QMutex mutex;
+    return mutex;
+}
+
+std::optional<Clock::Duration>& last()
+{
+    static std::optional<Clock::Duration> value;
+    return value;
+}
+
+// Claims the window before anything else can fail.
+bool claimWindow(Clock& clock)
+{
+    const auto now = clock.uptime();
+    QMutexLocker locker(&lock());
+    if (last() && now - *last() < LLMWarmup::interval)
+        return false;
+    last() = now;
+    return true;
+}
+
+QCoro::Task<void> sendHead(std::shared_ptr<HttpTransport> transport, HttpRequest request)
+{
+    try {
+        HttpTransport::BodyReader ignore = [](const HttpResponseHead&, QByteArrayView) { return true; };
+        auto send = transport->send(std::move(request), std::move(ignore), CancellationToken());
+        co_await send;
+    } catch (...) {
+        // A warm-up that fails costs nothing; the real request will report.
+    }
+}
+
+}
+
+namespace LLMWarmup {
+
+void prewarm(Settings& settings)
+{
+    prewarm(settings, LiveClock::shared());
+}
+
+void prewarm(Settings& settings, Clock& clock)
+{
+    static const bool registered = (SharedInstances::registerReset(&LLMWarmup::reset), true);
+    Q_UNUSED(registered);
+    if (settings.usesHostedService())
+        return;
+    if (!claimWindow(clock))
+        return;
+    const QString base = isAnthropic(settings.cleanupModel()) ? settings.anthropicBaseURL() : settings.openAIBaseURL();
+    HttpRequest request;
+    try {
+        request.url = APIEndpoint::url(base, QStringLiteral("/v1/models"));
+    } catch (const LLMError&) {
+        return;
+    }
+    request.method = QByteArrayLiteral("HEAD");
+    request.timeout = std::chrono::seconds(5);
+    sendHead(LLMConnectionPool::shared().current(), std::move(request));
+}
+
+void reset()
+{
+    QMutexLocker locker(&lock());
+    last().reset();
+}
+
+}

@@ -1,0 +1,22 @@
+#pragma once
+// Opens a connection to the configured model provider ahead of need, so the
+// first cleanup request of a dictation does not pay for the connection and
+// TLS set-up: one HEAD request without credentials through the shared pool,
+// at most once every 15 seconds. Its outcome is ignored.
+#include <chrono>
+
+class Clock;
+class Settings;
+
+namespace LLMWarmup {
+
+inline constexpr std::chrono::seconds interval { 15 };
+
+// Returns at once; the request runs on the network thread.
+void prewarm(Settings& settings, Clock& clock);
+void prewarm(Settings& settings);
+// Forgets the last warm-up, so the next one fires at once (the pool calls it
+// when it replaces its session).
+void reset();
+
+}

@@ -1,0 +1,81 @@
+#pragma once
+// A loopback model provider for tests: an HTTP/1.1 server on 127.0.0.1 that
+// speaks chat completions, messages, responses and the models endpoint as
+// far as the clients use them. It checks every request as strictly as a real
+// provider (method, headers, JSON member names and types, no unknown
+// members); a request that fails gets the provider's 400 and a recorded
+// violation. Replies are scripted per test: status, headers, a body sent
+// whole or in pieces (chunked), a stall that keeps the connection open
+// without sending more, or an early close.
+#include <QByteArray>
+#include <QJsonObject>
+#include <QList>
+#include <QObject>
+#include <QPointer>
+#include <QStringList>
+#include <deque>
+#include <functional>
+
+class QTcpServer;
+class QTcpSocket;
+
+class FakeProvider : public QObject {
+public:
+    struct Request {
+        QByteArray method;
+        QByteArray path;
+        QList<std::pair<QByteArray, QByteArray>> headers;
+        QByteArray body;
+
+        QByteArray header(const QByteArray& name) const;
+        QJsonObject json() const;
+    };
+
+    struct Response {
+        int status = 200;
+        QList<std::pair<QByteArray, QByteArray>> headers;
+        QByteArray body;
+        // Sent with chunked transfer encoding, one chunk per piece, instead of `body`.
+        QList<QByteArray> pieces;
+        // After what was sent, send nothing more and keep the connection open.
+        bool stall = false;
+        // After what was sent, close the connection without finishing the reply.
+        bool closeEarly = false;
+
+        static Response json(int status, const QByteArray& body);
+        static Response eventStream(QList<QByteArray> pieces);
+    };
+
+    using Handler = std::function<Response(const Request&)>;
+
+    FakeProvider();
+    ~FakeProvider() override;
+
+    // "http://127.0.0.1:<port>"
+    QString baseURL() const;
+    // Replies in order; when they run out, every later request gets `fallback`.
+    void reply(Response response) { m_replies.push_back(std::move(response)); }
+    void setFallback(Handler handler) { m_fallback = std::move(handler); }
+
+    const QList<Request>& requests() const { return m_requests; }
+    const QStringList& violations() const { return m_violations; }
+    // Requests received whose replies have not been finished (stalled ones).
+    int openRequests() const { return m_open; }
+
+    // The strict check of one request; empty when it is well-formed.
+    static QStringList check(const Request& request);
+
+private:
+    struct Connection;
+    void accept();
+    void readFrom(Connection& connection);
+    void answer(Connection& connection, const Request& request);
+
+    QTcpServer* m_server;
+    std::vector<std::unique_ptr<Connection>> m_connections;
+    std::deque<Response> m_replies;
+    Handler m_fallback;
+    QList<Request> m_requests;
+    QStringList m_violations;
+    int m_open = 0;
+};
