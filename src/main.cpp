@@ -3,6 +3,7 @@
 #include "core/io/AppBundle.h"
 #include "cli/CommandDispatcher.h"
 #include "cli/LaunchGuard.h"
+#include "cli/VerifyCommand.h"
 #include "product/L10n.h"
 #include "core/log/Log.h"
 #include "product/LogPlacement.h"
@@ -19,8 +20,9 @@ namespace {
 
 // The areas that own commands register their runners here, before the
 // dispatcher runs; a command without a runner is refused as not handled.
-void registerCommandRunners(CommandDispatcher&)
+void registerCommandRunners(CommandDispatcher& dispatcher)
 {
+    dispatcher.registerRunner(QStringLiteral("--verify"), CommandRunner::status(VerifyCommand::runOnStandardStreams));
 }
 
 bool isApplicationMode(const QStringList& arguments)
