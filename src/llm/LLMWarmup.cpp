@@ -1,5 +1,6 @@
 #include "llm/LLMWarmup.h"
 
+#include "core/shared/SharedInstances.h"
 #include "core/time/LiveClock.h"
 #include "llm/LLMConnectionPool.h"
 #include "product/APIEndpoint.h"
@@ -57,6 +58,8 @@ void prewarm(Settings& settings)
 
 void prewarm(Settings& settings, Clock& clock)
 {
+    static const bool registered = (SharedInstances::registerReset(&LLMWarmup::reset), true);
+    Q_UNUSED(registered);
     if (settings.usesHostedService())
         return;
     if (!claimWindow(clock))

@@ -1,8 +1,7 @@
 #pragma once
-// What the model-client tests share: a clean process state before each test
-// (every shared memory reset, the pool's fixture removed) and the lines the
-// pipeline log writes, collected thread-safely.
-#include "core/shared/SharedInstances.h"
+// What the model-client tests share: the lines the pipeline log writes,
+// collected thread-safely. (The test main resets every shared memory and the
+// pool after each test.)
 #include "product/PipelineLog.h"
 
 #include <QMutex>
@@ -39,8 +38,4 @@ private:
     QStringList m_lines;
 };
 
-class LLMTest : public ::testing::Test {
-protected:
-    void SetUp() override { SharedInstances::resetAll(); }
-    void TearDown() override { SharedInstances::resetAll(); }
-};
+class LLMTest : public ::testing::Test { };

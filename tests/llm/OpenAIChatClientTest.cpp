@@ -304,7 +304,13 @@ TEST_F(OpenAIChatClientTest, BrokenStreamsFailAndSwitchStreamingOff)
         VerifierStreamingSupport::resetForTests();
         provider.reply(c.reply);
         auto call = run(streaming.completeVerifier(request(), true, context));
-        EXPECT_EQ(errorCode(call), c.code) << c.name;
+        // A stream cut off mid-body ends as a lost connection or, when the
+        // transport takes the close for the end of the body, as incomplete.
+        if (c.code == QLatin1String("llm-transport/connectionLost"))
+            EXPECT_TRUE(errorCode(call) == c.code || errorCode(call) == QLatin1String("verifier-stream/incomplete"))
+                << errorCode(call).toStdString();
+        else
+            EXPECT_EQ(errorCode(call), c.code) << c.name;
     }
     // An error body of exactly the cap is still read.
     VerifierStreamingSupport::resetForTests();
