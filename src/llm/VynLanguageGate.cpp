@@ -139,7 +139,7 @@ QStringList otherLanguages(const QStringList& languages)
     return result;
 }
 
-bool isEnglish(const QString& text, const QStringList& languages, const LanguageRecognizer* recognizer)
+bool isEnglish(const QString& text, const QStringList& languages, const ConstrainedLanguageRecognizer* recognizer)
 {
     if (text.isEmpty())
         return false;
@@ -167,12 +167,12 @@ bool isEnglish(const QString& text, const QStringList& languages, const Language
     const QStringList others = otherLanguages(languages);
     if (others.isEmpty())
         return true;
-    const LanguageRecognizer& used = recognizer ? *recognizer : Cld2LanguageRecognizer::shared();
+    const ConstrainedLanguageRecognizer& used = recognizer ? *recognizer : Cld2LanguageRecognizer::shared();
     const auto dominant = used.dominantLanguage(text, QStringList {QStringLiteral("en")} + others);
     return dominant && *dominant == QLatin1String("en");
 }
 
-bool isEnglish(const QStringList& texts, const QStringList& languages, const LanguageRecognizer* recognizer)
+bool isEnglish(const QStringList& texts, const QStringList& languages, const ConstrainedLanguageRecognizer* recognizer)
 {
     if (texts.isEmpty())
         return false;

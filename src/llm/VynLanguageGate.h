@@ -7,7 +7,7 @@
 #include <QString>
 #include <QStringList>
 
-class LanguageRecognizer;
+class ConstrainedLanguageRecognizer;
 
 namespace VynLanguageGate {
 
@@ -18,10 +18,10 @@ const QSet<QString>& englishWords();
 // `languages`: the dictation language codes. The recogniser is consulted
 // only when they name languages other than English and Chinese; null means
 // the product's (CLD2).
-bool isEnglish(const QString& text, const QStringList& languages, const LanguageRecognizer* recognizer = nullptr);
+bool isEnglish(const QString& text, const QStringList& languages, const ConstrainedLanguageRecognizer* recognizer = nullptr);
 // True when the list is not empty and every text passes.
 bool isEnglish(const QStringList& texts, const QStringList& languages,
-               const LanguageRecognizer* recognizer = nullptr);
+               const ConstrainedLanguageRecognizer* recognizer = nullptr);
 bool isCJK(char32_t scalar);
 bool looksLikeOtherLatinLanguage(const QString& text);
 // The other dictation languages as recogniser codes: "en" and "zh"

@@ -8,7 +8,7 @@
 namespace {
 
 // Answers with a fixed language and remembers what it was asked.
-class FixedRecognizer : public LanguageRecognizer {
+class FixedRecognizer : public ConstrainedLanguageRecognizer {
 public:
     explicit FixedRecognizer(std::optional<QString> answer) : m_answer(std::move(answer)) {}
     std::optional<QString> dominantLanguage(const QString&, const QStringList& candidates) const override

@@ -8,8 +8,8 @@
 #include <QStringList>
 #include <optional>
 
-class LanguageRecognizer {
+class ConstrainedLanguageRecognizer {
 public:
-    virtual ~LanguageRecognizer() = default;
+    virtual ~ConstrainedLanguageRecognizer() = default;
     virtual std::optional<QString> dominantLanguage(const QString& text, const QStringList& candidates) const = 0;
 };
