@@ -4,6 +4,7 @@
 #include "cleanup/CleanupCLI.h"
 #include "cli/CommandDispatcher.h"
 #include "cli/LaunchGuard.h"
+#include "cli/VerifyCommand.h"
 #include "product/L10n.h"
 #include "core/log/Log.h"
 #include "product/LogPlacement.h"
@@ -24,6 +25,7 @@ namespace {
 void registerCommandRunners(CommandDispatcher& dispatcher)
 {
     dispatcher.registerRunner(QStringLiteral("--print-system-prompt"), CommandRunner::status(&CleanupCLI::runPrintSystemPrompt));
+    dispatcher.registerRunner(QStringLiteral("--verify"), CommandRunner::status(VerifyCommand::runOnStandardStreams));
 }
 
 bool isApplicationMode(const QStringList& arguments)

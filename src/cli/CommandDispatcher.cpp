@@ -64,9 +64,9 @@ QList<CommandRoute> buildRoutes()
                                                     "rewrite|proposed})"),
                                      DispatchOutcome::exit(1))),
         row("--cleanup-batch", Input::rest, End::status, core),
-        row("--verify", Input::rest, End::tool, core,
-            CommandRoute::usageBelow(4, QStringLiteral("usage: --verify openai|anthropic|assemblyai KEY"),
-                                     DispatchOutcome::handled())),
+        // Its runner checks its own arguments: a usage error ends with 64, a
+        // rejected key or no answer with 1.
+        row("--verify", Input::rest, End::status, core),
         row("--overlay-selftest", Input::rest, End::flag, gui),
         row("--result-preview", Input::rest, End::flag, gui),
         row("--vyn-eval-check", Input::all, End::flag, core),

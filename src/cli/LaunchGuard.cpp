@@ -43,7 +43,7 @@ QList<Entry> buildTable()
         Entry::command(QStringLiteral("--cleanup-batch"), std::nullopt, Role::tool, SafeRun::allowed(),
                        QStringLiteral("IN.json OUT.json [--concurrency N] [cleanup flags]")),
         Entry::command(QStringLiteral("--verify"), std::nullopt, Role::tool, SafeRun::refused(QStringLiteral("takes a key on the command line")),
-                       QStringLiteral("PROVIDER KEY")),
+                       QStringLiteral("PROVIDER KEY|-  (-: the key from standard input)")),
         Entry::command(QStringLiteral("--overlay-smooth-selftest"), std::nullopt, Role::harness, SafeRun::allowed(),
                        QStringLiteral("[background] [--report JSON_PATH]  off-screen floating-bar transitions")),
         Entry::command(QStringLiteral("--overlay-transition-demo"), std::nullopt, Role::harness, SafeRun::refused(QStringLiteral("visible transition demo unless explicitly placed offscreen; coordinate before visible use")),

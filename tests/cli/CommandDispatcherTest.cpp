@@ -111,7 +111,6 @@ TEST_F(CommandDispatcherTest, ArgumentRulesEndBeforeTheRunner)
     dispatcher.registerRunner("--archive-lease-fixture", flag(true));
     dispatcher.registerRunner("--near-verbatim-check", flag(true));
     dispatcher.registerRunner("--transcribe", flag(true));
-    dispatcher.registerRunner("--verify", tool());
     dispatcher.registerRunner("--translate", tool());
 
     struct Case {
@@ -131,7 +130,6 @@ TEST_F(CommandDispatcherTest, ArgumentRulesEndBeforeTheRunner)
          DispatchOutcome::exit(1),
          {"usage: --near-verbatim-check PAIRS.json  (list of {raw, rewrite|proposed})"}},
         {{"--transcribe"}, DispatchOutcome::handled(), {"usage: --transcribe file.wav"}},
-        {{"--verify", "openai"}, DispatchOutcome::handled(), {"usage: --verify openai|anthropic|assemblyai KEY"}},
         {{"--translate"}, DispatchOutcome::handled(), {"usage: --translate LANGCODE \"text\""}},
     };
     for (const auto& c : cases) {

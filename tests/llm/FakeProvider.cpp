@@ -291,6 +291,20 @@ QStringList FakeProvider::check(const Request& request)
                 { QStringLiteral("input"),
                     [](const QJsonValue& v) { return isRoleMessages(v, { QStringLiteral("system"), QStringLiteral("user") }); }, true } },
             problems);
+    } else if (request.path == "/v1/systemone") {
+        expectJson();
+        expectBearer();
+        if (request.header("Accept") != "application/json")
+            problems.append(QStringLiteral("accept"));
+        checkMembers(body, QStringLiteral("systemone"),
+            { { QStringLiteral("state"), [](const QJsonValue&) { return true; }, true },
+                { QStringLiteral("model"), isString, true },
+                { QStringLiteral("questions"), [](const QJsonValue& v) { return v.isObject(); }, true } },
+            problems);
+    } else if (request.path.startsWith("/v2/transcript")) {
+        if (request.method != "GET" || request.header("Authorization").isEmpty()
+            || request.header("Authorization").startsWith("Bearer "))
+            problems.append(QStringLiteral("transcript list request"));
     } else if (request.path == "/v1/models") {
         if (request.method != "HEAD" && request.method != "GET")
             problems.append(QStringLiteral("models method"));
