@@ -109,11 +109,17 @@ function(vrl_area_tests)
     target_include_directories(test_${name} PRIVATE "${PROJECT_SOURCE_DIR}/tests")
     target_link_libraries(test_${name} PRIVATE vrl_${name} GTest::gtest GTest::gmock Qt6::Test)
     vrl_reuse_pch(test_${name} test_pch)
+    # Tests that drive the one test desktop (focus, the active window, the
+    # clipboard) take turns, or one test's window steals another's focus.
+    set(lock "")
+    if(name IN_LIST VRL_DESKTOP_AREAS)
+      set(lock RESOURCE_LOCK desktop)
+    endif()
     gtest_discover_tests(test_${name}
       TEST_PREFIX "${name}."
       DISCOVERY_MODE PRE_TEST
       DISCOVERY_TIMEOUT 60
-      PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen" TIMEOUT 900)
+      PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen" TIMEOUT 900 ${lock})
   endforeach()
 
   # Includes follow the order of the areas; the second test shows that the
