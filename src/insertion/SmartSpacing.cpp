@@ -30,11 +30,6 @@ bool isIdeographic(char32_t c)
     return u_hasBinaryProperty(UChar32(c), UCHAR_IDEOGRAPHIC);
 }
 
-bool isOneOf(const QString& character, QStringView set)
-{
-    return character.size() >= 1 && set.contains(character) && !character.isEmpty();
-}
-
 bool isOpeningMark(const QString& c)
 {
     return c.size() == 1 && QStringView(u"([{\"'\u201C\u2018\u300C\u300E\uFF08").contains(c.at(0));
