@@ -5,6 +5,10 @@
 #include "core/queue/SerialQueue.h"
 #include "core/time/LiveClock.h"
 #include "llm/HttpSession.h"
+
+#include <mutex>
+
+#include <QCoreApplication>
 #include "llm/VynEditRouter.h"
 #include "llm/VynRewriteCheck.h"
 #include "product/Keychain.h"
@@ -111,13 +115,44 @@ std::shared_ptr<VynClient> VynClient::configured(Settings& settings)
     return configured(true, false, key ? std::optional<QString>(key->key) : std::nullopt);
 }
 
+namespace {
+
+struct SessionSlot {
+    std::mutex lock;
+    std::shared_ptr<HttpTransport> session;
+    bool endsWithApplication = false;
+};
+
+SessionSlot& sessionSlot()
+{
+    static auto* slot = new SessionSlot; // never destroyed: read by the post routine
+    return *slot;
+}
+
+// Drops the shared session while the application object still exists, so
+// its network thread stops before static destruction begins.
+void endSharedSession()
+{
+    std::shared_ptr<HttpTransport> ending;
+    {
+        std::lock_guard guard(sessionSlot().lock);
+        ending = std::exchange(sessionSlot().session, nullptr);
+    }
+}
+
+}
+
 std::shared_ptr<HttpTransport> VynClient::sharedSession()
 {
-    // Made once and kept for the life of the process: its network thread
-    // must not be torn down by static destruction after Qt is gone.
-    static auto* session = new std::shared_ptr<HttpTransport>(
-        std::make_shared<HttpSession>(std::make_shared<SerialQueue>(QStringLiteral("com.vek.vorlentic.vyn-network"))));
-    return *session;
+    SessionSlot& slot = sessionSlot();
+    std::lock_guard guard(slot.lock);
+    if (!slot.session) {
+        if (!std::exchange(slot.endsWithApplication, true) && QCoreApplication::instance())
+            qAddPostRoutine(endSharedSession);
+        slot.session = std::make_shared<HttpSession>(
+            std::make_shared<SerialQueue>(QStringLiteral("com.vek.vorlentic.vyn-network")));
+    }
+    return slot.session;
 }
 
 qint64 VynClient::elapsedMs(Clock::Duration start) const
