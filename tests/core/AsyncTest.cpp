@@ -24,6 +24,8 @@
 #include <string>
 #include <vector>
 
+using namespace Qt::StringLiterals;
+
 using namespace std::chrono_literals;
 
 namespace {
@@ -273,20 +275,20 @@ TEST(WhenAllTests, CollectsEveryResultInOrder)
         co_await Async::sleep(clock, 3s);
         co_return 3;
     };
-    auto tuple = probe(Async::whenAll(later(2s, "two"), Async::sleep(clock, 1s), three()));
+    auto tuple = probe(Async::whenAll(later(2s, u"two"_s), Async::sleep(clock, 1s), three()));
     std::vector<QCoro::Task<QString>> tasks;
-    tasks.push_back(later(3s, "c"));
-    tasks.push_back(later(1s, "a"));
-    tasks.push_back(later(2s, "b"));
+    tasks.push_back(later(3s, u"c"_s));
+    tasks.push_back(later(1s, u"a"_s));
+    tasks.push_back(later(2s, u"b"_s));
     auto vector = probe(Async::whenAll(std::move(tasks)));
     clock.advance(2s);
     EXPECT_FALSE(tuple->done);
     EXPECT_FALSE(vector->done);
     clock.advance(1s);
     ASSERT_TRUE(tuple->done && vector->done);
-    EXPECT_EQ(std::get<0>(*tuple->value), "two");
+    EXPECT_EQ(std::get<0>(*tuple->value), u"two"_s);
     EXPECT_EQ(std::get<2>(*tuple->value), 3);
-    EXPECT_EQ(*vector->value, (std::vector<QString> { "c", "a", "b" }));
+    EXPECT_EQ(*vector->value, (std::vector<QString> { u"c"_s, u"a"_s, u"b"_s }));
 }
 
 TEST(WhenAllTests, WaitsForAllThenRethrowsTheFirstFailure)
@@ -337,13 +339,13 @@ TEST(SharedTaskTests, OneWaiterCancelledOthersStillGetTheValueWorkRunsOnce)
     EXPECT_FALSE(a->done);
     clock.advance(2s);
     ASSERT_TRUE(a->done && c->done);
-    EXPECT_EQ(*a->value, "token");
-    EXPECT_EQ(*c->value, "token");
+    EXPECT_EQ(*a->value, u"token"_s);
+    EXPECT_EQ(*c->value, u"token"_s);
     EXPECT_EQ(runs, 1);
     // A late caller gets the finished result without running the work again.
     auto late = probe(shared.wait());
     EXPECT_TRUE(late->done);
-    EXPECT_EQ(*late->value, "token");
+    EXPECT_EQ(*late->value, u"token"_s);
     EXPECT_EQ(runs, 1);
 }
 
@@ -404,6 +406,6 @@ TEST(ContinuationTests, ResumeFromAnotherThreadContinuesOnTheWaitersThread)
     worker.sync([r = continuation.resumer()] { r.resume(QStringLiteral("from worker")); });
     EXPECT_FALSE(waiter->done) << "resumption waits for the waiter's own loop";
     ASSERT_TRUE(pumpUntil([&] { return waiter->done; }));
-    EXPECT_EQ(*waiter->value, "from worker");
+    EXPECT_EQ(*waiter->value, u"from worker"_s);
     EXPECT_EQ(resumedOn, QThread::currentThread());
 }

@@ -12,6 +12,8 @@
 #include <thread>
 #include <vector>
 
+using namespace Qt::StringLiterals;
+
 namespace {
 
 const QDateTime fixedNow(QDate(2024, 3, 5), QTime(7, 8, 9, 45));
@@ -35,7 +37,7 @@ QByteArray rotationLine(std::int64_t limit, std::int64_t generations)
     const QString text = QStringLiteral("Log rotated: earlier lines are in vorlentic.log.1 (limit %1 bytes, %2 older file%3 kept)")
                              .arg(limit)
                              .arg(generations)
-                             .arg(generations == 1 ? "" : "s");
+                             .arg(generations == 1 ? u""_s : u"s"_s);
     return LogFile::line(QStringLiteral("INFO"), text, fixedNow).toUtf8();
 }
 
@@ -59,9 +61,9 @@ TEST_F(LogFileTest, LineHasStampTagAndMessageInLocalTime)
     EXPECT_EQ(LogFile::line(QStringLiteral("INFO"), QStringLiteral("x"), fixedNow.toUTC()),
               LogFile::line(QStringLiteral("INFO"), QStringLiteral("x"), fixedNow));
     // Lines within one second and across the next keep exact milliseconds.
-    EXPECT_TRUE(LogFile::line("INFO", "m", fixedNow.addMSecs(954)).startsWith("2024-03-05 07:08:09.999 "));
-    EXPECT_TRUE(LogFile::line("INFO", "m", fixedNow.addMSecs(955)).startsWith("2024-03-05 07:08:10.000 "));
-    EXPECT_TRUE(LogFile::line("INFO", "m", fixedNow.addSecs(-3600)).startsWith("2024-03-05 06:08:09.045 "));
+    EXPECT_TRUE(LogFile::line(u"INFO"_s, u"m"_s, fixedNow.addMSecs(954)).startsWith(u"2024-03-05 07:08:09.999 "_s));
+    EXPECT_TRUE(LogFile::line(u"INFO"_s, u"m"_s, fixedNow.addMSecs(955)).startsWith(u"2024-03-05 07:08:10.000 "_s));
+    EXPECT_TRUE(LogFile::line(u"INFO"_s, u"m"_s, fixedNow.addSecs(-3600)).startsWith(u"2024-03-05 06:08:09.045 "_s));
     // A line break inside the message is kept as it is.
     EXPECT_EQ(LogFile::line(QStringLiteral("ERROR"), QStringLiteral("a\nb"), fixedNow),
               QStringLiteral("2024-03-05 07:08:09.045 [ERROR] a\nb\n"));
@@ -286,7 +288,7 @@ TEST_F(LogFileTest, ConcurrentWritersLoseAndRepeatNothing)
     for (int t = 0; t < 8; ++t) {
         threads.emplace_back([&file, t] {
             for (int i = 0; i < 125; ++i)
-                file.append(QStringLiteral("writer %1 line %2 %3\n").arg(t).arg(i).arg(QString(i % 17, 'x')));
+                file.append(QStringLiteral("writer %1 line %2 %3\n").arg(t).arg(i).arg(QString(i % 17, u'x')));
         });
     }
     for (auto& thread : threads)
@@ -329,7 +331,7 @@ TEST_F(LogFileTest, SeveralObjectsShareOneFile)
     const LogFile second = make(300, 10);
     QStringList written;
     for (int i = 0; i < 20; ++i) {
-        const QString line = QStringLiteral("entry %1 %2\n").arg(i, 2, 10, QLatin1Char('0')).arg(QString(40, 'z'));
+        const QString line = QStringLiteral("entry %1 %2\n").arg(i, 2, 10, QLatin1Char('0')).arg(QString(40, u'z'));
         (i % 2 ? second : first).append(line);
         written << line.chopped(1);
     }

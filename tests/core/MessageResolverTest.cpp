@@ -9,6 +9,8 @@
 
 #include <gtest/gtest.h>
 
+using namespace Qt::StringLiterals;
+
 using ArgumentKind = MessageResolver::ArgumentKind;
 using Kind = MessageResolver::Kind;
 
@@ -107,19 +109,19 @@ TEST(MessageFormatsTest, TextSlotsAreLazyAndFollowSpecifierOrder)
 TEST(MessageFormatsTest, PluralEntries)
 {
     const std::vector<ArgumentKind> expected { ArgumentKind::integer, ArgumentKind::text };
-    const QJsonObject good { { "one", "%lld Begriff aus %@" }, { "other", "%lld Begriffe aus %@" } };
+    const QJsonObject good { { u"one"_s, u"%lld Begriff aus %@"_s }, { u"other"_s, u"%lld Begriffe aus %@"_s } };
     EXPECT_TRUE(MessageResolver::pluralEntryIsValid(pluralEntry(good), expected));
 
     QJsonObject withNsKey = good;
     withNsKey.insert(QStringLiteral("NSIgnored"), 5);
     EXPECT_TRUE(MessageResolver::pluralEntryIsValid(pluralEntry(withNsKey), expected));
 
-    const QJsonObject noOther { { "one", "%lld Begriff aus %@" } };
+    const QJsonObject noOther { { u"one"_s, u"%lld Begriff aus %@"_s } };
     QJsonObject several = good;
     several.insert(QStringLiteral("several"), QStringLiteral("%lld Begriffe aus %@"));
     QJsonObject wrongValueType = good;
     wrongValueType.insert(QStringLiteral("NSStringFormatValueTypeKey"), QStringLiteral("d"));
-    const QJsonObject wrongSpecs { { "one", "%lld Begriff" }, { "other", "%lld Begriffe" } };
+    const QJsonObject wrongSpecs { { u"one"_s, u"%lld Begriff"_s }, { u"other"_s, u"%lld Begriffe"_s } };
     QJsonObject secondVariable = pluralEntry(good);
     secondVariable.insert(QStringLiteral("m"), pluralEntry(good).value(QStringLiteral("n")));
     QJsonObject wrongFormatKey = pluralEntry(good);
@@ -138,11 +140,11 @@ protected:
     {
         ASSERT_TRUE(dir.isValid());
         const QStringList englishKeys {
-            ".", "Done", "Network is offline", "Your recording is saved.", "Your recording is saved — press Retry.",
-            "German", "Japanese", "Klingon",
-            "Recording limit in %lld seconds — audio is saved", "Added %lld terms from %@.",
-            "Could not send: %@", "Wrapped: %@", "Dictating in %@", "%@ failed", "Upload %@ failed",
-            "Volume %lf", "Only %@", "Files: %lld", "Model %@ is unavailable", "Sent %@",
+            u"."_s, u"Done"_s, u"Network is offline"_s, u"Your recording is saved."_s, u"Your recording is saved — press Retry."_s,
+            u"German"_s, u"Japanese"_s, u"Klingon"_s,
+            u"Recording limit in %lld seconds — audio is saved"_s, u"Added %lld terms from %@."_s,
+            u"Could not send: %@"_s, u"Wrapped: %@"_s, u"Dictating in %@"_s, u"%@ failed"_s, u"Upload %@ failed"_s,
+            u"Volume %lf"_s, u"Only %@"_s, u"Files: %lld"_s, u"Model %@ is unavailable"_s, u"Sent %@"_s,
         };
         QJsonObject english;
         for (const QString& key : englishKeys)
@@ -150,60 +152,60 @@ protected:
         write(QStringLiteral("en/Messages.json"), english);
 
         write(QStringLiteral("L10nMessages.json"), QJsonObject {
-            { "slots", QJsonObject {
-                { "Recording limit in %lld seconds — audio is saved", QJsonArray { QJsonObject { { "kind", "count" } } } },
-                { "Added %lld terms from %@.", QJsonArray { QJsonObject { { "kind", "count" } }, QJsonObject { { "kind", "data" } } } },
-                { "Could not send: %@", QJsonArray { QJsonObject { { "kind", "message" }, { "allowed", QJsonArray { "Network is offline" } } } } },
-                { "Wrapped: %@", QJsonArray { QJsonObject { { "kind", "message" }, { "any", true } } } },
-                { "Dictating in %@", QJsonArray { QJsonObject { { "kind", "languageName" } } } },
-                { "%@ failed", QJsonArray { QJsonObject { { "kind", "data" } } } },
-                { "Upload %@ failed", QJsonArray { QJsonObject { { "kind", "code" } } } },
-                { "Volume %lf", QJsonArray { QJsonObject { { "kind", "measure" } } } },
-                { "Only %@", QJsonArray { QJsonObject { { "kind", "data" } } } },
-                { "Files: %lld", QJsonArray { QJsonObject { { "kind", "count" } } } },
-                { "Model %@ is unavailable", QJsonArray { QJsonObject { { "kind", "bogus" } } } },
-                { "Sent %@", QJsonArray { QJsonObject { { "kind", "data" } } } },
+            { u"slots"_s, QJsonObject {
+                { u"Recording limit in %lld seconds — audio is saved"_s, QJsonArray { QJsonObject { { u"kind"_s, u"count"_s } } } },
+                { u"Added %lld terms from %@."_s, QJsonArray { QJsonObject { { u"kind"_s, u"count"_s } }, QJsonObject { { u"kind"_s, u"data"_s } } } },
+                { u"Could not send: %@"_s, QJsonArray { QJsonObject { { u"kind"_s, u"message"_s }, { u"allowed"_s, QJsonArray { u"Network is offline"_s } } } } },
+                { u"Wrapped: %@"_s, QJsonArray { QJsonObject { { u"kind"_s, u"message"_s }, { u"any"_s, true } } } },
+                { u"Dictating in %@"_s, QJsonArray { QJsonObject { { u"kind"_s, u"languageName"_s } } } },
+                { u"%@ failed"_s, QJsonArray { QJsonObject { { u"kind"_s, u"data"_s } } } },
+                { u"Upload %@ failed"_s, QJsonArray { QJsonObject { { u"kind"_s, u"code"_s } } } },
+                { u"Volume %lf"_s, QJsonArray { QJsonObject { { u"kind"_s, u"measure"_s } } } },
+                { u"Only %@"_s, QJsonArray { QJsonObject { { u"kind"_s, u"data"_s } } } },
+                { u"Files: %lld"_s, QJsonArray { QJsonObject { { u"kind"_s, u"count"_s } } } },
+                { u"Model %@ is unavailable"_s, QJsonArray { QJsonObject { { u"kind"_s, u"bogus"_s } } } },
+                { u"Sent %@"_s, QJsonArray { QJsonObject { { u"kind"_s, u"data"_s } } } },
             } },
-            { "patterns", QJsonObject { { "Sent %@", QJsonArray { "Sent %@", "Delivered %@" } } } },
-            { "languageNames", QJsonArray { "German", "Japanese", "Klingon" } },
-            { "languageCodes", QJsonObject { { "German", "de" }, { "Japanese", "ja" } } },
+            { u"patterns"_s, QJsonObject { { u"Sent %@"_s, QJsonArray { u"Sent %@"_s, u"Delivered %@"_s } } } },
+            { u"languageNames"_s, QJsonArray { u"German"_s, u"Japanese"_s, u"Klingon"_s } },
+            { u"languageCodes"_s, QJsonObject { { u"German"_s, u"de"_s }, { u"Japanese"_s, u"ja"_s } } },
         });
 
         write(QStringLiteral("de/Messages.json"), QJsonObject {
-            { ".", "." },
-            { "Done", "Fertig" },
-            { "Network is offline", "Das Netzwerk ist offline" },
-            { "Your recording is saved.", "Deine Aufnahme ist gespeichert." },
-            { "Your recording is saved — press Retry.", "Deine Aufnahme ist gespeichert – tippe auf „Erneut versuchen“." },
-            { "Added %lld terms from %@.", "%lld Begriffe aus %@ hinzugefügt." },
-            { "Could not send: %@", "Senden fehlgeschlagen: %@" },
-            { "Wrapped: %@", "Verpackt: %@" },
-            { "Dictating in %@", "Diktat auf %@" },
-            { "%@ failed", "%@ ist fehlgeschlagen" },
-            { "Upload %@ failed", "Hochladen von %@ fehlgeschlagen" },
-            { "Volume %lf", "Lautstärke %lf" },
-            { "Only %@", "Nur eins" }, // one specifier fewer: refused
-            { "Model %@ is unavailable", "Modell %@ ist nicht verfügbar" },
-            { "Sent %@", "%@ gesendet" },
+            { u"."_s, u"."_s },
+            { u"Done"_s, u"Fertig"_s },
+            { u"Network is offline"_s, u"Das Netzwerk ist offline"_s },
+            { u"Your recording is saved."_s, u"Deine Aufnahme ist gespeichert."_s },
+            { u"Your recording is saved — press Retry."_s, u"Deine Aufnahme ist gespeichert – tippe auf „Erneut versuchen“."_s },
+            { u"Added %lld terms from %@."_s, u"%lld Begriffe aus %@ hinzugefügt."_s },
+            { u"Could not send: %@"_s, u"Senden fehlgeschlagen: %@"_s },
+            { u"Wrapped: %@"_s, u"Verpackt: %@"_s },
+            { u"Dictating in %@"_s, u"Diktat auf %@"_s },
+            { u"%@ failed"_s, u"%@ ist fehlgeschlagen"_s },
+            { u"Upload %@ failed"_s, u"Hochladen von %@ fehlgeschlagen"_s },
+            { u"Volume %lf"_s, u"Lautstärke %lf"_s },
+            { u"Only %@"_s, u"Nur eins"_s }, // one specifier fewer: refused
+            { u"Model %@ is unavailable"_s, u"Modell %@ ist nicht verfügbar"_s },
+            { u"Sent %@"_s, u"%@ gesendet"_s },
         });
         write(QStringLiteral("de/Messages.plurals.json"), QJsonObject {
-            { "Recording limit in %lld seconds — audio is saved", pluralEntry(QJsonObject {
-                { "one", "Aufnahmelimit in %lld Sekunde – Audio ist gespeichert" },
-                { "other", "Aufnahmelimit in %lld Sekunden – Audio ist gespeichert" } }) },
-            { "Files: %lld", pluralEntry(QJsonObject { { "one", "Dateien: %lld" } }) }, // no "other": refused
+            { u"Recording limit in %lld seconds — audio is saved"_s, pluralEntry(QJsonObject {
+                { u"one"_s, u"Aufnahmelimit in %lld Sekunde – Audio ist gespeichert"_s },
+                { u"other"_s, u"Aufnahmelimit in %lld Sekunden – Audio ist gespeichert"_s } }) },
+            { u"Files: %lld"_s, pluralEntry(QJsonObject { { u"one"_s, u"Dateien: %lld"_s } }) }, // no "other": refused
         });
 
         write(QStringLiteral("ja/Messages.json"), QJsonObject {
-            { ".", "。" },
-            { "Done", "完了" },
-            { "Your recording is saved.", "録音は保存されています。" },
-            { "Added %lld terms from %@.", "%2$@ から %1$lld 件の用語を追加しました." },
-            { "Dictating in %@", "%@で音声入力中" },
-            { "Wrapped: %@", "ラップ：%@" },
+            { u"."_s, u"。"_s },
+            { u"Done"_s, u"完了"_s },
+            { u"Your recording is saved."_s, u"録音は保存されています。"_s },
+            { u"Added %lld terms from %@."_s, u"%2$@ から %1$lld 件の用語を追加しました."_s },
+            { u"Dictating in %@"_s, u"%@で音声入力中"_s },
+            { u"Wrapped: %@"_s, u"ラップ：%@"_s },
         });
         write(QStringLiteral("ja/Messages.plurals.json"), QJsonObject {
-            { "Recording limit in %lld seconds — audio is saved", pluralEntry(QJsonObject {
-                { "other", "録音上限まであと %lld 秒 — 音声は保存済みです" } }) },
+            { u"Recording limit in %lld seconds — audio is saved"_s, pluralEntry(QJsonObject {
+                { u"other"_s, u"録音上限まであと %lld 秒 — 音声は保存済みです"_s } }) },
         });
     }
 
@@ -271,7 +273,7 @@ TEST_F(MessageResolverTest, GermanTexts)
     };
     for (const auto& c : cases)
         EXPECT_EQ(de.show(QString::fromUtf8(c.english)), QString::fromUtf8(c.shown)) << c.english;
-    EXPECT_EQ(de.rejectedKeys(), (QSet<QString> { "Only %@", "Files: %lld" }));
+    EXPECT_EQ(de.rejectedKeys(), (QSet<QString> { u"Only %@"_s, u"Files: %lld"_s }));
     EXPECT_TRUE(de.knows(QStringLiteral("Only me"))); // still part of the vocabulary
 }
 
@@ -342,5 +344,5 @@ TEST_F(MessageResolverTest, RecordingCollectsUnknownTexts)
     make(QStringLiteral("en")).show(QStringLiteral("Mystery three"));
     MessageResolver::setUnresolvedRecorder(nullptr);
     de.show(QStringLiteral("Mystery four"));
-    EXPECT_EQ(recorded(), (QSet<QString> { "Mystery two", "Mystery three" }));
+    EXPECT_EQ(recorded(), (QSet<QString> { u"Mystery two"_s, u"Mystery three"_s }));
 }

@@ -8,6 +8,8 @@
 #include <QJsonObject>
 #include <gtest/gtest.h>
 
+using namespace Qt::StringLiterals;
+
 namespace {
 QJsonObject readJson(const QString& path)
 {
@@ -39,67 +41,67 @@ TEST_F(L10nTest, SelectedLanguage)
         QStringList preferred;
         const char* expected;
     } cases[] = {
-        { { "zh_TW" }, "zh-Hant" },
-        { { "yue-Hant" }, "zh-Hant" },
-        { { "zh-Hant-HK" }, "zh-Hant" },
-        { { "zh" }, "zh-Hans" },
-        { { "zh-SG" }, "zh-Hans" },
-        { { "zh-Hans-CN" }, "zh-Hans" },
-        { { "pt" }, "pt-BR" },
-        { { "pt-PT" }, "pt-BR" },
-        { { "pt_BR" }, "pt-BR" },
-        { { "es-419" }, "es" },
-        { { "de_AT" }, "de" },
-        { { "en-GB" }, "en" },
-        { { "sv" }, "en" },
+        { { u"zh_TW"_s }, "zh-Hant" },
+        { { u"yue-Hant"_s }, "zh-Hant" },
+        { { u"zh-Hant-HK"_s }, "zh-Hant" },
+        { { u"zh"_s }, "zh-Hans" },
+        { { u"zh-SG"_s }, "zh-Hans" },
+        { { u"zh-Hans-CN"_s }, "zh-Hans" },
+        { { u"pt"_s }, "pt-BR" },
+        { { u"pt-PT"_s }, "pt-BR" },
+        { { u"pt_BR"_s }, "pt-BR" },
+        { { u"es-419"_s }, "es" },
+        { { u"de_AT"_s }, "de" },
+        { { u"en-GB"_s }, "en" },
+        { { u"sv"_s }, "en" },
         { {}, "en" },
-        { { "ru", "de" }, "de" },
-        { { "ZH-HANT" }, "en" }, // matching is case-sensitive
-        { { "ZH-HANT", "ko" }, "ko" },
+        { { u"ru"_s, u"de"_s }, "de" },
+        { { u"ZH-HANT"_s }, "en" }, // matching is case-sensitive
+        { { u"ZH-HANT"_s, u"ko"_s }, "ko" },
     };
     for (const auto& c : cases)
-        EXPECT_EQ(L10n::selectedLanguage(c.preferred), QString::fromUtf8(c.expected)) << c.preferred.join(',').toStdString();
+        EXPECT_EQ(L10n::selectedLanguage(c.preferred), QString::fromUtf8(c.expected)) << c.preferred.join(u',').toStdString();
 }
 
 TEST_F(L10nTest, PreferredLanguagesFromTheEnvironment)
 {
     using Env = QHash<QString, QString>;
-    EXPECT_EQ(L10n::preferredLanguages(Env { { "LANG", "de_DE.UTF-8" } }), QStringList { "de_DE" });
-    EXPECT_EQ(L10n::preferredLanguages(Env { { "LANG", "de_DE.UTF-8" }, { "LC_MESSAGES", "fr_FR.UTF-8" } }), QStringList { "fr_FR" });
-    EXPECT_EQ(L10n::preferredLanguages(Env { { "LC_ALL", "ja_JP.UTF-8" }, { "LC_MESSAGES", "fr_FR" } }), QStringList { "ja_JP" });
-    EXPECT_EQ(L10n::preferredLanguages(Env { { "LANGUAGE", "sv:zh_TW:de" }, { "LANG", "en_US.UTF-8" } }),
-        (QStringList { "sv", "zh_TW", "de", "en_US" }));
-    EXPECT_EQ(L10n::preferredLanguages(Env { { "LANGUAGE", "de" }, { "LANG", "C.UTF-8" } }), QStringList {});
-    EXPECT_EQ(L10n::preferredLanguages(Env { { "LANG", "sr_RS@latin" } }), QStringList { "sr_RS" });
+    EXPECT_EQ(L10n::preferredLanguages(Env { { u"LANG"_s, u"de_DE.UTF-8"_s } }), QStringList { u"de_DE"_s });
+    EXPECT_EQ(L10n::preferredLanguages(Env { { u"LANG"_s, u"de_DE.UTF-8"_s }, { u"LC_MESSAGES"_s, u"fr_FR.UTF-8"_s } }), QStringList { u"fr_FR"_s });
+    EXPECT_EQ(L10n::preferredLanguages(Env { { u"LC_ALL"_s, u"ja_JP.UTF-8"_s }, { u"LC_MESSAGES"_s, u"fr_FR"_s } }), QStringList { u"ja_JP"_s });
+    EXPECT_EQ(L10n::preferredLanguages(Env { { u"LANGUAGE"_s, u"sv:zh_TW:de"_s }, { u"LANG"_s, u"en_US.UTF-8"_s } }),
+        (QStringList { u"sv"_s, u"zh_TW"_s, u"de"_s, u"en_US"_s }));
+    EXPECT_EQ(L10n::preferredLanguages(Env { { u"LANGUAGE"_s, u"de"_s }, { u"LANG"_s, u"C.UTF-8"_s } }), QStringList {});
+    EXPECT_EQ(L10n::preferredLanguages(Env { { u"LANG"_s, u"sr_RS@latin"_s } }), QStringList { u"sr_RS"_s });
     EXPECT_EQ(L10n::preferredLanguages(Env {}), QStringList {});
 }
 
 TEST_F(L10nTest, CommandRunsHaveTheEnglishInterface)
 {
-    L10n::setCommandNames({ "transcribe", "tr" });
-    const QHash<QString, QString> german { { "LANG", "de_DE.UTF-8" } };
-    run({ "/usr/bin/vorlentic", "transcribe", "file.wav" }, german);
+    L10n::setCommandNames({ u"transcribe"_s, u"tr"_s });
+    const QHash<QString, QString> german { { u"LANG"_s, u"de_DE.UTF-8"_s } };
+    run({ u"/usr/bin/vorlentic"_s, u"transcribe"_s, u"file.wav"_s }, german);
     EXPECT_EQ(L10n::interfaceLanguage(), QStringLiteral("en"));
-    run({ "/usr/bin/vorlentic", "tr" }, german);
+    run({ u"/usr/bin/vorlentic"_s, u"tr"_s }, german);
     EXPECT_EQ(L10n::interfaceLanguage(), QStringLiteral("en"));
-    run({ "/usr/bin/vorlentic", "--ui-test" }, german);
+    run({ u"/usr/bin/vorlentic"_s, u"--ui-test"_s }, german);
     EXPECT_EQ(L10n::interfaceLanguage(), QStringLiteral("de"));
-    run({ "/usr/bin/vorlentic" }, german);
+    run({ u"/usr/bin/vorlentic"_s }, german);
     EXPECT_EQ(L10n::interfaceLanguage(), QStringLiteral("de"));
     EXPECT_EQ(L10n::languageName(), QStringLiteral("Deutsch"));
-    run({ "/usr/bin/vorlentic" }, { { "LANGUAGE", "zh_TW" }, { "LANG", "en_US.UTF-8" } });
+    run({ u"/usr/bin/vorlentic"_s }, { { u"LANGUAGE"_s, u"zh_TW"_s }, { u"LANG"_s, u"en_US.UTF-8"_s } });
     EXPECT_EQ(L10n::languageName(), QStringLiteral("中文（繁體）"));
 }
 
 TEST_F(L10nTest, SharedResolverFollowsTheLanguageAtFirstUse)
 {
-    run({ "/usr/bin/vorlentic" }, { { "LANG", "ja_JP.UTF-8" } });
+    run({ u"/usr/bin/vorlentic"_s }, { { u"LANG"_s, u"ja_JP.UTF-8"_s } });
     EXPECT_EQ(L10n::show(QStringLiteral("History")), QStringLiteral("履歴"));
     EXPECT_EQ(L10n::show(QString()), QString());
     const QString long601(601, QLatin1Char('a'));
     EXPECT_EQ(L10n::show(long601), long601);
     // Changing the environment later does not replace the resolver.
-    run({ "/usr/bin/vorlentic" }, { { "LANG", "fr_FR.UTF-8" } });
+    run({ u"/usr/bin/vorlentic"_s }, { { u"LANG"_s, u"fr_FR.UTF-8"_s } });
     EXPECT_EQ(L10n::show(QStringLiteral("History")), QStringLiteral("履歴"));
 
     L10n::use(L10n::resourcesRoot(), QStringLiteral("en"));
@@ -164,7 +166,7 @@ TEST_F(L10nTest, TranslationResourcesAreComplete)
             EXPECT_TRUE(table.contains(key) || plurals.contains(key)) << language.toStdString() << ": " << key.toStdString();
         const MessageResolver resolver(root, language);
         EXPECT_TRUE(resolver.rejectedKeys().isEmpty())
-            << language.toStdString() << ": " << resolver.rejectedKeys().values().join(" | ").toStdString();
+            << language.toStdString() << ": " << resolver.rejectedKeys().values().join(u" | "_s).toStdString();
         EXPECT_NE(resolver.show(QStringLiteral("Preferences")), QStringLiteral("Preferences")) << language.toStdString();
     }
 }

@@ -8,35 +8,37 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
+using namespace Qt::StringLiterals;
+
 TEST(SettingsDefaultsStore, ReadingsDependOnTheStoredType)
 {
     InMemoryDefaults store;
-    store.set("flag", true);
-    store.set("number", 2.75);
-    store.set("zero", 0);
-    store.set("text", "yes");
-    store.set("texts", QJsonArray{"a", "b"});
-    store.set("mixed", QJsonArray{"a", 1});
+    store.set(u"flag"_s, true);
+    store.set(u"number"_s, 2.75);
+    store.set(u"zero"_s, 0);
+    store.set(u"text"_s, u"yes"_s);
+    store.set(u"texts"_s, QJsonArray{u"a"_s, u"b"_s});
+    store.set(u"mixed"_s, QJsonArray{u"a"_s, 1});
 
-    EXPECT_TRUE(store.boolValue("flag"));
-    EXPECT_TRUE(store.boolValue("number"));
-    EXPECT_FALSE(store.boolValue("zero"));
-    EXPECT_FALSE(store.boolValue("text"));
-    EXPECT_FALSE(store.boolValue("absent"));
-    EXPECT_EQ(store.doubleValue("flag"), 1.0);
-    EXPECT_EQ(store.doubleValue("number"), 2.75);
-    EXPECT_EQ(store.doubleValue("text"), 0.0);
-    EXPECT_EQ(store.integer("number"), 2);
-    EXPECT_EQ(store.string("text"), "yes");
-    EXPECT_EQ(store.string("number"), std::nullopt);
-    EXPECT_EQ(store.stringArray("texts"), (QStringList{"a", "b"}));
-    EXPECT_EQ(store.stringArray("mixed"), std::nullopt);
-    EXPECT_EQ(store.stringArray("text"), std::nullopt);
+    EXPECT_TRUE(store.boolValue(u"flag"_s));
+    EXPECT_TRUE(store.boolValue(u"number"_s));
+    EXPECT_FALSE(store.boolValue(u"zero"_s));
+    EXPECT_FALSE(store.boolValue(u"text"_s));
+    EXPECT_FALSE(store.boolValue(u"absent"_s));
+    EXPECT_EQ(store.doubleValue(u"flag"_s), 1.0);
+    EXPECT_EQ(store.doubleValue(u"number"_s), 2.75);
+    EXPECT_EQ(store.doubleValue(u"text"_s), 0.0);
+    EXPECT_EQ(store.integer(u"number"_s), 2);
+    EXPECT_EQ(store.string(u"text"_s), u"yes"_s);
+    EXPECT_EQ(store.string(u"number"_s), std::nullopt);
+    EXPECT_EQ(store.stringArray(u"texts"_s), (QStringList{u"a"_s, u"b"_s}));
+    EXPECT_EQ(store.stringArray(u"mixed"_s), std::nullopt);
+    EXPECT_EQ(store.stringArray(u"text"_s), std::nullopt);
 
-    store.set("flag", QJsonValue(QJsonValue::Undefined));
-    store.remove("number");
-    EXPECT_FALSE(store.contains("flag"));
-    EXPECT_FALSE(store.contains("number"));
+    store.set(u"flag"_s, QJsonValue(QJsonValue::Undefined));
+    store.remove(u"number"_s);
+    EXPECT_FALSE(store.contains(u"flag"_s));
+    EXPECT_FALSE(store.contains(u"number"_s));
     EXPECT_EQ(store.writeCount(), 8);
     EXPECT_EQ(InMemoryDefaults::snapshot(store)->dictionaryRepresentation(), store.dictionaryRepresentation());
 }
@@ -44,15 +46,15 @@ TEST(SettingsDefaultsStore, ReadingsDependOnTheStoredType)
 TEST(SettingsDefaultsStore, FileKeepsTypesAndIsPrivate)
 {
     QTemporaryDir dir;
-    const QString path = dir.filePath("config/Vorlentic/defaults.json");
+    const QString path = dir.filePath(u"config/Vorlentic/defaults.json"_s);
     {
         JsonFileDefaults store(path);
-        store.set("flag", false);
-        store.set("timeout", 0.35);
-        store.set("address", "https://example.test/v1");
-        store.set("languages", QJsonArray{"en", "zh"});
-        store.set("gone", 1);
-        store.remove("gone");
+        store.set(u"flag"_s, false);
+        store.set(u"timeout"_s, 0.35);
+        store.set(u"address"_s, u"https://example.test/v1"_s);
+        store.set(u"languages"_s, QJsonArray{u"en"_s, u"zh"_s});
+        store.set(u"gone"_s, 1);
+        store.remove(u"gone"_s);
         store.flush();
         struct stat info {};
         ASSERT_EQ(::stat(QFile::encodeName(path).constData(), &info), 0);
@@ -60,8 +62,8 @@ TEST(SettingsDefaultsStore, FileKeepsTypesAndIsPrivate)
     }
     JsonFileDefaults reloaded(path);
     EXPECT_EQ(reloaded.dictionaryRepresentation(),
-              (QJsonObject{{"flag", false}, {"timeout", 0.35}, {"address", "https://example.test/v1"},
-                           {"languages", QJsonArray{"en", "zh"}}}));
+              (QJsonObject{{u"flag"_s, false}, {u"timeout"_s, 0.35}, {u"address"_s, u"https://example.test/v1"_s},
+                           {u"languages"_s, QJsonArray{u"en"_s, u"zh"_s}}}));
     EXPECT_TRUE(reloaded.isPersisting());
 }
 
@@ -69,7 +71,7 @@ TEST(SettingsDefaultsStore, MalformedFileIsMovedAsideNotOverwritten)
 {
     for (const QByteArray& content : {QByteArray("{\"playSounds\": fal"), QByteArray("[1, 2]"), QByteArray()}) {
         QTemporaryDir dir;
-        const QString path = dir.filePath("defaults.json");
+        const QString path = dir.filePath(u"defaults.json"_s);
         QFile file(path);
         ASSERT_TRUE(file.open(QIODevice::WriteOnly));
         file.write(content);
@@ -77,23 +79,23 @@ TEST(SettingsDefaultsStore, MalformedFileIsMovedAsideNotOverwritten)
 
         JsonFileDefaults store(path);
         EXPECT_TRUE(store.dictionaryRepresentation().isEmpty());
-        store.set("playSounds", true);
+        store.set(u"playSounds"_s, true);
         store.flush();
 
-        const QStringList aside = QDir(dir.path()).entryList({"defaults.json.malformed-*"}, QDir::Files);
+        const QStringList aside = QDir(dir.path()).entryList({u"defaults.json.malformed-*"_s}, QDir::Files);
         ASSERT_EQ(aside.size(), 1) << content.constData();
         QFile kept(dir.filePath(aside.first()));
         ASSERT_TRUE(kept.open(QIODevice::ReadOnly));
         EXPECT_EQ(kept.readAll(), content);
-        EXPECT_EQ(JsonFileDefaults(path).dictionaryRepresentation(), (QJsonObject{{"playSounds", true}}));
+        EXPECT_EQ(JsonFileDefaults(path).dictionaryRepresentation(), (QJsonObject{{u"playSounds"_s, true}}));
     }
 }
 
 TEST(SettingsDefaultsStore, UnreadableFileIsLeftAlone)
 {
     QTemporaryDir dir;
-    const QString target = dir.filePath("elsewhere.json");
-    const QString path = dir.filePath("defaults.json");
+    const QString target = dir.filePath(u"elsewhere.json"_s);
+    const QString path = dir.filePath(u"defaults.json"_s);
     QFile file(target);
     ASSERT_TRUE(file.open(QIODevice::WriteOnly));
     file.write("{\"playSounds\": false}");
@@ -102,9 +104,9 @@ TEST(SettingsDefaultsStore, UnreadableFileIsLeftAlone)
 
     JsonFileDefaults store(path);
     EXPECT_FALSE(store.isPersisting());
-    store.set("playSounds", true);
+    store.set(u"playSounds"_s, true);
     store.flush();
-    EXPECT_EQ(store.object("playSounds"), QJsonValue(true));
+    EXPECT_EQ(store.object(u"playSounds"_s), QJsonValue(true));
     EXPECT_TRUE(QFileInfo(path).isSymLink());
     ASSERT_TRUE(file.open(QIODevice::ReadOnly));
     EXPECT_EQ(file.readAll(), QByteArray("{\"playSounds\": false}"));
