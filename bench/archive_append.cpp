@@ -14,7 +14,7 @@ namespace {
 
 constexpr int sampleRate = 24000;
 constexpr int chunkBytes = sampleRate / 10 * 2; // 100 ms
-constexpr int chunks = 30 * 60 * 10;             // 30 minutes
+constexpr int chunks = 30 * 60 * 10; // 30 minutes
 
 void BM_ArchiveAppendThirtyMinutes(benchmark::State& state)
 {

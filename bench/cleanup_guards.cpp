@@ -13,7 +13,7 @@ namespace {
 // self-correction, numbers, a file name and an address among ordinary prose.
 QString transcript()
 {
-    const QStringList sentences {
+    const QStringList sentences{
         QStringLiteral("um so I looked at the the release notes this morning and they look mostly fine"),
         QStringLiteral("we should uh probably ship the update on thursday because the demo is on friday"),
         QStringLiteral("the build takes like twenty minutes which is you know a bit slow for the team"),

@@ -41,7 +41,12 @@ void BM_AccessibilityInsertion200(benchmark::State& state)
             state.SkipWithError("the field did not hold the text");
     }
 }
-BENCHMARK(BM_AccessibilityInsertion200)->Iterations(1)->Repetitions(25)->ReportAggregatesOnly(true)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_AccessibilityInsertion200)
+    ->Iterations(1)
+    ->Repetitions(25)
+    ->ReportAggregatesOnly(true)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
 
 void BM_ClipboardSnapshot5MBImage(benchmark::State& state)
 {
@@ -59,7 +64,12 @@ void BM_ClipboardSnapshot5MBImage(benchmark::State& state)
     }
     state.counters["refused"] = refused;
 }
-BENCHMARK(BM_ClipboardSnapshot5MBImage)->Iterations(1)->Repetitions(10)->ReportAggregatesOnly(true)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_ClipboardSnapshot5MBImage)
+    ->Iterations(1)
+    ->Repetitions(10)
+    ->ReportAggregatesOnly(true)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
 }
 
 int main(int argc, char** argv)
@@ -79,11 +89,13 @@ int main(int argc, char** argv)
         return 1;
     }
     target = &process;
-    pumpUntil([&] {
-        const auto front = Workspace::shared().frontmostApplication();
-        return front && front->processIdentifier == process.pid()
-            && Accessibility::shared().applicationElement(process.pid());
-    }, std::chrono::seconds(10));
+    pumpUntil(
+        [&] {
+            const auto front = Workspace::shared().frontmostApplication();
+            return front && front->processIdentifier == process.pid()
+                && Accessibility::shared().applicationElement(process.pid());
+        },
+        std::chrono::seconds(10));
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     return 0;

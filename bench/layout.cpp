@@ -13,7 +13,7 @@ namespace {
 // spoken topic markers, the mix a long dictation has.
 QString transcript(int words)
 {
-    static const QStringList sentences {
+    static const QStringList sentences{
         u"We looked at the export numbers from last week and they are better than expected."_s,
         u"Can you check the logs on the staging server before lunch?"_s,
         u"The team agreed to move the release to Thursday afternoon."_s,
@@ -44,7 +44,13 @@ void BM_LayoutTranscript(benchmark::State& state)
     }
     state.SetComplexityN(state.range(0));
 }
-BENCHMARK(BM_LayoutTranscript)->Arg(1000)->Arg(2000)->Arg(5000)->Arg(10000)->Unit(benchmark::kMicrosecond)->Complexity(benchmark::oN);
+BENCHMARK(BM_LayoutTranscript)
+    ->Arg(1000)
+    ->Arg(2000)
+    ->Arg(5000)
+    ->Arg(10000)
+    ->Unit(benchmark::kMicrosecond)
+    ->Complexity(benchmark::oN);
 
 // The parts on their own, to see where the time goes.
 void BM_Split(benchmark::State& state)

@@ -30,7 +30,7 @@ class ImmediateTransport final : public HttpTransport {
 public:
     QCoro::Task<HttpResponseHead> send(HttpRequest, BodyReader reader, CancellationToken) override
     {
-        HttpResponseHead head { 200, true, { { "Content-Type", "application/json" }, { "openai-processing-ms", "655" } } };
+        HttpResponseHead head{200, true, {{"Content-Type", "application/json"}, {"openai-processing-ms", "655"}}};
         reader(head, replyBody);
         co_return head;
     }
@@ -48,7 +48,8 @@ public:
             QObject::connect(m_server, &QTcpServer::newConnection, m_server, [this] {
                 while (QTcpSocket* socket = m_server->nextPendingConnection()) {
                     auto buffer = std::make_shared<QByteArray>();
-                    QObject::connect(socket, &QTcpSocket::readyRead, socket, [socket, buffer] { answer(*socket, *buffer); });
+                    QObject::connect(socket, &QTcpSocket::readyRead, socket,
+                                     [socket, buffer] { answer(*socket, *buffer); });
                 }
             });
             m_port = m_server->serverPort();
@@ -71,7 +72,8 @@ private:
             if (buffer.size() < headEnd + 4 + length)
                 return;
             buffer.remove(0, headEnd + 4 + length);
-            socket.write("HTTP/1.1 200 OK\r\nContent-Type: application/json\r\nopenai-processing-ms: 655\r\nContent-Length: "
+            socket.write(
+                "HTTP/1.1 200 OK\r\nContent-Type: application/json\r\nopenai-processing-ms: 655\r\nContent-Length: "
                 + QByteArray::number(replyBody.size()) + "\r\n\r\n" + replyBody);
         }
     }
@@ -87,7 +89,7 @@ bool runOnce(const OpenAIChatClient& client)
     bool ok = false;
     auto call = [&]() -> QCoro::Task<void> {
         try {
-            auto completion = client.complete({ systemPrompt, userText, 512, std::chrono::seconds(30) });
+            auto completion = client.complete({systemPrompt, userText, 512, std::chrono::seconds(30)});
             const QString text = co_await completion;
             ok = !text.isEmpty();
         } catch (...) {
@@ -103,7 +105,7 @@ bool runOnce(const OpenAIChatClient& client)
 void BM_ChatCompletionClientOverhead(benchmark::State& state)
 {
     const OpenAIChatClient client(QStringLiteral("sk-bench"), QStringLiteral("https://api.example.com"),
-        QStringLiteral("gpt-6-luna"), true, std::make_shared<ImmediateTransport>());
+                                  QStringLiteral("gpt-6-luna"), true, std::make_shared<ImmediateTransport>());
     for (auto _ : state)
         if (!runOnce(client))
             state.SkipWithError("the call failed");

@@ -14,9 +14,11 @@ namespace {
 
 QString transcript(int words)
 {
-    static const QStringList sentence = QStringLiteral(
-        "so I think we should move the launch to next week because the tests are not finished and the team "
-        "would rather ship something stable than rush it out the door").split(QLatin1Char(' '));
+    static const QStringList sentence
+        = QStringLiteral(
+              "so I think we should move the launch to next week because the tests are not finished and the team "
+              "would rather ship something stable than rush it out the door")
+              .split(QLatin1Char(' '));
     QStringList out;
     for (int i = 0; i < words; ++i)
         out.append(sentence[i % sentence.size()]);
@@ -26,7 +28,8 @@ QString transcript(int words)
 void BM_EnglishGate1000Words(benchmark::State& state)
 {
     const QString text = transcript(1000);
-    const QStringList languages = state.range(0) ? QStringList {QStringLiteral("en"), QStringLiteral("de")} : QStringList();
+    const QStringList languages
+        = state.range(0) ? QStringList{QStringLiteral("en"), QStringLiteral("de")} : QStringList();
     for (auto _ : state)
         benchmark::DoNotOptimize(VynLanguageGate::isEnglish(text, languages));
 }
@@ -36,13 +39,13 @@ QByteArray sevenAnswers()
 {
     QJsonObject answers;
     double p = 0.05;
-    for (const auto& id : QStringList {VynRewriteCheck::sameMeaningID} + VynRewriteCheck::violationIDs()) {
-        answers.insert(id, QJsonObject {{QStringLiteral("type"), QStringLiteral("noul")}, {QStringLiteral("noul"), p}});
+    for (const auto& id : QStringList{VynRewriteCheck::sameMeaningID} + VynRewriteCheck::violationIDs()) {
+        answers.insert(id, QJsonObject{{QStringLiteral("type"), QStringLiteral("noul")}, {QStringLiteral("noul"), p}});
         p += 0.1;
     }
-    return QJsonDocument(QJsonObject {{QStringLiteral("model"), QStringLiteral("vyn-2026-11")},
-                                      {QStringLiteral("usage"), QJsonObject {{QStringLiteral("input_tokens"), 1840}}},
-                                      {QStringLiteral("answers"), answers}})
+    return QJsonDocument(QJsonObject{{QStringLiteral("model"), QStringLiteral("vyn-2026-11")},
+                                     {QStringLiteral("usage"), QJsonObject{{QStringLiteral("input_tokens"), 1840}}},
+                                     {QStringLiteral("answers"), answers}})
         .toJson(QJsonDocument::Compact);
 }
 
@@ -58,8 +61,8 @@ void BM_RewriteCheckExchange(benchmark::State& state)
         const HttpRequest request = client.makeRequest(requestState, questions, VynClient::defaultTimeout);
         benchmark::DoNotOptimize(request.body.size());
         const VynResponse response = VynClient::parse(body, questions);
-        benchmark::DoNotOptimize(VynRewriteCheck::decide(QMap<QString, double> {
-            {VynRewriteCheck::sameMeaningID, *response.noul(VynRewriteCheck::sameMeaningID)}}));
+        benchmark::DoNotOptimize(VynRewriteCheck::decide(
+            QMap<QString, double>{{VynRewriteCheck::sameMeaningID, *response.noul(VynRewriteCheck::sameMeaningID)}}));
     }
 }
 BENCHMARK(BM_RewriteCheckExchange)->Unit(benchmark::kMicrosecond);

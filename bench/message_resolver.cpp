@@ -1,7 +1,7 @@
 // Showing a run-time message: the first resolution (recognition, nested
 // lookups, formatting) against a repeat that the cache answers.
-#include "product/L10n.h"
 #include "core/l10n/MessageResolver.h"
+#include "product/L10n.h"
 
 #include <benchmark/benchmark.h>
 

@@ -5,7 +5,8 @@
 
 namespace {
 const QString rulePattern = QStringLiteral(R"((?i)\b(um+|uh+|erm|you know)\b[,]?\s*)");
-const QString sentence = QStringLiteral("Um I may send the draft tomorrow, uh, and you know please check the numbers first.");
+const QString sentence
+    = QStringLiteral("Um I may send the draft tomorrow, uh, and you know please check the numbers first.");
 
 void BM_RegexCompileEachTime(benchmark::State& state)
 {

@@ -35,14 +35,15 @@ void pumpUntil(Condition done)
 // also carries its socket) above all.
 double processCpuSeconds()
 {
-    rusage usage {};
+    rusage usage{};
     getrusage(RUSAGE_SELF, &usage);
-    return double(usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) + double(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e6;
+    return double(usage.ru_utime.tv_sec + usage.ru_stime.tv_sec)
+        + double(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e6;
 }
 
 double threadCpuSeconds()
 {
-    timespec now {};
+    timespec now{};
     clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
     return double(now.tv_sec) + double(now.tv_nsec) / 1e9;
 }
@@ -63,7 +64,7 @@ public:
             auto* socket = m_server.nextPendingConnection();
             socket->setParent(&m_server);
             if (socket->requestUrl().path() == QLatin1String("/v3/ws"))
-                socket->sendTextMessage(QString::fromUtf8(json({ { QStringLiteral("type"), QStringLiteral("Begin") } })));
+                socket->sendTextMessage(QString::fromUtf8(json({{QStringLiteral("type"), QStringLiteral("Begin")}})));
             QObject::connect(socket, &QWebSocket::textMessageReceived, socket, [socket](const QString& text) {
                 // Audio appends need no answer; only short messages are read.
                 if (text.size() > 4096)
@@ -72,8 +73,8 @@ public:
                 if (type == QLatin1String("session.update"))
                     socket->sendTextMessage(QStringLiteral("{\"type\":\"session.updated\"}"));
                 else if (type == QLatin1String("input_audio_buffer.commit"))
-                    socket->sendTextMessage(QStringLiteral(
-                        "{\"type\":\"conversation.item.input_audio_transcription.completed\",\"transcript\":\"done\"}"));
+                    socket->sendTextMessage(QStringLiteral("{\"type\":\"conversation.item.input_audio_transcription."
+                                                           "completed\",\"transcript\":\"done\"}"));
                 else if (type == QLatin1String("Terminate"))
                     socket->sendTextMessage(QStringLiteral("{\"type\":\"Termination\"}"));
             });
@@ -90,7 +91,7 @@ private:
 
 STTConfig config()
 {
-    return { { QStringLiteral("en") }, {}, {}, LiveDelay::low, ChineseVariant::simplified };
+    return {{QStringLiteral("en")}, {}, {}, LiveDelay::low, ChineseVariant::simplified};
 }
 
 void BM_OpenAIRealtimeStream60s(benchmark::State& state)
@@ -100,7 +101,8 @@ void BM_OpenAIRealtimeStream60s(benchmark::State& state)
     double perAudioSecond = 0;
     double engineCpu = 0;
     for (auto _ : state) {
-        OpenAIRealtimeSTT engine(QStringLiteral("k"), peer.base("http"), config(), QStringLiteral("gpt-transcribe"), {});
+        OpenAIRealtimeSTT engine(QStringLiteral("k"), peer.base("http"), config(), QStringLiteral("gpt-transcribe"),
+                                 {});
         bool done = false;
         engine.onFinal = [&](const STTResult&) { done = true; };
         engine.connect();
@@ -118,7 +120,8 @@ void BM_OpenAIRealtimeStream60s(benchmark::State& state)
         engineCpu += (processCpuSeconds() - threadCpuSeconds() - cpuBefore) * 1000.0 / 60.0;
     }
     state.counters["ms_per_audio_second"] = benchmark::Counter(perAudioSecond, benchmark::Counter::kAvgIterations);
-    state.counters["engine_cpu_ms_per_audio_second"] = benchmark::Counter(engineCpu, benchmark::Counter::kAvgIterations);
+    state.counters["engine_cpu_ms_per_audio_second"]
+        = benchmark::Counter(engineCpu, benchmark::Counter::kAvgIterations);
 }
 
 void BM_AssemblyAIStream60s(benchmark::State& state)
@@ -157,7 +160,8 @@ void BM_AssemblyAIStream60s(benchmark::State& state)
         engineCpu += (processCpuSeconds() - threadCpuSeconds() - cpuBefore) * 1000.0 / 60.0;
     }
     state.counters["ms_per_audio_second"] = benchmark::Counter(perAudioSecond, benchmark::Counter::kAvgIterations);
-    state.counters["engine_cpu_ms_per_audio_second"] = benchmark::Counter(engineCpu, benchmark::Counter::kAvgIterations);
+    state.counters["engine_cpu_ms_per_audio_second"]
+        = benchmark::Counter(engineCpu, benchmark::Counter::kAvgIterations);
 }
 
 }

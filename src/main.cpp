@@ -1,15 +1,15 @@
 // Program entry. The launch guard sees the untouched arguments before any Qt
 // object exists; a refusal ends the process before anything is started.
-#include "core/io/AppBundle.h"
 #include "cleanup/CleanupCLI.h"
+#include "cleanup/CleanupLayoutServices.h"
 #include "cli/CommandDispatcher.h"
 #include "cli/LaunchGuard.h"
 #include "cli/VerifyCommand.h"
-#include "product/L10n.h"
-#include "core/log/Log.h"
-#include "product/LogPlacement.h"
-#include "cleanup/CleanupLayoutServices.h"
+#include "core/io/AppBundle.h"
 #include "core/io/ProcessContext.h"
+#include "core/log/Log.h"
+#include "product/L10n.h"
+#include "product/LogPlacement.h"
 #include "product/UITestEnvironment.h"
 
 #include <QApplication>
@@ -24,7 +24,8 @@ namespace {
 // dispatcher runs; a command without a runner is refused as not handled.
 void registerCommandRunners(CommandDispatcher& dispatcher)
 {
-    dispatcher.registerRunner(QStringLiteral("--print-system-prompt"), CommandRunner::status(&CleanupCLI::runPrintSystemPrompt));
+    dispatcher.registerRunner(QStringLiteral("--print-system-prompt"),
+                              CommandRunner::status(&CleanupCLI::runPrintSystemPrompt));
     dispatcher.registerRunner(QStringLiteral("--verify"), CommandRunner::status(VerifyCommand::runOnStandardStreams));
 }
 

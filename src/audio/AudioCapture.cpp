@@ -5,11 +5,11 @@
 #include "audio/AudioError.h"
 #include "audio/AudioPCMBuffer.h"
 #include "audio/BoundedCaptureEngine.h"
-#include "core/text/DoubleText.h"
 #include "audio/MicrophoneCaptureEngine.h"
 #include "audio/Resampler.h"
 #include "core/log/Log.h"
 #include "core/queue/MainQueue.h"
+#include "core/text/DoubleText.h"
 #include "core/time/LiveClock.h"
 #include "platform/AudioInputSystem.h"
 
@@ -114,7 +114,8 @@ TestAudioClip::Decoded loadTestClip(const QString& path, double sampleRate)
 
 AppError conversionFailure()
 {
-    return AppError(QStringLiteral("Vorlentic.Audio"), QStringLiteral("1"), QStringLiteral("Microphone audio conversion failed"),
+    return AppError(QStringLiteral("Vorlentic.Audio"), QStringLiteral("1"),
+                    QStringLiteral("Microphone audio conversion failed"),
                     QStringLiteral("Microphone audio conversion failed"));
 }
 
@@ -135,8 +136,9 @@ QString AudioCapture::fallbackNotice(const std::optional<QString>& deviceName, b
     const QString name = deviceName.value_or(QStringLiteral("The selected microphone"));
     if (afterAudio)
         return name
-            + QStringLiteral(" stopped sending audio \u2014 using the built-in microphone for the rest of this recording. "
-                             "A brief gap may be missing.");
+            + QStringLiteral(
+                   " stopped sending audio \u2014 using the built-in microphone for the rest of this recording. "
+                   "A brief gap may be missing.");
     return name + QStringLiteral(" didn't start \u2014 using the built-in microphone for this recording.");
 }
 
@@ -148,13 +150,13 @@ QString AudioCapture::describe(const AudioFormat& format)
 std::shared_ptr<AudioCaptureEngine> AudioCapture::makeMicrophoneEngine()
 {
     return std::make_shared<BoundedCaptureEngine>(
-        BoundedCaptureEngine::defaultDeadline, BoundedCaptureEngine::defaultStuckLimit, BoundedCaptureEngine::defaultOrderWait,
-        [](const QString& message) { Log::warn(message); },
+        BoundedCaptureEngine::defaultDeadline, BoundedCaptureEngine::defaultStuckLimit,
+        BoundedCaptureEngine::defaultOrderWait, [](const QString& message) { Log::warn(message); },
         [] { return std::make_unique<MicrophoneCaptureEngine>(AudioInputSystem::shared()); });
 }
 
 AudioCapture::AudioCapture()
-    : AudioCapture(Options {})
+    : AudioCapture(Options{})
 {
 }
 
@@ -280,7 +282,8 @@ void AudioCapture::start(double sampleRate)
         m_tapInstalled = false;
         m_engine->rebuild();
     } else if (m_configuredDevice && !m_deviceAlive(*m_configuredDevice)) {
-        Log::warn(QStringLiteral("Input %1 is gone; discarding the capture engine before selecting").arg(*m_configuredDevice));
+        Log::warn(QStringLiteral("Input %1 is gone; discarding the capture engine before selecting")
+                      .arg(*m_configuredDevice));
         m_tapInstalled = false;
         m_engine->rebuild();
         m_configuredDevice.reset();
@@ -342,7 +345,8 @@ void AudioCapture::startCapture(double sampleRate, double previousSeconds, bool 
         const auto builtIn = m_builtInDevice();
         holds = !m_preferBuiltInMic && !m_fallbackDevice && builtIn && *builtIn != device;
     }
-    m_firstBufferCheck = FirstBufferCheck { generation, m_clock->uptime() + bluetoothFirstBufferTimeout, holds && holdsWatchdog };
+    m_firstBufferCheck
+        = FirstBufferCheck{generation, m_clock->uptime() + bluetoothFirstBufferTimeout, holds && holdsWatchdog};
     armStallCheck(generation, bluetoothFirstBufferTimeout, 0);
 }
 
@@ -374,8 +378,9 @@ void AudioCapture::openInput(uint64_t generation)
     AudioFormat input = m_engine->inputFormat();
     if (hardware.sampleRate != input.sampleRate) {
         const uint32_t device = m_engine->deviceID();
-        Log::warn(QStringLiteral("Audio engine graph does not match the input hardware on device %1 (%2): hardware %3, engine %4; "
-                                 "rebuilding the capture engine")
+        Log::warn(QStringLiteral(
+                      "Audio engine graph does not match the input hardware on device %1 (%2): hardware %3, engine %4; "
+                      "rebuilding the capture engine")
                       .arg(device)
                       .arg(AudioDevices::describe(device), describe(hardware), describe(input)));
         removeTapBeforeRebuild();
@@ -396,9 +401,10 @@ void AudioCapture::openInput(uint64_t generation)
         throw AudioError::noInputDevice(QStringLiteral("The input reports no rate or no channels"));
     std::optional<AudioFormat> tapFormat;
     if (m_engine->inputFormat().sampleRate != tapHardware.sampleRate) {
-        Log::warn(QStringLiteral("Engine graph still differs from the hardware after a rebuild; installing the tap with the "
-                                 "hardware format ")
-                  + describe(tapHardware));
+        Log::warn(
+            QStringLiteral("Engine graph still differs from the hardware after a rebuild; installing the tap with the "
+                           "hardware format ")
+            + describe(tapHardware));
         tapFormat = tapHardware;
     }
     if (m_tapInstalled) {
@@ -508,12 +514,13 @@ std::function<void(const AudioPCMBuffer&)> AudioCapture::makeTap(uint64_t genera
         QByteArray bytes(capacity * 2, Qt::Uninitialized);
         const void* samples = buffer.floatData() ? static_cast<const void*>(buffer.floatData())
                                                  : static_cast<const void*>(buffer.int16Data());
-        const int written = shared->converter->convert(samples, buffer.frameLength(), reinterpret_cast<int16_t*>(bytes.data()),
-                                                       capacity);
+        const int written = shared->converter->convert(samples, buffer.frameLength(),
+                                                       reinterpret_cast<int16_t*>(bytes.data()), capacity);
         if (written < 0) {
-            fail(std::make_exception_ptr(AppError(QStringLiteral("Vorlentic.Audio"), QStringLiteral("1"),
-                                                  QStringLiteral("Microphone audio conversion failed (resampler error %1)").arg(written),
-                                                  QStringLiteral("Microphone audio conversion failed"))));
+            fail(std::make_exception_ptr(
+                AppError(QStringLiteral("Vorlentic.Audio"), QStringLiteral("1"),
+                         QStringLiteral("Microphone audio conversion failed (resampler error %1)").arg(written),
+                         QStringLiteral("Microphone audio conversion failed"))));
             return;
         }
         if (written == 0)
@@ -590,8 +597,9 @@ void AudioCapture::recoverFailedStart(std::exception_ptr error, uint64_t generat
         std::rethrow_exception(error);
 
     m_fallbackDevice = builtIn;
-    Log::warn(QStringLiteral("Trying the built-in microphone (device %1, %2) for this recording; the saved microphone preference "
-                             "is unchanged")
+    Log::warn(QStringLiteral(
+                  "Trying the built-in microphone (device %1, %2) for this recording; the saved microphone preference "
+                  "is unchanged")
                   .arg(*builtIn)
                   .arg(AudioDevices::describe(*builtIn)));
     try {
@@ -694,27 +702,32 @@ void AudioCapture::armStallCheck(uint64_t generation, Duration after, uint64_t b
         }
         if (m_recoveryRebuilds < 1) {
             ++m_recoveryRebuilds;
-            Log::warn(QStringLiteral("No audio from device %1 (%2) for %3 s; rebuilding the capture engine and restarting capture")
+            Log::warn(QStringLiteral(
+                          "No audio from device %1 (%2) for %3 s; rebuilding the capture engine and restarting capture")
                           .arg(device)
-                          .arg(AudioDevices::describe(device), DoubleText::shortest(std::chrono::duration<double>(after).count())));
+                          .arg(AudioDevices::describe(device),
+                               DoubleText::shortest(std::chrono::duration<double>(after).count())));
             restart(true, true, true, restartNotice(), restartBeforeAudioNotice());
             return;
         }
         const auto builtIn = m_builtInDevice();
         if (!m_preferBuiltInMic && !m_fallbackDevice && builtIn && *builtIn != device) {
             m_fallbackDevice = builtIn;
-            Log::warn(QStringLiteral("Still no audio from device %1 (%2) after rebuilding; trying the built-in microphone (device %3, "
-                                     "%4) for this recording; the saved microphone preference is unchanged")
-                          .arg(device)
-                          .arg(AudioDevices::describe(device))
-                          .arg(*builtIn)
-                          .arg(AudioDevices::describe(*builtIn)));
+            Log::warn(
+                QStringLiteral(
+                    "Still no audio from device %1 (%2) after rebuilding; trying the built-in microphone (device %3, "
+                    "%4) for this recording; the saved microphone preference is unchanged")
+                    .arg(device)
+                    .arg(AudioDevices::describe(device))
+                    .arg(*builtIn)
+                    .arg(AudioDevices::describe(*builtIn)));
             const auto name = AudioDevices::deviceName(device);
             restart(false, false, true, fallbackNotice(name, true), fallbackNotice(name, false));
             return;
         }
-        Log::warn(QStringLiteral("Still no audio from device %1 (%2) after rebuilding the capture engine; no built-in fallback "
-                                 "(preference %3); the recording watchdog reports it if nothing arrives")
+        Log::warn(QStringLiteral(
+                      "Still no audio from device %1 (%2) after rebuilding the capture engine; no built-in fallback "
+                      "(preference %3); the recording watchdog reports it if nothing arrives")
                       .arg(device)
                       .arg(AudioDevices::describe(device),
                            m_preferBuiltInMic ? QStringLiteral("built-in") : QStringLiteral("system default")));
@@ -743,26 +756,30 @@ void AudioCapture::handleConfigurationChange(uint64_t generation)
         bluetooth = m_engine->isBluetoothInput();
     } catch (...) {
         const std::exception_ptr error = std::current_exception();
-        Log::warn(QStringLiteral("Audio configuration check failed: ") + describeError(error) + QStringLiteral("; stopping capture"));
+        Log::warn(QStringLiteral("Audio configuration check failed: ") + describeError(error)
+                  + QStringLiteral("; stopping capture"));
         stop(false);
         reportError(error);
         return;
     }
 
-    const bool unchanged = running && m_configuredDevice && *m_configuredDevice == device && input.sampleRate == hardware.sampleRate
-        && m_configuredFormat && input == *m_configuredFormat;
+    const bool unchanged = running && m_configuredDevice && *m_configuredDevice == device
+        && input.sampleRate == hardware.sampleRate && m_configuredFormat && input == *m_configuredFormat;
     if (unchanged) {
         if (bluetooth && received > 0) {
-            Log::info(QStringLiteral("Audio configuration notice on a Bluetooth input: format unchanged (%1) and engine running; "
-                                     "checking that audio keeps arriving")
+            Log::info(QStringLiteral(
+                          "Audio configuration notice on a Bluetooth input: format unchanged (%1) and engine running; "
+                          "checking that audio keeps arriving")
                           .arg(describe(input)));
             armStallCheck(generation, bluetoothNoticeTimeout, received);
         } else if (bluetooth) {
-            Log::info(QStringLiteral("Audio configuration notice on a Bluetooth input before its first buffer: format unchanged "
-                                     "(%1) and engine running; the first-buffer check covers it")
+            Log::info(QStringLiteral(
+                          "Audio configuration notice on a Bluetooth input before its first buffer: format unchanged "
+                          "(%1) and engine running; the first-buffer check covers it")
                           .arg(describe(input)));
         } else {
-            Log::info(QStringLiteral("Audio configuration notice: input unchanged and engine running; continuing capture"));
+            Log::info(
+                QStringLiteral("Audio configuration notice: input unchanged and engine running; continuing capture"));
         }
         return;
     }
@@ -770,13 +787,15 @@ void AudioCapture::handleConfigurationChange(uint64_t generation)
     const QString was = m_configuredFormat ? describe(*m_configuredFormat) : QStringLiteral("none");
     bool rebuild = false;
     if (input.sampleRate != hardware.sampleRate) {
-        Log::warn(QStringLiteral("Audio input format changed under the engine on device %1: was %2, hardware now %3, engine graph "
-                                 "%4; rebuilding the capture engine")
+        Log::warn(QStringLiteral(
+                      "Audio input format changed under the engine on device %1: was %2, hardware now %3, engine graph "
+                      "%4; rebuilding the capture engine")
                       .arg(device)
                       .arg(was, describe(hardware), describe(input)));
         rebuild = true;
     } else {
-        Log::warn(QStringLiteral("Audio configuration requires capture restart (running=%1, device=%2, format was %3, now %4%5)")
+        Log::warn(QStringLiteral(
+                      "Audio configuration requires capture restart (running=%1, device=%2, format was %3, now %4%5)")
                       .arg(running ? QStringLiteral("true") : QStringLiteral("false"))
                       .arg(device)
                       .arg(was, describe(input),

@@ -60,7 +60,10 @@ public:
     void setOnChunk(std::function<void(const QByteArray&)> onChunk);
     void setOnLevel(std::function<void(float)> onLevel);
     void setOnError(std::function<void(std::exception_ptr)> onError) { m_onError = std::move(onError); }
-    void setOnInterruption(std::function<void(const QString&)> onInterruption) { m_onInterruption = std::move(onInterruption); }
+    void setOnInterruption(std::function<void(const QString&)> onInterruption)
+    {
+        m_onInterruption = std::move(onInterruption);
+    }
     void setOnNotice(std::function<void(const QString&)> onNotice) { m_onNotice = std::move(onNotice); }
 
     const std::shared_ptr<AudioCaptureEngine>& engine() const { return m_engine; }
@@ -96,7 +99,7 @@ public:
 private:
     struct FirstBufferCheck {
         uint64_t generation = 0;
-        Duration due {};
+        Duration due{};
         bool holdsWatchdog = false;
     };
 
@@ -106,7 +109,8 @@ private:
     void removeTapBeforeRebuild();
     std::function<void(const AudioPCMBuffer&)> makeTap(uint64_t generation);
     void recoverFailedStart(std::exception_ptr error, uint64_t generation, bool audioBefore);
-    void restart(bool rebuild, bool retryStartFailure, bool recovery, const QString& notice, const QString& noticeBeforeAudio);
+    void restart(bool rebuild, bool retryStartFailure, bool recovery, const QString& notice,
+                 const QString& noticeBeforeAudio);
     void armStallCheck(uint64_t generation, Duration after, uint64_t baseline);
     void handleConfigurationChange(uint64_t generation);
     void setNotCapturing();

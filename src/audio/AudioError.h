@@ -21,9 +21,18 @@ public:
     explicit AudioError(Kind kind, const QString& detail = {});
 
     static AudioError noInputDevice(const QString& detail = {}) { return AudioError(Kind::noInputDevice, detail); }
-    static AudioError engineUnresponsive(const QString& detail = {}) { return AudioError(Kind::engineUnresponsive, detail); }
-    static AudioError engineUnavailable(const QString& detail = {}) { return AudioError(Kind::engineUnavailable, detail); }
-    static AudioError soundServerUnavailable(const QString& detail = {}) { return AudioError(Kind::soundServerUnavailable, detail); }
+    static AudioError engineUnresponsive(const QString& detail = {})
+    {
+        return AudioError(Kind::engineUnresponsive, detail);
+    }
+    static AudioError engineUnavailable(const QString& detail = {})
+    {
+        return AudioError(Kind::engineUnavailable, detail);
+    }
+    static AudioError soundServerUnavailable(const QString& detail = {})
+    {
+        return AudioError(Kind::soundServerUnavailable, detail);
+    }
 
     Kind kind() const { return m_kind; }
 

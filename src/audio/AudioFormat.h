@@ -10,8 +10,8 @@ struct AudioFormat {
     double sampleRate = 0;
     uint32_t channelCount = 0;
 
-    static AudioFormat float32(double rate, uint32_t channels) { return { SampleType::Float32, rate, channels }; }
-    static AudioFormat int16(double rate, uint32_t channels) { return { SampleType::Int16, rate, channels }; }
+    static AudioFormat float32(double rate, uint32_t channels) { return {SampleType::Float32, rate, channels}; }
+    static AudioFormat int16(double rate, uint32_t channels) { return {SampleType::Int16, rate, channels}; }
 
     bool isUsable() const { return sampleRate > 0 && channelCount > 0; }
     uint32_t bytesPerSample() const { return sampleType == SampleType::Float32 ? 4 : 2; }

@@ -83,11 +83,12 @@ void AudioSilenceMonitor::clearAudioWindow()
     m_frames.clear();
 }
 
-void AudioSilenceMonitor::observe(const QByteArray& pcm16, double sampleRate, const QUuid& sessionID, Clock::Duration at)
+void AudioSilenceMonitor::observe(const QByteArray& pcm16, double sampleRate, const QUuid& sessionID,
+                                  Clock::Duration at)
 {
     const double now = secondsOf(at);
-    if (!std::isfinite(now) || !std::isfinite(sampleRate) || sampleRate < 8000 || sampleRate > 192000
-        || pcm16.isEmpty() || pcm16.size() % 2 != 0)
+    if (!std::isfinite(now) || !std::isfinite(sampleRate) || sampleRate < 8000 || sampleRate > 192000 || pcm16.isEmpty()
+        || pcm16.size() % 2 != 0)
         return;
 
     std::lock_guard guard(m_lock);

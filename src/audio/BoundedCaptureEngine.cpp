@@ -2,9 +2,9 @@
 
 #include "audio/AudioError.h"
 #include "audio/AudioPCMBuffer.h"
-#include "core/text/DoubleText.h"
 #include "core/queue/MainQueue.h"
 #include "core/queue/SerialQueue.h"
+#include "core/text/DoubleText.h"
 #include "core/time/LiveClock.h"
 
 #include <chrono>
@@ -159,8 +159,8 @@ std::shared_ptr<BoundedCaptureEngine::Slot> BoundedCaptureEngine::liveSlot()
     std::weak_ptr<Slot> weakSlot = slot;
     std::weak_ptr<Forwarder> weakForwarder = m_forwarder;
     Slot* raw = slot.get();
-    raw->queue->async([raw, weakSlot, weakForwarder, previous = std::move(previous), orderWait = m_orderWait, log = m_log,
-                       make = m_make]() mutable {
+    raw->queue->async([raw, weakSlot, weakForwarder, previous = std::move(previous), orderWait = m_orderWait,
+                       log = m_log, make = m_make]() mutable {
         if (previous) {
             if (!previous->waitTorn(orderWait) && log)
                 log(QStringLiteral("Capture engine %1 has not stopped after %2 s; creating engine %3 anyway")
@@ -174,7 +174,9 @@ std::shared_ptr<BoundedCaptureEngine::Slot> BoundedCaptureEngine::liveSlot()
             engine = make();
         } catch (const std::exception& error) {
             if (log)
-                log(QStringLiteral("Capture engine %1 could not be made: %2").arg(raw->number).arg(QString::fromUtf8(error.what())));
+                log(QStringLiteral("Capture engine %1 could not be made: %2")
+                        .arg(raw->number)
+                        .arg(QString::fromUtf8(error.what())));
             return;
         }
         if (!engine)
@@ -261,7 +263,8 @@ void BoundedCaptureEngine::abandon(const std::shared_ptr<Slot>& slot, const char
         if (!alive.alive())
             return;
         --m_stuck;
-        const auto elapsed = std::chrono::duration_cast<std::chrono::milliseconds>(m_clock->uptime() - abandonedAt).count();
+        const auto elapsed
+            = std::chrono::duration_cast<std::chrono::milliseconds>(m_clock->uptime() - abandonedAt).count();
         if (m_log)
             m_log(QStringLiteral("Capture engine %1 returned after %2 ms and was released (stuck: %3)")
                       .arg(number)

@@ -117,7 +117,7 @@ void MicrophoneCaptureEngine::installTap(TapBlock block, std::optional<AudioForm
 {
     translated([&] {
         if (format)
-            m_stream->setRequestedFormat(AudioInputFormat { uint32_t(format->sampleRate), format->channelCount });
+            m_stream->setRequestedFormat(AudioInputFormat{uint32_t(format->sampleRate), format->channelCount});
         else
             m_stream->setRequestedFormat(std::nullopt);
         // Runs on the stream's audio thread: one copy into a buffer, then

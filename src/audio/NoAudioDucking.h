@@ -5,6 +5,6 @@
 
 class NoAudioDucking : public AudioDucking {
 public:
-    void duck() override {}
-    void restore() override {}
+    void duck() override { }
+    void restore() override { }
 };

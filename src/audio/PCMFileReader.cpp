@@ -27,7 +27,8 @@ STTError connectionError(const QString& message)
 AppError openError(const QString& path, const QString& reason)
 {
     return AppError(QStringLiteral("audio-file"), QStringLiteral("open"),
-                    QStringLiteral("Cannot read audio file %1: %2").arg(path, reason), QStringLiteral("The audio file could not be read."));
+                    QStringLiteral("Cannot read audio file %1: %2").arg(path, reason),
+                    QStringLiteral("The audio file could not be read."));
 }
 
 }
@@ -44,7 +45,7 @@ struct PCMFileReader::Decoder {
     int inputFrames = 0;
     int fifoFormat = -1;
     int fifoRate = 0;
-    AVChannelLayout fifoLayout {};
+    AVChannelLayout fifoLayout{};
     double duration = 0;
     int64_t position = 0;
     int64_t length = 0;
@@ -71,7 +72,7 @@ struct PCMFileReader::Decoder {
     {
         const int capacity = swr_get_out_samples(swr, frames) + 512;
         QByteArray bytes(capacity * 2, Qt::Uninitialized);
-        uint8_t* out[] = { reinterpret_cast<uint8_t*>(bytes.data()) };
+        uint8_t* out[] = {reinterpret_cast<uint8_t*>(bytes.data())};
         const int written = swr_convert(swr, out, capacity, const_cast<const uint8_t**>(data), frames);
         if (written < 0)
             throw connectionError(QStringLiteral("Converting audio %1: %2").arg(where(), ffmpegErrorText(written)));
@@ -92,7 +93,9 @@ struct PCMFileReader::Decoder {
     QByteArray takeFromFifo(int frames)
     {
         uint8_t** data = nullptr;
-        if (av_samples_alloc_array_and_samples(&data, nullptr, fifoLayout.nb_channels, frames, AVSampleFormat(fifoFormat), 0) < 0)
+        if (av_samples_alloc_array_and_samples(&data, nullptr, fifoLayout.nb_channels, frames,
+                                               AVSampleFormat(fifoFormat), 0)
+            < 0)
             throw connectionError(QStringLiteral("Cannot prepare input audio conversion"));
         const int read = av_audio_fifo_read(fifo, reinterpret_cast<void**>(data), frames);
         QByteArray bytes;
@@ -112,7 +115,7 @@ struct PCMFileReader::Decoder {
     // changes mid-file first drains what the old one holds.
     void prepareFor(const AVFrame& decoded)
     {
-        AVChannelLayout layout {};
+        AVChannelLayout layout{};
         if (decoded.ch_layout.order == AV_CHANNEL_ORDER_UNSPEC || decoded.ch_layout.nb_channels <= 0)
             av_channel_layout_default(&layout, std::max(decoded.ch_layout.nb_channels, 1));
         else
@@ -135,15 +138,16 @@ struct PCMFileReader::Decoder {
 
         AVChannelLayout mono;
         av_channel_layout_default(&mono, 1);
-        int status = swr_alloc_set_opts2(&swr, &mono, AV_SAMPLE_FMT_S16, outRate, &fifoLayout, AVSampleFormat(fifoFormat),
-                                         fifoRate, 0, nullptr);
+        int status = swr_alloc_set_opts2(&swr, &mono, AV_SAMPLE_FMT_S16, outRate, &fifoLayout,
+                                         AVSampleFormat(fifoFormat), fifoRate, 0, nullptr);
         if (status >= 0)
             status = av_opt_set_double(swr, "rematrix_maxval", 1.0, 0);
         if (status >= 0)
             status = swr_init(swr);
         av_channel_layout_uninit(&mono);
-        fifo = status >= 0 ? av_audio_fifo_alloc(AVSampleFormat(fifoFormat), fifoLayout.nb_channels, std::max(inputFrames, 1024))
-                           : nullptr;
+        fifo = status >= 0
+            ? av_audio_fifo_alloc(AVSampleFormat(fifoFormat), fifoLayout.nb_channels, std::max(inputFrames, 1024))
+            : nullptr;
         if (status < 0 || !fifo || fifoRate <= 0)
             throw connectionError(QStringLiteral("Cannot prepare input audio conversion"));
         // About 100 ms of source per step.
@@ -157,7 +161,8 @@ struct PCMFileReader::Decoder {
         int status = avcodec_receive_frame(codec, frame);
         if (status == 0) {
             prepareFor(*frame);
-            if (av_audio_fifo_write(fifo, reinterpret_cast<void**>(frame->extended_data), frame->nb_samples) < frame->nb_samples)
+            if (av_audio_fifo_write(fifo, reinterpret_cast<void**>(frame->extended_data), frame->nb_samples)
+                < frame->nb_samples)
                 throw connectionError(QStringLiteral("Reading audio %1: out of memory").arg(where()));
             position += frame->nb_samples;
             av_frame_unref(frame);

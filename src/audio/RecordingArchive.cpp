@@ -1,7 +1,7 @@
 #include "audio/RecordingArchive.h"
 
-#include "core/io/AtomicFile.h"
 #include "core/error/FileError.h"
+#include "core/io/AtomicFile.h"
 #include "product/Keychain.h"
 #include "product/STTError.h"
 
@@ -32,8 +32,8 @@ const QString lockOpen = QStringLiteral("Could not open the saved recording's ow
 const QString busy = QStringLiteral("This recording is still being used by another recording or recovery session");
 const QString createAudio = QStringLiteral("Could not create the recording recovery file");
 const QString invalidFormat = QStringLiteral("The saved recording has an invalid format");
-const QString invalidSections =
-    QStringLiteral("The saved recording has invalid section boundaries; the audio file was preserved");
+const QString invalidSections
+    = QStringLiteral("The saved recording has invalid section boundaries; the audio file was preserved");
 const QString closed = QStringLiteral("The recording file is closed");
 const QString invalidRange = QStringLiteral("The requested saved audio range is invalid");
 const QString invalidSettings = QStringLiteral("The recording's sample rate or section length is invalid");
@@ -51,9 +51,9 @@ QString joined(const QString& folder, const char* name)
 
 [[noreturn]] void fileFailure(FileError::Kind kind, const char* operation, const QString& path, int error = errno)
 {
-    throw FileError(kind, QStringLiteral("%1 failed for %2: %3")
-                                             .arg(QLatin1String(operation), path,
-                                                  QString::fromLocal8Bit(std::strerror(error))));
+    throw FileError(kind,
+                    QStringLiteral("%1 failed for %2: %3")
+                        .arg(QLatin1String(operation), path, QString::fromLocal8Bit(std::strerror(error))));
 }
 
 void closeQuietly(int& fd)
@@ -80,7 +80,7 @@ void makePrivateDirectories(const QString& path)
         if (errno != EEXIST)
             fileFailure(FileError::Kind::mkdir, "mkdir", current);
     }
-    struct stat info {};
+    struct stat info { };
     if (::stat(native(clean).constData(), &info) != 0)
         fileFailure(FileError::Kind::stat, "stat", clean);
     if (!S_ISDIR(info.st_mode))
@@ -98,7 +98,7 @@ qint64 segmentBytesFor(double sampleRate, double segmentSeconds)
 
 bool isRealDirectory(const QString& path)
 {
-    struct stat info {};
+    struct stat info { };
     return ::lstat(native(path).constData(), &info) == 0 && S_ISDIR(info.st_mode);
 }
 
@@ -110,8 +110,8 @@ QStringList candidateFolders(const QString& root)
     if (!folder.exists())
         return {};
     QStringList result;
-    const QStringList names =
-        folder.entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System, QDir::NoSort);
+    const QStringList names
+        = folder.entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System, QDir::NoSort);
     for (const QString& name : names) {
         if (name.startsWith(QLatin1Char('.')))
             continue;
@@ -127,7 +127,7 @@ QStringList candidateFolders(const QString& root)
 // does not keep it.
 std::optional<__int128> creationTime(const QString& path)
 {
-    struct statx info {};
+    struct statx info { };
     if (::statx(AT_FDCWD, native(path).constData(), AT_SYMLINK_NOFOLLOW, STATX_BTIME, &info) != 0)
         return std::nullopt;
     if (!(info.stx_mask & STATX_BTIME))
@@ -161,9 +161,9 @@ QString RecordingArchive::root()
     return QDir(Keychain::directory()).filePath(QStringLiteral("Recovery"));
 }
 
-RecordingArchive::RecordingArchive(double sampleRate, const QString& engine, double segmentSeconds,
-                                   const QString& root, std::optional<Configuration> configuration,
-                                   std::optional<QString> mode, std::optional<QString> translationTarget, const Clock& clock)
+RecordingArchive::RecordingArchive(double sampleRate, const QString& engine, double segmentSeconds, const QString& root,
+                                   std::optional<Configuration> configuration, std::optional<QString> mode,
+                                   std::optional<QString> translationTarget, const Clock& clock)
     : m_clock(&clock)
 {
     const qint64 segmentBytes = segmentBytesFor(sampleRate, segmentSeconds);
@@ -181,8 +181,8 @@ RecordingArchive::RecordingArchive(double sampleRate, const QString& engine, dou
     try {
         m_ownership = acquireOwnership(m_directory);
         const QString audio = audioURL();
-        m_writer = ::open(native(audio).constData(), O_WRONLY | O_CREAT | O_EXCL | O_APPEND | O_NOFOLLOW | O_CLOEXEC,
-                          0600);
+        m_writer
+            = ::open(native(audio).constData(), O_WRONLY | O_CREAT | O_EXCL | O_APPEND | O_NOFOLLOW | O_CLOEXEC, 0600);
         if (m_writer < 0)
             throw STTError::connection(Message::createAudio);
         ::fchmod(m_writer, 0600);
@@ -212,7 +212,7 @@ RecordingArchive::RecordingArchive(const QString& directory, bool acquireOwnersh
         m_manifest = Manifest::decode(*json);
 
         const QString audio = audioURL();
-        struct stat info {};
+        struct stat info { };
         if (::lstat(native(audio).constData(), &info) != 0)
             fileFailure(FileError::Kind::stat, "stat", audio);
         if (!S_ISREG(info.st_mode))
@@ -456,9 +456,8 @@ QByteArray RecordingArchive::read(qint64 offset, qint64 count) const
     }
     closeQuietly(fd);
     if (done < count)
-        throw STTError::connection(QStringLiteral("Saved audio is incomplete: expected %1 bytes, read %2")
-                                       .arg(count)
-                                       .arg(done));
+        throw STTError::connection(
+            QStringLiteral("Saved audio is incomplete: expected %1 bytes, read %2").arg(count).arg(done));
     return bytes;
 }
 
@@ -487,7 +486,7 @@ void RecordingArchive::discardPending(const QString& directory)
 
 qint64 RecordingArchive::savedAudioBytes(const QString& directory)
 {
-    struct stat info {};
+    struct stat info { };
     if (::lstat(native(joined(directory, audioName)).constData(), &info) != 0)
         return 0;
     return qint64(info.st_size);
@@ -506,7 +505,7 @@ QStringList RecordingArchive::pending(const QString& root, const CreationTime& c
     };
     std::vector<Entry> kept;
     for (const QString& folder : candidateFolders(root)) {
-        struct stat info {};
+        struct stat info { };
         if (::lstat(native(joined(folder, manifestName)).constData(), &info) != 0)
             continue;
         int lock = -1;

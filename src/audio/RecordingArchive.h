@@ -76,8 +76,7 @@ public:
                      const QString& root = RecordingArchive::root(),
                      std::optional<Configuration> configuration = std::nullopt,
                      std::optional<QString> mode = std::nullopt,
-                     std::optional<QString> translationTarget = std::nullopt,
-                     const Clock& clock = LiveClock::shared());
+                     std::optional<QString> translationTarget = std::nullopt, const Clock& clock = LiveClock::shared());
     // Reopens a saved recording. With acquireOwnership the object owns it or
     // the call fails; without, the folder is only read. A reopened archive
     // never appends audio, but its manifest can still be checkpointed.

@@ -16,8 +16,7 @@ constexpr qint64 referenceDateUnixSeconds = 978307200; // 2001-01-01 00:00:00 UT
 
 [[noreturn]] void decodeFailure(const QString& description)
 {
-    throw AppError(QStringLiteral("json"), QStringLiteral("decode"),
-                   QStringLiteral("manifest: ") + description,
+    throw AppError(QStringLiteral("json"), QStringLiteral("decode"), QStringLiteral("manifest: ") + description,
                    QStringLiteral("The saved recording could not be read."));
 }
 
@@ -45,7 +44,10 @@ QJsonArray stringArray(const QStringList& list)
 // Member access that tells "absent or null" apart from a wrong type.
 class Reader {
 public:
-    explicit Reader(const QJsonObject& object) : m_object(object) {}
+    explicit Reader(const QJsonObject& object)
+        : m_object(object)
+    {
+    }
 
     QJsonValue required(const char* key) const
     {

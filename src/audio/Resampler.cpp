@@ -36,7 +36,8 @@ Resampler::Resampler(const AudioFormat& input, double outputRate)
     av_channel_layout_default(&inLayout, int(input.channelCount));
     AVChannelLayout outLayout;
     av_channel_layout_default(&outLayout, 1);
-    const AVSampleFormat inFormat = input.sampleType == AudioFormat::SampleType::Float32 ? AV_SAMPLE_FMT_FLT : AV_SAMPLE_FMT_S16;
+    const AVSampleFormat inFormat
+        = input.sampleType == AudioFormat::SampleType::Float32 ? AV_SAMPLE_FMT_FLT : AV_SAMPLE_FMT_S16;
     int status = swr_alloc_set_opts2(&m_context, &outLayout, AV_SAMPLE_FMT_S16, int(std::lround(outputRate)), &inLayout,
                                      inFormat, int(std::lround(input.sampleRate)), 0, nullptr);
     if (status >= 0)
@@ -58,8 +59,8 @@ Resampler::~Resampler()
 
 int Resampler::convert(const void* samples, uint32_t frames, int16_t* output, int capacity)
 {
-    const uint8_t* in[] = { static_cast<const uint8_t*>(samples) };
-    uint8_t* out[] = { reinterpret_cast<uint8_t*>(output) };
+    const uint8_t* in[] = {static_cast<const uint8_t*>(samples)};
+    uint8_t* out[] = {reinterpret_cast<uint8_t*>(output)};
     return swr_convert(m_context, out, capacity, samples ? in : nullptr, samples ? int(frames) : 0);
 }
 

@@ -1,7 +1,7 @@
 #include "audio/SystemAudioDucker.h"
 
-#include "core/store/DefaultsStore.h"
 #include "core/log/Log.h"
+#include "core/store/DefaultsStore.h"
 #include "platform/OutputVolumeControl.h"
 
 #include <QJsonObject>
@@ -36,8 +36,8 @@ SystemAudioDucker::SystemAudioDucker(std::shared_ptr<DefaultsStore> defaults, st
 {
 }
 
-SystemAudioDucker::SystemAudioDucker(std::shared_ptr<OutputVolumeControl> control, std::shared_ptr<DefaultsStore> defaults,
-                                     std::function<bool()> enabled)
+SystemAudioDucker::SystemAudioDucker(std::shared_ptr<OutputVolumeControl> control,
+                                     std::shared_ptr<DefaultsStore> defaults, std::function<bool()> enabled)
     : m_control(std::move(control))
     , m_defaults(std::move(defaults))
     , m_enabled(std::move(enabled))

@@ -12,7 +12,7 @@ inline constexpr double maximumSeconds = 900;
 
 struct Decoded {
     std::vector<float> samples; // mono, at the requested rate
-    double sourceSeconds = 0;   // the whole source file
+    double sourceSeconds = 0; // the whole source file
 };
 
 // Decodes a file to mono float samples at a rate, or throws.

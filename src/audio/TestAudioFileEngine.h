@@ -23,7 +23,7 @@ class TestAudioFileEngine : public AudioCaptureEngine {
 public:
     static constexpr double sampleRate = 48000;
     static constexpr uint32_t maximumBufferFrames = 4800;
-    static constexpr std::chrono::milliseconds pacingInterval {20};
+    static constexpr std::chrono::milliseconds pacingInterval{20};
 
     using LogFunction = std::function<void(const QString&)>;
     using NextClip = std::function<std::optional<QString>()>;
@@ -40,7 +40,7 @@ public:
     bool isBluetoothInput() override { return false; }
     std::function<void()> onConfigurationChange() const override;
     void setOnConfigurationChange(std::function<void()> callback) override;
-    void prepare() override {}
+    void prepare() override { }
     void selectDevice(uint32_t id) override;
     void installTap(TapBlock block, std::optional<AudioFormat> format) override;
     void removeTap() override;
@@ -72,7 +72,7 @@ private:
     uint32_t m_selectedDevice = 0;
     TapBlock m_receiver;
     std::vector<float> m_clip;
-    Clock::Duration m_clipStartedAt {};
+    Clock::Duration m_clipStartedAt{};
     long long m_framesDelivered = 0;
 
     // Last, so it is destroyed first: its thread finishes a delivery under

@@ -9,8 +9,8 @@
 namespace TestAudioHook {
 
 std::unique_ptr<AudioCaptureEngine> makeEngine(const QHash<QString, QString>& environment,
-                                               std::function<void(const QString&)> log,
-                                               TestAudioClip::Loader load, Clock& clock)
+                                               std::function<void(const QString&)> log, TestAudioClip::Loader load,
+                                               Clock& clock)
 {
     const std::optional<Configuration> config = configuration(environment);
     if (!config)
@@ -22,10 +22,11 @@ std::unique_ptr<AudioCaptureEngine> makeEngine(const QHash<QString, QString>& en
         sources << QStringLiteral("folder");
     if (config->file)
         sources << QStringLiteral("file");
-    log(QStringLiteral("test audio: hook active (%1); the microphone is not used").arg(sources.join(QLatin1String(", "))));
+    log(QStringLiteral("test audio: hook active (%1); the microphone is not used")
+            .arg(sources.join(QLatin1String(", "))));
     auto queue = std::make_shared<TestAudioClipQueue>(*config, log);
-    return std::make_unique<TestAudioFileEngine>(log, clock, true, [queue] { return queue->nextClipURL(); },
-                                                 std::move(load));
+    return std::make_unique<TestAudioFileEngine>(
+        log, clock, true, [queue] { return queue->nextClipURL(); }, std::move(load));
 }
 
 }

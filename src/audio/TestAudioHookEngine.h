@@ -17,7 +17,7 @@ namespace TestAudioHook {
 // is active and returns an engine fed by a clip queue over the
 // configuration, paced by `clock`.
 std::unique_ptr<AudioCaptureEngine> makeEngine(const QHash<QString, QString>& environment,
-                                               std::function<void(const QString&)> log,
-                                               TestAudioClip::Loader load, Clock& clock);
+                                               std::function<void(const QString&)> log, TestAudioClip::Loader load,
+                                               Clock& clock);
 
 }

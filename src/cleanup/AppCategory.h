@@ -20,23 +20,29 @@ struct AppCategoryRow {
 
 template <>
 struct EnumTable<AppCategory> {
-    static constexpr std::array<AppCategoryRow, 7> rows { {
-        { AppCategory::chat, u"chat", u"Chat", false, true },
-        { AppCategory::aiAssistant, u"aiAssistant", u"AI assistant", false, true },
-        { AppCategory::email, u"email", u"Email", false, true },
-        { AppCategory::code, u"code", u"Code", true, true },
-        { AppCategory::terminal, u"terminal", u"Terminal", true, false },
-        { AppCategory::docs, u"docs", u"Docs", false, true },
-        { AppCategory::other, u"other", u"Other", false, true },
-    } };
+    static constexpr std::array<AppCategoryRow, 7> rows{{
+        {AppCategory::chat, u"chat", u"Chat", false, true},
+        {AppCategory::aiAssistant, u"aiAssistant", u"AI assistant", false, true},
+        {AppCategory::email, u"email", u"Email", false, true},
+        {AppCategory::code, u"code", u"Code", true, true},
+        {AppCategory::terminal, u"terminal", u"Terminal", true, false},
+        {AppCategory::docs, u"docs", u"Docs", false, true},
+        {AppCategory::other, u"other", u"Other", false, true},
+    }};
 };
 static_assert(enumRowsInDeclarationOrder<AppCategory>());
 
 namespace AppCategories {
 // Never fails: an absent, empty or unknown identifier is `other`.
 AppCategory fromBundleID(const std::optional<QString>& bundleID);
-inline bool isLiteral(AppCategory c) { return enumRow(c).isLiteral; }
-inline bool capitalizesSentences(AppCategory c) { return enumRow(c).capitalizesSentences; }
+inline bool isLiteral(AppCategory c)
+{
+    return enumRow(c).isLiteral;
+}
+inline bool capitalizesSentences(AppCategory c)
+{
+    return enumRow(c).capitalizesSentences;
+}
 // The category's line of the style text (the override when set), empty
 // when it has none.
 QString styleLine(AppCategory c);

@@ -14,7 +14,8 @@ std::unique_ptr<icu::BreakIterator> characterIterator()
 {
     static const std::unique_ptr<icu::BreakIterator> prototype = [] {
         UErrorCode status = U_ZERO_ERROR;
-        std::unique_ptr<icu::BreakIterator> it(icu::BreakIterator::createCharacterInstance(icu::Locale::getRoot(), status));
+        std::unique_ptr<icu::BreakIterator> it(
+            icu::BreakIterator::createCharacterInstance(icu::Locale::getRoot(), status));
         if (U_FAILURE(status) || !it)
             qFatal("ICU break iterator data is missing: %s", u_errorName(status));
         return it;
@@ -29,8 +30,8 @@ namespace {
 // CJK ideographs and punctuation, which never combine with a neighbour.
 bool standsAlone(char16_t u)
 {
-    return (u < 0x300 && u != u'\r') || (u >= 0x3000 && u <= 0x3029) || (u >= 0x3030 && u <= 0x303F) || (u >= 0x3400 && u <= 0x9FFF)
-        || (u >= 0xFF01 && u <= 0xFF5E);
+    return (u < 0x300 && u != u'\r') || (u >= 0x3000 && u <= 0x3029) || (u >= 0x3030 && u <= 0x303F)
+        || (u >= 0x3400 && u <= 0x9FFF) || (u >= 0xFF01 && u <= 0xFF5E);
 }
 }
 

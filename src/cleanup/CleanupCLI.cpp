@@ -23,7 +23,7 @@ struct LoadError {
 std::variant<QString, LoadError> loadPrompt(const QString& flag, const QString& path)
 {
     const QFileInfo info(path);
-    const auto cannotRead = [&](const QString& why) { return LoadError { u"Could not read "_s + path + u": "_s + why }; };
+    const auto cannotRead = [&](const QString& why) { return LoadError{u"Could not read "_s + path + u": "_s + why}; };
     if (!info.exists())
         return cannotRead(u"No such file or directory"_s);
     if (info.isDir())
@@ -44,7 +44,7 @@ std::variant<QString, LoadError> loadPrompt(const QString& flag, const QString& 
         return cannotRead(u"the file is not UTF-8 text"_s);
     const QString trimmed = text.trimmed();
     if (trimmed.isEmpty())
-        return LoadError { flag + u" file is empty"_s };
+        return LoadError{flag + u" file is empty"_s};
     return trimmed;
 }
 
@@ -86,7 +86,8 @@ DictationMode Options::mode(const Settings& settings) const
 }
 
 CleanupPipeline::Request Options::request(const QString& raw, DictationMode mode,
-    const std::optional<QString>& bundleID, const std::optional<QString>& rewritePromptOverride) const
+                                          const std::optional<QString>& bundleID,
+                                          const std::optional<QString>& rewritePromptOverride) const
 {
     CleanupPipeline::Request r;
     r.raw = raw;

@@ -34,7 +34,7 @@ struct Options {
     // A cleanup request for these options; an absent style reads the saved
     // one from the settings, an absent identifier the `--app` option.
     CleanupPipeline::Request request(const QString& raw, DictationMode mode, const std::optional<QString>& bundleID,
-        const std::optional<QString>& rewritePromptOverride) const;
+                                     const std::optional<QString>& rewritePromptOverride) const;
 };
 
 // Never throws; a failure is reported in `error`.

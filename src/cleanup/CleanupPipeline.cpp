@@ -21,7 +21,8 @@ CleanupContext context(const Request& request, const Settings& settings)
     c.rewritePromptOverride = SavedStylePrecedence::labelled(request.rewritePromptOverride);
     c.compact = settings.compactPrompt() && request.mode == DictationMode::clean;
     c.appCategory = AppCategories::fromBundleID(request.bundleID);
-    c.continuesSentence = request.continuesSentence || CleanupPrompt::continuesUnfinishedSentence(request.precedingText);
+    c.continuesSentence
+        = request.continuesSentence || CleanupPrompt::continuesUnfinishedSentence(request.precedingText);
     c.languages = settings.dictationLanguages();
     return c;
 }

@@ -2,8 +2,8 @@
 
 #include "cleanup/CharacterBoundaries.h"
 #include "cleanup/EmailAddressFormatting.h"
-#include "layout/LayoutIntent.h"
 #include "cleanup/Placeholders.h"
+#include "layout/LayoutIntent.h"
 
 #include <QSet>
 #include <algorithm>
@@ -49,8 +49,8 @@ const std::array<const Regex*, 6>& literalPatterns()
         uR"((?<![\p{L}\p{N}_-])[\p{L}\p{N}_-]+\.(?:swift|py|js|ts|tsx|jsx|json|md|txt|csv|pdf|html|css|sh)\b)"_s);
     static const Regex numbers(uR"((?<![0-9])[+-]?[0-9]+(?:[.,:/-][0-9]+)+)"_s);
     static const Regex paths(uR"((?:~?/|[A-Za-z]:\\)[^\s<>"`，。！？；：）」』]+)"_s);
-    static const std::array<const Regex*, 6> patterns { &codeAndQuotedSpans(), &urls, &dottedNames, &fileNames,
-        &numbers, &paths };
+    static const std::array<const Regex*, 6> patterns{
+        &codeAndQuotedSpans(), &urls, &dottedNames, &fileNames, &numbers, &paths};
     return patterns;
 }
 
@@ -68,7 +68,7 @@ const Regex& numberFilter()
 
 bool isExcluded(const QString& literal)
 {
-    static const QSet<QString> excluded { u"a.m"_s, u"p.m"_s, u"e.g"_s, u"i.e"_s, u"u.s"_s, u"a.k.a"_s, u"etc"_s };
+    static const QSet<QString> excluded{u"a.m"_s, u"p.m"_s, u"e.g"_s, u"i.e"_s, u"u.s"_s, u"a.k.a"_s, u"etc"_s};
     return excluded.contains(literal.toLower());
 }
 
@@ -100,8 +100,8 @@ struct ComparableLiterals {
 // without that counting as a change.
 ComparableLiterals comparableLiterals(const QString& source, const QString& proposedText)
 {
-    static const std::array<std::pair<QStringView, QStringView>, 6> quotePairs { {
-        { u"\"", u"\"" }, { u"“", u"”" }, { u"'", u"'" }, { u"`", u"`" }, { u"「", u"」" }, { u"『", u"』" } } };
+    static const std::array<std::pair<QStringView, QStringView>, 6> quotePairs{
+        {{u"\"", u"\""}, {u"“", u"”"}, {u"'", u"'"}, {u"`", u"`"}, {u"「", u"」"}, {u"『", u"』"}}};
     ComparableLiterals out;
     out.original = comparableValues(source);
     const QSet<QString> known(out.original.begin(), out.original.end());
@@ -128,18 +128,31 @@ ComparableLiterals comparableLiterals(const QString& source, const QString& prop
 std::optional<QChar> fullWidth(QChar c)
 {
     switch (c.unicode()) {
-    case u',': return QChar(u'，');
-    case u'.': return QChar(u'。');
-    case u'?': return QChar(u'？');
-    case u'!': return QChar(u'！');
-    case u';': return QChar(u'；');
-    case u':': return QChar(u'：');
-    default: return std::nullopt;
+    case u',':
+        return QChar(u'，');
+    case u'.':
+        return QChar(u'。');
+    case u'?':
+        return QChar(u'？');
+    case u'!':
+        return QChar(u'！');
+    case u';':
+        return QChar(u'；');
+    case u':':
+        return QChar(u'：');
+    default:
+        return std::nullopt;
     }
 }
 
-bool isMark(const QString& character) { return character.size() == 1 && fullWidth(character[0]); }
-bool isSpaceOrTab(const QString& character) { return character == u" " || character == u"\t"; }
+bool isMark(const QString& character)
+{
+    return character.size() == 1 && fullWidth(character[0]);
+}
+bool isSpaceOrTab(const QString& character)
+{
+    return character == u" " || character == u"\t";
+}
 
 QString fullWidthRuns(const QString& text)
 {
@@ -171,7 +184,8 @@ QString fullWidthRuns(const QString& text)
             qsizetype q = j;
             while (q < n && isSpaceOrTab(chars[q]))
                 ++q;
-            convert = (p >= 0 && LayoutIntent::isHan(chars[p])) || (onlySoftMarks && q < n && LayoutIntent::isHan(chars[q]));
+            convert = (p >= 0 && LayoutIntent::isHan(chars[p]))
+                || (onlySoftMarks && q < n && LayoutIntent::isHan(chars[q]));
         }
         for (qsizetype k = i; k < j; ++k)
             out += convert ? *fullWidth(chars[k][0]) : chars[k][0];

@@ -40,11 +40,11 @@ const Regex& cuePattern()
 // What a spoken symbol word stands for.
 const QHash<QString, QChar>& punctuation()
 {
-    static const QHash<QString, QChar> table {
-        { u"dot"_s, u'.' }, { u"period"_s, u'.' }, { u"point"_s, u'.' }, { u"."_s, u'.' }, { u"点"_s, u'.' },
-        { u"點"_s, u'.' }, { u"underscore"_s, u'_' }, { u"_"_s, u'_' }, { u"下划线"_s, u'_' },
-        { u"下劃線"_s, u'_' }, { u"plus"_s, u'+' }, { u"+"_s, u'+' }, { u"加号"_s, u'+' }, { u"加號"_s, u'+' },
-        { u"dash"_s, u'-' }, { u"hyphen"_s, u'-' }, { u"-"_s, u'-' }, { u"横杠"_s, u'-' }, { u"橫槓"_s, u'-' },
+    static const QHash<QString, QChar> table{
+        {u"dot"_s, u'.'},    {u"period"_s, u'.'},     {u"point"_s, u'.'}, {u"."_s, u'.'},      {u"点"_s, u'.'},
+        {u"點"_s, u'.'},     {u"underscore"_s, u'_'}, {u"_"_s, u'_'},     {u"下划线"_s, u'_'}, {u"下劃線"_s, u'_'},
+        {u"plus"_s, u'+'},   {u"+"_s, u'+'},          {u"加号"_s, u'+'},  {u"加號"_s, u'+'},   {u"dash"_s, u'-'},
+        {u"hyphen"_s, u'-'}, {u"-"_s, u'-'},          {u"横杠"_s, u'-'},  {u"橫槓"_s, u'-'},
     };
     return table;
 }
@@ -61,10 +61,7 @@ struct Token {
     qsizetype start = 0;
     qsizetype end = 0;
     // A letter or digit said on its own, as in spelled-out dictation.
-    bool isCharacter() const
-    {
-        return text.size() == 1 && text[0].unicode() < 0x80 && text[0].isLetterOrNumber();
-    }
+    bool isCharacter() const { return text.size() == 1 && text[0].unicode() < 0x80 && text[0].isLetterOrNumber(); }
     bool isSingleLetter() const { return text.size() == 1 && text[0].unicode() < 0x80 && text[0].isLetter(); }
     std::optional<QChar> symbol() const
     {
@@ -79,7 +76,7 @@ std::vector<Token> tokens(const QString& window)
 {
     std::vector<Token> out;
     for (const auto& m : tokenPattern().allMatches(window))
-        out.push_back({ m.captured(window), m.range.start, m.range.end() });
+        out.push_back({m.captured(window), m.range.start, m.range.end()});
     return out;
 }
 
@@ -95,7 +92,10 @@ bool blank(const QString& window, qsizetype from, qsizetype to)
     return true;
 }
 
-bool isAsciiAlnum(QChar c) { return c.unicode() < 0x80 && c.isLetterOrNumber(); }
+bool isAsciiAlnum(QChar c)
+{
+    return c.unicode() < 0x80 && c.isLetterOrNumber();
+}
 
 struct DomainPart {
     QString value;
@@ -106,7 +106,7 @@ struct DomainPart {
 
 DomainPart domainPart(const std::vector<Token>& a, const QString& after, size_t k)
 {
-    DomainPart part { a[k].text, a[k].end, k + 1, false };
+    DomainPart part{a[k].text, a[k].end, k + 1, false};
     if (a[k].text.toLower() == u"g" && k + 1 < a.size() && a[k + 1].text.toLower() == u"mail"
         && blank(after, a[k].end, a[k + 1].start)) {
         part.value = u"gmail"_s;
@@ -131,8 +131,7 @@ DomainPart domainPart(const std::vector<Token>& a, const QString& after, size_t 
 // A full stop attached to the label before it that ends a sentence.
 bool isSentencePeriod(const Token& token, const QString& after, qsizetype currentEnd)
 {
-    return token.text == u"." && token.start == currentEnd
-        && (token.end == after.size() || after[token.end].isSpace());
+    return token.text == u"." && token.start == currentEnd && (token.end == after.size() || after[token.end].isSpace());
 }
 
 bool validDomain(const QString& domain)
@@ -169,12 +168,11 @@ bool overlaps(const Regex::Range& a, const Regex::Range& b)
 // `span` is the width read on each side; `edge` is set when the answer might
 // differ in the full windows (the words reached a narrowed window's edge).
 std::optional<Replacement> candidateAt(const QString& text, const CharacterBoundaries& boundaries,
-    const Regex::Match& separator, qsizetype span, bool& edge)
+                                       const Regex::Match& separator, qsizetype span, bool& edge)
 {
     const qsizetype location = separator.range.start;
-    const auto windowStart = [&](qsizetype width) {
-        return location <= width ? 0 : boundaries.startOfCharacterAt(location - width);
-    };
+    const auto windowStart
+        = [&](qsizetype width) { return location <= width ? 0 : boundaries.startOfCharacterAt(location - width); };
     const auto windowLimit = [&](qsizetype width) {
         qsizetype limit = std::min<qsizetype>(separator.range.end() + width, text.size());
         if (limit < text.size())
@@ -216,8 +214,7 @@ std::optional<Replacement> candidateAt(const QString& text, const CharacterBound
             break;
         }
         if (const auto symbol = token.symbol(); symbol && i >= 1) {
-            if (token.text.toLower() == u"point" && !frenchSeparator
-                && !(t[i - 1].isCharacter() && previousIsChar)) {
+            if (token.text.toLower() == u"point" && !frenchSeparator && !(t[i - 1].isCharacter() && previousIsChar)) {
                 stopped = true;
                 break;
             }
@@ -284,24 +281,26 @@ std::optional<Replacement> candidateAt(const QString& text, const CharacterBound
     const qsizetype candidateStart = start + t[first].start;
     const qsizetype candidateEnd = separator.range.end() + part.end;
     const QString beforeContext = text.mid(std::max<qsizetype>(0, candidateStart - cueWindow),
-        candidateStart - std::max<qsizetype>(0, candidateStart - cueWindow));
+                                           candidateStart - std::max<qsizetype>(0, candidateStart - cueWindow));
     if (!beforeContext.isEmpty()) {
         const QChar c = beforeContext.back();
         if (isAsciiAlnum(c) || QStringView(u"._%+-@").contains(c))
             return std::nullopt;
     }
     const QString afterContext = text.mid(candidateEnd, 2);
-    if (afterContext.size() == 2 && afterContext[0] == u'.' && (isAsciiAlnum(afterContext[1]) || afterContext[1] == u'.'))
+    if (afterContext.size() == 2 && afterContext[0] == u'.'
+        && (isAsciiAlnum(afterContext[1]) || afterContext[1] == u'.'))
         return std::nullopt;
 
-    const bool nameHasSymbol = std::any_of(name.begin(), name.end(), [](QChar c) { return QStringView(u"._+-").contains(c); });
+    const bool nameHasSymbol
+        = std::any_of(name.begin(), name.end(), [](QChar c) { return QStringView(u"._+-").contains(c); });
     if (!(nameHasSymbol || spelled >= 2 || separator.captured(text) == u"@" || cuePattern().contains(beforeContext)))
         return std::nullopt;
 
     const QString address = name.toLower() + u'@' + domain.toLower();
-    if (EmailAddressFormatting::addresses(address) != QStringList { address })
+    if (EmailAddressFormatting::addresses(address) != QStringList{address})
         return std::nullopt;
-    return Replacement { { candidateStart, candidateEnd - candidateStart }, address };
+    return Replacement{{candidateStart, candidateEnd - candidateStart}, address};
 }
 }
 

@@ -20,8 +20,9 @@ namespace FullRewriteTemplate {
 
 const QStringList& placeholders()
 {
-    static const QStringList names { u"STYLE"_s, u"SCRIPT"_s, u"CJK_SPACING"_s, u"PUNCTUATION"_s, u"EMAIL_RULE"_s,
-        u"SPOKEN_COMMANDS"_s, u"CONTINUATION"_s, u"VOCABULARY"_s, u"APP_STYLE"_s, u"CUSTOM"_s };
+    static const QStringList names{u"STYLE"_s,      u"SCRIPT"_s,          u"CJK_SPACING"_s,  u"PUNCTUATION"_s,
+                                   u"EMAIL_RULE"_s, u"SPOKEN_COMMANDS"_s, u"CONTINUATION"_s, u"VOCABULARY"_s,
+                                   u"APP_STYLE"_s,  u"CUSTOM"_s};
     return names;
 }
 
@@ -35,19 +36,22 @@ QHash<QString, QString> values(const CleanupContext& context, const QString& scr
     QHash<QString, QString> v;
     v.insert(u"STYLE"_s, CleanupPrompt::fullRewriteInstructions(context.rewritePromptOverride));
     v.insert(u"SCRIPT"_s, script);
-    v.insert(u"CJK_SPACING"_s, context.cjkSpacing ? u"Use a space between Chinese and English words."_s
-                                                  : u"Do not add spaces between Chinese and English words."_s);
+    v.insert(u"CJK_SPACING"_s,
+             context.cjkSpacing ? u"Use a space between Chinese and English words."_s
+                                : u"Do not add spaces between Chinese and English words."_s);
     v.insert(u"PUNCTUATION"_s, PublicPromptDefaults::punctuation());
     v.insert(u"EMAIL_RULE"_s, EmailAddressFormatting::cleanupRule());
-    v.insert(u"SPOKEN_COMMANDS"_s, context.spokenCommands
-            ? u"Convert clearly dictated punctuation and new-line commands into formatting."_s
-            : u"Do not interpret spoken formatting commands."_s);
+    v.insert(u"SPOKEN_COMMANDS"_s,
+             context.spokenCommands ? u"Convert clearly dictated punctuation and new-line commands into formatting."_s
+                                    : u"Do not interpret spoken formatting commands."_s);
     v.insert(u"CONTINUATION"_s, CleanupPrompt::continuationRule());
     v.insert(u"VOCABULARY"_s, context.dictionary.isEmpty() ? QString() : CleanupPrompt::vocabularyRule());
     v.insert(u"APP_STYLE"_s, AppCategories::styleLine(context.appCategory));
-    v.insert(u"CUSTOM"_s, context.customInstructions.trimmed().isEmpty()
-            ? QString()
-            : u"Additional user style preferences (preserve meaning and details):\n"_s + context.customInstructions);
+    v.insert(u"CUSTOM"_s,
+             context.customInstructions.trimmed().isEmpty()
+                 ? QString()
+                 : u"Additional user style preferences (preserve meaning and details):\n"_s
+                     + context.customInstructions);
     return v;
 }
 

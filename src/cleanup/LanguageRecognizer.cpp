@@ -16,12 +16,12 @@ std::optional<Hypothesis> dominantLanguage(const QString& text)
     bool reliable = false;
     int validPrefix = 0;
     CLD2::ExtDetectLanguageSummaryCheckUTF8(utf8.constData(), static_cast<int>(utf8.size()), true, nullptr, 0,
-        language3, percent3, scores3, nullptr, &textBytes, &reliable, &validPrefix);
+                                            language3, percent3, scores3, nullptr, &textBytes, &reliable, &validPrefix);
     if (language3[0] == CLD2::UNKNOWN_LANGUAGE || percent3[0] <= 0)
         return std::nullopt;
     double probability = percent3[0] / 100.0;
     if (!reliable)
         probability = std::min(probability, 0.5);
-    return Hypothesis { QString::fromLatin1(CLD2::LanguageCode(language3[0])).toLower(), probability };
+    return Hypothesis{QString::fromLatin1(CLD2::LanguageCode(language3[0])).toLower(), probability};
 }
 }

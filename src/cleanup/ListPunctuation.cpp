@@ -48,8 +48,9 @@ bool endsWithLetterOrNumber(const QString& text)
 
 std::optional<QString> withoutLonePeriod(const QString& line, const QStringList& others)
 {
-    static const QSet<QString> abbreviations { u"etc"_s, u"e.g"_s, u"i.e"_s, u"inc"_s, u"ltd"_s, u"co"_s, u"corp"_s,
-        u"jr"_s, u"sr"_s, u"st"_s, u"vs"_s, u"a.m"_s, u"p.m"_s, u"no"_s, u"approx"_s, u"dept"_s, u"u.s"_s };
+    static const QSet<QString> abbreviations{u"etc"_s,  u"e.g"_s, u"i.e"_s,    u"inc"_s,  u"ltd"_s, u"co"_s,
+                                             u"corp"_s, u"jr"_s,  u"sr"_s,     u"st"_s,   u"vs"_s,  u"a.m"_s,
+                                             u"p.m"_s,  u"no"_s,  u"approx"_s, u"dept"_s, u"u.s"_s};
     for (const QString& other : others) {
         if (!endsWithLetterOrNumber(trimmedSpacesAndTabs(other)))
             return std::nullopt;

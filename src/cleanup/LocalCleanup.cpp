@@ -14,22 +14,25 @@ using namespace Qt::StringLiterals;
 namespace {
 // Each rule is compiled once, on first use, and shared read-only.
 struct Rules {
-    Regex hesitationOnly { uR"((?i)\A[\s,，.。;；]*(?:(?:um|uh|uhm|umm|erm|hmm|嗯+|呃+)(?:[\s,，.。;；]+|$))+\z)"_s };
-    Regex englishFillers { uR"((?<![\p{L}\p{N}'’-])(?:[Uu]u*m+|[Uu]u*h+|[Uu]hm|[Ee]e*r+m*|[Hh]mm+|(?<![0-9][ \t]?)[Mm]m+|[Aa]h+)(?![\p{L}\p{N}'’-])[,，]?\s*)"_s };
-    Regex fillerSoundWord { uR"(^(?:[Uu]u*m+|[Uu]u*h+|[Uu]hm|[Ee]e*r+m*|[Hh]mm+|[Mm]m+|[Aa]h+)$)"_s };
-    Regex englishPhrases { uR"((?i)(?<![\p{L}\p{N}])you know[,，]\s*)"_s };
-    Regex openingIMean { uR"((?im)(^|[.!?。！？][ \t]+)[ \t]*i mean[,，][ \t]*)"_s };
-    Regex correctionIMean { uR"((?i)(?<![\p{L}\p{N}])i mean[,，])"_s };
-    Regex leadingSo { uR"((?im)^([ \t]*)(?:(?:okay|ok|alright|all right)[,.]?[ \t]+)?so\b[,.]?[ \t]+(?!(?:far|much|many|that|what|long|to|too|very|on)\b)(?=\S))"_s };
-    Regex cjkFillers { uR"((?:嗯+|呃+)[，,]?\s*|(?<![\p{Han}])额+(?![\p{Han}])[，,]?\s*)"_s };
-    Regex cjkLeadingFillers { uR"((?:^|(?<=[，。！？；：,.!?;:]))\s*(?:那个|这个)+(?:[，,]\s*|\s+|(?=我|你|他|她|咱|大家)))"_s };
-    Regex cjkLeadingConnectors { uR"((?:^|(?<=[，。！？；：,.!?;:]))\s*(?:就是说|就是|然后)[，,]\s*)"_s };
+    Regex hesitationOnly{uR"((?i)\A[\s,，.。;；]*(?:(?:um|uh|uhm|umm|erm|hmm|嗯+|呃+)(?:[\s,，.。;；]+|$))+\z)"_s};
+    Regex englishFillers{
+        uR"((?<![\p{L}\p{N}'’-])(?:[Uu]u*m+|[Uu]u*h+|[Uu]hm|[Ee]e*r+m*|[Hh]mm+|(?<![0-9][ \t]?)[Mm]m+|[Aa]h+)(?![\p{L}\p{N}'’-])[,，]?\s*)"_s};
+    Regex fillerSoundWord{uR"(^(?:[Uu]u*m+|[Uu]u*h+|[Uu]hm|[Ee]e*r+m*|[Hh]mm+|[Mm]m+|[Aa]h+)$)"_s};
+    Regex englishPhrases{uR"((?i)(?<![\p{L}\p{N}])you know[,，]\s*)"_s};
+    Regex openingIMean{uR"((?im)(^|[.!?。！？][ \t]+)[ \t]*i mean[,，][ \t]*)"_s};
+    Regex correctionIMean{uR"((?i)(?<![\p{L}\p{N}])i mean[,，])"_s};
+    Regex leadingSo{
+        uR"((?im)^([ \t]*)(?:(?:okay|ok|alright|all right)[,.]?[ \t]+)?so\b[,.]?[ \t]+(?!(?:far|much|many|that|what|long|to|too|very|on)\b)(?=\S))"_s};
+    Regex cjkFillers{uR"((?:嗯+|呃+)[，,]?\s*|(?<![\p{Han}])额+(?![\p{Han}])[，,]?\s*)"_s};
+    Regex cjkLeadingFillers{
+        uR"((?:^|(?<=[，。！？；：,.!?;:]))\s*(?:那个|这个)+(?:[，,]\s*|\s+|(?=我|你|他|她|咱|大家)))"_s};
+    Regex cjkLeadingConnectors{uR"((?:^|(?<=[，。！？；：,.!?;:]))\s*(?:就是说|就是|然后)[，,]\s*)"_s};
     Regex repeatedWord = [] {
         QStringList kept(LocalCleanup::keptEnglishDoubles().begin(), LocalCleanup::keptEnglishDoubles().end());
         std::sort(kept.begin(), kept.end());
         return Regex(uR"((?i)\b(?!(?:)"_s + kept.join(u'|') + uR"()\b)(\p{L}{2,}(?:['’]\p{L}+)?)(?:[,，]?\s+\1\b)+)"_s);
     }();
-    Regex repeatedPhrase { uR"((?i)\b((?:\p{L}+(?:['’]\p{L}+)?\s+){1,3}\p{L}+(?:['’]\p{L}+)?)(?:[,，]?\s+\1\b)+)"_s };
+    Regex repeatedPhrase{uR"((?i)\b((?:\p{L}+(?:['’]\p{L}+)?\s+){1,3}\p{L}+(?:['’]\p{L}+)?)(?:[,，]?\s+\1\b)+)"_s};
     Regex repeatedCJKUnit = [] {
         QStringList units;
         for (const QString& unit : LocalCleanup::stutterProneChineseUnits()) {
@@ -46,21 +49,21 @@ struct Rules {
         }
         return Regex(uR"((?:^|(?<=[\s，。！？；：、,.!?;:]))([)"_s + singles + uR"(])(?:[，,]?\s*\1)+)"_s);
     }();
-    Regex repeatedCJKAfterPause { uR"(([\p{Han}]{1,4})(?:(?:[，,]\s*|\s+)\1(?![\p{Han}]))+)"_s };
-    Regex anyRepeatedWord { uR"((?i)\b(\p{L}{2,})(?:[,，]?\s+\1\b)+)"_s };
-    Regex anyRepeatedCJK { uR"(([\p{Han}]{2,4})[，,]?\1)"_s };
-    Regex cjkSpaceCJK { uR"((?<=\p{Han})[ \t]+(?=\p{Han}))"_s };
-    Regex spaceBeforeCJKPunct { uR"(\s+([，。！？、；：）」』”]))"_s };
-    Regex spaceAfterCJKOpen { uR"(([（「『“])\s+)"_s };
-    Regex cjkPunctSpace { uR"((?<=[，。！？、；：])[ \t]+(?=[\p{Han}\p{L}\p{N}]))"_s };
-    Regex spaceBeforeFrenchHighPunct { uR"([ \t\u00A0\u202F]+([!?;:])(?=\s|$))"_s };
-    Regex spaceBeforeCommaOrPeriod { uR"(\s+([,.])(?=\s|$))"_s };
-    Regex spaceBeforeCommaKeepingDot { uR"(\s+(,)(?=\s|$))"_s };
-    Regex spaceBeforeLatinPunct { uR"(\s+([,.!?;:])(?=\s|$))"_s };
-    Regex spaceBeforeLatinPunctKeepingDot { uR"(\s+([,!?;:])(?=\s|$))"_s };
-    Regex cjkThenLatin { uR"((?<=\p{Han})(?=[A-Za-z0-9]))"_s };
-    Regex latinThenCJK { uR"((?<=[A-Za-z0-9%])(?=\p{Han}))"_s };
-    Regex multiSpace { uR"([ \t]{2,})"_s };
+    Regex repeatedCJKAfterPause{uR"(([\p{Han}]{1,4})(?:(?:[，,]\s*|\s+)\1(?![\p{Han}]))+)"_s};
+    Regex anyRepeatedWord{uR"((?i)\b(\p{L}{2,})(?:[,，]?\s+\1\b)+)"_s};
+    Regex anyRepeatedCJK{uR"(([\p{Han}]{2,4})[，,]?\1)"_s};
+    Regex cjkSpaceCJK{uR"((?<=\p{Han})[ \t]+(?=\p{Han}))"_s};
+    Regex spaceBeforeCJKPunct{uR"(\s+([，。！？、；：）」』”]))"_s};
+    Regex spaceAfterCJKOpen{uR"(([（「『“])\s+)"_s};
+    Regex cjkPunctSpace{uR"((?<=[，。！？、；：])[ \t]+(?=[\p{Han}\p{L}\p{N}]))"_s};
+    Regex spaceBeforeFrenchHighPunct{uR"([ \t\u00A0\u202F]+([!?;:])(?=\s|$))"_s};
+    Regex spaceBeforeCommaOrPeriod{uR"(\s+([,.])(?=\s|$))"_s};
+    Regex spaceBeforeCommaKeepingDot{uR"(\s+(,)(?=\s|$))"_s};
+    Regex spaceBeforeLatinPunct{uR"(\s+([,.!?;:])(?=\s|$))"_s};
+    Regex spaceBeforeLatinPunctKeepingDot{uR"(\s+([,!?;:])(?=\s|$))"_s};
+    Regex cjkThenLatin{uR"((?<=\p{Han})(?=[A-Za-z0-9]))"_s};
+    Regex latinThenCJK{uR"((?<=[A-Za-z0-9%])(?=\p{Han}))"_s};
+    Regex multiSpace{uR"([ \t]{2,})"_s};
 };
 
 const Rules& rules()
@@ -92,7 +95,7 @@ QString trimmedLine(QStringView line)
 bool hasCJK(const QString& text)
 {
     return std::any_of(text.begin(), text.end(),
-        [](QChar c) { return c.unicode() >= 0x2E80 || c == u'“' || c == u'”'; });
+                       [](QChar c) { return c.unicode() >= 0x2E80 || c == u'“' || c == u'”'; });
 }
 
 QString normalizeUnprotected(const QString& input, bool cjkSpacing, bool literal)
@@ -159,13 +162,13 @@ QString lightUnprotected(const QString& input, bool cjkSpacing, bool capitalize,
 }
 
 QString cleaned(const QString& input, bool cjkSpacing, bool capitalize, bool literal,
-    const LocalCleanup::Languages& languages, bool polish)
+                const LocalCleanup::Languages& languages, bool polish)
 {
     const bool removal = CleanupLanguagePolicy::permitsWordRemoval(input, languages);
     const QString text = DictationPunctuation::formatSpokenAddresses(input);
     if (removal) {
-        return DictationPunctuation::preservingLiterals(text,
-            [&](const QString& t) { return lightUnprotected(t, cjkSpacing, capitalize, literal, polish); });
+        return DictationPunctuation::preservingLiterals(
+            text, [&](const QString& t) { return lightUnprotected(t, cjkSpacing, capitalize, literal, polish); });
     }
     return DictationPunctuation::preservingLiterals(
         text, [&](const QString& t) { return normalizeUnprotected(t, cjkSpacing, literal); });
@@ -194,16 +197,16 @@ namespace LocalCleanup {
 
 const QSet<QString>& keptEnglishDoubles()
 {
-    static const QSet<QString> words { u"had"_s, u"that"_s, u"very"_s, u"so"_s, u"really"_s, u"no"_s, u"too"_s,
-        u"much"_s, u"yes"_s, u"bye"_s, u"ha"_s };
+    static const QSet<QString> words{u"had"_s, u"that"_s, u"very"_s, u"so"_s,  u"really"_s, u"no"_s,
+                                     u"too"_s, u"much"_s, u"yes"_s,  u"bye"_s, u"ha"_s};
     return words;
 }
 
 const QStringList& stutterProneChineseUnits()
 {
-    static const QStringList units { u"我觉得"_s, u"我们"_s, u"你们"_s, u"他们"_s, u"这个"_s, u"那个"_s, u"就是"_s,
-        u"然后"_s, u"所以"_s, u"但是"_s, u"因为"_s, u"如果"_s, u"我"_s, u"你"_s, u"他"_s, u"她"_s, u"它"_s,
-        u"这"_s, u"那"_s };
+    static const QStringList units{u"我觉得"_s, u"我们"_s, u"你们"_s, u"他们"_s, u"这个"_s, u"那个"_s, u"就是"_s,
+                                   u"然后"_s,   u"所以"_s, u"但是"_s, u"因为"_s, u"如果"_s, u"我"_s,   u"你"_s,
+                                   u"他"_s,     u"她"_s,   u"它"_s,   u"这"_s,   u"那"_s};
     return units;
 }
 
@@ -215,24 +218,26 @@ QString light(const QString& text, bool cjkSpacing, bool capitalize, bool litera
 QString light(const QString& text, bool cjkSpacing, AppCategory category, const Languages& languages)
 {
     return cleaned(text, cjkSpacing, AppCategories::capitalizesSentences(category), AppCategories::isLiteral(category),
-        languages, false);
+                   languages, false);
 }
 
 QString fullRewriteFallback(const QString& text, bool cjkSpacing, AppCategory category, const Languages& languages)
 {
     return cleaned(text, cjkSpacing, AppCategories::capitalizesSentences(category), AppCategories::isLiteral(category),
-        languages, true);
+                   languages, true);
 }
 
 QString normalize(const QString& text, bool cjkSpacing, bool literal)
 {
-    return DictationPunctuation::preservingLiterals(DictationPunctuation::formatSpokenAddresses(text),
+    return DictationPunctuation::preservingLiterals(
+        DictationPunctuation::formatSpokenAddresses(text),
         [&](const QString& t) { return normalizeUnprotected(t, cjkSpacing, literal); });
 }
 
 QString presentation(const QString& text, bool cjkSpacing)
 {
-    return DictationPunctuation::preservingLiterals(DictationPunctuation::formatSpokenAddresses(text),
+    return DictationPunctuation::preservingLiterals(
+        DictationPunctuation::formatSpokenAddresses(text),
         [&](const QString& t) { return capitalizeSentenceStarts(normalizeUnprotected(t, cjkSpacing, false)); });
 }
 
@@ -342,17 +347,19 @@ bool hasAdjacentRepeat(const QString& text)
 
 bool looksFrench(const QString& text)
 {
-    static const QSet<QString> frenchWords { u"je"_s, u"tu"_s, u"il"_s, u"nous"_s, u"vous"_s, u"ils"_s, u"elle"_s,
-        u"elles"_s, u"est"_s, u"et"_s, u"le"_s, u"la"_s, u"les"_s, u"des"_s, u"du"_s, u"au"_s, u"aux"_s, u"une"_s,
-        u"pour"_s, u"avec"_s, u"pas"_s, u"dans"_s, u"cette"_s, u"mais"_s, u"sont"_s, u"merci"_s, u"bonjour"_s,
-        u"salut"_s, u"oui"_s, u"très"_s, u"qui"_s, u"que"_s, u"votre"_s, u"notre"_s, u"vos"_s, u"nos"_s, u"ça"_s,
-        u"à"_s, u"être"_s, u"peux"_s, u"faut"_s, u"quand"_s, u"où"_s, u"sur"_s };
-    static const QSet<QString> englishWords { u"the"_s, u"and"_s, u"is"_s, u"are"_s, u"to"_s, u"of"_s, u"you"_s,
-        u"it"_s, u"that"_s, u"this"_s, u"we"_s, u"i"_s, u"can"_s, u"for"_s, u"with"_s, u"on"_s, u"not"_s, u"be"_s,
-        u"have"_s, u"do"_s, u"what"_s, u"my"_s, u"your"_s, u"will"_s, u"should"_s, u"please"_s, u"just"_s, u"so"_s,
-        u"but"_s, u"if"_s, u"in"_s, u"at"_s, u"was"_s, u"me"_s, u"a"_s, u"an"_s, u"they"_s, u"it's"_s, u"i'm"_s,
-        u"don't"_s };
-    static const QSet<QString> elisions { u"l"_s, u"d"_s, u"j"_s, u"c"_s, u"qu"_s, u"n"_s, u"s"_s, u"m"_s, u"t"_s };
+    static const QSet<QString> frenchWords{
+        u"je"_s,    u"tu"_s,   u"il"_s,   u"nous"_s, u"vous"_s,  u"ils"_s,   u"elle"_s,  u"elles"_s, u"est"_s,
+        u"et"_s,    u"le"_s,   u"la"_s,   u"les"_s,  u"des"_s,   u"du"_s,    u"au"_s,    u"aux"_s,   u"une"_s,
+        u"pour"_s,  u"avec"_s, u"pas"_s,  u"dans"_s, u"cette"_s, u"mais"_s,  u"sont"_s,  u"merci"_s, u"bonjour"_s,
+        u"salut"_s, u"oui"_s,  u"très"_s, u"qui"_s,  u"que"_s,   u"votre"_s, u"notre"_s, u"vos"_s,   u"nos"_s,
+        u"ça"_s,    u"à"_s,    u"être"_s, u"peux"_s, u"faut"_s,  u"quand"_s, u"où"_s,    u"sur"_s};
+    static const QSet<QString> englishWords{
+        u"the"_s,    u"and"_s,    u"is"_s,   u"are"_s, u"to"_s,   u"of"_s,   u"you"_s,  u"it"_s,
+        u"that"_s,   u"this"_s,   u"we"_s,   u"i"_s,   u"can"_s,  u"for"_s,  u"with"_s, u"on"_s,
+        u"not"_s,    u"be"_s,     u"have"_s, u"do"_s,  u"what"_s, u"my"_s,   u"your"_s, u"will"_s,
+        u"should"_s, u"please"_s, u"just"_s, u"so"_s,  u"but"_s,  u"if"_s,   u"in"_s,   u"at"_s,
+        u"was"_s,    u"me"_s,     u"a"_s,    u"an"_s,  u"they"_s, u"it's"_s, u"i'm"_s,  u"don't"_s};
+    static const QSet<QString> elisions{u"l"_s, u"d"_s, u"j"_s, u"c"_s, u"qu"_s, u"n"_s, u"s"_s, u"m"_s, u"t"_s};
     QString lower = text.toLower();
     lower.replace(u'’', u'\'');
     int french = 0;
@@ -362,7 +369,8 @@ bool looksFrench(const QString& text)
         if (word.isEmpty())
             return;
         const qsizetype apostrophe = word.indexOf(u'\'');
-        if (frenchWords.contains(word) || (apostrophe >= 0 && word.size() >= 3 && elisions.contains(word.left(apostrophe))))
+        if (frenchWords.contains(word)
+            || (apostrophe >= 0 && word.size() >= 3 && elisions.contains(word.left(apostrophe))))
             ++french;
         if (englishWords.contains(word))
             ++english;

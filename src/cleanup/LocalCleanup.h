@@ -15,7 +15,7 @@ namespace LocalCleanup {
 using Languages = std::optional<QStringList>;
 
 QString light(const QString& text, bool cjkSpacing, bool capitalize = true, bool literal = false,
-    const Languages& languages = std::nullopt);
+              const Languages& languages = std::nullopt);
 QString light(const QString& text, bool cjkSpacing, AppCategory category, const Languages& languages);
 // Light cleanup plus the polish steps (value self-corrections, a line-opening
 // "so"): the text typed when the model route yields nothing usable.

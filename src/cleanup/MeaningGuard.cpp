@@ -13,22 +13,25 @@ using namespace Qt::StringLiterals;
 
 namespace {
 struct Patterns {
-    Regex protectedValues { uR"((?i)[+-]?[0-9]+(?:[.,:/-][0-9]+)*|\b(?:zero|one|two|three|four|five|six|seven|eight|nine|ten|eleven|twelve|thirteen|fourteen|fifteen|sixteen|seventeen|eighteen|nineteen|twenty|thirty|forty|fifty|sixty|seventy|eighty|ninety|hundred|thousand|million|billion)\b)"_s };
-    Regex durationValues { uR"([零〇一二三四五六七八九十百千万兩两0-9]+(?:周|週|天|小时|小時|分钟|分鐘|个月|個月|年))"_s };
-    Regex negations { uR"((?i)\b(?:no|not|never|neither|nor|without|cannot|[a-z]+n['’]t)\b|[不沒没無无未別别])"_s };
-    Regex currencies { uR"((?i)[$€£¥]|\b(?:dollars?|euros?|pounds?|yen|yuan|usd|eur|gbp|jpy|cny|cad|aud)\b)"_s };
-    Regex additionalPoint { uR"((?im)(^|[.!?][ \t]+|\n)(?:actually,[ \t]+)?one more thing[ \t]*:[ \t]*)"_s };
-    Regex falseStart { uR"((?i)[,，—–]\s*i\s+mean(?:\s*[,，]\s*|\s+))"_s };
-    Regex abandonedQuestionFrame { uR"((?i)\b(?:how\s+(?:many|much|long|often|far|soon)|(?:what|where|who|when|which)(?:['’]s|\s+(?:is|are|was|were))(?:\s+(?:the|a|an))?|which\s+ones?)\s*[,—–-]*\s*(?=(?:how|what|where|when|who|why|which)\b))"_s };
-    Regex negatedRestart { uR"((?i)\b((?:i|we|you|they|he|she|it|that)(?:['’](?:s|re|m|ve|ll|d))?)\s+(?:\p{L}+\s+)?(?:\p{L}+n['’]t|not|never)\b\s*[,—–-]+\s*(?=\1\b[^,.;!?\n]{0,60}?\b(?:\p{L}+n['’]t|not|never)\b))"_s };
-    Regex falseStartCompound { uR"((?i)\b(any|some|every)[ \t]+(\1(?:thing|one|body))\b)"_s };
-    std::array<Regex, 5> discourseFillers { {
+    Regex protectedValues{
+        uR"((?i)[+-]?[0-9]+(?:[.,:/-][0-9]+)*|\b(?:zero|one|two|three|four|five|six|seven|eight|nine|ten|eleven|twelve|thirteen|fourteen|fifteen|sixteen|seventeen|eighteen|nineteen|twenty|thirty|forty|fifty|sixty|seventy|eighty|ninety|hundred|thousand|million|billion)\b)"_s};
+    Regex durationValues{uR"([零〇一二三四五六七八九十百千万兩两0-9]+(?:周|週|天|小时|小時|分钟|分鐘|个月|個月|年))"_s};
+    Regex negations{uR"((?i)\b(?:no|not|never|neither|nor|without|cannot|[a-z]+n['’]t)\b|[不沒没無无未別别])"_s};
+    Regex currencies{uR"((?i)[$€£¥]|\b(?:dollars?|euros?|pounds?|yen|yuan|usd|eur|gbp|jpy|cny|cad|aud)\b)"_s};
+    Regex additionalPoint{uR"((?im)(^|[.!?][ \t]+|\n)(?:actually,[ \t]+)?one more thing[ \t]*:[ \t]*)"_s};
+    Regex falseStart{uR"((?i)[,，—–]\s*i\s+mean(?:\s*[,，]\s*|\s+))"_s};
+    Regex abandonedQuestionFrame{
+        uR"((?i)\b(?:how\s+(?:many|much|long|often|far|soon)|(?:what|where|who|when|which)(?:['’]s|\s+(?:is|are|was|were))(?:\s+(?:the|a|an))?|which\s+ones?)\s*[,—–-]*\s*(?=(?:how|what|where|when|who|why|which)\b))"_s};
+    Regex negatedRestart{
+        uR"((?i)\b((?:i|we|you|they|he|she|it|that)(?:['’](?:s|re|m|ve|ll|d))?)\s+(?:\p{L}+\s+)?(?:\p{L}+n['’]t|not|never)\b\s*[,—–-]+\s*(?=\1\b[^,.;!?\n]{0,60}?\b(?:\p{L}+n['’]t|not|never)\b))"_s};
+    Regex falseStartCompound{uR"((?i)\b(any|some|every)[ \t]+(\1(?:thing|one|body))\b)"_s};
+    std::array<Regex, 5> discourseFillers{{
         Regex(uR"((?i)(?:^|(?<=[.!?,;:—–]))\s*you\s+know\s*(?=[,;:—–.!?]|$))"_s),
         Regex(uR"((?i)(?:^|(?<=[.!?,;:—–]))\s*i\s+mean\s*(?=[,;:—–]))"_s),
         Regex(uR"((?i)\bi['’]m\s+like\b)"_s),
         Regex(uR"((?i)\bwhat\s+i['’]m\s+(?:saying|trying\s+to\s+say)\s+is\b)"_s),
         Regex(uR"((?i)\bwhat\s+i\s+mean\s+is\b)"_s),
-    } };
+    }};
 };
 
 const Patterns& patterns()
@@ -55,9 +58,9 @@ QStringList numberValues(const QString& text)
 
 std::vector<QStringList> numberContext(const QString& text)
 {
-    static const QSet<QString> stopWords { u"a"_s, u"an"_s, u"the"_s, u"i"_s, u"we"_s, u"you"_s, u"it"_s, u"is"_s,
-        u"are"_s, u"was"_s, u"were"_s, u"be"_s, u"been"_s, u"to"_s, u"of"_s, u"and"_s, u"that"_s, u"this"_s,
-        u"there"_s };
+    static const QSet<QString> stopWords{u"a"_s,  u"an"_s,  u"the"_s,  u"i"_s,    u"we"_s,   u"you"_s,  u"it"_s,
+                                         u"is"_s, u"are"_s, u"was"_s,  u"were"_s, u"be"_s,   u"been"_s, u"to"_s,
+                                         u"of"_s, u"and"_s, u"that"_s, u"this"_s, u"there"_s};
     QStringList tokens = MeaningGuard::comparisonTokens(text);
     tokens.removeIf([](const QString& t) { return stopWords.contains(t); });
     std::vector<QStringList> out;
@@ -125,14 +128,16 @@ bool keepsEnding(const QStringList& form, const QStringList& output)
 
 bool containsAny(const QString& text, std::initializer_list<QStringView> words)
 {
-    return std::any_of(words.begin(), words.end(), [&](QStringView w) { return text.contains(w, Qt::CaseInsensitive); });
+    return std::any_of(words.begin(), words.end(),
+                       [&](QStringView w) { return text.contains(w, Qt::CaseInsensitive); });
 }
 
 // "anything" said as "any anything": the compound must be in the text.
 QString withoutFalseStartCompounds(const QString& text)
 {
-    if (!containsAny(text, { u"anything", u"anyone", u"anybody", u"something", u"someone", u"somebody",
-            u"everything", u"everyone", u"everybody" }))
+    if (!containsAny(text,
+                     {u"anything", u"anyone", u"anybody", u"something", u"someone", u"somebody", u"everything",
+                      u"everyone", u"everybody"}))
         return text;
     return patterns().falseStartCompound.replace(text, u"$2"_s);
 }
@@ -153,7 +158,7 @@ QString withoutAbandonedQuestionFrames(const QString& text)
 QString collapsingNegatedRestarts(const QString& text)
 {
     // A restart needs a negation: "not", "never" or a word ending in "n't".
-    if (!containsAny(text, { u"n't", u"n’t" }) && !hasWord(text, u"not") && !hasWord(text, u"never"))
+    if (!containsAny(text, {u"n't", u"n’t"}) && !hasWord(text, u"not") && !hasWord(text, u"never"))
         return text;
     return patterns().negatedRestart.replace(text, QString());
 }
@@ -163,14 +168,14 @@ Verdict evaluate(const QString& raw, const QString& cleaned, double threshold, c
     const Patterns& p = patterns();
     const QString source = DictationPunctuation::formatSpokenAddresses(Replacements::apply(replacements, raw));
     if (!EmailAddressFormatting::preservesAddresses(source, cleaned))
-        return { false, 1.0, u"an email address changed"_s, false };
+        return {false, 1.0, u"an email address changed"_s, false};
 
     const QString resolved = resolveExplicitCorrections(source);
-    QStringList candidates { source };
+    QStringList candidates{source};
     if (resolved != source)
         candidates << resolved;
     const QString withoutPoint
-        = containsAny(resolved, { u"one more thing" }) ? p.additionalPoint.replace(resolved, u"$1"_s) : resolved;
+        = containsAny(resolved, {u"one more thing"}) ? p.additionalPoint.replace(resolved, u"$1"_s) : resolved;
     const bool pointOffered = withoutPoint != resolved && [&] {
         const QStringList outWords = tokens(DictationPunctuation::proseWithoutLiterals(cleaned));
         for (qsizetype i = 0; i + 2 < outWords.size(); ++i) {
@@ -181,8 +186,8 @@ Verdict evaluate(const QString& raw, const QString& cleaned, double threshold, c
     }();
     if (pointOffered)
         candidates << withoutPoint;
-    for (const QString& variant : { withoutAbandonedQuestionFrames(resolved), collapsingNegatedRestarts(resolved),
-             withoutFalseStartCompounds(resolved) }) {
+    for (const QString& variant : {withoutAbandonedQuestionFrames(resolved), collapsingNegatedRestarts(resolved),
+                                   withoutFalseStartCompounds(resolved)}) {
         if (variant != resolved && !candidates.contains(variant))
             candidates << variant;
     }
@@ -228,11 +233,11 @@ Verdict evaluate(const QString& raw, const QString& cleaned, double threshold, c
             continue;
         }
         const QStringList cTokens = comparisonTokens(cText);
-        for (const QStringList& form : { cTokens, collapseStutters(cTokens) }) {
+        for (const QStringList& form : {cTokens, collapseStutters(cTokens)}) {
             const qsizetype n = form.size();
             if (n == 0) {
                 if (m == 0)
-                    return { true, 0.0, u"nothing to compare"_s, false };
+                    return {true, 0.0, u"nothing to compare"_s, false};
                 continue;
             }
             if (m == 0) {
@@ -263,7 +268,7 @@ Verdict evaluate(const QString& raw, const QString& cleaned, double threshold, c
             }
             const double allowed = n > 7 ? threshold : threshold + 0.15;
             if (ratio <= allowed)
-                return { true, ratio, u"ok"_s, false };
+                return {true, ratio, u"ok"_s, false};
             if (ratio < ratioOutcome) {
                 ratioOutcome = ratio;
                 reasonOutcome = percentText(ratio);
@@ -271,8 +276,8 @@ Verdict evaluate(const QString& raw, const QString& cleaned, double threshold, c
         }
     }
     if (falseStartRatio)
-        return { false, *falseStartRatio, u"a content word is missing"_s, true };
-    return { false, ratioOutcome, reasonOutcome, false };
+        return {false, *falseStartRatio, u"a content word is missing"_s, true};
+    return {false, ratioOutcome, reasonOutcome, false};
 }
 
 bool keepsContentWords(const QString& raw, const QString& output)
@@ -286,7 +291,7 @@ bool keepsContentWords(const QString& raw, const QString& output)
         return false;
     const QSet<QString> outSet(outTokens.begin(), outTokens.end());
     const QSet<QString> outLemmas = lemmaUnion(outSet);
-    QStringList candidates { rawClean };
+    QStringList candidates{rawClean};
     const QString resolved = resolveExplicitCorrections(rawClean);
     if (resolved != rawClean)
         candidates << resolved;
@@ -298,7 +303,7 @@ bool keepsContentWords(const QString& raw, const QString& output)
     }
     for (const QString& c : candidates) {
         const QStringList cTokens = comparisonTokens(comparisonText(c));
-        for (const QStringList& form : { cTokens, collapseStutters(cTokens) }) {
+        for (const QStringList& form : {cTokens, collapseStutters(cTokens)}) {
             if (!form.isEmpty() && !missesContentWord(form, outSet, outLemmas))
                 return true;
         }

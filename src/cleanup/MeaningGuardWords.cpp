@@ -18,28 +18,31 @@ using namespace Qt::StringLiterals;
 namespace {
 const QSet<QString>& grammarWords()
 {
-    static const QSet<QString> words { u"a"_s, u"an"_s, u"the"_s, u"i"_s, u"we"_s, u"you"_s, u"it"_s, u"is"_s,
-        u"are"_s, u"was"_s, u"were"_s, u"be"_s, u"been"_s, u"to"_s, u"of"_s, u"and"_s, u"that"_s, u"this"_s,
-        u"there"_s };
+    static const QSet<QString> words{u"a"_s,  u"an"_s,  u"the"_s,  u"i"_s,    u"we"_s,   u"you"_s,  u"it"_s,
+                                     u"is"_s, u"are"_s, u"was"_s,  u"were"_s, u"be"_s,   u"been"_s, u"to"_s,
+                                     u"of"_s, u"and"_s, u"that"_s, u"this"_s, u"there"_s};
     return words;
 }
 
 QStringList comparativeForms(const QString& w)
 {
-    static const QHash<QString, QStringList> irregular { { u"good"_s, { u"better"_s, u"best"_s } },
-        { u"bad"_s, { u"worse"_s, u"worst"_s } },
-        { u"far"_s, { u"further"_s, u"furthest"_s, u"farther"_s, u"farthest"_s } },
-        { u"many"_s, { u"more"_s, u"most"_s } }, { u"much"_s, { u"more"_s, u"most"_s } },
-        { u"little"_s, { u"less"_s, u"least"_s } } };
+    static const QHash<QString, QStringList> irregular{
+        {u"good"_s, {u"better"_s, u"best"_s}},
+        {u"bad"_s, {u"worse"_s, u"worst"_s}},
+        {u"far"_s, {u"further"_s, u"furthest"_s, u"farther"_s, u"farthest"_s}},
+        {u"many"_s, {u"more"_s, u"most"_s}},
+        {u"much"_s, {u"more"_s, u"most"_s}},
+        {u"little"_s, {u"less"_s, u"least"_s}}};
     if (const auto it = irregular.constFind(w); it != irregular.constEnd())
         return *it;
     if (w.endsWith(u'e'))
-        return { w + u'r', w + u"st"_s };
+        return {w + u'r', w + u"st"_s};
     if (w.endsWith(u'y') && w.size() > 2)
-        return { w.chopped(1) + u"ier"_s, w.chopped(1) + u"iest"_s };
-    QStringList out { w + u"er"_s, w + u"est"_s };
+        return {w.chopped(1) + u"ier"_s, w.chopped(1) + u"iest"_s};
+    QStringList out{w + u"er"_s, w + u"est"_s};
     const auto vowel = [](QChar c) { return QStringView(u"aeiou").contains(c); };
-    if (w.size() >= 3 && !QStringView(u"aeiouwxy").contains(w.back()) && vowel(w[w.size() - 2]) && !vowel(w[w.size() - 3]))
+    if (w.size() >= 3 && !QStringView(u"aeiouwxy").contains(w.back()) && vowel(w[w.size() - 2])
+        && !vowel(w[w.size() - 3]))
         out << w + w.back() + u"er"_s << w + w.back() + u"est"_s;
     return out;
 }
@@ -54,47 +57,54 @@ namespace MeaningGuard {
 
 const QSet<QString>& fillerTokens()
 {
-    static const QSet<QString> words { u"um"_s, u"uh"_s, u"uhm"_s, u"umm"_s, u"er"_s, u"erm"_s, u"ah"_s, u"mm"_s,
-        u"hmm"_s, u"huh"_s, u"basically"_s, u"actually"_s, u"literally"_s, u"okay"_s, u"ok"_s, u"so"_s, u"yeah"_s,
-        u"嗯"_s, u"呃"_s, u"啊"_s, u"哦"_s };
+    static const QSet<QString> words{u"um"_s,        u"uh"_s,   u"uhm"_s, u"umm"_s, u"er"_s,        u"erm"_s,
+                                     u"ah"_s,        u"mm"_s,   u"hmm"_s, u"huh"_s, u"basically"_s, u"actually"_s,
+                                     u"literally"_s, u"okay"_s, u"ok"_s,  u"so"_s,  u"yeah"_s,      u"嗯"_s,
+                                     u"呃"_s,        u"啊"_s,   u"哦"_s};
     return words;
 }
 
 const QHash<QString, QString>& contractionHalves()
 {
-    static const QHash<QString, QString> table { { u"doesn"_s, u"does"_s }, { u"isn"_s, u"is"_s },
-        { u"wasn"_s, u"was"_s }, { u"aren"_s, u"are"_s }, { u"weren"_s, u"were"_s }, { u"didn"_s, u"did"_s },
-        { u"hasn"_s, u"has"_s }, { u"haven"_s, u"have"_s }, { u"hadn"_s, u"had"_s }, { u"couldn"_s, u"could"_s },
-        { u"shouldn"_s, u"should"_s }, { u"wouldn"_s, u"would"_s }, { u"don"_s, u"do"_s }, { u"mustn"_s, u"must"_s },
-        { u"needn"_s, u"need"_s }, { u"mightn"_s, u"might"_s }, { u"won"_s, u"will"_s }, { u"shan"_s, u"shall"_s },
-        { u"ain"_s, u"is"_s } };
+    static const QHash<QString, QString> table{
+        {u"doesn"_s, u"does"_s}, {u"isn"_s, u"is"_s},       {u"wasn"_s, u"was"_s},       {u"aren"_s, u"are"_s},
+        {u"weren"_s, u"were"_s}, {u"didn"_s, u"did"_s},     {u"hasn"_s, u"has"_s},       {u"haven"_s, u"have"_s},
+        {u"hadn"_s, u"had"_s},   {u"couldn"_s, u"could"_s}, {u"shouldn"_s, u"should"_s}, {u"wouldn"_s, u"would"_s},
+        {u"don"_s, u"do"_s},     {u"mustn"_s, u"must"_s},   {u"needn"_s, u"need"_s},     {u"mightn"_s, u"might"_s},
+        {u"won"_s, u"will"_s},   {u"shan"_s, u"shall"_s},   {u"ain"_s, u"is"_s}};
     return table;
 }
 
 const QHash<QString, QString>& irregularVerbs()
 {
     static const QHash<QString, QString> table = [] {
-        const char16_t* pairs[][2] = { { u"sent", u"send" }, { u"took", u"take" }, { u"went", u"go" },
-            { u"made", u"make" }, { u"got", u"get" }, { u"gave", u"give" }, { u"wrote", u"write" },
-            { u"said", u"say" }, { u"told", u"tell" }, { u"thought", u"think" }, { u"brought", u"bring" },
-            { u"bought", u"buy" }, { u"found", u"find" }, { u"left", u"leave" }, { u"kept", u"keep" },
-            { u"felt", u"feel" }, { u"knew", u"know" }, { u"saw", u"see" }, { u"came", u"come" },
-            { u"began", u"begin" }, { u"broke", u"break" }, { u"built", u"build" }, { u"chose", u"choose" },
-            { u"did", u"do" }, { u"drove", u"drive" }, { u"fell", u"fall" }, { u"forgot", u"forget" },
-            { u"heard", u"hear" }, { u"held", u"hold" }, { u"lost", u"lose" }, { u"meant", u"mean" },
-            { u"met", u"meet" }, { u"paid", u"pay" }, { u"ran", u"run" }, { u"sold", u"sell" },
-            { u"spent", u"spend" }, { u"stood", u"stand" }, { u"taught", u"teach" },
-            { u"understood", u"understand" }, { u"wore", u"wear" }, { u"spoke", u"speak" }, { u"woke", u"wake" },
-            { u"ate", u"eat" }, { u"flew", u"fly" }, { u"grew", u"grow" }, { u"threw", u"throw" },
-            { u"hid", u"hide" }, { u"rode", u"ride" }, { u"rose", u"rise" }, { u"sang", u"sing" },
-            { u"sat", u"sit" }, { u"slept", u"sleep" }, { u"led", u"lead" }, { u"fed", u"feed" },
-            { u"fought", u"fight" }, { u"caught", u"catch" }, { u"hung", u"hang" }, { u"lent", u"lend" },
-            { u"sought", u"seek" }, { u"bent", u"bend" }, { u"blew", u"blow" }, { u"drew", u"draw" },
-            { u"drank", u"drink" }, { u"froze", u"freeze" }, { u"stole", u"steal" }, { u"stuck", u"stick" },
-            { u"struck", u"strike" }, { u"shook", u"shake" }, { u"swam", u"swim" }, { u"tore", u"tear" },
-            { u"won", u"win" }, { u"shot", u"shoot" }, { u"dug", u"dig" }, { u"forgave", u"forgive" },
-            { u"withdrew", u"withdraw" }, { u"undid", u"undo" }, { u"rewrote", u"rewrite" },
-            { u"rebuilt", u"rebuild" }, { u"reran", u"rerun" } };
+        const char16_t* pairs[][2] = {{u"sent", u"send"},     {u"took", u"take"},       {u"went", u"go"},
+                                      {u"made", u"make"},     {u"got", u"get"},         {u"gave", u"give"},
+                                      {u"wrote", u"write"},   {u"said", u"say"},        {u"told", u"tell"},
+                                      {u"thought", u"think"}, {u"brought", u"bring"},   {u"bought", u"buy"},
+                                      {u"found", u"find"},    {u"left", u"leave"},      {u"kept", u"keep"},
+                                      {u"felt", u"feel"},     {u"knew", u"know"},       {u"saw", u"see"},
+                                      {u"came", u"come"},     {u"began", u"begin"},     {u"broke", u"break"},
+                                      {u"built", u"build"},   {u"chose", u"choose"},    {u"did", u"do"},
+                                      {u"drove", u"drive"},   {u"fell", u"fall"},       {u"forgot", u"forget"},
+                                      {u"heard", u"hear"},    {u"held", u"hold"},       {u"lost", u"lose"},
+                                      {u"meant", u"mean"},    {u"met", u"meet"},        {u"paid", u"pay"},
+                                      {u"ran", u"run"},       {u"sold", u"sell"},       {u"spent", u"spend"},
+                                      {u"stood", u"stand"},   {u"taught", u"teach"},    {u"understood", u"understand"},
+                                      {u"wore", u"wear"},     {u"spoke", u"speak"},     {u"woke", u"wake"},
+                                      {u"ate", u"eat"},       {u"flew", u"fly"},        {u"grew", u"grow"},
+                                      {u"threw", u"throw"},   {u"hid", u"hide"},        {u"rode", u"ride"},
+                                      {u"rose", u"rise"},     {u"sang", u"sing"},       {u"sat", u"sit"},
+                                      {u"slept", u"sleep"},   {u"led", u"lead"},        {u"fed", u"feed"},
+                                      {u"fought", u"fight"},  {u"caught", u"catch"},    {u"hung", u"hang"},
+                                      {u"lent", u"lend"},     {u"sought", u"seek"},     {u"bent", u"bend"},
+                                      {u"blew", u"blow"},     {u"drew", u"draw"},       {u"drank", u"drink"},
+                                      {u"froze", u"freeze"},  {u"stole", u"steal"},     {u"stuck", u"stick"},
+                                      {u"struck", u"strike"}, {u"shook", u"shake"},     {u"swam", u"swim"},
+                                      {u"tore", u"tear"},     {u"won", u"win"},         {u"shot", u"shoot"},
+                                      {u"dug", u"dig"},       {u"forgave", u"forgive"}, {u"withdrew", u"withdraw"},
+                                      {u"undid", u"undo"},    {u"rewrote", u"rewrite"}, {u"rebuilt", u"rebuild"},
+                                      {u"reran", u"rerun"}};
         QHash<QString, QString> out;
         for (const auto& pair : pairs)
             out.insert(QString::fromUtf16(pair[0]), QString::fromUtf16(pair[1]));
@@ -105,9 +115,10 @@ const QHash<QString, QString>& irregularVerbs()
 
 const QHash<QString, QString>& smallNumbers()
 {
-    static const QHash<QString, QString> table { { u"zero"_s, u"0"_s }, { u"one"_s, u"1"_s }, { u"two"_s, u"2"_s },
-        { u"three"_s, u"3"_s }, { u"four"_s, u"4"_s }, { u"five"_s, u"5"_s }, { u"six"_s, u"6"_s },
-        { u"seven"_s, u"7"_s }, { u"eight"_s, u"8"_s }, { u"nine"_s, u"9"_s }, { u"ten"_s, u"10"_s } };
+    static const QHash<QString, QString> table{{u"zero"_s, u"0"_s},  {u"one"_s, u"1"_s},   {u"two"_s, u"2"_s},
+                                               {u"three"_s, u"3"_s}, {u"four"_s, u"4"_s},  {u"five"_s, u"5"_s},
+                                               {u"six"_s, u"6"_s},   {u"seven"_s, u"7"_s}, {u"eight"_s, u"8"_s},
+                                               {u"nine"_s, u"9"_s},  {u"ten"_s, u"10"_s}};
     return table;
 }
 
@@ -157,24 +168,28 @@ QStringList comparisonTokens(const QString& text)
 QString comparisonText(const QString& text)
 {
     static const std::array<std::pair<Regex, QString>, 6> contextualFillers = [] {
-        const QString quantity = uR"((?=(?:[0-9]|(?:a\s+)?(?:couple|few|half|zero|one|two|three|four|five|six|seven|eight|nine|ten|eleven|twelve|thirteen|fourteen|fifteen|sixteen|seventeen|eighteen|nineteen|twenty|thirty|forty|fifty|sixty|seventy|eighty|ninety|hundred|thousand|million|billion)\b)))"_s;
-        return std::array<std::pair<Regex, QString>, 6> { {
-            { Regex(uR"((?i)\b(?:like|around|roughly|approximately|about)\s+)"_s + quantity), u"about "_s },
-            { Regex(uR"((?i)\bjust\s+)"_s + quantity), u"only "_s },
-            { Regex(uR"(\b(?:[Jj]ust|JUST)\b(?![ \t]*(?:\p{Lu}|(?i:the|a|an|our|my|your|his|her|their|its|this|that|these|those|me|us|him|them|you|one|some|any|each|every|all|both|for|to|in|on|at|by|from|with|about|because|after|before|when|if|as|like|now|then|yet)\b))[ \t]*)"_s),
-                QString() },
-            { Regex(uR"((?i)\blike[ \t]*,)"_s), QString() },
-            { Regex(uR"((?im)(^|[,.;:!?—–])([ \t]*)like\b[ \t]*)"_s), u"$1$2"_s },
-            { Regex(uR"((?i)\b(so|and|but|or|um|uh|yeah|okay|ok|basically|actually|then)([ \t,]+)like\b[ \t]*)"_s),
-                u"$1$2"_s },
-        } };
+        const QString quantity
+            = uR"((?=(?:[0-9]|(?:a\s+)?(?:couple|few|half|zero|one|two|three|four|five|six|seven|eight|nine|ten|eleven|twelve|thirteen|fourteen|fifteen|sixteen|seventeen|eighteen|nineteen|twenty|thirty|forty|fifty|sixty|seventy|eighty|ninety|hundred|thousand|million|billion)\b)))"_s;
+        return std::array<std::pair<Regex, QString>, 6>{{
+            {Regex(uR"((?i)\b(?:like|around|roughly|approximately|about)\s+)"_s + quantity), u"about "_s},
+            {Regex(uR"((?i)\bjust\s+)"_s + quantity), u"only "_s},
+            {Regex(
+                 uR"(\b(?:[Jj]ust|JUST)\b(?![ \t]*(?:\p{Lu}|(?i:the|a|an|our|my|your|his|her|their|its|this|that|these|those|me|us|him|them|you|one|some|any|each|every|all|both|for|to|in|on|at|by|from|with|about|because|after|before|when|if|as|like|now|then|yet)\b))[ \t]*)"_s),
+             QString()},
+            {Regex(uR"((?i)\blike[ \t]*,)"_s), QString()},
+            {Regex(uR"((?im)(^|[,.;:!?—–])([ \t]*)like\b[ \t]*)"_s), u"$1$2"_s},
+            {Regex(uR"((?i)\b(so|and|but|or|um|uh|yeah|okay|ok|basically|actually|then)([ \t,]+)like\b[ \t]*)"_s),
+             u"$1$2"_s},
+        }};
     }();
     static const Regex apostropheS(uR"((?<=\p{L})['’]s\b)"_s);
     QString out = SpokenNumbers::comparisonForm(text);
     // Each filler rule needs its word; a text without it skips the scan.
     const auto has = [&](QStringView word) { return out.contains(word, Qt::CaseInsensitive); };
-    const bool approximation = has(u"like") || has(u"around") || has(u"roughly") || has(u"approximately") || has(u"about");
-    const std::array<bool, 6> needed { approximation, has(u"just"), has(u"just"), has(u"like"), has(u"like"), has(u"like") };
+    const bool approximation
+        = has(u"like") || has(u"around") || has(u"roughly") || has(u"approximately") || has(u"about");
+    const std::array<bool, 6> needed{approximation, has(u"just"), has(u"just"),
+                                     has(u"like"),  has(u"like"), has(u"like")};
     for (size_t i = 0; i < contextualFillers.size(); ++i) {
         if (needed[i])
             out = contextualFillers[i].first.replace(out, contextualFillers[i].second);
@@ -194,9 +209,10 @@ QSet<QString> lemmas(const QString& word)
 
 QStringList collapseStutters(QStringList list)
 {
-    static const QSet<QString> articles { u"a"_s, u"an"_s, u"the"_s };
-    static const QSet<QString> starters { u"a"_s, u"an"_s, u"the"_s, u"i"_s, u"we"_s, u"you"_s, u"it"_s, u"is"_s,
-        u"are"_s, u"to"_s, u"on"_s, u"please"_s, u"can"_s, u"could"_s, u"would"_s };
+    static const QSet<QString> articles{u"a"_s, u"an"_s, u"the"_s};
+    static const QSet<QString> starters{u"a"_s,   u"an"_s,     u"the"_s, u"i"_s,     u"we"_s,
+                                        u"you"_s, u"it"_s,     u"is"_s,  u"are"_s,   u"to"_s,
+                                        u"on"_s,  u"please"_s, u"can"_s, u"could"_s, u"would"_s};
     qsizetype p = 0;
     while (p < list.size()) {
         const qsizetype r = list.size() - p;

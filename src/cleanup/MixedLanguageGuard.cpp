@@ -2,9 +2,9 @@
 
 #include "cleanup/CharacterBoundaries.h"
 #include "cleanup/DictationPunctuation.h"
-#include "layout/LayoutIntent.h"
 #include "cleanup/MeaningGuard.h"
 #include "core/text/Regex.h"
+#include "layout/LayoutIntent.h"
 
 #include <QHash>
 #include <algorithm>
@@ -15,8 +15,8 @@ using namespace Qt::StringLiterals;
 namespace {
 const QSet<QString>& fillerSounds()
 {
-    static const QSet<QString> words { u"um"_s, u"uh"_s, u"uhm"_s, u"umm"_s, u"er"_s, u"erm"_s, u"ah"_s, u"mm"_s,
-        u"hmm"_s, u"huh"_s };
+    static const QSet<QString> words{u"um"_s,  u"uh"_s, u"uhm"_s, u"umm"_s, u"er"_s,
+                                     u"erm"_s, u"ah"_s, u"mm"_s,  u"hmm"_s, u"huh"_s};
     return words;
 }
 
@@ -55,7 +55,7 @@ QHash<QString, int> hanCounts(const QString& text)
 
 QStringList candidates(const QString& transcript)
 {
-    return { transcript, MeaningGuard::resolveExplicitCorrections(transcript) };
+    return {transcript, MeaningGuard::resolveExplicitCorrections(transcript)};
 }
 
 MixedLanguageGuard::WordDifferences differences(const QStringList& source, const QStringList& out)
@@ -222,7 +222,7 @@ QStringList addedHan(const QString& transcript, const QString& output)
         }
     }
     std::vector<bool> added(static_cast<size_t>(c.size()), false);
-    for (const bool knownPass : { false, true }) {
+    for (const bool knownPass : {false, true}) {
         for (qsizetype k = 0; k < c.size(); ++k) {
             const auto index = static_cast<size_t>(k);
             if (!LayoutIntent::isHan(c[k]) || inKnownPair[index] != knownPass || added[index])

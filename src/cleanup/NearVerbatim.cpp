@@ -2,10 +2,10 @@
 
 #include "cleanup/CharacterBoundaries.h"
 #include "cleanup/DictationPunctuation.h"
-#include "layout/LayoutIntent.h"
 #include "cleanup/LocalCleanup.h"
 #include "cleanup/MeaningGuard.h"
 #include "cleanup/UnicodeScalars.h"
+#include "layout/LayoutIntent.h"
 
 #include <QHash>
 #include <algorithm>
@@ -18,23 +18,30 @@ using namespace Qt::StringLiterals;
 namespace {
 const QSet<QString>& negations()
 {
-    static const QSet<QString> words { u"no"_s, u"not"_s, u"never"_s, u"neither"_s, u"nor"_s, u"without"_s,
-        u"none"_s, u"nothing"_s, u"nobody"_s, u"nowhere"_s };
+    static const QSet<QString> words{u"no"_s,      u"not"_s,  u"never"_s,   u"neither"_s, u"nor"_s,
+                                     u"without"_s, u"none"_s, u"nothing"_s, u"nobody"_s,  u"nowhere"_s};
     return words;
 }
 
 const QSet<QString>& numberWords()
 {
-    static const QSet<QString> words { u"zero"_s, u"one"_s, u"two"_s, u"three"_s, u"four"_s, u"five"_s, u"six"_s,
-        u"seven"_s, u"eight"_s, u"nine"_s, u"ten"_s, u"eleven"_s, u"twelve"_s, u"thirteen"_s, u"fourteen"_s,
-        u"fifteen"_s, u"sixteen"_s, u"seventeen"_s, u"eighteen"_s, u"nineteen"_s, u"twenty"_s, u"thirty"_s,
-        u"forty"_s, u"fifty"_s, u"sixty"_s, u"seventy"_s, u"eighty"_s, u"ninety"_s, u"hundred"_s, u"thousand"_s,
-        u"million"_s, u"billion"_s, u"half"_s, u"once"_s, u"twice"_s };
+    static const QSet<QString> words{
+        u"zero"_s,     u"one"_s,      u"two"_s,     u"three"_s,     u"four"_s,     u"five"_s,     u"six"_s,
+        u"seven"_s,    u"eight"_s,    u"nine"_s,    u"ten"_s,       u"eleven"_s,   u"twelve"_s,   u"thirteen"_s,
+        u"fourteen"_s, u"fifteen"_s,  u"sixteen"_s, u"seventeen"_s, u"eighteen"_s, u"nineteen"_s, u"twenty"_s,
+        u"thirty"_s,   u"forty"_s,    u"fifty"_s,   u"sixty"_s,     u"seventy"_s,  u"eighty"_s,   u"ninety"_s,
+        u"hundred"_s,  u"thousand"_s, u"million"_s, u"billion"_s,   u"half"_s,     u"once"_s,     u"twice"_s};
     return words;
 }
 
-bool isCommaMark(const QString& c) { return c == u"," || c == u"，"; }
-bool isSpaceOrTab(const QString& c) { return c == u" " || c == u"\t"; }
+bool isCommaMark(const QString& c)
+{
+    return c == u"," || c == u"，";
+}
+bool isSpaceOrTab(const QString& c)
+{
+    return c == u" " || c == u"\t";
+}
 
 bool hasNumberCharacter(const QString& text)
 {
@@ -56,20 +63,22 @@ bool isPlainWord(const NearVerbatim::Token& token)
 // inflect or join into compounds.
 bool isFormWord(const NearVerbatim::Token& token)
 {
-    return !token.isHan && isPlainWord(token) && !negations().contains(token.text) && !numberWords().contains(token.text);
+    return !token.isHan && isPlainWord(token) && !negations().contains(token.text)
+        && !numberWords().contains(token.text);
 }
 
 std::vector<NearVerbatim::Token> normalized(std::vector<NearVerbatim::Token> input)
 {
-    static const QHash<QString, std::pair<QString, QString>> contractions {
-        { u"can't"_s, { u"can"_s, u"not"_s } }, { u"cannot"_s, { u"can"_s, u"not"_s } },
-        { u"won't"_s, { u"will"_s, u"not"_s } }, { u"shan't"_s, { u"shall"_s, u"not"_s } },
-        { u"ain't"_s, { u"is"_s, u"not"_s } }, { u"let's"_s, { u"let"_s, u"us"_s } }, { u"i'm"_s, { u"i"_s, u"am"_s } } };
-    static const QSet<QString> isHosts { u"it"_s, u"that"_s, u"there"_s, u"here"_s, u"what"_s, u"who"_s, u"where"_s,
-        u"how"_s, u"he"_s, u"she"_s, u"this"_s, u"everything"_s, u"nothing"_s, u"someone"_s, u"somebody"_s,
-        u"everyone"_s, u"everybody"_s };
-    static const std::array<std::pair<QStringView, QStringView>, 5> endings { { { u"'re", u"are" },
-        { u"'ve", u"have" }, { u"'ll", u"will" }, { u"'d", u"would" }, { u"'m", u"am" } } };
+    static const QHash<QString, std::pair<QString, QString>> contractions{
+        {u"can't"_s, {u"can"_s, u"not"_s}},    {u"cannot"_s, {u"can"_s, u"not"_s}}, {u"won't"_s, {u"will"_s, u"not"_s}},
+        {u"shan't"_s, {u"shall"_s, u"not"_s}}, {u"ain't"_s, {u"is"_s, u"not"_s}},   {u"let's"_s, {u"let"_s, u"us"_s}},
+        {u"i'm"_s, {u"i"_s, u"am"_s}}};
+    static const QSet<QString> isHosts{u"it"_s,       u"that"_s,       u"there"_s,   u"here"_s,    u"what"_s,
+                                       u"who"_s,      u"where"_s,      u"how"_s,     u"he"_s,      u"she"_s,
+                                       u"this"_s,     u"everything"_s, u"nothing"_s, u"someone"_s, u"somebody"_s,
+                                       u"everyone"_s, u"everybody"_s};
+    static const std::array<std::pair<QStringView, QStringView>, 5> endings{
+        {{u"'re", u"are"}, {u"'ve", u"have"}, {u"'ll", u"will"}, {u"'d", u"would"}, {u"'m", u"am"}}};
     std::vector<NearVerbatim::Token> first;
     first.reserve(input.size() + 4);
     for (auto& token : input) {
@@ -77,8 +86,8 @@ std::vector<NearVerbatim::Token> normalized(std::vector<NearVerbatim::Token> inp
         if (!token.isHan)
             token.text = UnicodeScalars::halfWidth(token.text);
         const auto split = [&](const QString& a, const QString& b) {
-            first.push_back({ a, token.range, token.isHan, false });
-            first.push_back({ b, token.range, token.isHan, false });
+            first.push_back({a, token.range, token.isHan, false});
+            first.push_back({b, token.range, token.isHan, false});
         };
         if (const auto it = contractions.constFind(token.text); it != contractions.constEnd()) {
             split(it->first, it->second);
@@ -104,7 +113,7 @@ std::vector<NearVerbatim::Token> normalized(std::vector<NearVerbatim::Token> inp
                 continue;
             }
         }
-        first.push_back({ token.text, token.range, token.isHan, false });
+        first.push_back({token.text, token.range, token.isHan, false});
     }
     // "10am": digits, then "am" or "pm".
     const auto isClockWord = [](const QString& t) {
@@ -117,13 +126,13 @@ std::vector<NearVerbatim::Token> normalized(std::vector<NearVerbatim::Token> inp
     for (size_t i = 0; i < first.size(); ++i) {
         const auto& token = first[i];
         if (!token.isHan && isClockWord(token.text)) {
-            out.push_back({ token.text.chopped(2), token.range, false, false });
-            out.push_back({ token.text.right(2), token.range, false, false });
+            out.push_back({token.text.chopped(2), token.range, false, false});
+            out.push_back({token.text.right(2), token.range, false, false});
             continue;
         }
         if ((token.text == u"a" || token.text == u"p") && i + 1 < first.size() && first[i + 1].text == u"m"
             && !out.empty() && onlyNumberCharacters(out.back().text)) {
-            out.push_back({ token.text + u'm', token.range, token.isHan, false });
+            out.push_back({token.text + u'm', token.range, token.isHan, false});
             ++i;
             continue;
         }
@@ -134,7 +143,7 @@ std::vector<NearVerbatim::Token> normalized(std::vector<NearVerbatim::Token> inp
 
 QSet<QString> stems(const QString& word)
 {
-    QSet<QString> out { word };
+    QSet<QString> out{word};
     const auto add = [&](const QString& stem) {
         if (stem.size() > 2)
             out.insert(stem);
@@ -145,7 +154,7 @@ QSet<QString> stems(const QString& word)
         add(word.chopped(2));
     if (word.endsWith(u's') && !word.endsWith(u"ss"))
         add(word.chopped(1));
-    for (const QStringView suffix : { QStringView(u"ed"), QStringView(u"ing") }) {
+    for (const QStringView suffix : {QStringView(u"ed"), QStringView(u"ing")}) {
         if (!word.endsWith(suffix))
             continue;
         const QString base = word.chopped(suffix.size());
@@ -194,7 +203,10 @@ QString nextVisible(const CharacterBoundaries& boundaries, qsizetype position, q
     return {};
 }
 
-bool isHanCharacter(const QString& c) { return !c.isEmpty() && LayoutIntent::isHan(c); }
+bool isHanCharacter(const QString& c)
+{
+    return !c.isEmpty() && LayoutIntent::isHan(c);
+}
 
 void markStutters(std::vector<NearVerbatim::Token>& tokens, const QString& text, const CharacterBoundaries& boundaries)
 {
@@ -241,13 +253,14 @@ void markStutters(std::vector<NearVerbatim::Token>& tokens, const QString& text,
                 if (units.contains(unit) && unit.size() > 1) {
                     stutter = true;
                 } else if (units.contains(unit) && unit.size() == 1
-                    && !isHanCharacter(previousVisible(boundaries, firstToken.range.start))) {
+                           && !isHanCharacter(previousVisible(boundaries, firstToken.range.start))) {
                     stutter = true;
                 } else {
                     const qsizetype gapStart = lastOfFirst.range.end();
-                    const QStringView gap = QStringView(text).mid(gapStart, std::max<qsizetype>(0, firstOfSecond.range.start - gapStart));
+                    const QStringView gap
+                        = QStringView(text).mid(gapStart, std::max<qsizetype>(0, firstOfSecond.range.start - gapStart));
                     const bool pause = std::any_of(gap.begin(), gap.end(),
-                        [](QChar c) { return c == u',' || c == u'，' || c.isSpace(); });
+                                                   [](QChar c) { return c == u',' || c == u'，' || c.isSpace(); });
                     stutter = pause && !isHanCharacter(boundaries.characterAt(lastOfSecond.range.end()));
                 }
             } else {
@@ -282,7 +295,10 @@ struct Cell {
 // its lowest reached column on, growing as moves reach further.
 class Grid {
 public:
-    explicit Grid(size_t rows) : m_rows(rows) {}
+    explicit Grid(size_t rows)
+        : m_rows(rows)
+    {
+    }
 
     Cell* find(int i, int j)
     {
@@ -299,7 +315,7 @@ public:
             row.base = j;
             row.cells.resize(1);
         } else if (j < row.base) {
-            row.cells.insert(row.cells.begin(), static_cast<size_t>(row.base - j), Cell {});
+            row.cells.insert(row.cells.begin(), static_cast<size_t>(row.base - j), Cell{});
             row.base = j;
         } else if (j >= row.base + static_cast<int>(row.cells.size())) {
             row.cells.resize(static_cast<size_t>(j - row.base + 1));
@@ -329,16 +345,16 @@ namespace NearVerbatim {
 
 const QSet<QString>& functionWords()
 {
-    static const QSet<QString> words { u"a"_s, u"an"_s, u"the"_s, u"to"_s, u"for"_s, u"of"_s, u"in"_s, u"on"_s,
-        u"at"_s, u"with"_s, u"and"_s, u"but"_s, u"so"_s, u"is"_s, u"are"_s, u"was"_s, u"were"_s, u"be"_s, u"it"_s,
-        u"that"_s, u"this"_s };
+    static const QSet<QString> words{u"a"_s,   u"an"_s,  u"the"_s,  u"to"_s,  u"for"_s, u"of"_s,   u"in"_s,
+                                     u"on"_s,  u"at"_s,  u"with"_s, u"and"_s, u"but"_s, u"so"_s,   u"is"_s,
+                                     u"are"_s, u"was"_s, u"were"_s, u"be"_s,  u"it"_s,  u"that"_s, u"this"_s};
     return words;
 }
 
 const QSet<QString>& droppableWords()
 {
-    static const QSet<QString> words { u"a"_s, u"an"_s, u"the"_s, u"that"_s, u"to"_s, u"it"_s, u"is"_s, u"are"_s,
-        u"be"_s, u"and"_s };
+    static const QSet<QString> words{u"a"_s,  u"an"_s, u"the"_s, u"that"_s, u"to"_s,
+                                     u"it"_s, u"is"_s, u"are"_s, u"be"_s,   u"and"_s};
     return words;
 }
 
@@ -350,7 +366,7 @@ std::vector<Token> tokens(const QString& text)
     qsizetype offset = 0;
     const auto flush = [&] {
         if (!word.isEmpty())
-            out.push_back({ word, { wordStart, offset - wordStart }, false, false });
+            out.push_back({word, {wordStart, offset - wordStart}, false, false});
         word.clear();
     };
     const QList<uint> scalars = text.toUcs4();
@@ -359,13 +375,13 @@ std::vector<Token> tokens(const QString& text)
         const qsizetype width = c >= 0x10000 ? 2 : 1;
         if (UnicodeScalars::isIdeographic(c)) {
             flush();
-            out.push_back({ text.mid(offset, width), { offset, width }, true, false });
+            out.push_back({text.mid(offset, width), {offset, width}, true, false});
         } else if (UnicodeScalars::isAlphabetic(c) || UnicodeScalars::hasNumericType(c)) {
             if (word.isEmpty())
                 wordStart = offset;
             word += QStringView(text).mid(offset, width);
         } else if ((c == u'\'' || c == u'’') && !word.isEmpty() && k + 1 < scalars.size()
-            && UnicodeScalars::isAlphabetic(scalars[k + 1]) && !UnicodeScalars::isIdeographic(scalars[k + 1])) {
+                   && UnicodeScalars::isAlphabetic(scalars[k + 1]) && !UnicodeScalars::isIdeographic(scalars[k + 1])) {
             word += u'\'';
         } else {
             flush();
@@ -381,7 +397,7 @@ void markFree(std::vector<Token>& tokens, const QString& text)
     static const Regex cjkLeadingFillers(
         uR"((?:^|(?<=[，。！？；：,.!?;:]))\s*(?:那个|这个)+(?:[，,]\s*|\s+|(?=我|你|他|她|咱|大家)))"_s);
     const bool cjk = std::any_of(text.begin(), text.end(), [](QChar c) { return c.unicode() >= 0x2E80; });
-    const auto leading = cjk ? cjkLeadingFillers.allMatches(text) : std::vector<Regex::Match> {};
+    const auto leading = cjk ? cjkLeadingFillers.allMatches(text) : std::vector<Regex::Match>{};
     const CharacterBoundaries boundaries(text);
     for (size_t i = 0; i < tokens.size(); ++i) {
         Token& t = tokens[i];
@@ -390,7 +406,7 @@ void markFree(std::vector<Token>& tokens, const QString& text)
             if (t.text == u"嗯" || t.text == u"呃") {
                 t.free = true;
             } else if (t.text == u"额" && !isHanCharacter(boundaries.characterAt(location - 1))
-                && !isHanCharacter(boundaries.characterAt(t.range.end()))) {
+                       && !isHanCharacter(boundaries.characterAt(t.range.end()))) {
                 t.free = true;
             } else {
                 t.free = std::any_of(leading.begin(), leading.end(), [&](const Regex::Match& m) {
@@ -408,7 +424,7 @@ void markFree(std::vector<Token>& tokens, const QString& text)
                 || isCommaMark(previousVisible(boundaries, location))
                 || isCommaMark(nextVisible(boundaries, t.range.end(), text.size()));
         } else if (t.text == u"know" && i > 0 && tokens[i - 1].text == u"you"
-            && isCommaMark(nextVisible(boundaries, t.range.end(), text.size()))) {
+                   && isCommaMark(nextVisible(boundaries, t.range.end(), text.size()))) {
             t.free = true;
             tokens[i - 1].free = true;
         }
@@ -420,11 +436,12 @@ std::optional<Alignment> align(const std::vector<Token>& source, const std::vect
 {
     const int m = static_cast<int>(source.size());
     const int n = static_cast<int>(output.size());
-    const int notFree = static_cast<int>(std::count_if(source.begin(), source.end(), [](const Token& t) { return !t.free; }));
+    const int notFree
+        = static_cast<int>(std::count_if(source.begin(), source.end(), [](const Token& t) { return !t.free; }));
     if (std::abs(notFree - n) >= 10)
         return std::nullopt;
-    static const std::array<QSet<QString>, 3> substitutionClasses { QSet<QString> { u"a"_s, u"an"_s, u"the"_s },
-        QSet<QString> { u"is"_s, u"are"_s }, QSet<QString> { u"was"_s, u"were"_s } };
+    static const std::array<QSet<QString>, 3> substitutionClasses{
+        QSet<QString>{u"a"_s, u"an"_s, u"the"_s}, QSet<QString>{u"is"_s, u"are"_s}, QSet<QString>{u"was"_s, u"were"_s}};
 
     Grid grid(static_cast<size_t>(m) + 1);
     grid.at(0, 0).cost = 0;
@@ -441,7 +458,7 @@ std::optional<Alignment> align(const std::vector<Token>& source, const std::vect
                     return;
                 Cell& q = grid.at(ti, tj);
                 if (cost < q.cost || (cost == q.cost && fn < q.functionEdits))
-                    q = Cell { cost, fn, fm, i, j, removed, added };
+                    q = Cell{cost, fn, fm, i, j, removed, added};
             };
             const Token* s = i < m ? &source[static_cast<size_t>(i)] : nullptr;
             const Token* o = j < n ? &output[static_cast<size_t>(j)] : nullptr;
@@ -500,7 +517,7 @@ std::optional<Alignment> align(const std::vector<Token>& source, const std::vect
     }
     if (removed.intersects(added))
         return std::nullopt;
-    return Alignment { end->functionEdits, end->formEdits };
+    return Alignment{end->functionEdits, end->formEdits};
 }
 
 QSet<QString> stemSet(const QString& word)
@@ -508,7 +525,7 @@ QSet<QString> stemSet(const QString& word)
     const QString lower = word.toLower();
     const bool plain = std::all_of(lower.begin(), lower.end(), [](QChar c) { return c.isLetter() || c == u'\''; });
     if (!plain || negations().contains(lower) || numberWords().contains(lower) || lower.size() <= 2)
-        return { lower };
+        return {lower};
     return stems(lower);
 }
 
@@ -522,12 +539,12 @@ bool matches(const QString& source, const QString& output)
     if (questions(source) + questions(output) > 0) {
         const QString sourceProse = DictationPunctuation::proseWithoutLiterals(source);
         const bool hasSentenceMark = std::any_of(sourceProse.begin(), sourceProse.end(),
-            [](QChar c) { return QStringView(u".!?。！？").contains(c); });
+                                                 [](QChar c) { return QStringView(u".!?。！？").contains(c); });
         if (hasSentenceMark && questions(sourceProse) != questions(DictationPunctuation::proseWithoutLiterals(output)))
             return false;
     }
     const auto outputTokens = tokens(output);
-    QStringList candidates { source };
+    QStringList candidates{source};
     const QString resolved = MeaningGuard::resolveExplicitCorrections(source);
     if (resolved != source)
         candidates << resolved;

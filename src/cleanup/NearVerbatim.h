@@ -13,10 +13,10 @@
 
 namespace NearVerbatim {
 struct Token {
-    QString text;        // lower-cased word, or one ideograph
-    Regex::Range range;  // in the text it was cut from; split parts share it
+    QString text; // lower-cased word, or one ideograph
+    Regex::Range range; // in the text it was cut from; split parts share it
     bool isHan = false;
-    bool free = false;   // may be dropped at no cost (transcript tokens only)
+    bool free = false; // may be dropped at no cost (transcript tokens only)
 };
 
 struct Alignment {

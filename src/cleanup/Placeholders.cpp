@@ -17,7 +17,7 @@ QString freshPrefix(const QString& stem, const QString& text)
 }
 
 QString preserving(const QString& text, const std::vector<Regex::Range>& ranges, const QString& stem,
-    const std::function<QString(const QString&)>& transform)
+                   const std::function<QString(const QString&)>& transform)
 {
     if (ranges.empty())
         return transform(text);

@@ -19,5 +19,5 @@ QString freshPrefix(const QString& stem, const QString& text);
 // its placeholder and restores every copy of each placeholder in the result.
 // A range that does not fall on character boundaries stays in the text.
 QString preserving(const QString& text, const std::vector<Regex::Range>& ranges, const QString& stem,
-    const std::function<QString(const QString&)>& transform);
+                   const std::function<QString(const QString&)>& transform);
 }

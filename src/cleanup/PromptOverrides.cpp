@@ -23,12 +23,30 @@ Overrides& overrides()
 }
 
 namespace PromptOverrides {
-std::optional<QString>& fullRewrite() { return overrides().fullRewrite; }
-std::optional<QString>& fullRewriteSystem() { return overrides().fullRewriteSystem; }
-std::optional<QString>& lightCleanup() { return overrides().lightCleanup; }
-std::optional<QString>& verifier() { return overrides().verifier; }
-std::optional<QString>& appStyles() { return overrides().appStyles; }
-std::optional<QString>& repair() { return overrides().repair; }
+std::optional<QString>& fullRewrite()
+{
+    return overrides().fullRewrite;
+}
+std::optional<QString>& fullRewriteSystem()
+{
+    return overrides().fullRewriteSystem;
+}
+std::optional<QString>& lightCleanup()
+{
+    return overrides().lightCleanup;
+}
+std::optional<QString>& verifier()
+{
+    return overrides().verifier;
+}
+std::optional<QString>& appStyles()
+{
+    return overrides().appStyles;
+}
+std::optional<QString>& repair()
+{
+    return overrides().repair;
+}
 
 void resetForTests()
 {

@@ -56,7 +56,7 @@ QString apply(const QString& text)
     const QString name = trimmedHorizontal(group);
     if (name.size() < 2)
         return text;
-    static const QStringList keptSuffixes { u"Inc"_s, u"Ltd"_s, u"Co"_s, u"Corp"_s, u"Jr"_s, u"Sr"_s };
+    static const QStringList keptSuffixes{u"Inc"_s, u"Ltd"_s, u"Co"_s, u"Corp"_s, u"Jr"_s, u"Sr"_s};
     const QStringList words = name.split(u' ', Qt::SkipEmptyParts);
     if (!words.isEmpty() && keptSuffixes.contains(words.last()))
         return text;

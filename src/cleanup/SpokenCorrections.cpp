@@ -11,7 +11,8 @@
 using namespace Qt::StringLiterals;
 
 namespace {
-const QString prepositions = uR"((?:at|on|by|to|for|around|about|from|between|until|till|before|after|in|the|january|february|march|april|may|june|july|august|september|october|november|december|jan|feb|mar|apr|jun|jul|aug|sep|sept|oct|nov|dec))"_s;
+const QString prepositions
+    = uR"((?:at|on|by|to|for|around|about|from|between|until|till|before|after|in|the|january|february|march|april|may|june|july|august|september|october|november|december|jan|feb|mar|apr|jun|jul|aug|sep|sept|oct|nov|dec))"_s;
 const QString value = uR"([0-9]+(?:[:.][0-9]+)?(?:st|nd|rd|th)?(?:\s*(?:[ap]\.?\s?m\.?|o'clock)(?![\p{L}]))?)"_s;
 const QString rangeSeparator = uR"(\s*(?:to|and|through|thru|until|till|-|–|—)\s*)"_s;
 const QString bareCues = u"(?:actually|no|wait|sorry|oops)"_s;
@@ -26,19 +27,22 @@ QString correctionBlock(const QString& bare, const QString& strong, bool strict)
         + bare + uR"(\s*[,:;—–-][\s,:—–-]*))"_s;
 }
 
-QString leading() { return u"((?:"_s + prepositions + uR"(\s+){0,2}))"_s; }
+QString leading()
+{
+    return u"((?:"_s + prepositions + uR"(\s+){0,2}))"_s;
+}
 
 Regex valueCorrection(bool strict)
 {
     return Regex(uR"((?i)(?<![\p{L}\p{N}.:]))"_s + leading() + u'(' + value + u')'
-        + correctionBlock(bareCues, strongCues, strict) + leading() + u'(' + value + uR"()(?![\p{N}]))"_s);
+                 + correctionBlock(bareCues, strongCues, strict) + leading() + u'(' + value + uR"()(?![\p{N}]))"_s);
 }
 
 Regex rangeCorrection(bool strict)
 {
     return Regex(uR"((?i)(?<![\p{L}\p{N}.:]))"_s + leading() + u'(' + value + u')' + rangeSeparator + u'(' + value
-        + u')' + correctionBlock(bareCues, strongCues, strict) + leading() + u'(' + value + rangeSeparator + value
-        + uR"()(?![\p{N}]))"_s);
+                 + u')' + correctionBlock(bareCues, strongCues, strict) + leading() + u'(' + value + rangeSeparator
+                 + value + uR"()(?![\p{N}]))"_s);
 }
 
 const Regex& rangeEndBefore()
@@ -62,20 +66,31 @@ const std::vector<Repair>& valueRepairs()
 {
     static const std::vector<Repair> repairs = [] {
         const QString days = u"(?:monday|tuesday|wednesday|thursday|friday|saturday|sunday|today|tomorrow|tonight)"_s;
-        const QString dayBlock = correctionBlock(u"(?:no|wait|sorry|oops)"_s,
+        const QString dayBlock = correctionBlock(
+            u"(?:no|wait|sorry|oops)"_s,
             uR"((?:i\s+mean|or\s+rather|make\s+that|scratch\s+that|correction|actually[\s,]+no))"_s, true);
         std::vector<Repair> r;
-        r.push_back({ Regex(uR"((?i)(?<![\p{L}\p{N}.:])([0-9]+(?:[:.][0-9]+)?(?:st|nd|rd|th)?(?:\s*(?:[ap]\.?\s?m\.?|o'clock)(?![\p{L}]))?)(?:\s*(?:heures?|h)(?![\p{L}]))?(?:[\s,—–-]+(?:non|attends|attendez|pardon|enfin|plutôt(?!\s+qu)|je\s+veux\s+dire))+[\s,:—–-]+([0-9]+(?:[:.][0-9]+)?(?:st|nd|rd|th)?(?:\s*(?:[ap]\.?\s?m\.?|o'clock)(?![\p{L}]))?)(?![\p{N}]))"_s),
-            u"$2"_s });
-        r.push_back({ Regex(uR"((?<![0-9零〇一二三四五六七八九十两兩点點])((?:[0-9]+|[零〇一二三四五六七八九十两兩]+)(?:[点點](?:半|(?:[0-9]+|[零〇一二三四五六七八九十]+)分?)?)?)\s*[,，]\s*不[对對]\s*[,，]?\s*((?:[0-9]+|[零〇一二三四五六七八九十两兩]+)(?:[点點](?:半|(?:[0-9]+|[零〇一二三四五六七八九十]+)分?)?)?)(?![0-9零〇一二三四五六七八九十两兩点點]))"_s),
-            u"$2"_s });
-        r.push_back({ Regex(uR"((?i)(?<![\p{L}]))"_s + days + dayBlock + u"((?:on\\s+)?"_s + days + uR"()(?![\p{L}]))"_s),
-            u"$1"_s });
-        r.push_back({ Regex(uR"((周[一二三四五六日天])\s*[,，]\s*不[对對]\s*[,，]\s*(周[一二三四五六日天]))"_s), u"$2"_s });
-        r.push_back({ Regex(uR"(([零〇一二三四五六七八九十百千万兩两0-9]+)(周|週|天|小时|小時|分钟|分鐘|个月|個月|年)\s*[,，]\s*不[对對]\s*[,，]\s*([零〇一二三四五六七八九十百千万兩两0-9]+)\2)"_s),
-            u"$3$2"_s });
-        r.push_back({ Regex(uR"((?<!不是)(周[一二三四五六日天])\s*不[对對]\s*(周[一二三四五六日天])(?=去|来|來|开会|開會|测试|測試|发布|發布|提交|交付|见面|見面|出发|出發|到达|到達|上线|上線))"_s),
-            u"$2"_s });
+        r.push_back(
+            {Regex(
+                 uR"((?i)(?<![\p{L}\p{N}.:])([0-9]+(?:[:.][0-9]+)?(?:st|nd|rd|th)?(?:\s*(?:[ap]\.?\s?m\.?|o'clock)(?![\p{L}]))?)(?:\s*(?:heures?|h)(?![\p{L}]))?(?:[\s,—–-]+(?:non|attends|attendez|pardon|enfin|plutôt(?!\s+qu)|je\s+veux\s+dire))+[\s,:—–-]+([0-9]+(?:[:.][0-9]+)?(?:st|nd|rd|th)?(?:\s*(?:[ap]\.?\s?m\.?|o'clock)(?![\p{L}]))?)(?![\p{N}]))"_s),
+             u"$2"_s});
+        r.push_back(
+            {Regex(
+                 uR"((?<![0-9零〇一二三四五六七八九十两兩点點])((?:[0-9]+|[零〇一二三四五六七八九十两兩]+)(?:[点點](?:半|(?:[0-9]+|[零〇一二三四五六七八九十]+)分?)?)?)\s*[,，]\s*不[对對]\s*[,，]?\s*((?:[0-9]+|[零〇一二三四五六七八九十两兩]+)(?:[点點](?:半|(?:[0-9]+|[零〇一二三四五六七八九十]+)分?)?)?)(?![0-9零〇一二三四五六七八九十两兩点點]))"_s),
+             u"$2"_s});
+        r.push_back(
+            {Regex(uR"((?i)(?<![\p{L}]))"_s + days + dayBlock + u"((?:on\\s+)?"_s + days + uR"()(?![\p{L}]))"_s),
+             u"$1"_s});
+        r.push_back(
+            {Regex(uR"((周[一二三四五六日天])\s*[,，]\s*不[对對]\s*[,，]\s*(周[一二三四五六日天]))"_s), u"$2"_s});
+        r.push_back(
+            {Regex(
+                 uR"(([零〇一二三四五六七八九十百千万兩两0-9]+)(周|週|天|小时|小時|分钟|分鐘|个月|個月|年)\s*[,，]\s*不[对對]\s*[,，]\s*([零〇一二三四五六七八九十百千万兩两0-9]+)\2)"_s),
+             u"$3$2"_s});
+        r.push_back(
+            {Regex(
+                 uR"((?<!不是)(周[一二三四五六日天])\s*不[对對]\s*(周[一二三四五六日天])(?=去|来|來|开会|開會|测试|測試|发布|發布|提交|交付|见面|見面|出发|出發|到达|到達|上线|上線))"_s),
+             u"$2"_s});
         return r;
     }();
     return repairs;
@@ -88,7 +103,7 @@ const std::array<Regex, 4>& wordRepairs()
         const auto make = [&](const QString& middle) {
             return Regex(u"(?i)(?<!"_s + w + u")("_s + w + middle + w + u"+)(?!"_s + w + u')');
         };
-        return std::array<Regex, 4> {
+        return std::array<Regex, 4>{
             make(uR"(+)[\s,?.!—–-]+(?:no[\s,]+)+not\s+\1\s*[,，—–]\s*()"_s),
             make(uR"(+)[\s,—–-]+no\s*,?\s*(?:wait|make\s+that)\s*[,—–-]?\s*()"_s),
             make(uR"(+)\s*[,，—–]\s*sorry(?:\s+i\s+mean)?\s*[,，—–]\s*()"_s),
@@ -98,10 +113,10 @@ const std::array<Regex, 4>& wordRepairs()
     return repairs;
 }
 
-
 // One pass: every match, handled from the last to the first so earlier
 // offsets stay valid.
-QString correctionPass(const QString& text, const Regex& pattern, int newLeadingGroup, int newValueGroup, bool valuePass)
+QString correctionPass(const QString& text, const Regex& pattern, int newLeadingGroup, int newValueGroup,
+                       bool valuePass)
 {
     const auto matches = pattern.allMatches(text);
     QString out = text;
@@ -143,7 +158,7 @@ bool hasCorrectionCue(const QString& text)
 
 bool hasFrenchCue(const QString& text)
 {
-    for (const char16_t* word : { u"non", u"attend", u"pardon", u"enfin", u"plutôt", u"veux" }) {
+    for (const char16_t* word : {u"non", u"attend", u"pardon", u"enfin", u"plutôt", u"veux"}) {
         if (text.contains(QStringView(word), Qt::CaseInsensitive))
             return true;
     }
@@ -161,7 +176,7 @@ bool repairMayMatch(size_t index, const QString& text)
         return hasAsciiDigit(text) && hasFrenchCue(text);
     case 2:
         return (text.contains(u"day", Qt::CaseInsensitive) || text.contains(u"tomorrow", Qt::CaseInsensitive)
-                   || text.contains(u"tonight", Qt::CaseInsensitive))
+                || text.contains(u"tonight", Qt::CaseInsensitive))
             && hasCorrectionCue(text);
     default:
         return hasCJK(text);
@@ -194,9 +209,10 @@ QString resolveExplicitCorrections(const QString& text)
 {
     QString out = resolvedValues(text, false);
     // Each word repair needs its cue word: "not", "wait" or "make", "sorry".
-    const std::array<bool, 4> needed { MeaningGuard::hasWord(out, u"not"),
+    const std::array<bool, 4> needed{
+        MeaningGuard::hasWord(out, u"not"),
         out.contains(u"wait", Qt::CaseInsensitive) || out.contains(u"make", Qt::CaseInsensitive),
-        out.contains(u"sorry", Qt::CaseInsensitive), out.contains(u"sorry", Qt::CaseInsensitive) };
+        out.contains(u"sorry", Qt::CaseInsensitive), out.contains(u"sorry", Qt::CaseInsensitive)};
     for (size_t i = 0; i < wordRepairs().size(); ++i) {
         if (needed[i])
             out = wordRepairs()[i].replace(out, u"$2"_s);

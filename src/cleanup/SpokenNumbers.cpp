@@ -17,21 +17,22 @@ struct NumberWord {
 
 std::optional<NumberWord> lookUp(const QString& word)
 {
-    static const QHash<QString, qint64> units { { u"zero"_s, 0 }, { u"one"_s, 1 }, { u"two"_s, 2 }, { u"three"_s, 3 },
-        { u"four"_s, 4 }, { u"five"_s, 5 }, { u"six"_s, 6 }, { u"seven"_s, 7 }, { u"eight"_s, 8 }, { u"nine"_s, 9 },
-        { u"ten"_s, 10 }, { u"eleven"_s, 11 }, { u"twelve"_s, 12 }, { u"thirteen"_s, 13 }, { u"fourteen"_s, 14 },
-        { u"fifteen"_s, 15 }, { u"sixteen"_s, 16 }, { u"seventeen"_s, 17 }, { u"eighteen"_s, 18 },
-        { u"nineteen"_s, 19 } };
-    static const QHash<QString, qint64> tens { { u"twenty"_s, 20 }, { u"thirty"_s, 30 }, { u"forty"_s, 40 },
-        { u"fifty"_s, 50 }, { u"sixty"_s, 60 }, { u"seventy"_s, 70 }, { u"eighty"_s, 80 }, { u"ninety"_s, 90 } };
-    static const QHash<QString, qint64> scales { { u"hundred"_s, 100 }, { u"thousand"_s, 1000 },
-        { u"million"_s, 1000000 }, { u"billion"_s, 1000000000 } };
+    static const QHash<QString, qint64> units{
+        {u"zero"_s, 0},     {u"one"_s, 1},      {u"two"_s, 2},        {u"three"_s, 3},     {u"four"_s, 4},
+        {u"five"_s, 5},     {u"six"_s, 6},      {u"seven"_s, 7},      {u"eight"_s, 8},     {u"nine"_s, 9},
+        {u"ten"_s, 10},     {u"eleven"_s, 11},  {u"twelve"_s, 12},    {u"thirteen"_s, 13}, {u"fourteen"_s, 14},
+        {u"fifteen"_s, 15}, {u"sixteen"_s, 16}, {u"seventeen"_s, 17}, {u"eighteen"_s, 18}, {u"nineteen"_s, 19}};
+    static const QHash<QString, qint64> tens{{u"twenty"_s, 20}, {u"thirty"_s, 30}, {u"forty"_s, 40},
+                                             {u"fifty"_s, 50},  {u"sixty"_s, 60},  {u"seventy"_s, 70},
+                                             {u"eighty"_s, 80}, {u"ninety"_s, 90}};
+    static const QHash<QString, qint64> scales{
+        {u"hundred"_s, 100}, {u"thousand"_s, 1000}, {u"million"_s, 1000000}, {u"billion"_s, 1000000000}};
     if (const auto it = units.constFind(word); it != units.constEnd())
-        return NumberWord { *it < 10 ? Kind::unit : Kind::teen, *it };
+        return NumberWord{*it < 10 ? Kind::unit : Kind::teen, *it};
     if (const auto it = tens.constFind(word); it != tens.constEnd())
-        return NumberWord { Kind::tens, *it };
+        return NumberWord{Kind::tens, *it};
     if (const auto it = scales.constFind(word); it != scales.constEnd())
-        return NumberWord { *it == 100 ? Kind::hundred : Kind::bigScale, *it };
+        return NumberWord{*it == 100 ? Kind::hundred : Kind::bigScale, *it};
     return std::nullopt;
 }
 
@@ -90,8 +91,8 @@ struct Reader {
     void flush()
     {
         if (start && last)
-            out.push_back({ { start->start, last->end() - start->start }, total + current, count });
-        *this = Reader { std::move(out) };
+            out.push_back({{start->start, last->end() - start->start}, total + current, count});
+        *this = Reader{std::move(out)};
     }
 };
 }

@@ -11,7 +11,7 @@ namespace SpokenNumbers {
 struct Phrase {
     Regex::Range range; // first number word to last
     qint64 value = 0;
-    qint64 words = 0;   // number words, "and" not counted
+    qint64 words = 0; // number words, "and" not counted
     // "zero" to "ten" said alone.
     bool isSmallWord() const { return value < 11 && words == 1; }
 };

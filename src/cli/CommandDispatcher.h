@@ -4,10 +4,10 @@
 // table; the area that owns a command registers its runner at start-up. A
 // command without a runner is not handled by this build: dispatch reports it
 // as not handled and the launch guard then refuses it.
-#include "core/io/AppBundle.h"
 #include "cli/CommandRoute.h"
 #include "cli/CommandRunner.h"
 #include "cli/DispatchOutcome.h"
+#include "core/io/AppBundle.h"
 
 #include <QHash>
 #include <QList>

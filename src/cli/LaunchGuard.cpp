@@ -12,8 +12,11 @@ namespace {
 
 QList<Entry> buildTable()
 {
-    const QStringList cleanupFamily{u"--cleanup"_s, u"--cleanup-file"_s, u"--cleanup-batch"_s, u"--print-system-prompt"_s};
+    const QStringList cleanupFamily{u"--cleanup"_s, u"--cleanup-file"_s, u"--cleanup-batch"_s,
+                                    u"--print-system-prompt"_s};
     const QStringList vynEval{u"--vyn-eval-check"_s, u"--vyn-eval-route"_s};
+    // One row per line keeps the table readable as a table.
+    // clang-format off
     return {
         // Commands: valid only as the first argument.
         Entry::command(QStringLiteral("--version"), std::nullopt, Role::tool, SafeRun::allowed(),
@@ -149,6 +152,7 @@ QList<Entry> buildTable()
         Entry::option(QStringLiteral("--reject-same"), vynEval, true),
         Entry::option(QStringLiteral("--reject-violation"), vynEval, true),
     };
+    // clang-format on
 }
 
 QList<Entry> rowsOfKind(Kind kind)
@@ -198,8 +202,7 @@ bool isDoubleDash(const QString& argument)
 
 const QString& scratchRefusal()
 {
-    static const QString message =
-        QStringLiteral("scratch build: commands only. This build never starts the app.");
+    static const QString message = QStringLiteral("scratch build: commands only. This build never starts the app.");
     return message;
 }
 
@@ -212,9 +215,11 @@ Decision decideAppMode(const QStringList& remaining, bool scratch)
             continue;
         if (commandNames().contains(argument))
             return Decision::refuse(unknownOptionStatus,
-                                    argument + QStringLiteral(" must be the first argument; put options "
-                                                              "such as -AppleLanguages after it."));
-        return Decision::refuse(unknownOptionStatus, QStringLiteral("unknown option ") + argument + QStringLiteral("."));
+                                    argument
+                                        + QStringLiteral(" must be the first argument; put options "
+                                                         "such as -AppleLanguages after it."));
+        return Decision::refuse(unknownOptionStatus,
+                                QStringLiteral("unknown option ") + argument + QStringLiteral("."));
     }
     if (scratch)
         return Decision::refuse(scratchAppModeStatus, scratchRefusal());
@@ -240,8 +245,9 @@ Decision decideCommandMode(const QString& command, const QStringList& remaining)
             continue;
         const Entry* row = optionRow(argument, command);
         if (!row)
-            return Decision::refuse(unknownOptionStatus, QStringLiteral("unknown option ") + argument
-                                                             + QStringLiteral(" for ") + command + QStringLiteral("."));
+            return Decision::refuse(unknownOptionStatus,
+                                    QStringLiteral("unknown option ") + argument + QStringLiteral(" for ") + command
+                                        + QStringLiteral("."));
         // A value that looks like an option is left to be checked as one.
         if (row->takesValue && i + 1 < remaining.size() && !isDoubleDash(remaining[i + 1]))
             ++i;
@@ -262,9 +268,12 @@ Decision decideCommandMode(const QString& command, const QStringList& remaining)
 QString rawValue(Kind kind)
 {
     switch (kind) {
-    case Kind::command: return QStringLiteral("command");
-    case Kind::launchOption: return QStringLiteral("launchOption");
-    case Kind::option: return QStringLiteral("option");
+    case Kind::command:
+        return QStringLiteral("command");
+    case Kind::launchOption:
+        return QStringLiteral("launchOption");
+    case Kind::option:
+        return QStringLiteral("option");
     }
     return {};
 }

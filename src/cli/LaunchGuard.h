@@ -3,9 +3,9 @@
 // taken at every start: run the menu-bar application, run a command, or
 // refuse before anything is started. The table is a constant built on first
 // use; every derived list is computed once and safe to read from any thread.
-#include "core/io/AppBundle.h"
 #include "cli/LaunchGuardDecision.h"
 #include "cli/LaunchGuardEntry.h"
+#include "core/io/AppBundle.h"
 
 #include <QHash>
 #include <QList>

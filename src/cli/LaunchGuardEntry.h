@@ -44,8 +44,8 @@ struct Entry {
     // For an option: the commands it belongs to.
     QStringList commands;
 
-    static Entry command(const QString& name, const std::optional<QString>& alias, Role role,
-                         const SafeRun& safeRun, const QString& usage);
+    static Entry command(const QString& name, const std::optional<QString>& alias, Role role, const SafeRun& safeRun,
+                         const QString& usage);
     static Entry launchOption(const QString& name, bool takesValue, const QString& usage);
     static Entry option(const QString& name, const QStringList& of, bool takesValue);
 

@@ -24,8 +24,8 @@ struct Handover {
 QCoro::Task<void> verifyInto(std::shared_ptr<Handover> handover, QString account, QString key, Settings* settings,
                              std::shared_ptr<HttpTransport> session, KeyVerifier::Addresses addresses)
 {
-    auto checking = KeyVerifier::verify(std::move(account), std::move(key), *settings, std::move(session),
-                                        std::move(addresses));
+    auto checking
+        = KeyVerifier::verify(std::move(account), std::move(key), *settings, std::move(session), std::move(addresses));
     KeyVerification verification = co_await checking;
     QMutexLocker locker(&handover->lock);
     handover->result = std::move(verification);
@@ -119,9 +119,7 @@ int runOnStandardStreams(const QStringList& arguments)
         std::fputs((line + QLatin1Char('\n')).toUtf8().constData(), stdout);
         std::fflush(stdout);
     };
-    environment.err = [](const QString& line) {
-        std::fputs((line + QLatin1Char('\n')).toUtf8().constData(), stderr);
-    };
+    environment.err = [](const QString& line) { std::fputs((line + QLatin1Char('\n')).toUtf8().constData(), stderr); };
     environment.readKeyLine = readStandardInputLine;
     return run(arguments, environment);
 }

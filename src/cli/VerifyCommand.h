@@ -19,7 +19,7 @@ class Settings;
 namespace VerifyCommand {
 
 inline constexpr qsizetype maxKeyBytes = 4096;
-inline constexpr std::chrono::seconds budget { 40 };
+inline constexpr std::chrono::seconds budget{40};
 QString usage();
 
 struct Environment {
@@ -27,7 +27,7 @@ struct Environment {
     std::function<void(const QString&)> err;
     // Read only when KEY is "-".
     std::function<std::optional<QByteArray>()> readKeyLine;
-    Settings* settings = nullptr;  // null: Settings::shared()
+    Settings* settings = nullptr; // null: Settings::shared()
     std::shared_ptr<HttpTransport> session;
     KeyVerifier::Addresses addresses;
 };

@@ -16,7 +16,8 @@ template <typename E>
 struct EnumTable;
 
 template <typename E>
-concept TabledEnum = requires {
+concept TabledEnum = requires
+{
     EnumTable<E>::rows;
     EnumTable<E>::rows[0].raw;
 };
@@ -55,7 +56,10 @@ QString rawValue(E value)
 }
 
 template <TabledEnum E>
-    requires requires { EnumTable<E>::rows[0].title; }
+requires requires
+{
+    EnumTable<E>::rows[0].title;
+}
 QString title(E value)
 {
     return enumRow(value).title.toString();
@@ -64,7 +68,10 @@ QString title(E value)
 // Only enumerations that are offered to the user (they have titles) list
 // their cases.
 template <TabledEnum E>
-    requires requires { EnumTable<E>::rows[0].title; }
+requires requires
+{
+    EnumTable<E>::rows[0].title;
+}
 std::vector<E> allCases()
 {
     std::vector<E> cases;

@@ -1,8 +1,8 @@
 #include "insertion/AccessibilityInsertion.h"
 
 #include "core/log/Log.h"
-#include "insertion/InsertionError.h"
 #include "insertion/AccessibilityReaders.h"
+#include "insertion/InsertionError.h"
 #include "platform/Accessibility.h"
 #include "platform/AccessibilityNames.h"
 
@@ -10,13 +10,13 @@
 
 namespace N = AccessibilityNames;
 
-const QString TextInserter::uncertainWriteMessage = QStringLiteral(
-    "The text box did not take your text as expected. Copy your text and paste it where you want.");
+const QString TextInserter::uncertainWriteMessage
+    = QStringLiteral("The text box did not take your text as expected. Copy your text and paste it where you want.");
 
 const QSet<QString>& TextInserter::editableRoles()
 {
-    static const QSet<QString> roles {N::textArea.toString(), N::textField.toString(), N::comboBox.toString(),
-                                      N::searchField.toString()};
+    static const QSet<QString> roles{N::textArea.toString(), N::textField.toString(), N::comboBox.toString(),
+                                     N::searchField.toString()};
     return roles;
 }
 
@@ -24,16 +24,57 @@ const QSet<QString>& TextInserter::nonEditableRoles()
 {
     static const QSet<QString> roles = [] {
         QSet<QString> set;
-        for (const auto name :
-             {u"AXWindow", u"AXGroup", u"AXButton", u"AXStaticText", u"AXList", u"AXTable", u"AXImage",
-              u"AXScrollArea", u"AXSplitGroup", u"AXToolbar", u"AXMenu", u"AXMenuItem", u"AXMenuBar",
-              u"AXMenuBarItem", u"AXTabGroup", u"AXOutline", u"AXRow", u"AXCell", u"AXLink", u"AXCheckBox",
-              u"AXRadioButton", u"AXRadioGroup", u"AXPopUpButton", u"AXSlider", u"AXDisclosureTriangle",
-              u"AXApplication", u"AXWebArea", u"AXSheet", u"AXDrawer", u"AXBrowser", u"AXColumn", u"AXHeading",
-              u"AXIncrementor", u"AXProgressIndicator", u"AXRuler", u"AXSplitter", u"AXLayoutArea",
-              u"AXLayoutItem", u"AXHandle", u"AXGrid", u"AXDockItem", u"AXMatte", u"AXValueIndicator",
-              u"AXGrowArea", u"AXHelpTag", u"AXBusyIndicator", u"AXLevelIndicator", u"AXRuleMarker",
-              u"AXTimeline", u"AXSelection", u"AXUnknown"})
+        for (const auto name : {u"AXWindow",
+                                u"AXGroup",
+                                u"AXButton",
+                                u"AXStaticText",
+                                u"AXList",
+                                u"AXTable",
+                                u"AXImage",
+                                u"AXScrollArea",
+                                u"AXSplitGroup",
+                                u"AXToolbar",
+                                u"AXMenu",
+                                u"AXMenuItem",
+                                u"AXMenuBar",
+                                u"AXMenuBarItem",
+                                u"AXTabGroup",
+                                u"AXOutline",
+                                u"AXRow",
+                                u"AXCell",
+                                u"AXLink",
+                                u"AXCheckBox",
+                                u"AXRadioButton",
+                                u"AXRadioGroup",
+                                u"AXPopUpButton",
+                                u"AXSlider",
+                                u"AXDisclosureTriangle",
+                                u"AXApplication",
+                                u"AXWebArea",
+                                u"AXSheet",
+                                u"AXDrawer",
+                                u"AXBrowser",
+                                u"AXColumn",
+                                u"AXHeading",
+                                u"AXIncrementor",
+                                u"AXProgressIndicator",
+                                u"AXRuler",
+                                u"AXSplitter",
+                                u"AXLayoutArea",
+                                u"AXLayoutItem",
+                                u"AXHandle",
+                                u"AXGrid",
+                                u"AXDockItem",
+                                u"AXMatte",
+                                u"AXValueIndicator",
+                                u"AXGrowArea",
+                                u"AXHelpTag",
+                                u"AXBusyIndicator",
+                                u"AXLevelIndicator",
+                                u"AXRuleMarker",
+                                u"AXTimeline",
+                                u"AXSelection",
+                                u"AXUnknown"})
             set.insert(QString::fromUtf16(name));
         return set;
     }();
@@ -42,20 +83,45 @@ const QSet<QString>& TextInserter::nonEditableRoles()
 
 const QStringList& TextInserter::pasteOnlyPrefixes()
 {
-    static const QStringList prefixes {
-        QStringLiteral("com.google.Chrome"), QStringLiteral("org.chromium"), QStringLiteral("com.microsoft.Edge"),
-        QStringLiteral("com.brave.Browser"), QStringLiteral("company.thebrowser"), QStringLiteral("com.vivaldi"),
-        QStringLiteral("org.mozilla"), QStringLiteral("com.apple.Safari"), QStringLiteral("com.microsoft.VSCode"),
-        QStringLiteral("com.tinyspeck.slackmacgap"), QStringLiteral("notion.id"), QStringLiteral("com.hnc.Discord"),
-        QStringLiteral("com.microsoft.teams"), QStringLiteral("us.zoom"), QStringLiteral("com.apple.Terminal"),
-        QStringLiteral("com.googlecode.iterm2"), QStringLiteral("dev.warp"), QStringLiteral("com.figma"),
-        QStringLiteral("com.electron"), QStringLiteral("com.todesktop"), QStringLiteral("md.obsidian"),
-        QStringLiteral("com.linear"), QStringLiteral("com.spotify"), QStringLiteral("com.openai"),
-        QStringLiteral("com.anthropic"), QStringLiteral("com.microsoft.Outlook"), QStringLiteral("com.microsoft.Word"),
-        QStringLiteral("com.microsoft.Excel"), QStringLiteral("com.tencent"), QStringLiteral("com.alibaba"),
-        QStringLiteral("com.jetbrains"), QStringLiteral("com.sublimetext"), QStringLiteral("io.zed"),
-        QStringLiteral("com.exafunction.windsurf"), QStringLiteral("com.cursor"),
-        QStringLiteral("com.readdle.smartemail"), QStringLiteral("com.superhuman"), QStringLiteral("com.apple.dt.Xcode"),
+    static const QStringList prefixes{
+        QStringLiteral("com.google.Chrome"),
+        QStringLiteral("org.chromium"),
+        QStringLiteral("com.microsoft.Edge"),
+        QStringLiteral("com.brave.Browser"),
+        QStringLiteral("company.thebrowser"),
+        QStringLiteral("com.vivaldi"),
+        QStringLiteral("org.mozilla"),
+        QStringLiteral("com.apple.Safari"),
+        QStringLiteral("com.microsoft.VSCode"),
+        QStringLiteral("com.tinyspeck.slackmacgap"),
+        QStringLiteral("notion.id"),
+        QStringLiteral("com.hnc.Discord"),
+        QStringLiteral("com.microsoft.teams"),
+        QStringLiteral("us.zoom"),
+        QStringLiteral("com.apple.Terminal"),
+        QStringLiteral("com.googlecode.iterm2"),
+        QStringLiteral("dev.warp"),
+        QStringLiteral("com.figma"),
+        QStringLiteral("com.electron"),
+        QStringLiteral("com.todesktop"),
+        QStringLiteral("md.obsidian"),
+        QStringLiteral("com.linear"),
+        QStringLiteral("com.spotify"),
+        QStringLiteral("com.openai"),
+        QStringLiteral("com.anthropic"),
+        QStringLiteral("com.microsoft.Outlook"),
+        QStringLiteral("com.microsoft.Word"),
+        QStringLiteral("com.microsoft.Excel"),
+        QStringLiteral("com.tencent"),
+        QStringLiteral("com.alibaba"),
+        QStringLiteral("com.jetbrains"),
+        QStringLiteral("com.sublimetext"),
+        QStringLiteral("io.zed"),
+        QStringLiteral("com.exafunction.windsurf"),
+        QStringLiteral("com.cursor"),
+        QStringLiteral("com.readdle.smartemail"),
+        QStringLiteral("com.superhuman"),
+        QStringLiteral("com.apple.dt.Xcode"),
     };
     return prefixes;
 }

@@ -32,11 +32,11 @@ std::optional<AccessibilityElement> TextInserter::focusedElement(Accessibility& 
         [&](const AccessibilityElement& element) { return ax.processIdentifier(element); });
 }
 
-std::optional<AccessibilityElement> TextInserter::resolveFocusedElement(
-    qint32 pid, const std::function<std::optional<AccessibilityElement>()>& systemRead,
-    const std::function<std::optional<AccessibilityElement>()>& applicationRead,
-    const std::function<std::optional<qint32>()>& foregroundPID,
-    const std::function<std::optional<qint32>(const AccessibilityElement&)>& elementPID)
+std::optional<AccessibilityElement>
+TextInserter::resolveFocusedElement(qint32 pid, const std::function<std::optional<AccessibilityElement>()>& systemRead,
+                                    const std::function<std::optional<AccessibilityElement>()>& applicationRead,
+                                    const std::function<std::optional<qint32>()>& foregroundPID,
+                                    const std::function<std::optional<qint32>(const AccessibilityElement&)>& elementPID)
 {
     if (foregroundPID() != pid)
         return std::nullopt;

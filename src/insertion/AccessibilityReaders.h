@@ -14,7 +14,7 @@ class Workspace;
 
 namespace TextInserter {
 
-inline constexpr std::chrono::milliseconds focusReadTimeout {250};
+inline constexpr std::chrono::milliseconds focusReadTimeout{250};
 
 // The element's focused element, with the focus time-out set on both.
 std::optional<AccessibilityElement> focusedElement(Accessibility& ax, const AccessibilityElement& in);
@@ -22,11 +22,11 @@ std::optional<AccessibilityElement> focusedElement(Accessibility& ax, const Acce
 // and only when the element belongs to it.
 std::optional<AccessibilityElement> focusedElement(Accessibility& ax, Workspace& workspace, qint32 pid);
 
-std::optional<AccessibilityElement> resolveFocusedElement(
-    qint32 pid, const std::function<std::optional<AccessibilityElement>()>& systemRead,
-    const std::function<std::optional<AccessibilityElement>()>& applicationRead,
-    const std::function<std::optional<qint32>()>& foregroundPID,
-    const std::function<std::optional<qint32>(const AccessibilityElement&)>& elementPID);
+std::optional<AccessibilityElement>
+resolveFocusedElement(qint32 pid, const std::function<std::optional<AccessibilityElement>()>& systemRead,
+                      const std::function<std::optional<AccessibilityElement>()>& applicationRead,
+                      const std::function<std::optional<qint32>()>& foregroundPID,
+                      const std::function<std::optional<qint32>(const AccessibilityElement&)>& elementPID);
 
 std::optional<QString> stringAttribute(Accessibility& ax, const AccessibilityElement& element, QStringView name);
 std::optional<qint64> numberAttribute(Accessibility& ax, const AccessibilityElement& element, QStringView name);

@@ -66,11 +66,9 @@ bool TextInserter::detectChromiumFamily(const QString& bundlePath)
     const QDir folder(bundlePath);
     if (!folder.exists())
         return false;
-    const QStringList markers {
-        QStringLiteral("libcef.so"),
-        QStringLiteral("chrome_100_percent.pak"),
-        QStringLiteral("chrome-sandbox"),
-        QStringLiteral("resources/electron.asar"),
+    const QStringList markers{
+        QStringLiteral("libcef.so"),          QStringLiteral("chrome_100_percent.pak"),
+        QStringLiteral("chrome-sandbox"),     QStringLiteral("resources/electron.asar"),
         QStringLiteral("resources/app.asar"),
     };
     for (const QString& marker : markers) {
@@ -93,9 +91,10 @@ bool TextInserter::isChromiumFamily(const std::optional<QString>& bundlePath)
     return family;
 }
 
-std::pair<std::optional<int>, std::optional<int>> TextInserter::activateAccessibility(
-    bool chromiumFamily, bool requestManual, const std::function<int()>& readApplicationRole,
-    const std::function<int()>& setManualAccessibility)
+std::pair<std::optional<int>, std::optional<int>>
+TextInserter::activateAccessibility(bool chromiumFamily, bool requestManual,
+                                    const std::function<int()>& readApplicationRole,
+                                    const std::function<int()>& setManualAccessibility)
 {
     if (!chromiumFamily)
         return {};
@@ -130,9 +129,10 @@ void TextInserter::warmUpAccessibility(const InsertionPlatform& platform, const 
             registry.noteManualResult(pid, result, at);
             return result;
         });
-    Log::info(QStringLiteral("accessibility preparation for ") + application.bundleIdentifier.value_or(QStringLiteral("?"))
-              + QStringLiteral(" (application role ") + QString::number(codes.first.value_or(-1))
-              + QStringLiteral(", manual ") + QString::number(codes.second.value_or(-1)) + QStringLiteral(")"));
+    Log::info(QStringLiteral("accessibility preparation for ")
+              + application.bundleIdentifier.value_or(QStringLiteral("?")) + QStringLiteral(" (application role ")
+              + QString::number(codes.first.value_or(-1)) + QStringLiteral(", manual ")
+              + QString::number(codes.second.value_or(-1)) + QStringLiteral(")"));
 }
 
 int TextInserter::primeWebAccessibility(
@@ -142,7 +142,7 @@ int TextInserter::primeWebAccessibility(
     const std::function<QList<AccessibilityElement>(const AccessibilityElement&)>& readChildren)
 {
     const auto start = now();
-    QList<std::pair<AccessibilityElement, int>> queue {{root, 0}};
+    QList<std::pair<AccessibilityElement, int>> queue{{root, 0}};
     QList<AccessibilityElement> visited;
     qsizetype next = 0;
     while (next < queue.size() && visited.size() < maxElements && budget > now() - start && stillOriginalApp()) {
@@ -177,7 +177,7 @@ void TextInserter::primeWebAccessibility(const InsertionPlatform& platform, cons
     const auto app = ax.applicationElement(pid);
     if (!app)
         return;
-    constexpr std::chrono::milliseconds walkTimeout {50};
+    constexpr std::chrono::milliseconds walkTimeout{50};
     app->setMessagingTimeout(walkTimeout);
     const auto window = ax.read(*app, N::focusedWindow).as<AccessibilityElement>();
     if (!window)
@@ -189,8 +189,9 @@ void TextInserter::primeWebAccessibility(const InsertionPlatform& platform, cons
             return stringAttribute(ax, element, N::role);
         },
         [&](const AccessibilityElement& element) {
-            return ax.read(element, N::children).as<QList<AccessibilityElement>>().value_or(
-                QList<AccessibilityElement> {});
+            return ax.read(element, N::children)
+                .as<QList<AccessibilityElement>>()
+                .value_or(QList<AccessibilityElement>{});
         });
 }
 

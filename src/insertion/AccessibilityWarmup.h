@@ -28,9 +28,9 @@ bool isChromiumFamily(const std::optional<QString>& bundlePath);
 void warmUpAccessibility(const InsertionPlatform& platform, const RunningApplication& application, bool force,
                          std::optional<std::chrono::nanoseconds> now = std::nullopt);
 
-std::pair<std::optional<int>, std::optional<int>> activateAccessibility(bool chromiumFamily, bool requestManual,
-                                                                        const std::function<int()>& readApplicationRole,
-                                                                        const std::function<int()>& setManualAccessibility);
+std::pair<std::optional<int>, std::optional<int>>
+activateAccessibility(bool chromiumFamily, bool requestManual, const std::function<int()>& readApplicationRole,
+                      const std::function<int()>& setManualAccessibility);
 
 void primeWebAccessibility(const InsertionPlatform& platform, const RunningApplication& application);
 int primeWebAccessibility(const AccessibilityElement& root, std::chrono::nanoseconds budget, int maxElements,

@@ -6,7 +6,7 @@
 
 namespace TextInserter {
 
-inline constexpr std::chrono::seconds accessibilityResendInterval {600};
+inline constexpr std::chrono::seconds accessibilityResendInterval{600};
 
 struct AccessibilityWarmupState {
     QHash<qint32, std::chrono::nanoseconds> successfulManualRequests;

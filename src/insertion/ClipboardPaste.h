@@ -24,9 +24,9 @@ inline constexpr qint64 clipboardSnapshotMaximumBytes = 8388608;
 // On X11 every type is a round trip to the application that owns the
 // clipboard (some 30 ms for the first on an idle desktop), so the snapshot
 // gets more time than an in-process clipboard read would need.
-inline constexpr std::chrono::milliseconds clipboardSnapshotBudget {250};
-inline constexpr std::chrono::milliseconds nativeClipboardRestoreDelay {450};
-inline constexpr std::chrono::milliseconds chromiumClipboardRestoreDelay {1500};
+inline constexpr std::chrono::milliseconds clipboardSnapshotBudget{250};
+inline constexpr std::chrono::milliseconds nativeClipboardRestoreDelay{450};
+inline constexpr std::chrono::milliseconds chromiumClipboardRestoreDelay{1500};
 
 std::chrono::milliseconds clipboardRestoreDelay(bool chromiumFamily);
 

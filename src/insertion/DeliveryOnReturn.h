@@ -32,17 +32,17 @@ public:
     struct Pending {
         QString text;
         qint32 originalPID = 0;
-        Seconds armedAt {};
-        Seconds deadline {};
+        Seconds armedAt{};
+        Seconds deadline{};
         qint64 clipboardChangeCount = 0;
         int returnGeneration = 0;
         bool returned = false;
-        Seconds nextFollowUp {std::numeric_limits<double>::infinity()};
+        Seconds nextFollowUp{std::numeric_limits<double>::infinity()};
     };
 
-    static constexpr Seconds window {20.0};
+    static constexpr Seconds window{20.0};
     static constexpr Seconds attemptDelays[] = {Seconds(0.3), Seconds(0.6), Seconds(1.0)};
-    static constexpr Seconds followUpInterval {0.5};
+    static constexpr Seconds followUpInterval{0.5};
     static constexpr double followUpCostFactor = 3.0;
 
     static QString rawValue(DisarmReason reason);

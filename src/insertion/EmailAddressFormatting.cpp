@@ -4,9 +4,10 @@
 
 QList<TextRange> EmailAddressFormatting::ranges(const QString& text)
 {
-    static const Regex address(QStringLiteral("[A-Za-z0-9._%+\\-]+@[A-Za-z0-9\\-]+(?:\\.[A-Za-z0-9\\-]+)*\\.[A-Za-z]{2,}"));
+    static const Regex address(
+        QStringLiteral("[A-Za-z0-9._%+\\-]+@[A-Za-z0-9\\-]+(?:\\.[A-Za-z0-9\\-]+)*\\.[A-Za-z]{2,}"));
     QList<TextRange> out;
     for (const auto& match : address.allMatches(text))
-        out.append(TextRange {match.range.start, match.range.length});
+        out.append(TextRange{match.range.start, match.range.length});
     return out;
 }

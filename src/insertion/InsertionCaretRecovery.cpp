@@ -49,7 +49,7 @@ std::shared_ptr<InsertionCaretRecovery> takePending(bool clear)
     return pending;
 }
 constexpr std::chrono::milliseconds passTimes[] = {0ms, 80ms, 180ms, 350ms, 650ms, 1000ms, 1500ms, 2000ms};
-constexpr std::chrono::milliseconds observationWindow {2050};
+constexpr std::chrono::milliseconds observationWindow{2050};
 }
 
 QString InsertionCaretRecovery::Observation::rawValue(Outcome outcome)
@@ -379,8 +379,8 @@ void InsertionCaretRecovery::cancel(bool observationDeadline)
         QMutexLocker lock(&m_lock);
         if (observationDeadline && m_snapshot
             && !InsertionCaretSnapshot::exactlyEqual(m_snapshot->expected, m_snapshot->before))
-            outcome = m_readableUnchangedDocument ? Observation::Outcome::notObserved
-                                                  : Observation::Outcome::unreadable;
+            outcome
+                = m_readableUnchangedDocument ? Observation::Outcome::notObserved : Observation::Outcome::unreadable;
     }
     reportObservation(outcome);
     QList<std::function<void()>> cancellations;
@@ -470,13 +470,12 @@ std::shared_ptr<InsertionCaretRecovery> InsertionCaretRecovery::begin(const Inse
         return e && ax->write(*e, N::selectedTextRange, range) == AccessibilityStatus::success;
     };
     hooks.counters = [input] { return input->counters(); };
-    hooks.watch = [input, workspace](std::function<void(Activity)> handler)
-        -> std::optional<std::function<void()>> {
-        auto stopInput = input->watch([handler](const InputEvent& event) { handler(Activity {event}); });
+    hooks.watch = [input, workspace](std::function<void(Activity)> handler) -> std::optional<std::function<void()>> {
+        auto stopInput = input->watch([handler](const InputEvent& event) { handler(Activity{event}); });
         if (!stopInput)
             return std::nullopt;
         auto connection = std::make_shared<QMetaObject::Connection>(QObject::connect(
-            workspace, &Workspace::applicationActivated, workspace, [handler](qint32) { handler(Activity {}); }));
+            workspace, &Workspace::applicationActivated, workspace, [handler](qint32) { handler(Activity{}); }));
         return std::function<void()>([stopInput, connection] {
             (*stopInput)();
             MainQueue::async([connection] { QObject::disconnect(*connection); });

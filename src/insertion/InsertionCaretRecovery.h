@@ -54,8 +54,8 @@ public:
         std::function<void(const Observation&)> didObserve = [](const Observation&) {};
     };
 
-    static constexpr std::chrono::milliseconds callTimeout {15};
-    static constexpr std::chrono::milliseconds readBudget {120};
+    static constexpr std::chrono::milliseconds callTimeout{15};
+    static constexpr std::chrono::milliseconds readBudget{120};
 
     // Production entry: main thread only; none for a secure field or one without element.
     static std::shared_ptr<InsertionCaretRecovery> begin(const InsertionPlatform& platform,
@@ -100,5 +100,5 @@ private:
     std::function<void()> m_onPasteObserved;
     std::optional<std::chrono::nanoseconds> m_submissionStarted;
     bool m_readableUnchangedDocument = false;
-    std::chrono::nanoseconds m_deadline {};
+    std::chrono::nanoseconds m_deadline{};
 };

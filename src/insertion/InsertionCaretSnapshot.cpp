@@ -9,7 +9,7 @@ std::optional<InsertionCaretSnapshot> InsertionCaretSnapshot::make(const QString
         return std::nullopt;
     QString expected = value;
     expected.replace(selection.location, selection.length, inserted);
-    return InsertionCaretSnapshot {value, expected, selection, inserted.size()};
+    return InsertionCaretSnapshot{value, expected, selection, inserted.size()};
 }
 
 bool InsertionCaretSnapshot::exactlyEqual(const QString& a, const QString& b)
@@ -19,8 +19,8 @@ bool InsertionCaretSnapshot::exactlyEqual(const QString& a, const QString& b)
 }
 
 InsertionCaretSnapshot::Decision InsertionCaretSnapshot::decision(const std::optional<QString>& value,
-                                                                  const std::optional<TextRange>& range,
-                                                                  bool userActed, bool sameField) const
+                                                                  const std::optional<TextRange>& range, bool userActed,
+                                                                  bool sameField) const
 {
     if (!sameField || userActed)
         return Decision::stop;
@@ -32,10 +32,9 @@ InsertionCaretSnapshot::Decision InsertionCaretSnapshot::decision(const std::opt
         return Decision::wait;
     if (*range == end())
         return Decision::observe;
-    if (*range == TextRange {0, 0})
+    if (*range == TextRange{0, 0})
         return Decision::correct;
-    if (range->location == selection.location
-        && (range->length == selection.length || range->length == insertedLength))
+    if (range->location == selection.location && (range->length == selection.length || range->length == insertedLength))
         return Decision::correct;
     return Decision::stop;
 }

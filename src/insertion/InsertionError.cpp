@@ -48,7 +48,8 @@ QString InsertionError::followsEarlierTextMessage(const QString& app)
 
 QString InsertionError::switchedApplicationMessage(const QString& original, const QString& current, bool willDeliver)
 {
-    const QString start = QStringLiteral("You switched to ") + current + QStringLiteral(" before your text was ready. ");
+    const QString start
+        = QStringLiteral("You switched to ") + current + QStringLiteral(" before your text was ready. ");
     if (willDeliver)
         return start + QStringLiteral("It will be typed into ") + original
             + QStringLiteral(" when you go back \u2014 or copy it.");

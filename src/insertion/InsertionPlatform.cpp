@@ -11,8 +11,12 @@
 
 InsertionPlatform InsertionPlatform::live()
 {
-    return {&Accessibility::shared(), &Workspace::shared(), &Pasteboard::general(), &SyntheticKeyboard::shared(),
-            &InputActivity::shared(), &LiveClock::shared(),
+    return {&Accessibility::shared(),
+            &Workspace::shared(),
+            &Pasteboard::general(),
+            &SyntheticKeyboard::shared(),
+            &InputActivity::shared(),
+            &LiveClock::shared(),
             [](std::chrono::nanoseconds span) {
                 QThread::usleep(std::chrono::duration_cast<std::chrono::microseconds>(span).count());
             }};

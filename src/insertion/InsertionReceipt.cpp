@@ -19,24 +19,24 @@ std::optional<InsertionReceipt> InsertionReceipt::make(Method method, const Inse
         return std::nullopt;
     if (delivered.isEmpty())
         return std::nullopt;
-    return InsertionReceipt {method,
-                             *target.processIdentifier,
-                             target.bundleID,
-                             *target.element,
-                             target.role,
-                             target.subrole,
-                             window,
-                             {*target.selectionLocation, target.selectedLength},
-                             *target.characterCount,
-                             delivered,
-                             submittedAtMs,
-                             *counters};
+    return InsertionReceipt{method,
+                            *target.processIdentifier,
+                            target.bundleID,
+                            *target.element,
+                            target.role,
+                            target.subrole,
+                            window,
+                            {*target.selectionLocation, target.selectedLength},
+                            *target.characterCount,
+                            delivered,
+                            submittedAtMs,
+                            *counters};
 }
 
 const QSet<QString>& WatchDelivery::watchedRoles()
 {
-    static const QSet<QString> roles {QStringLiteral("AXTextArea"), QStringLiteral("AXTextField"),
-                                      QStringLiteral("AXComboBox")};
+    static const QSet<QString> roles{QStringLiteral("AXTextArea"), QStringLiteral("AXTextField"),
+                                     QStringLiteral("AXComboBox")};
     return roles;
 }
 
@@ -49,8 +49,17 @@ std::optional<WatchDelivery> WatchDelivery::make(InsertionReceipt::Method method
         return std::nullopt;
     std::optional<TextRange> selection;
     if (target.selectionLocation && *target.selectionLocation >= 0 && target.selectedLength >= 0)
-        selection = TextRange {*target.selectionLocation, target.selectedLength};
-    return WatchDelivery {method,    *target.processIdentifier, target.bundleID, *target.element,
-                          target.role, target.subrole,          window,          delivered,
-                          submittedAtMs, selection,             target.isChromiumFamily, recreatedField};
+        selection = TextRange{*target.selectionLocation, target.selectedLength};
+    return WatchDelivery{method,
+                         *target.processIdentifier,
+                         target.bundleID,
+                         *target.element,
+                         target.role,
+                         target.subrole,
+                         window,
+                         delivered,
+                         submittedAtMs,
+                         selection,
+                         target.isChromiumFamily,
+                         recreatedField};
 }

@@ -15,8 +15,7 @@ QString InsertionTarget::displayName() const
 QString InsertionTarget::diagnostic() const
 {
     const QString dash = QStringLiteral("-");
-    return bundleID.value_or(QStringLiteral("?")) + u'[' + role.value_or(dash) + u'/' + subrole.value_or(dash)
-        + u']';
+    return bundleID.value_or(QStringLiteral("?")) + u'[' + role.value_or(dash) + u'/' + subrole.value_or(dash) + u']';
 }
 
 QString TextInserter::displayName(const std::optional<QString>& bundleID, const std::optional<QString>& localizedName)

@@ -15,8 +15,8 @@ struct LearnerCounters {
     friend bool operator==(const LearnerCounters&, const LearnerCounters&) = default;
     friend LearnerCounters operator-(const LearnerCounters& a, const LearnerCounters& b)
     {
-        return {quint32(a.keyDown - b.keyDown),         quint32(a.keyUp - b.keyUp),
+        return {quint32(a.keyDown - b.keyDown),           quint32(a.keyUp - b.keyUp),
                 quint32(a.flagsChanged - b.flagsChanged), quint32(a.mouseDown - b.mouseDown),
-                quint32(a.mouseUp - b.mouseUp),         quint32(a.mouseDragged - b.mouseDragged)};
+                quint32(a.mouseUp - b.mouseUp),           quint32(a.mouseDragged - b.mouseDragged)};
     }
 };

@@ -7,7 +7,8 @@ LearnerCounters LearnerHID::fromEventCounters(const InputActivity::Counters& c)
     out.keyDown = v(InputEvent::keyDown);
     out.keyUp = v(InputEvent::keyUp);
     out.flagsChanged = v(InputEvent::flagsChanged);
-    out.mouseDown = quint32(v(InputEvent::leftMouseDown) + v(InputEvent::rightMouseDown) + v(InputEvent::otherMouseDown));
+    out.mouseDown
+        = quint32(v(InputEvent::leftMouseDown) + v(InputEvent::rightMouseDown) + v(InputEvent::otherMouseDown));
     out.mouseUp = quint32(v(InputEvent::leftMouseUp) + v(InputEvent::rightMouseUp) + v(InputEvent::otherMouseUp));
     out.mouseDragged = quint32(v(InputEvent::leftMouseDragged) + v(InputEvent::rightMouseDragged)
                                + v(InputEvent::otherMouseDragged));

@@ -5,7 +5,7 @@
 namespace {
 quint64 milliseconds(clockid_t clock)
 {
-    timespec ts {};
+    timespec ts{};
     clock_gettime(clock, &ts);
     return (quint64(ts.tv_sec) * 1000000000ull + quint64(ts.tv_nsec)) / 1000000ull;
 }

@@ -10,8 +10,8 @@
 class PasteSettle {
 public:
     struct Submission {
-        std::chrono::nanoseconds postedAt {};
-        std::chrono::nanoseconds settle {};
+        std::chrono::nanoseconds postedAt{};
+        std::chrono::nanoseconds settle{};
         bool userPaste = false;
     };
 

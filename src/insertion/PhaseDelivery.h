@@ -8,7 +8,10 @@ struct PhaseDelivery {
     // For `pasteObserved`.
     InsertionCaretRecovery::Observation::Outcome outcome = InsertionCaretRecovery::Observation::Outcome::unreadable;
 
-    static PhaseDelivery pasteObserved(InsertionCaretRecovery::Observation::Outcome o) { return {Kind::pasteObserved, o}; }
+    static PhaseDelivery pasteObserved(InsertionCaretRecovery::Observation::Outcome o)
+    {
+        return {Kind::pasteObserved, o};
+    }
     static PhaseDelivery accessibility() { return {Kind::accessibility}; }
     static PhaseDelivery paste() { return {Kind::paste}; }
     friend bool operator==(const PhaseDelivery& a, const PhaseDelivery& b)

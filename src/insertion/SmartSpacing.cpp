@@ -141,15 +141,14 @@ QString TextInserter::applySpacing(const QString& text, const InsertionTarget& t
     QString r = text;
     const auto& b = target.charBefore;
     const auto& a = target.charAfter;
-    const bool precedingUsable = !target.precedingText
-        || (!target.precedingText->isEmpty() && !isPlaceholderContext(target));
+    const bool precedingUsable
+        = !target.precedingText || (!target.precedingText->isEmpty() && !isPlaceholderContext(target));
     if (precedingUsable && b && !b->isEmpty() && !isWhitespace(*b) && !isOpeningMark(*b)) {
         const char32_t first = firstPoint(text);
         const char32_t before = firstPoint(*b);
         if (isIdeographic(first)) {
             if (isLatinPunct(*b)
-                || (cjkSpacing && (isLetter(before) || isNumber(before)) && !isIdeographic(before)
-                    && !isCJKPunct(*b)))
+                || (cjkSpacing && (isLetter(before) || isNumber(before)) && !isIdeographic(before) && !isCJKPunct(*b)))
                 r = QStringLiteral(" ") + text;
         } else if (isWordStart(first)) {
             if (isIdeographic(before))

@@ -107,14 +107,11 @@ InsertionTarget TextInserter::captureRecordingTarget(const InsertionPlatform& pl
         platform.sleep);
 }
 
-InsertionTarget TextInserter::captureReadyIdentity(std::optional<qint32> expectedPID, bool chromiumFamily,
-                                                   std::optional<std::chrono::nanoseconds> started,
-                                                   ReadyIdentityLimits limits,
-                                                   const std::function<std::chrono::nanoseconds()>& now,
-                                                   const std::function<std::optional<qint32>()>& foregroundPID,
-                                                   const std::function<InsertionTarget()>& read,
-                                                   const std::function<void()>& prepareWebTree,
-                                                   const std::function<void(std::chrono::nanoseconds)>& sleep)
+InsertionTarget TextInserter::captureReadyIdentity(
+    std::optional<qint32> expectedPID, bool chromiumFamily, std::optional<std::chrono::nanoseconds> started,
+    ReadyIdentityLimits limits, const std::function<std::chrono::nanoseconds()>& now,
+    const std::function<std::optional<qint32>()>& foregroundPID, const std::function<InsertionTarget()>& read,
+    const std::function<void()>& prepareWebTree, const std::function<void(std::chrono::nanoseconds)>& sleep)
 {
     if (!expectedPID)
         return {};
@@ -182,10 +179,11 @@ InsertionTarget TextInserter::enrichTarget(Accessibility& ax, InsertionTarget ta
     std::optional<QString> preceding;
     std::optional<QString> following;
     if (s > 0)
-        preceding = string(ax, element, TextRange {s - std::min<qint64>(s, precedingTextLimit),
-                                                   std::min<qint64>(s, precedingTextLimit)});
+        preceding
+            = string(ax, element,
+                     TextRange{s - std::min<qint64>(s, precedingTextLimit), std::min<qint64>(s, precedingTextLimit)});
     if (count && s + l < *count)
-        following = string(ax, element, TextRange {s + l, 1});
+        following = string(ax, element, TextRange{s + l, 1});
     std::optional<QString> value;
     const bool smallEnough = !count || *count <= wholeValueLimit;
     if (!preceding && smallEnough) {
@@ -213,8 +211,10 @@ InsertionTarget TextInserter::enrichTarget(Accessibility& ax, InsertionTarget ta
         target.charAfter.reset();
     } else {
         target.precedingText = preceding;
-        target.charBefore = preceding && !preceding->isEmpty() ? std::optional(lastCharacter(*preceding)) : std::nullopt;
-        target.charAfter = following && !following->isEmpty() ? std::optional(firstCharacter(*following)) : std::nullopt;
+        target.charBefore
+            = preceding && !preceding->isEmpty() ? std::optional(lastCharacter(*preceding)) : std::nullopt;
+        target.charAfter
+            = following && !following->isEmpty() ? std::optional(firstCharacter(*following)) : std::nullopt;
     }
     target.selectionLocation = s;
     target.selectedLength = l;

@@ -8,9 +8,10 @@ using TextInserter::TargetMismatch;
 
 const QSet<QString>& TextInserter::placeholderRoles()
 {
-    static const QSet<QString> roles {
+    static const QSet<QString> roles{
         AccessibilityNames::webArea.toString(), AccessibilityNames::group.toString(),
-        AccessibilityNames::window.toString(), QStringLiteral("AXScrollArea"), AccessibilityNames::unknown.toString(),
+        AccessibilityNames::window.toString(),  QStringLiteral("AXScrollArea"),
+        AccessibilityNames::unknown.toString(),
     };
     return roles;
 }

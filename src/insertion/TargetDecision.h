@@ -32,8 +32,8 @@ bool focusRetryCanHelp(const InsertionTarget& original);
 
 struct FocusRereadLimits {
     int attempts = 3;
-    std::chrono::milliseconds delay {100};
-    std::chrono::milliseconds budget {600};
+    std::chrono::milliseconds delay{100};
+    std::chrono::milliseconds budget{600};
 };
 
 InsertionTarget rereadUnreadableFocus(InsertionTarget target, std::optional<qint32> expectedPID,

@@ -58,14 +58,14 @@ TextInserter::Hooks TextInserter::Hooks::production(const InsertionPlatform& pla
     h.readIdentity = [p] { return captureFocusIdentity(p); };
     h.enrich = [p](InsertionTarget t) { return enrichTarget(*p.accessibility, std::move(t)); };
     h.sleep = p.sleep;
-    h.originalDestroyed = [p](const InsertionTarget& t) {
-        return t.element && elementIsDestroyed(*p.accessibility, *t.element);
-    };
+    h.originalDestroyed
+        = [p](const InsertionTarget& t) { return t.element && elementIsDestroyed(*p.accessibility, *t.element); };
     h.isEditable = [p](const InsertionTarget& t) { return isEditableTarget(*p.accessibility, t); };
     h.windowContext = [p](const InsertionTarget& t) { return captureWindowContext(p, t); };
     h.frontmostApplication = [p] { return p.workspace->frontmostApplication(); };
-    h.axInsert = [p](const AccessibilityElement& e, const QString& text, const InsertionTarget& t,
-                     std::function<bool()> current) { return TextInserter::axInsert(*p.accessibility, e, text, t, current); };
+    h.axInsert
+        = [p](const AccessibilityElement& e, const QString& text, const InsertionTarget& t,
+              std::function<bool()> current) { return TextInserter::axInsert(*p.accessibility, e, text, t, current); };
     h.pasteboard = p.pasteboard;
     h.postPaste = [p] {
         QString failure;
@@ -169,8 +169,8 @@ struct Flow {
         return false;
     }
 
-    void deliverRecords(InsertionReceipt::Method method, const InsertionTarget& c, const QString& text,
-                        bool recreated, const std::optional<LearnerCounters>& counters) const
+    void deliverRecords(InsertionReceipt::Method method, const InsertionTarget& c, const QString& text, bool recreated,
+                        const std::optional<LearnerCounters>& counters) const
     {
         const auto window = options.expectedTarget ? options.expectedTarget->window : std::nullopt;
         if (hooks.deliveryReceipt && !recreated) {
@@ -179,8 +179,7 @@ struct Flow {
                 hooks.deliveryReceipt(*receipt);
         }
         if (hooks.watchDelivery) {
-            if (const auto watch
-                = WatchDelivery::make(method, c, window, text, LearnerSystemTime::nowMs(), recreated))
+            if (const auto watch = WatchDelivery::make(method, c, window, text, LearnerSystemTime::nowMs(), recreated))
                 hooks.watchDelivery(*watch);
         }
     }
@@ -203,7 +202,7 @@ struct Flow {
 
 QString TextInserter::performInsertion(QString text, const InsertionOptions& options, const Hooks& hooks)
 {
-    Flow flow {options, hooks, std::nullopt, {}};
+    Flow flow{options, hooks, std::nullopt, {}};
     InsertionTarget c = hooks.readTarget();
 
     if (options.dryRun) {
@@ -274,8 +273,9 @@ QString TextInserter::performInsertion(QString text, const InsertionOptions& opt
         const auto recovery = hooks.beginCaretRecovery ? hooks.beginCaretRecovery(c, text) : nullptr;
         bool inserted = false;
         try {
-            inserted = hooks.axInsert(*c.element, text, c,
-                                      [&] { return flow.stillCurrent(c, QStringLiteral("before Accessibility insert")); });
+            inserted = hooks.axInsert(*c.element, text, c, [&] {
+                return flow.stillCurrent(c, QStringLiteral("before Accessibility insert"));
+            });
         } catch (...) {
             if (recovery)
                 recovery->cancel(false);
@@ -311,8 +311,9 @@ QString TextInserter::performInsertion(QString text, const InsertionOptions& opt
         operations.postPaste = hooks.postPaste;
         operations.scheduleRestore = [&](std::function<void()> block) { hooks.scheduleRestore(delay, block); };
         operations.onRestorationScheduled = [&](std::function<void()> block) { flow.earlyRestore = block; };
-        outcome = paste(text, options.restoreClipboard, [&] { return flow.stillCurrent(c, QStringLiteral("during paste")); },
-                        *hooks.pasteboard, *hooks.clock, operations);
+        outcome = paste(
+            text, options.restoreClipboard, [&] { return flow.stillCurrent(c, QStringLiteral("during paste")); },
+            *hooks.pasteboard, *hooks.clock, operations);
     } catch (const InsertionError& error) {
         if (recovery)
             recovery->cancel(false);
@@ -332,8 +333,8 @@ QString TextInserter::performInsertion(QString text, const InsertionOptions& opt
                 MainQueue::async(early);
         });
     } else {
-        const InsertionCaretRecovery::Observation unread {InsertionCaretRecovery::Observation::Outcome::unreadable,
-                                                          text.size(), 0};
+        const InsertionCaretRecovery::Observation unread{InsertionCaretRecovery::Observation::Outcome::unreadable,
+                                                         text.size(), 0};
         Log::info(unread.metadata());
         if (hooks.onDelivery)
             hooks.onDelivery(PhaseDelivery::pasteObserved(unread.outcome));

@@ -37,7 +37,7 @@ struct Hooks {
     std::function<std::shared_ptr<InsertionCaretRecovery>(const InsertionTarget&, const QString&)>
         beginCaretRecovery; // may be empty
     std::function<void(const InsertionReceipt&)> deliveryReceipt; // may be empty
-    std::function<void(const WatchDelivery&)> watchDelivery;     // may be empty
+    std::function<void(const WatchDelivery&)> watchDelivery; // may be empty
     std::function<std::optional<LearnerCounters>()> hidCounters;
     std::function<void(const PhaseDelivery&)> onDelivery; // may be empty
     // The uptime clock of the re-read budgets and the settle times.

@@ -22,9 +22,15 @@ const Regex& singularBackReference()
 }
 
 namespace LayoutIntent {
-bool opensWithAfterthought(const QString& sentence) { return afterthought().matchAt(prepared(sentence), 0).has_value(); }
+bool opensWithAfterthought(const QString& sentence)
+{
+    return afterthought().matchAt(prepared(sentence), 0).has_value();
+}
 
-bool refersBackToOneItem(const QString& sentence) { return singularBackReference().contains(classified(sentence)); }
+bool refersBackToOneItem(const QString& sentence)
+{
+    return singularBackReference().contains(classified(sentence));
+}
 
 bool isQuestion(const QString& sentence)
 {

@@ -13,7 +13,10 @@ inline bool isHorizontalSpace(char32_t c)
 }
 
 // Nothing below U+3006 is ideographic: most text never reaches ICU here.
-inline bool isIdeographic(char32_t c) { return c >= 0x3006 && u_hasBinaryProperty(static_cast<UChar32>(c), UCHAR_IDEOGRAPHIC); }
+inline bool isIdeographic(char32_t c)
+{
+    return c >= 0x3006 && u_hasBinaryProperty(static_cast<UChar32>(c), UCHAR_IDEOGRAPHIC);
+}
 
 // The code point at i (a lone surrogate stands for itself).
 inline char32_t codePointAt(QStringView s, qsizetype i)
@@ -24,7 +27,10 @@ inline char32_t codePointAt(QStringView s, qsizetype i)
     return c.unicode();
 }
 
-inline qsizetype codePointLength(char32_t c) { return c > 0xFFFF ? 2 : 1; }
+inline qsizetype codePointLength(char32_t c)
+{
+    return c > 0xFFFF ? 2 : 1;
+}
 
 inline bool containsIdeographic(QStringView s)
 {
@@ -56,20 +62,36 @@ inline QStringView trailingBlanksRemoved(QStringView s)
     return s.left(e);
 }
 
-inline bool isWhite(QChar c) { return c.isSpace(); }
+inline bool isWhite(QChar c)
+{
+    return c.isSpace();
+}
 
-inline QString trimmedWhite(QStringView s) { return s.trimmed().toString(); }
+inline QString trimmedWhite(QStringView s)
+{
+    return s.trimmed().toString();
+}
 
-inline bool isBlankLine(QStringView s) { return trimmedBlanks(s).isEmpty(); }
+inline bool isBlankLine(QStringView s)
+{
+    return trimmedBlanks(s).isEmpty();
+}
 
 // A first character that is upper case: a single upper-case scalar, or a
 // cased character equal to its upper-case form.
 inline bool isUpperCase(char32_t c)
 {
     return u_isUUppercase(static_cast<UChar32>(c))
-        || (u_hasBinaryProperty(static_cast<UChar32>(c), UCHAR_CASED) && u_toupper(static_cast<UChar32>(c)) == static_cast<UChar32>(c));
+        || (u_hasBinaryProperty(static_cast<UChar32>(c), UCHAR_CASED)
+            && u_toupper(static_cast<UChar32>(c)) == static_cast<UChar32>(c));
 }
 
-inline bool isLetter(char32_t c) { return u_isalpha(static_cast<UChar32>(c)); }
-inline bool isLowerCaseLetter(char32_t c) { return u_isULowercase(static_cast<UChar32>(c)); }
+inline bool isLetter(char32_t c)
+{
+    return u_isalpha(static_cast<UChar32>(c));
+}
+inline bool isLowerCaseLetter(char32_t c)
+{
+    return u_isULowercase(static_cast<UChar32>(c));
+}
 }

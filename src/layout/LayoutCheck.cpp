@@ -6,10 +6,14 @@ namespace LayoutStructure {
 QString rawValue(Mismatch value)
 {
     switch (value) {
-    case Mismatch::itemCount: return u"itemCount"_s;
-    case Mismatch::numbering: return u"numbering"_s;
-    case Mismatch::introAdded: return u"introAdded"_s;
-    case Mismatch::afterthoughtAsItem: return u"afterthoughtAsItem"_s;
+    case Mismatch::itemCount:
+        return u"itemCount"_s;
+    case Mismatch::numbering:
+        return u"numbering"_s;
+    case Mismatch::introAdded:
+        return u"introAdded"_s;
+    case Mismatch::afterthoughtAsItem:
+        return u"afterthoughtAsItem"_s;
     }
     return {};
 }
@@ -17,10 +21,14 @@ QString rawValue(Mismatch value)
 QString rawValue(Fix value)
 {
     switch (value) {
-    case Fix::ordinal: return u"ordinal"_s;
-    case Fix::task: return u"task"_s;
-    case Fix::letter: return u"letter"_s;
-    case Fix::detach: return u"detach"_s;
+    case Fix::ordinal:
+        return u"ordinal"_s;
+    case Fix::task:
+        return u"task"_s;
+    case Fix::letter:
+        return u"letter"_s;
+    case Fix::detach:
+        return u"detach"_s;
     }
     return {};
 }
@@ -28,14 +36,22 @@ QString rawValue(Fix value)
 QString rawValue(Refusal value)
 {
     switch (value) {
-    case Refusal::trailing: return u"trailing"_s;
-    case Refusal::intro: return u"intro"_s;
-    case Refusal::basic: return u"basic"_s;
-    case Refusal::scope: return u"scope"_s;
-    case Refusal::sticky: return u"sticky"_s;
-    case Refusal::tokens: return u"tokens"_s;
-    case Refusal::count: return u"count"_s;
-    case Refusal::idempotence: return u"idempotence"_s;
+    case Refusal::trailing:
+        return u"trailing"_s;
+    case Refusal::intro:
+        return u"intro"_s;
+    case Refusal::basic:
+        return u"basic"_s;
+    case Refusal::scope:
+        return u"scope"_s;
+    case Refusal::sticky:
+        return u"sticky"_s;
+    case Refusal::tokens:
+        return u"tokens"_s;
+    case Refusal::count:
+        return u"count"_s;
+    case Refusal::idempotence:
+        return u"idempotence"_s;
     }
     return {};
 }
@@ -50,6 +66,6 @@ QString Check::slug() const
         QString operator()(NotApplicable) const { return u"notApplicable"_s; }
         QString operator()(NotApplicableCounted) const { return u"notApplicable:counted"_s; }
     };
-    return std::visit(Slug {}, m_value);
+    return std::visit(Slug{}, m_value);
 }
 }

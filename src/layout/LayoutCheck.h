@@ -29,9 +29,9 @@ public:
     static Check mismatch(Mismatch m) { return Check(m); }
     static Check fixed(Fix f) { return Check(f); }
     static Check refused(Refusal r) { return Check(r); }
-    static Check valid() { return Check(Valid {}); }
-    static Check notApplicable() { return Check(NotApplicable {}); }
-    static Check notApplicableCounted() { return Check(NotApplicableCounted {}); }
+    static Check valid() { return Check(Valid{}); }
+    static Check notApplicable() { return Check(NotApplicable{}); }
+    static Check notApplicableCounted() { return Check(NotApplicableCounted{}); }
 
     QString slug() const;
     bool operator==(const Check&) const = default;

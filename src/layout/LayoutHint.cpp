@@ -6,12 +6,15 @@ namespace LayoutHint {
 const QString firstSentence = u"Layout note from the app, not part of the transcript; never copy it."_s;
 const QString opening = u"<layout_hint>"_s + firstSentence;
 const QString closing = u"</layout_hint>"_s;
-const QString letterLine = u"This is a letter with a spoken greeting and sign-off: greeting on its own line, then a blank line; closing word with a comma, then the name on the next line without a period."_s;
-const QString topicShiftLine = u"The speaker changes topic at an explicit marker (\"another thing\", \"by the way\") followed by a question or by two or more sentences: start a new paragraph at that marker. This changes nothing else: keep every later topic change the speaker announces as its own paragraph, and keep the usual paragraph rules for long text."_s;
+const QString letterLine
+    = u"This is a letter with a spoken greeting and sign-off: greeting on its own line, then a blank line; closing word with a comma, then the name on the next line without a period."_s;
+const QString topicShiftLine
+    = u"The speaker changes topic at an explicit marker (\"another thing\", \"by the way\") followed by a question or by two or more sentences: start a new paragraph at that marker. This changes nothing else: keep every later topic change the speaker announces as its own paragraph, and keep the usual paragraph rules for long text."_s;
 
 const QStringList& sentinels()
 {
-    static const QStringList list { u"<layout_hint>"_s, u"</layout_hint>"_s, u"<layout_hint"_s, u"layout_hint>"_s, firstSentence };
+    static const QStringList list{u"<layout_hint>"_s, u"</layout_hint>"_s, u"<layout_hint"_s, u"layout_hint>"_s,
+                                  firstSentence};
     return list;
 }
 
@@ -69,7 +72,7 @@ Hint make(const std::optional<LayoutIntent::Result>& intent, const Request& r)
     }
     if (lines.isEmpty())
         return {};
-    return { labels.join(u'+'), u"\n"_s + opening + u"\n"_s + lines.join(u'\n') + u"\n"_s + closing };
+    return {labels.join(u'+'), u"\n"_s + opening + u"\n"_s + lines.join(u'\n') + u"\n"_s + closing};
 }
 
 std::optional<QString> introducedSentinel(const QString& raw, const QString& candidate)

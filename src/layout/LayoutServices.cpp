@@ -2,7 +2,6 @@
 
 #include "core/shared/SharedInstances.h"
 
-
 namespace {
 // Layout's own word and ideograph tokens, the neutral stand-in for the
 // meaning guard's: enough for counting an ordinal's words.
@@ -33,7 +32,7 @@ QStringList neutralTokens(const QString& text)
 LayoutServices neutral()
 {
     LayoutServices s;
-    s.literalRanges = [](const QString&) { return std::vector<Regex::Range> {}; };
+    s.literalRanges = [](const QString&) { return std::vector<Regex::Range>{}; };
     s.formatSpokenAddresses = [](const QString& text) { return text; };
     s.preservesLiterals = [](const QString&, const QString&) { return true; };
     s.hasSpokenEnumeration = [](const QString&) { return true; };
@@ -41,9 +40,9 @@ LayoutServices neutral()
     s.preservesEnglishWords = [](const QString&, const QString&) { return true; };
     s.isListItem = [](const QString&) { return false; };
     s.isClosing = [](const QString&) { return false; };
-    s.basicCheckFailure = [](const QString&, const QString&) { return std::optional<QString> {}; };
+    s.basicCheckFailure = [](const QString&, const QString&) { return std::optional<QString>{}; };
     s.requiresLayoutVerification = [](const QString&, const QString&) { return false; };
-    s.missingStickyWords = [](const QString&, const QString&) { return QStringList {}; };
+    s.missingStickyWords = [](const QString&, const QString&) { return QStringList{}; };
     s.isNearVerbatim = [](const QString&, const QString&, const std::optional<QStringList>&) { return false; };
     return s;
 }
@@ -65,7 +64,10 @@ void take(F& into, F& from)
 }
 }
 
-const LayoutServices& LayoutServices::shared() { return current(); }
+const LayoutServices& LayoutServices::shared()
+{
+    return current();
+}
 
 void LayoutServices::install(LayoutServices s)
 {
@@ -84,7 +86,10 @@ void LayoutServices::install(LayoutServices s)
     take(c.isNearVerbatim, s.isNearVerbatim);
 }
 
-void LayoutServices::resetForTests() { current() = neutral(); }
+void LayoutServices::resetForTests()
+{
+    current() = neutral();
+}
 
 QString LayoutServices::proseWithoutLiterals(const QString& text)
 {

@@ -13,12 +13,16 @@ using namespace LayoutChars;
 namespace {
 const Regex& tic()
 {
-    static const Regex r(uR"(\s*(?:(?:like|oh|ah|um|uh|so|and|then|also|okay|ok|just|now|euh|ben|bon|alors|pis|puis|et|fait\s+que|faque)\b|嗯|呃)\s*[,，]?\s*)"_s,
+    static const Regex r(
+        uR"(\s*(?:(?:like|oh|ah|um|uh|so|and|then|also|okay|ok|just|now|euh|ben|bon|alors|pis|puis|et|fait\s+que|faque)\b|嗯|呃)\s*[,，]?\s*)"_s,
         Regex::Option::CaseInsensitive);
     return r;
 }
 
-bool isWordCharacter(char32_t c) { return QChar::isLetterOrNumber(c); }
+bool isWordCharacter(char32_t c)
+{
+    return QChar::isLetterOrNumber(c);
+}
 
 // The end of the word "[\p{L}\p{N}]+(?:['-][\p{L}\p{N}]+)*" that starts at
 // `at` (a letter or digit), scanned by hand: this runs over whole transcripts.
@@ -42,16 +46,28 @@ qsizetype wordEnd(const QString& text, qsizetype at)
 
 const Regex& trailingYouKnow()
 {
-    static const Regex r(uR"([,，]\s*(?:you\s+know|tu\s+sais)\s*(?=[.!?。！？]*\s*$))"_s, Regex::Option::CaseInsensitive);
+    static const Regex r(uR"([,，]\s*(?:you\s+know|tu\s+sais)\s*(?=[.!?。！？]*\s*$))"_s,
+                         Regex::Option::CaseInsensitive);
     return r;
 }
 
-bool isSeparator(QChar c) { return c == u',' || c == u';' || c == u'，' || c == u'；' || c == u'、'; }
+bool isSeparator(QChar c)
+{
+    return c == u',' || c == u';' || c == u'，' || c == u'；' || c == u'、';
+}
 
 bool isClosingMark(QChar c)
 {
     switch (c.unicode()) {
-    case u'"': case u'\'': case u'”': case u'’': case u')': case u'）': case u'」': case u'』': case u']':
+    case u'"':
+    case u'\'':
+    case u'”':
+    case u'’':
+    case u')':
+    case u'）':
+    case u'」':
+    case u'』':
+    case u']':
         return true;
     default:
         return false;
@@ -73,7 +89,10 @@ bool isCjkScalar(char32_t c)
 
 namespace LayoutIntent {
 
-bool isHan(QStringView character) { return containsIdeographic(character); }
+bool isHan(QStringView character)
+{
+    return containsIdeographic(character);
+}
 
 QString prepared(const QString& text)
 {
@@ -115,7 +134,10 @@ std::optional<QChar> lastMark(const QString& sentence)
     return s.at(e - 1);
 }
 
-qsizetype leadingWhitespace(const QString& text) { return horizontalSkip(text, 0); }
+qsizetype leadingWhitespace(const QString& text)
+{
+    return horizontalSkip(text, 0);
+}
 
 QStringList wordList(const QString& text)
 {
@@ -166,7 +188,7 @@ Script script(const QString& prose)
     QString lowered = prose;
     lowered.replace(u'’', u'\'');
     lowered = lowered.toLower();
-    static const QStringList elisions { u"j'"_s, u"c'"_s, u"l'"_s, u"d'"_s, u"n'"_s, u"qu'"_s };
+    static const QStringList elisions{u"j'"_s, u"c'"_s, u"l'"_s, u"d'"_s, u"n'"_s, u"qu'"_s};
     qsizetype french = 0;
     qsizetype words = 0;
     // The words of `wordList`, looked at in place (no copy per word).

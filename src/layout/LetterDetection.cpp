@@ -12,32 +12,38 @@ using namespace LayoutChars;
 
 namespace {
 struct AddressWords {
-    QSet<QString> groupWords { u"team"_s, u"all"_s, u"everyone"_s, u"everybody"_s, u"there"_s, u"folks"_s, u"guys"_s,
-        u"y'all"_s, u"both"_s, u"again"_s, u"gang"_s, u"crew"_s, u"friends"_s, u"people"_s, u"you"_s, u"tous"_s,
-        u"toutes"_s, u"tout"_s, u"le"_s, u"monde"_s, u"la"_s, u"les"_s, u"gars"_s, u"amis"_s, u"amies"_s,
-        u"l'équipe"_s, u"l'equipe"_s, u"équipe"_s, u"à"_s, u"a"_s, u"and"_s, u"et"_s, u"&"_s };
-    QSet<QString> honorifics { u"madame"_s, u"monsieur"_s, u"mademoiselle"_s, u"mme"_s, u"mlle"_s, u"m."_s, u"mr"_s,
-        u"mr."_s, u"mrs"_s, u"mrs."_s, u"ms"_s, u"ms."_s, u"dr"_s, u"dr."_s, u"sir"_s, u"madam"_s, u"ma'am"_s,
-        u"miss"_s, u"docteur"_s, u"docteure"_s, u"maître"_s, u"cher"_s, u"chère"_s, u"chers"_s, u"chères"_s,
-        u"mon"_s, u"ma"_s, u"mes"_s, u"my"_s, u"dear"_s, u"professor"_s, u"prof"_s, u"prof."_s };
-    QSet<QString> connectors { u"and"_s, u"et"_s, u"&"_s };
-    QSet<QString> possessives { u"my"_s, u"mon"_s, u"ma"_s, u"mes"_s };
-    QSet<QString> nouns { u"dear"_s, u"dears"_s, u"friend"_s, u"friends"_s, u"love"_s, u"darling"_s, u"colleague"_s,
-        u"colleagues"_s, u"collègue"_s, u"collègues"_s, u"ami"_s, u"amie"_s, u"amis"_s, u"amies"_s, u"amour"_s,
-        u"chéri"_s, u"chérie"_s, u"lord"_s, u"lady"_s, u"boss"_s, u"man"_s, u"girl"_s, u"guy"_s, u"buddy"_s,
-        u"pal"_s, u"fellow"_s, u"fellows"_s };
+    QSet<QString> groupWords{u"team"_s,    u"all"_s,      u"everyone"_s, u"everybody"_s, u"there"_s,  u"folks"_s,
+                             u"guys"_s,    u"y'all"_s,    u"both"_s,     u"again"_s,     u"gang"_s,   u"crew"_s,
+                             u"friends"_s, u"people"_s,   u"you"_s,      u"tous"_s,      u"toutes"_s, u"tout"_s,
+                             u"le"_s,      u"monde"_s,    u"la"_s,       u"les"_s,       u"gars"_s,   u"amis"_s,
+                             u"amies"_s,   u"l'équipe"_s, u"l'equipe"_s, u"équipe"_s,    u"à"_s,      u"a"_s,
+                             u"and"_s,     u"et"_s,       u"&"_s};
+    QSet<QString> honorifics{u"madame"_s,    u"monsieur"_s, u"mademoiselle"_s, u"mme"_s,   u"mlle"_s,  u"m."_s,
+                             u"mr"_s,        u"mr."_s,      u"mrs"_s,          u"mrs."_s,  u"ms"_s,    u"ms."_s,
+                             u"dr"_s,        u"dr."_s,      u"sir"_s,          u"madam"_s, u"ma'am"_s, u"miss"_s,
+                             u"docteur"_s,   u"docteure"_s, u"maître"_s,       u"cher"_s,  u"chère"_s, u"chers"_s,
+                             u"chères"_s,    u"mon"_s,      u"ma"_s,           u"mes"_s,   u"my"_s,    u"dear"_s,
+                             u"professor"_s, u"prof"_s,     u"prof."_s};
+    QSet<QString> connectors{u"and"_s, u"et"_s, u"&"_s};
+    QSet<QString> possessives{u"my"_s, u"mon"_s, u"ma"_s, u"mes"_s};
+    QSet<QString> nouns{u"dear"_s,      u"dears"_s,      u"friend"_s,   u"friends"_s,   u"love"_s,   u"darling"_s,
+                        u"colleague"_s, u"colleagues"_s, u"collègue"_s, u"collègues"_s, u"ami"_s,    u"amie"_s,
+                        u"amis"_s,      u"amies"_s,      u"amour"_s,    u"chéri"_s,     u"chérie"_s, u"lord"_s,
+                        u"lady"_s,      u"boss"_s,       u"man"_s,      u"girl"_s,      u"guy"_s,    u"buddy"_s,
+                        u"pal"_s,       u"fellow"_s,     u"fellows"_s};
     QStringList hanTerms = [] {
-        QStringList list { u"亲爱的"_s, u"親愛的"_s, u"尊敬的"_s, u"各位"_s, u"大家"_s, u"领导"_s, u"領導"_s, u"同事"_s,
-            u"同仁"_s, u"老师"_s, u"老師"_s, u"同学"_s, u"同學"_s, u"朋友"_s, u"团队"_s, u"團隊"_s, u"全体"_s,
-            u"全體"_s, u"伙伴"_s, u"夥伴"_s, u"先生"_s, u"女士"_s, u"小姐"_s, u"经理"_s, u"經理"_s, u"老板"_s,
-            u"老闆"_s, u"客户"_s, u"客戶"_s, u"家人"_s, u"们"_s, u"們"_s, u"和"_s, u"与"_s, u"與"_s, u"及"_s,
-            u"、"_s };
-        std::stable_sort(list.begin(), list.end(), [](const QString& a, const QString& b) { return a.size() > b.size(); });
+        QStringList list{u"亲爱的"_s, u"親愛的"_s, u"尊敬的"_s, u"各位"_s, u"大家"_s, u"领导"_s, u"領導"_s, u"同事"_s,
+                         u"同仁"_s,   u"老师"_s,   u"老師"_s,   u"同学"_s, u"同學"_s, u"朋友"_s, u"团队"_s, u"團隊"_s,
+                         u"全体"_s,   u"全體"_s,   u"伙伴"_s,   u"夥伴"_s, u"先生"_s, u"女士"_s, u"小姐"_s, u"经理"_s,
+                         u"經理"_s,   u"老板"_s,   u"老闆"_s,   u"客户"_s, u"客戶"_s, u"家人"_s, u"们"_s,   u"們"_s,
+                         u"和"_s,     u"与"_s,     u"與"_s,     u"及"_s,   u"、"_s};
+        std::stable_sort(list.begin(), list.end(),
+                         [](const QString& a, const QString& b) { return a.size() > b.size(); });
         return list;
     }();
     QString hanNonName = u"了的是吗嗎呢吧啊呀么麼不没沒很太"_s;
     QString hanContinuations = u"像看久几幾多好棒美帅帥厉厲奇坏壞笨傻烦煩吵慢快辛"_s;
-    QSet<QString> articles { u"la"_s, u"le"_s, u"les"_s, u"the"_s };
+    QSet<QString> articles{u"la"_s, u"le"_s, u"les"_s, u"the"_s};
 };
 
 const AddressWords& words()
@@ -48,7 +54,8 @@ const AddressWords& words()
 
 const Regex& greetingWord()
 {
-    static const Regex r(uR"((?:(?:hi|hey|hello|dear|good\s+(?:morning|afternoon|evening)|bonjour|salut|coucou)\b(?![\-'’])|你好|您好))"_s,
+    static const Regex r(
+        uR"((?:(?:hi|hey|hello|dear|good\s+(?:morning|afternoon|evening)|bonjour|salut|coucou)\b(?![\-'’])|你好|您好))"_s,
         Regex::Option::CaseInsensitive);
     return r;
 }
@@ -138,7 +145,10 @@ const Regex& closingSentence()
     return r;
 }
 
-bool isClosingSentence(const QString& sentence) { return closingSentence().contains(sentence); }
+bool isClosingSentence(const QString& sentence)
+{
+    return closingSentence().contains(sentence);
+}
 
 bool isAddress(const QString& addressee)
 {
@@ -196,7 +206,8 @@ bool isAddress(const QString& addressee)
         if (word.startsWith(u'@') && word.size() >= 2)
             continue;
         if (!containsIdeographic(word)) {
-            if (!isUpperCase(first) || word == u"I"_s || word.startsWith(u"I'"_s) || !allLettersHyphensApostrophes(word, true))
+            if (!isUpperCase(first) || word == u"I"_s || word.startsWith(u"I'"_s)
+                || !allLettersHyphensApostrophes(word, true))
                 return false;
             continue;
         }

@@ -18,7 +18,7 @@ std::pair<qsizetype, qsizetype> trimmedRange(const QString& text, qsizetype from
         ++b;
     while (e > b && text.at(e - 1).isSpace())
         --e;
-    return { b, e - b };
+    return {b, e - b};
 }
 }
 
@@ -26,7 +26,7 @@ namespace LayoutStructure {
 
 std::vector<Span> spans(const QString& text, std::optional<std::pair<qsizetype, qsizetype>> range)
 {
-    const auto [from, length] = range.value_or(std::pair<qsizetype, qsizetype> { 0, text.size() });
+    const auto [from, length] = range.value_or(std::pair<qsizetype, qsizetype>{0, text.size()});
     const qsizetype end = from + length;
     std::vector<Span> out;
     qsizetype cursor = from;
@@ -36,7 +36,7 @@ std::vector<Span> spans(const QString& text, std::optional<std::pair<qsizetype, 
             return {};
         const auto [start, size] = trimmedRange(text, found, sentence.size());
         if (size > 0)
-            out.push_back({ start, size, text.mid(start, size) });
+            out.push_back({start, size, text.mid(start, size)});
         cursor = found + sentence.size();
     }
     return out;
@@ -58,7 +58,7 @@ std::optional<Letter> parseLetter(const std::vector<Span>& spans, const QString&
     letter.greeting = LayoutChars::trimmedBlanks(QStringView(first.text).left(*g)).toString();
     const auto [restStart, restLength] = trimmedRange(source, first.start + *g, first.length - *g);
     if (restLength > 0)
-        letter.body.push_back({ restStart, restLength, source.mid(restStart, restLength) });
+        letter.body.push_back({restStart, restLength, source.mid(restStart, restLength)});
     for (std::size_t i = 1; i + 1 < spans.size(); ++i)
         letter.body.push_back(spans[i]);
     if (letter.body.empty())

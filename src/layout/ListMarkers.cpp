@@ -104,7 +104,7 @@ bool isCommandArgument(const QString& token)
         return false;
     if (flagArgument().contains(bare))
         return true;
-    for (const QString& prefix : { u"./"_s, u"../"_s, u"~/"_s, u"/"_s }) {
+    for (const QString& prefix : {u"./"_s, u"../"_s, u"~/"_s, u"/"_s}) {
         if (bare.startsWith(prefix))
             return true;
     }
@@ -174,7 +174,7 @@ std::vector<WordToken> wordTokens(const QString& text)
 {
     std::vector<WordToken> out;
     for (const auto& m : tokenPattern().allMatches(text))
-        out.push_back({ text.mid(m.range.start, m.range.length), m.range.start, m.range.length });
+        out.push_back({text.mid(m.range.start, m.range.length), m.range.start, m.range.length});
     return out;
 }
 }

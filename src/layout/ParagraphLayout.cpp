@@ -11,14 +11,27 @@ using namespace Qt::Literals::StringLiterals;
 using namespace LayoutChars;
 
 namespace {
-bool isLatinTerminator(QChar c) { return c == u'.' || c == u'!' || c == u'?'; }
-bool isCjkTerminator(QChar c) { return c == u'。' || c == u'！' || c == u'？'; }
-bool isBlank(QChar c) { return c == u' ' || c == u'\t'; }
-bool isOpening(QChar c) { return c == u'“' || c == u'‘' || c == u'('; }
+bool isLatinTerminator(QChar c)
+{
+    return c == u'.' || c == u'!' || c == u'?';
+}
+bool isCjkTerminator(QChar c)
+{
+    return c == u'。' || c == u'！' || c == u'？';
+}
+bool isBlank(QChar c)
+{
+    return c == u' ' || c == u'\t';
+}
+bool isOpening(QChar c)
+{
+    return c == u'“' || c == u'‘' || c == u'(';
+}
 
 const Regex& spokenBreak()
 {
-    static const Regex r(uR"((?i)\n|\b(?:new|next) (?:paragraph|line)\b|下一段|新段落|另起一段|换行|換行|nouveau paragraphe|à la ligne)"_s);
+    static const Regex r(
+        uR"((?i)\n|\b(?:new|next) (?:paragraph|line)\b|下一段|新段落|另起一段|换行|換行|nouveau paragraphe|à la ligne)"_s);
     return r;
 }
 
@@ -68,7 +81,15 @@ namespace ParagraphLayout {
 bool isCloser(QChar c)
 {
     switch (c.unicode()) {
-    case u'"': case u'\'': case u'”': case u'’': case u')': case u'）': case u'」': case u'』': case u']':
+    case u'"':
+    case u'\'':
+    case u'”':
+    case u'’':
+    case u')':
+    case u'）':
+    case u'」':
+    case u'』':
+    case u']':
         return true;
     default:
         return false;
@@ -216,7 +237,10 @@ bool startsWithRequest(const QString& sentence)
     return false;
 }
 
-bool hasSpokenBreak(const QString& transcript) { return spokenBreak().contains(transcript); }
+bool hasSpokenBreak(const QString& transcript)
+{
+    return spokenBreak().contains(transcript);
+}
 
 QString separatingListIntro(const QString& text)
 {

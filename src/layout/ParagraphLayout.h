@@ -31,7 +31,7 @@ QString separatingListIntro(const QString& text);
 
 // The paragraph pass: changes only line breaks and the blanks next to them.
 QString apply(const QString& text, bool prose = false, const std::optional<QString>& transcript = std::nullopt,
-    bool rejoinFragments = true);
+              bool rejoinFragments = true);
 std::optional<QString> joinedShortMessage(const QString& text, const std::optional<QString>& transcript);
 QString rejoinedFragments(const QString& text, const QString& transcript);
 QString splitLongParagraphs(const QString& text);

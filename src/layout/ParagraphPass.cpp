@@ -27,7 +27,13 @@ bool hasLineBreak(const QString& text)
 {
     for (const QChar c : text) {
         switch (c.unicode()) {
-        case u'\n': case u'\r': case 0x0B: case 0x0C: case 0x85: case 0x2028: case 0x2029:
+        case u'\n':
+        case u'\r':
+        case 0x0B:
+        case 0x0C:
+        case 0x85:
+        case 0x2028:
+        case 0x2029:
             return true;
         default:
             break;
@@ -36,7 +42,10 @@ bool hasLineBreak(const QString& text)
     return false;
 }
 
-bool isClosingLine(const QString& line) { return LayoutServices::shared().isClosing(line); }
+bool isClosingLine(const QString& line)
+{
+    return LayoutServices::shared().isClosing(line);
+}
 
 bool endsSentence(QStringView line)
 {
@@ -125,10 +134,10 @@ QString splitLongParagraphs(const QString& text)
         return text;
     for (qsizetype i = 0; i < lines.size(); ++i) {
         const QStringList& sentences = lineSentences[i];
-        if (sentences.size() <= maximumParagraphSentences || listItem().contains(lines[i]) || greeting().contains(lines[i])
-            || isClosingLine(lines[i]))
+        if (sentences.size() <= maximumParagraphSentences || listItem().contains(lines[i])
+            || greeting().contains(lines[i]) || isClosingLine(lines[i]))
             continue;
-        QList<QStringList> work { sentences };
+        QList<QStringList> work{sentences};
         QList<QStringList> result;
         while (!work.isEmpty()) {
             QStringList group = work.takeFirst();
@@ -199,7 +208,8 @@ std::optional<QString> joinedShortMessage(const QString& text, const std::option
             for (std::size_t p = 1; p < firsts.size() && everyBoundaryShifts; ++p) {
                 const qsizetype at = firsts[p];
                 const auto marker = at < all.size() ? LayoutIntent::strongTopicShiftMarker(all[at]) : std::nullopt;
-                everyBoundaryShifts = marker && LayoutIntent::opensTopicShiftTail(all, at) && qualifying.contains(*marker);
+                everyBoundaryShifts
+                    = marker && LayoutIntent::opensTopicShiftTail(all, at) && qualifying.contains(*marker);
             }
             if (everyBoundaryShifts)
                 return std::nullopt;
@@ -229,8 +239,8 @@ QString rejoinedFragments(const QString& text, const QString& transcript)
         qsizetype j = i + 1;
         while (j < lines.size() && blank(j))
             ++j;
-        const bool shape = j < lines.size() && j > i + 1 && (i == 0 || blank(i - 1))
-            && (j == lines.size() - 1 || blank(j + 1));
+        const bool shape
+            = j < lines.size() && j > i + 1 && (i == 0 || blank(i - 1)) && (j == lines.size() - 1 || blank(j + 1));
         if (!shape) {
             ++i;
             continue;
@@ -238,11 +248,11 @@ QString rejoinedFragments(const QString& text, const QString& transcript)
         const QString first = trimmedBlanks(lines[i]).toString();
         const QString second = trimmedBlanks(lines[j]).toString();
         const char32_t end = first.isEmpty() ? 0 : first.at(first.size() - 1).unicode();
-        const bool midSentence = !first.isEmpty()
-            && (first.at(first.size() - 1).isLetterOrNumber() || end == u',' || end == u'，');
-        const bool ok = midSentence && !listItem().contains(first) && !greeting().contains(first) && !isClosingLine(first)
-            && !second.isEmpty() && isLowerCaseLetter(codePointAt(second, 0)) && !listItem().contains(second)
-            && says(transcript, first, second);
+        const bool midSentence
+            = !first.isEmpty() && (first.at(first.size() - 1).isLetterOrNumber() || end == u',' || end == u'，');
+        const bool ok = midSentence && !listItem().contains(first) && !greeting().contains(first)
+            && !isClosingLine(first) && !second.isEmpty() && isLowerCaseLetter(codePointAt(second, 0))
+            && !listItem().contains(second) && says(transcript, first, second);
         if (!ok) {
             ++i;
             continue;

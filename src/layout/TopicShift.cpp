@@ -13,8 +13,9 @@ namespace LayoutIntent {
 
 const QStringList& strongTopicShifts()
 {
-    static const QStringList markers { u"another thing"_s, u"the other thing"_s, u"one more thing"_s, u"by the way"_s,
-        u"separately"_s, u"autre chose"_s, u"par ailleurs"_s, u"en passant"_s, u"另外"_s };
+    static const QStringList markers{u"another thing"_s, u"the other thing"_s, u"one more thing"_s,
+                                     u"by the way"_s,    u"separately"_s,      u"autre chose"_s,
+                                     u"par ailleurs"_s,  u"en passant"_s,      u"另外"_s};
     return markers;
 }
 
@@ -24,7 +25,7 @@ std::optional<QString> strongTopicShiftMarker(const QString& sentence)
     // with is in the sentence itself: most sentences are settled here.
     const auto& markers = strongTopicShifts();
     if (std::none_of(markers.begin(), markers.end(),
-            [&](const QString& m) { return sentence.contains(m, Qt::CaseInsensitive); }))
+                     [&](const QString& m) { return sentence.contains(m, Qt::CaseInsensitive); }))
         return std::nullopt;
     const QString form = classified(sentence);
     for (const QString& marker : strongTopicShifts()) {
@@ -36,7 +37,10 @@ std::optional<QString> strongTopicShiftMarker(const QString& sentence)
     return std::nullopt;
 }
 
-bool opensWithStrongTopicShift(const QString& sentence) { return strongTopicShiftMarker(sentence).has_value(); }
+bool opensWithStrongTopicShift(const QString& sentence)
+{
+    return strongTopicShiftMarker(sentence).has_value();
+}
 
 bool opensTopicShiftTail(const QStringList& sentences, qsizetype at)
 {

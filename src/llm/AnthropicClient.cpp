@@ -25,14 +25,14 @@ QString utf8OrEmpty(const QByteArray& bytes)
 
 QList<HttpRequest::Header> headersFor(const QString& apiKey)
 {
-    QList<HttpRequest::Header> headers { { QByteArrayLiteral("anthropic-version"), QByteArrayLiteral("2023-06-01") } };
+    QList<HttpRequest::Header> headers{{QByteArrayLiteral("anthropic-version"), QByteArrayLiteral("2023-06-01")}};
     // Read on every request: the token may change while the app runs.
     const QString token = qEnvironmentVariable("ANTHROPIC_AUTH_TOKEN");
     if (!token.isEmpty() && token == apiKey) {
-        headers.append({ QByteArrayLiteral("Authorization"), "Bearer " + apiKey.toUtf8() });
-        headers.append({ QByteArrayLiteral("anthropic-beta"), QByteArrayLiteral("oauth-2025-04-20") });
+        headers.append({QByteArrayLiteral("Authorization"), "Bearer " + apiKey.toUtf8()});
+        headers.append({QByteArrayLiteral("anthropic-beta"), QByteArrayLiteral("oauth-2025-04-20")});
     } else {
-        headers.append({ QByteArrayLiteral("x-api-key"), apiKey.toUtf8() });
+        headers.append({QByteArrayLiteral("x-api-key"), apiKey.toUtf8()});
     }
     return headers;
 }
@@ -96,19 +96,21 @@ bool AnthropicClient::isSpecialFamily(const QString& model)
 }
 
 QJsonObject AnthropicClient::requestBody(const QString& model, const QString& system, const QString& user,
-    int maxTokens, std::optional<double> temperature)
+                                         int maxTokens, std::optional<double> temperature)
 {
-    QJsonObject body {
-        { QStringLiteral("model"), model },
-        { QStringLiteral("max_tokens"), maxTokens },
-        { QStringLiteral("system"),
-            QJsonArray { QJsonObject { { QStringLiteral("type"), QStringLiteral("text") }, { QStringLiteral("text"), system },
-                { QStringLiteral("cache_control"), QJsonObject { { QStringLiteral("type"), QStringLiteral("ephemeral") } } } } } },
-        { QStringLiteral("messages"),
-            QJsonArray { QJsonObject { { QStringLiteral("role"), QStringLiteral("user") }, { QStringLiteral("content"), user } } } },
+    QJsonObject body{
+        {QStringLiteral("model"), model},
+        {QStringLiteral("max_tokens"), maxTokens},
+        {QStringLiteral("system"),
+         QJsonArray{QJsonObject{
+             {QStringLiteral("type"), QStringLiteral("text")},
+             {QStringLiteral("text"), system},
+             {QStringLiteral("cache_control"), QJsonObject{{QStringLiteral("type"), QStringLiteral("ephemeral")}}}}}},
+        {QStringLiteral("messages"),
+         QJsonArray{QJsonObject{{QStringLiteral("role"), QStringLiteral("user")}, {QStringLiteral("content"), user}}}},
     };
     if (isSpecialFamily(model))
-        body.insert(QStringLiteral("thinking"), QJsonObject { { QStringLiteral("type"), QStringLiteral("disabled") } });
+        body.insert(QStringLiteral("thinking"), QJsonObject{{QStringLiteral("type"), QStringLiteral("disabled")}});
     if (temperature)
         body.insert(QStringLiteral("temperature"), *temperature);
     return body;
@@ -131,7 +133,7 @@ QCoro::Task<QString> AnthropicClient::completeVerifier(LLMRequest request, bool,
 }
 
 QCoro::Task<QString> AnthropicClient::send(LLMRequest request, std::optional<double> temperature,
-    LLMCallContext context) const
+                                           LLMCallContext context) const
 {
     const AnthropicClient self = *this;
     Clock& clock = *self.m_clock;
@@ -140,7 +142,7 @@ QCoro::Task<QString> AnthropicClient::send(LLMRequest request, std::optional<dou
     try {
         const QUrl url = APIEndpoint::url(self.m_baseURL, QStringLiteral("/v1/messages"));
         QJsonObject body = requestBody(self.m_model, request.system, request.user, request.maxTokens, temperature);
-        Clock::Duration attemptStart {};
+        Clock::Duration attemptStart{};
         auto attempt = [&]() -> QCoro::Task<HttpReply> {
             attemptStart = clock.uptime();
             // One budget for the call: a retry gets what is left of it.
@@ -167,7 +169,8 @@ QCoro::Task<QString> AnthropicClient::send(LLMRequest request, std::optional<dou
         }
         const auto document = QJsonDocument::fromJson(reply.body);
         const std::optional<QJsonObject> parsed = document.isObject() ? std::optional(document.object()) : std::nullopt;
-        context.log(clock, QStringLiteral("anthropic"), self.m_model, status, attemptStart, parsed, std::nullopt, std::nullopt);
+        context.log(clock, QStringLiteral("anthropic"), self.m_model, status, attemptStart, parsed, std::nullopt,
+                    std::nullopt);
         co_return textOf(reply, parsed, status);
     } catch (...) {
         failure = std::current_exception();

@@ -24,12 +24,12 @@ public:
     QCoro::Task<QString> completeDeterministic(LLMRequest request, LLMCallContext context = {}) const override;
     // Exactly the deterministic call: this provider's answers are never streamed.
     QCoro::Task<QString> completeVerifier(LLMRequest request, bool allowStreaming,
-        LLMCallContext context = {}) const override;
+                                          LLMCallContext context = {}) const override;
 
     // Families that take no temperature and get thinking switched off.
     static bool isSpecialFamily(const QString& model);
     static QJsonObject requestBody(const QString& model, const QString& system, const QString& user, int maxTokens,
-        std::optional<double> temperature);
+                                   std::optional<double> temperature);
 
 private:
     QCoro::Task<QString> send(LLMRequest request, std::optional<double> temperature, LLMCallContext context) const;

@@ -44,10 +44,12 @@ QJsonObject logMetadata(const QJsonObject& reply)
     if (usageValue.isObject()) {
         const QJsonObject usage = usageValue.toObject();
         const auto details = usage.value(QLatin1String("input_tokens_details"));
-        metadata.insert(QStringLiteral("usage"),
-            QJsonObject { { QStringLiteral("prompt_tokens"), usage.value(QLatin1String("input_tokens")).toInteger(0) },
-                { QStringLiteral("completion_tokens"), usage.value(QLatin1String("output_tokens")).toInteger(0) },
-                { QStringLiteral("prompt_tokens_details"), details.isUndefined() ? QJsonValue(QJsonObject()) : details } });
+        metadata.insert(
+            QStringLiteral("usage"),
+            QJsonObject{{QStringLiteral("prompt_tokens"), usage.value(QLatin1String("input_tokens")).toInteger(0)},
+                        {QStringLiteral("completion_tokens"), usage.value(QLatin1String("output_tokens")).toInteger(0)},
+                        {QStringLiteral("prompt_tokens_details"),
+                         details.isUndefined() ? QJsonValue(QJsonObject()) : details}});
     }
     return metadata;
 }
@@ -56,18 +58,18 @@ QJsonObject logMetadata(const QJsonObject& reply)
 
 const QStringList& ExperimentalResponsesClient::models()
 {
-    static const QStringList list { QStringLiteral("gpt-6-sol"), QStringLiteral("gpt-5.6-sol") };
+    static const QStringList list{QStringLiteral("gpt-6-sol"), QStringLiteral("gpt-5.6-sol")};
     return list;
 }
 
 const QStringList& ExperimentalResponsesClient::tiers()
 {
-    static const QStringList list { QStringLiteral("fast"), QStringLiteral("ultrafast") };
+    static const QStringList list{QStringLiteral("fast"), QStringLiteral("ultrafast")};
     return list;
 }
 
 ExperimentalResponsesClient::ExperimentalResponsesClient(QString apiKey, QString model, QString tier,
-    std::shared_ptr<HttpTransport> session)
+                                                         std::shared_ptr<HttpTransport> session)
     : m_apiKey(std::move(apiKey))
     , m_model(std::move(model))
     , m_tier(std::move(tier))
@@ -92,24 +94,25 @@ ExperimentalResponsesClient ExperimentalResponsesClient::withEndpoint(const QUrl
 }
 
 QJsonObject ExperimentalResponsesClient::body(const QString& model, const QString& tier, const QString& system,
-    const QString& user, int maxTokens)
+                                              const QString& user, int maxTokens)
 {
     if (!models().contains(model) || !tiers().contains(tier) || maxTokens < 1 || maxTokens > maxOutputTokens)
         throw LLMError::badResponse(QStringLiteral("Invalid experimental model or tier"));
     return {
-        { QStringLiteral("model"), model },
-        { QStringLiteral("service_tier"), tier },
-        { QStringLiteral("reasoning"), QJsonObject { { QStringLiteral("effort"), QStringLiteral("none") } } },
-        { QStringLiteral("store"), false },
-        { QStringLiteral("max_output_tokens"), maxTokens },
-        { QStringLiteral("input"),
-            QJsonArray { QJsonObject { { QStringLiteral("role"), QStringLiteral("system") }, { QStringLiteral("content"), system } },
-                QJsonObject { { QStringLiteral("role"), QStringLiteral("user") }, { QStringLiteral("content"), user } } } },
+        {QStringLiteral("model"), model},
+        {QStringLiteral("service_tier"), tier},
+        {QStringLiteral("reasoning"), QJsonObject{{QStringLiteral("effort"), QStringLiteral("none")}}},
+        {QStringLiteral("store"), false},
+        {QStringLiteral("max_output_tokens"), maxTokens},
+        {QStringLiteral("input"),
+         QJsonArray{
+             QJsonObject{{QStringLiteral("role"), QStringLiteral("system")}, {QStringLiteral("content"), system}},
+             QJsonObject{{QStringLiteral("role"), QStringLiteral("user")}, {QStringLiteral("content"), user}}}},
     };
 }
 
 QString ExperimentalResponsesClient::text(const QJsonObject& reply, const QString& requestedTier,
-    const std::optional<QString>& requestedModel)
+                                          const std::optional<QString>& requestedModel)
 {
     if (requestedModel) {
         const auto served = reply.value(QLatin1String("model"));
@@ -165,8 +168,9 @@ QCoro::Task<QString> ExperimentalResponsesClient::complete(LLMRequest request, L
     Clock& clock = *self.m_clock;
     // An invalid model, tier or limit fails before anything is sent or logged.
     const QJsonObject requestBody = body(self.m_model, self.m_tier, request.system, request.user, request.maxTokens);
-    const auto http = jsonRequest(self.m_endpoint,
-        { { QByteArrayLiteral("Authorization"), "Bearer " + self.m_apiKey.toUtf8() } }, requestBody, request.timeout);
+    const auto http
+        = jsonRequest(self.m_endpoint, {{QByteArrayLiteral("Authorization"), "Bearer " + self.m_apiKey.toUtf8()}},
+                      requestBody, request.timeout);
     const auto started = clock.uptime();
     std::exception_ptr failure;
     try {
@@ -177,7 +181,7 @@ QCoro::Task<QString> ExperimentalResponsesClient::complete(LLMRequest request, L
         const auto document = QJsonDocument::fromJson(reply.body);
         const std::optional<QJsonObject> parsed = document.isObject() ? std::optional(document.object()) : std::nullopt;
         context.log(clock, QStringLiteral("openai"), self.m_model, status, started,
-            parsed ? logMetadata(*parsed) : QJsonObject(), std::nullopt, std::nullopt);
+                    parsed ? logMetadata(*parsed) : QJsonObject(), std::nullopt, std::nullopt);
         if (status < 200 || status > 299)
             throw LLMError::http(status, QStringLiteral("Experimental request rejected"));
         if (!parsed)
@@ -188,7 +192,8 @@ QCoro::Task<QString> ExperimentalResponsesClient::complete(LLMRequest request, L
             : QStringLiteral("unknown");
         if (context.metadataCapture)
             context.metadataCapture(QStringLiteral("Experiment requested_model=") + self.m_model
-                + QStringLiteral(" returned_model=") + served + QStringLiteral(" requested_tier=") + self.m_tier);
+                                    + QStringLiteral(" returned_model=") + served + QStringLiteral(" requested_tier=")
+                                    + self.m_tier);
         co_return text(*parsed, self.m_tier, self.m_model);
     } catch (...) {
         failure = std::current_exception();

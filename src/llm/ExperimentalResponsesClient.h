@@ -23,7 +23,7 @@ public:
     static inline const QString publicEndpoint = QStringLiteral("https://api.openai.com/v1/responses");
 
     ExperimentalResponsesClient(QString apiKey, QString model, QString tier,
-        std::shared_ptr<HttpTransport> session = nullptr);
+                                std::shared_ptr<HttpTransport> session = nullptr);
 
     ExperimentalResponsesClient withClock(Clock& clock) const;
     // Another address for the same protocol (tests' loopback provider).
@@ -34,10 +34,10 @@ public:
     QCoro::Task<QString> complete(LLMRequest request, LLMCallContext context = {}) const override;
 
     static QJsonObject body(const QString& model, const QString& tier, const QString& system, const QString& user,
-        int maxTokens);
+                            int maxTokens);
     // The one text of a reply, or the first check it fails.
     static QString text(const QJsonObject& reply, const QString& requestedTier,
-        const std::optional<QString>& requestedModel);
+                        const std::optional<QString>& requestedModel);
 
 private:
     QString m_apiKey;

@@ -28,9 +28,9 @@
 namespace HedgedRequest {
 
 // The usual delays: full rewrites and repairs, light cleanups, verifier calls.
-inline constexpr std::chrono::duration<double> rewriteDelay { 1.8 };
-inline constexpr std::chrono::duration<double> lightDelay { 1.5 };
-inline constexpr std::chrono::duration<double> verifierDelay { 1.2 };
+inline constexpr std::chrono::duration<double> rewriteDelay{1.8};
+inline constexpr std::chrono::duration<double> lightDelay{1.5};
+inline constexpr std::chrono::duration<double> verifierDelay{1.2};
 
 enum class Winner { original, duplicate };
 
@@ -96,7 +96,8 @@ struct Run {
     }
     void logWinner(Winner w)
     {
-        PipelineLog::info(QStringLiteral("LLM hedge ") + label + QStringLiteral(": hedged: winner=") + rawValue(w)
+        PipelineLog::info(
+            QStringLiteral("LLM hedge ") + label + QStringLiteral(": hedged: winner=") + rawValue(w)
             + QStringLiteral(" after ")
             + QString::number(std::chrono::duration_cast<std::chrono::milliseconds>(clock.uptime() - start).count())
             + QStringLiteral(" ms"));
@@ -150,9 +151,9 @@ QCoro::Task<void> runTimer(F& operation, std::chrono::duration<double> after, LL
     ++run.running;
     run.duplicateStarted = true;
     PipelineLog::info(QStringLiteral("LLM hedge ") + run.label + QStringLiteral(": no answer after ")
-        + QString::number(wholeMs(after)) + QStringLiteral(" ms, sent a duplicate"));
-    auto duplicateContext = context.withLabel(run.label + QStringLiteral(" (hedge)"))
-                                .withCancellation(run.copies[1].token());
+                      + QString::number(wholeMs(after)) + QStringLiteral(" ms, sent a duplicate"));
+    auto duplicateContext
+        = context.withLabel(run.label + QStringLiteral(" (hedge)")).withCancellation(run.copies[1].token());
     run.duplicate.emplace(runCopy<T>(operation, std::move(duplicateContext), true, run));
 }
 
@@ -160,15 +161,15 @@ QCoro::Task<void> runTimer(F& operation, std::chrono::duration<double> after, LL
 
 template <typename F, typename T = typename std::invoke_result_t<F&, LLMCallContext>::value_type>
 QCoro::Task<Result<T>> run(Clock& clock, std::optional<std::chrono::duration<double>> after, LLMCallContext context,
-    F operation)
+                           F operation)
 {
     if (!after || !(after->count() > 0)) {
         auto only = operation(context);
         T value = co_await only;
-        co_return Result<T> { std::move(value), std::nullopt };
+        co_return Result<T>{std::move(value), std::nullopt};
     }
 
-    detail::Run<T> run { clock, context.labelOrDefault(), clock.uptime(), 1, false, false, {}, {}, {}, {}, {}, {}, {} };
+    detail::Run<T> run{clock, context.labelOrDefault(), clock.uptime(), 1, false, false, {}, {}, {}, {}, {}, {}, {}};
     run.copies[0] = CancellationSource(context.cancellation);
     run.copies[1] = CancellationSource(context.cancellation);
     run.timer = CancellationSource(context.cancellation);
@@ -182,7 +183,7 @@ QCoro::Task<Result<T>> run(Clock& clock, std::optional<std::chrono::duration<dou
     if (run.duplicate)
         co_await *run.duplicate;
     if (run.value)
-        co_return Result<T> { std::move(*run.value), run.winner };
+        co_return Result<T>{std::move(*run.value), run.winner};
     std::rethrow_exception(run.error ? run.error : std::make_exception_ptr(CancellationError()));
 }
 

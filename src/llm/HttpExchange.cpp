@@ -5,8 +5,8 @@
 
 namespace HttpExchange {
 
-QCoro::Task<HttpResponseHead> readStreamed(Clock& clock, std::shared_ptr<HttpTransport> transport,
-    HttpRequest request, HttpTransport::BodyReader reader, CancellationToken token)
+QCoro::Task<HttpResponseHead> readStreamed(Clock& clock, std::shared_ptr<HttpTransport> transport, HttpRequest request,
+                                           HttpTransport::BodyReader reader, CancellationToken token)
 {
     const auto deadline = request.timeout;
     auto operation = [transport, request = std::move(request), reader = std::move(reader)](CancellationToken inner) {
@@ -17,7 +17,7 @@ QCoro::Task<HttpResponseHead> readStreamed(Clock& clock, std::shared_ptr<HttpTra
 }
 
 QCoro::Task<HttpReply> readWhole(Clock& clock, std::shared_ptr<HttpTransport> transport, HttpRequest request,
-    CancellationToken token)
+                                 CancellationToken token)
 {
     auto body = std::make_shared<QByteArray>();
     auto reader = [body](const HttpResponseHead&, QByteArrayView piece) {
@@ -27,7 +27,8 @@ QCoro::Task<HttpReply> readWhole(Clock& clock, std::shared_ptr<HttpTransport> tr
         return false;
     };
     HttpReply reply;
-    auto read = readStreamed(clock, std::move(transport), std::move(request), HttpTransport::BodyReader(std::move(reader)), token);
+    auto read = readStreamed(clock, std::move(transport), std::move(request),
+                             HttpTransport::BodyReader(std::move(reader)), token);
     reply.head = co_await read;
     reply.body = *body;
     co_return reply;

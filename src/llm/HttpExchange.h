@@ -22,10 +22,10 @@ inline constexpr qsizetype maxPlainBodyBytes = 4 * 1024 * 1024;
 // LLMError::badResponse). Ends with LLMTransportError::timedOut when the
 // request's time-out passes first.
 QCoro::Task<HttpReply> readWhole(Clock& clock, std::shared_ptr<HttpTransport> transport, HttpRequest request,
-    CancellationToken token);
+                                 CancellationToken token);
 
 // Feeds the body to `reader` under the same deadline.
-QCoro::Task<HttpResponseHead> readStreamed(Clock& clock, std::shared_ptr<HttpTransport> transport,
-    HttpRequest request, HttpTransport::BodyReader reader, CancellationToken token);
+QCoro::Task<HttpResponseHead> readStreamed(Clock& clock, std::shared_ptr<HttpTransport> transport, HttpRequest request,
+                                           HttpTransport::BodyReader reader, CancellationToken token);
 
 }

@@ -16,5 +16,5 @@ void HttpRequest::setHeader(const QByteArray& name, const QByteArray& value)
             return;
         }
     }
-    headers.append({ name, value });
+    headers.append({name, value});
 }

@@ -16,7 +16,7 @@ struct HttpRequest {
     QByteArray body;
     // The request's own time-out. The transport also bounds inactivity with it
     // in real time; the call's hard deadline is the client's (on its clock).
-    std::chrono::duration<double> timeout { 60 };
+    std::chrono::duration<double> timeout{60};
 
     // The value of the header, compared without case; empty when absent.
     QByteArray header(const QByteArray& name) const;

@@ -47,19 +47,27 @@ bool isTransportFailure(QNetworkReply::NetworkError error)
 LLMTransportError transportError(QNetworkReply::NetworkError error)
 {
     switch (error) {
-    case QNetworkReply::ConnectionRefusedError: return LLMTransportError::cannotConnect();
-    case QNetworkReply::RemoteHostClosedError: return LLMTransportError::connectionLost();
-    case QNetworkReply::HostNotFoundError: return LLMTransportError::cannotFindHost();
+    case QNetworkReply::ConnectionRefusedError:
+        return LLMTransportError::cannotConnect();
+    case QNetworkReply::RemoteHostClosedError:
+        return LLMTransportError::connectionLost();
+    case QNetworkReply::HostNotFoundError:
+        return LLMTransportError::cannotFindHost();
     // Our own aborts are disconnected first, so a cancellation seen here is
     // the inactivity time-out.
     case QNetworkReply::TimeoutError:
-    case QNetworkReply::OperationCanceledError: return LLMTransportError::timedOut();
-    case QNetworkReply::SslHandshakeFailedError: return LLMTransportError::secureConnectionFailed();
+    case QNetworkReply::OperationCanceledError:
+        return LLMTransportError::timedOut();
+    case QNetworkReply::SslHandshakeFailedError:
+        return LLMTransportError::secureConnectionFailed();
     case QNetworkReply::TemporaryNetworkFailureError:
-    case QNetworkReply::NetworkSessionFailedError: return LLMTransportError::notConnected();
+    case QNetworkReply::NetworkSessionFailedError:
+        return LLMTransportError::notConnected();
     case QNetworkReply::InsecureRedirectError:
-    case QNetworkReply::TooManyRedirectsError: return LLMTransportError::redirectRefused();
-    default: return LLMTransportError::other();
+    case QNetworkReply::TooManyRedirectsError:
+        return LLMTransportError::redirectRefused();
+    default:
+        return LLMTransportError::other();
     }
 }
 
@@ -210,11 +218,14 @@ private:
             QObject::disconnect(reply, nullptr, reply, nullptr);
             // Aborted from the event loop, not inside one of the reply's own
             // signals (a reader may end the exchange from readyRead).
-            QMetaObject::invokeMethod(reply, [reply] {
-                if (reply->isRunning())
-                    reply->abort();
-                reply->deleteLater();
-            }, Qt::QueuedConnection);
+            QMetaObject::invokeMethod(
+                reply,
+                [reply] {
+                    if (reply->isRunning())
+                        reply->abort();
+                    reply->deleteLater();
+                },
+                Qt::QueuedConnection);
         }
         m_running.erase(std::remove(m_running.begin(), m_running.end(), exchange), m_running.end());
         if (error)
@@ -248,9 +259,8 @@ HttpSession::HttpSession(std::shared_ptr<SerialQueue> networkThread, int maxPerH
     // The core and its manager must die on the network thread, after the
     // last exchange that holds them.
     auto thread = m_thread;
-    m_core = std::shared_ptr<Core>(new Core(maxPerHost), [thread](Core* core) {
-        thread->async([core] { delete core; });
-    });
+    m_core
+        = std::shared_ptr<Core>(new Core(maxPerHost), [thread](Core* core) { thread->async([core] { delete core; }); });
 }
 
 HttpSession::~HttpSession() = default;
@@ -265,8 +275,7 @@ QCoro::Task<HttpResponseHead> HttpSession::send(HttpRequest request, BodyReader 
     auto core = m_core;
     auto thread = m_thread;
     m_thread->async([core, exchange] { core->enqueue(exchange); });
-    auto registration = token.onCancel([core, exchange, thread] {
-        ThreadHop::post(thread->thread(), [core, exchange] { core->cancel(exchange); });
-    });
+    auto registration = token.onCancel(
+        [core, exchange, thread] { ThreadHop::post(thread->thread(), [core, exchange] { core->cancel(exchange); }); });
     co_return co_await done;
 }

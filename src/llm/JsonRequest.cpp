@@ -3,7 +3,7 @@
 #include <QJsonDocument>
 
 HttpRequest jsonRequest(const QUrl& url, const QList<HttpRequest::Header>& headers, const QJsonObject& body,
-    std::chrono::duration<double> timeout)
+                        std::chrono::duration<double> timeout)
 {
     HttpRequest request;
     request.url = url;

@@ -7,4 +7,4 @@
 #include <QJsonObject>
 
 HttpRequest jsonRequest(const QUrl& url, const QList<HttpRequest::Header>& headers, const QJsonObject& body,
-    std::chrono::duration<double> timeout);
+                        std::chrono::duration<double> timeout);

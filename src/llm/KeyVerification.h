@@ -9,7 +9,7 @@
 
 struct KeyVerification {
     std::optional<QString> acceptedText;
-    std::exception_ptr error;  // set exactly when acceptedText is not
+    std::exception_ptr error; // set exactly when acceptedText is not
 
     bool accepted() const { return acceptedText.has_value(); }
     // The accepted text, or the failure's user text.

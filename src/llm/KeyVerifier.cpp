@@ -78,7 +78,8 @@ QCoro::Task<KeyVerification> verify(QString account, QString key, Settings& sett
                                     std::shared_ptr<HttpTransport> session, Addresses addresses, Clock* clock)
 {
     if (UITestEnvironment::active())
-        co_return failure(LLMError::notConfigured(QStringLiteral("Provider requests are disabled in this UI preview.")));
+        co_return failure(
+            LLMError::notConfigured(QStringLiteral("Provider requests are disabled in this UI preview.")));
     const QString sanitized = Keychain::sanitize(key);
     if (sanitized.isEmpty())
         co_return failure(LLMError::notConfigured(QStringLiteral("No key entered")));
@@ -107,11 +108,13 @@ QCoro::Task<KeyVerification> verify(QString account, QString key, Settings& sett
 
     const int status = reply.head.isHTTP ? reply.head.status : 0;
     if (status >= 200 && status <= 299)
-        co_return KeyVerification {vyn ? QStringLiteral("Key accepted.")
-                                       : QStringLiteral("Key accepted. Use the dictation test to check model access and credits."),
-                                   nullptr};
+        co_return KeyVerification{
+            vyn ? QStringLiteral("Key accepted.")
+                : QStringLiteral("Key accepted. Use the dictation test to check model access and credits."),
+            nullptr};
     if (status == 401 || status == 403)
-        co_return failure(LLMError::notConfigured(QStringLiteral("The key was rejected. Check that you copied the whole key.")));
+        co_return failure(
+            LLMError::notConfigured(QStringLiteral("The key was rejected. Check that you copied the whole key.")));
     if (vyn)
         co_return failure(VynClient::httpError(status, reply.body, std::nullopt).redacting(sanitized));
     // A provider may echo the key it refused; the body reaches the user text.

@@ -23,7 +23,7 @@ inline constexpr double requestTimeout = 12;
 // tests point them at loopback servers.
 struct Addresses {
     QString assemblyAI = defaultAssemblyAIBaseURL;
-    QString vyn;  // empty: the rewrite-check client's default
+    QString vyn; // empty: the rewrite-check client's default
 };
 
 // Never throws. `session` null: the process's shared session for key checks.

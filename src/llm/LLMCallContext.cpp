@@ -43,25 +43,33 @@ FailureClass classify(std::exception_ptr error)
         std::rethrow_exception(error);
     } catch (const LLMError& e) {
         switch (e.kind()) {
-        case LLMError::Kind::notConfigured: return { "configuration", "LLMError", 1 };
-        case LLMError::Kind::http: return { "http", "LLMError", e.status() };
-        case LLMError::Kind::badResponse: return { "protocol", "LLMError", 2 };
-        case LLMError::Kind::refused: return { "refused", "LLMError", 3 };
-        case LLMError::Kind::outputLimit: return { "output-limit", "LLMError", 4 };
+        case LLMError::Kind::notConfigured:
+            return {"configuration", "LLMError", 1};
+        case LLMError::Kind::http:
+            return {"http", "LLMError", e.status()};
+        case LLMError::Kind::badResponse:
+            return {"protocol", "LLMError", 2};
+        case LLMError::Kind::refused:
+            return {"refused", "LLMError", 3};
+        case LLMError::Kind::outputLimit:
+            return {"output-limit", "LLMError", 4};
         }
     } catch (const VerifierStreamError&) {
-        return { "stream-protocol", "VerifierStreamError", 1 };
+        return {"stream-protocol", "VerifierStreamError", 1};
     } catch (const CancellationError&) {
-        return { "cancelled", "CancellationError", 0 };
+        return {"cancelled", "CancellationError", 0};
     } catch (const LLMTransportError& e) {
         switch (e.kind()) {
-        case LLMTransportError::Kind::timedOut: return { "timeout", "NSURLErrorDomain", e.urlCode() };
-        case LLMTransportError::Kind::cancelled: return { "cancelled", "NSURLErrorDomain", e.urlCode() };
-        default: return { "transport", "NSURLErrorDomain", e.urlCode() };
+        case LLMTransportError::Kind::timedOut:
+            return {"timeout", "NSURLErrorDomain", e.urlCode()};
+        case LLMTransportError::Kind::cancelled:
+            return {"cancelled", "NSURLErrorDomain", e.urlCode()};
+        default:
+            return {"transport", "NSURLErrorDomain", e.urlCode()};
         }
     } catch (...) {
     }
-    return { "other", "other", 0 };
+    return {"other", "other", 0};
 }
 
 }
@@ -72,13 +80,14 @@ qint64 LLMCallContext::elapsedMs(Clock& clock, Clock::Duration started)
 }
 
 QString LLMCallContext::line(const QString& provider, const QString& model, int status, qint64 elapsed,
-    const std::optional<QJsonObject>& body, const std::optional<QString>& processingMs,
-    const std::optional<LLMServiceTierMetadata>& serviceTier) const
+                             const std::optional<QJsonObject>& body, const std::optional<QString>& processingMs,
+                             const std::optional<LLMServiceTierMetadata>& serviceTier) const
 {
     QStringList parts;
     parts.append(QStringLiteral("LLM call ") + labelOrDefault() + QLatin1Char(' ') + model + QStringLiteral(": HTTP ")
-        + QString::number(status) + QLatin1Char(' ') + QString::number(elapsed) + QStringLiteral(" ms"));
-    const QJsonValue returnedTier = body ? body->value(QLatin1String("service_tier")) : QJsonValue(QJsonValue::Undefined);
+                 + QString::number(status) + QLatin1Char(' ') + QString::number(elapsed) + QStringLiteral(" ms"));
+    const QJsonValue returnedTier
+        = body ? body->value(QLatin1String("service_tier")) : QJsonValue(QJsonValue::Undefined);
     if (const auto tier = LLMServiceTierMetadata::knownReturnedTier(returnedTier))
         parts.append(QStringLiteral("tier=") + *tier);
     if (serviceTier)
@@ -88,7 +97,8 @@ QString LLMCallContext::line(const QString& provider, const QString& model, int 
         const QJsonObject usage = usageValue.toObject();
         if (provider == QLatin1String("openai")) {
             appendCount(parts, "prompt_tokens", usage.value(QLatin1String("prompt_tokens")));
-            appendCount(parts, "cached_tokens",
+            appendCount(
+                parts, "cached_tokens",
                 usage.value(QLatin1String("prompt_tokens_details")).toObject().value(QLatin1String("cached_tokens")));
             appendCount(parts, "completion_tokens", usage.value(QLatin1String("completion_tokens")));
         } else {
@@ -103,8 +113,9 @@ QString LLMCallContext::line(const QString& provider, const QString& model, int 
 }
 
 QString LLMCallContext::log(Clock& clock, const QString& provider, const QString& model, int status,
-    Clock::Duration started, const std::optional<QJsonObject>& body, const std::optional<QString>& processingMs,
-    const std::optional<LLMServiceTierMetadata>& serviceTier) const
+                            Clock::Duration started, const std::optional<QJsonObject>& body,
+                            const std::optional<QString>& processingMs,
+                            const std::optional<LLMServiceTierMetadata>& serviceTier) const
 {
     const QString text = line(provider, model, status, elapsedMs(clock, started), body, processingMs, serviceTier);
     PipelineLog::info(text);

@@ -22,8 +22,8 @@ struct LLMCallContext {
     // Receives a streamed verifier reply: its raw bytes, the answer text, the
     // number of chunks and the call's log line. Its presence also makes the
     // stream parser keep the raw bytes.
-    using StreamCapture = std::function<void(const QByteArray& raw, const QString& text, qint64 eventCount,
-        const QString& line)>;
+    using StreamCapture
+        = std::function<void(const QByteArray& raw, const QString& text, qint64 eventCount, const QString& line)>;
 
     std::optional<QString> label;
     MetadataCapture metadataCapture;
@@ -56,13 +56,13 @@ struct LLMCallContext {
     // "LLM call <label> <model>: HTTP <status> <ms> ms" and the known fields
     // of the reply body (tier, token counts) and of the tier metadata.
     QString line(const QString& provider, const QString& model, int status, qint64 elapsedMs,
-        const std::optional<QJsonObject>& body, const std::optional<QString>& processingMs,
-        const std::optional<LLMServiceTierMetadata>& serviceTier) const;
+                 const std::optional<QJsonObject>& body, const std::optional<QString>& processingMs,
+                 const std::optional<LLMServiceTierMetadata>& serviceTier) const;
     // Writes the line of a reply evaluated now (started: the attempt's start
     // on `clock`) and hands it to the metadata capture. Returns the line.
     QString log(Clock& clock, const QString& provider, const QString& model, int status, Clock::Duration started,
-        const std::optional<QJsonObject>& body, const std::optional<QString>& processingMs,
-        const std::optional<LLMServiceTierMetadata>& serviceTier) const;
+                const std::optional<QJsonObject>& body, const std::optional<QString>& processingMs,
+                const std::optional<LLMServiceTierMetadata>& serviceTier) const;
     // "LLM failure class=<class> domain=<domain> code=<code> elapsed_ms=<ms>".
     static QString failureLine(std::exception_ptr error, qint64 elapsedMs);
     static void failure(Clock& clock, std::exception_ptr error, Clock::Duration started);

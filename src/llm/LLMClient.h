@@ -30,7 +30,7 @@ public:
     }
     // The rewrite verifier's call; may stream its reply when allowed.
     virtual QCoro::Task<QString> completeVerifier(LLMRequest request, bool allowStreaming,
-        LLMCallContext context = {}) const
+                                                  LLMCallContext context = {}) const
     {
         Q_UNUSED(allowStreaming);
         return completeDeterministic(std::move(request), std::move(context));

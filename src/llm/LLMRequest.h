@@ -5,11 +5,11 @@
 #include <chrono>
 
 struct LLMRequest {
-    QString system;  // the system prompt
-    QString user;    // the user message
+    QString system; // the system prompt
+    QString user; // the user message
     int maxTokens = 0;
     // Seconds as a double so that a caller's computed remainder (possibly
     // zero, negative or not a number) reaches the client unchanged; the
     // client refuses to start an attempt with nothing left.
-    std::chrono::duration<double> timeout { 0 };
+    std::chrono::duration<double> timeout{0};
 };

@@ -3,16 +3,19 @@
 QString LLMServiceTierMetadata::rawValue(Fallback fallback)
 {
     switch (fallback) {
-    case Fallback::none: return QStringLiteral("none");
-    case Fallback::explicit400: return QStringLiteral("explicit_400");
-    case Fallback::memoized400: return QStringLiteral("memoized_400");
+    case Fallback::none:
+        return QStringLiteral("none");
+    case Fallback::explicit400:
+        return QStringLiteral("explicit_400");
+    case Fallback::memoized400:
+        return QStringLiteral("memoized_400");
     }
     return QStringLiteral("none");
 }
 
 std::optional<LLMServiceTierMetadata::Fallback> LLMServiceTierMetadata::fallbackFromRaw(const QString& raw)
 {
-    for (auto fallback : { Fallback::none, Fallback::explicit400, Fallback::memoized400 })
+    for (auto fallback : {Fallback::none, Fallback::explicit400, Fallback::memoized400})
         if (rawValue(fallback) == raw)
             return fallback;
     return std::nullopt;
@@ -20,8 +23,9 @@ std::optional<LLMServiceTierMetadata::Fallback> LLMServiceTierMetadata::fallback
 
 const QStringList& LLMServiceTierMetadata::knownTiers()
 {
-    static const QStringList tiers { QStringLiteral("auto"), QStringLiteral("default"), QStringLiteral("priority"),
-        QStringLiteral("fast"), QStringLiteral("ultrafast"), QStringLiteral("flex"), QStringLiteral("scale") };
+    static const QStringList tiers{QStringLiteral("auto"), QStringLiteral("default"),   QStringLiteral("priority"),
+                                   QStringLiteral("fast"), QStringLiteral("ultrafast"), QStringLiteral("flex"),
+                                   QStringLiteral("scale")};
     return tiers;
 }
 
@@ -41,11 +45,10 @@ QString LLMServiceTierMetadata::returnedTier(const QJsonValue& value)
 
 QStringList LLMServiceTierMetadata::fields(const QJsonValue& returned) const
 {
-    const auto tierName = [](bool priority) {
-        return priority ? QStringLiteral("priority") : QStringLiteral("omitted");
-    };
-    return { QStringLiteral("configured_tier=") + tierName(configuredPriority),
-        QStringLiteral("requested_tier=") + tierName(requestedPriority),
-        QStringLiteral("returned_tier=") + returnedTier(returned),
-        QStringLiteral("tier_fallback=") + rawValue(fallback) };
+    const auto tierName
+        = [](bool priority) { return priority ? QStringLiteral("priority") : QStringLiteral("omitted"); };
+    return {QStringLiteral("configured_tier=") + tierName(configuredPriority),
+            QStringLiteral("requested_tier=") + tierName(requestedPriority),
+            QStringLiteral("returned_tier=") + returnedTier(returned),
+            QStringLiteral("tier_fallback=") + rawValue(fallback)};
 }

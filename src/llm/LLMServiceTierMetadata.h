@@ -8,7 +8,7 @@
 
 struct LLMServiceTierMetadata {
     enum class Fallback {
-        none,        // "none": no fallback happened
+        none, // "none": no fallback happened
         explicit400, // "explicit_400": this call was refused the tier and retried on the default tier
         memoized400, // "memoized_400": a remembered refusal kept the tier out
     };

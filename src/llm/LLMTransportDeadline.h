@@ -7,8 +7,8 @@
 
 template <typename F, typename T = Async::detail::OperationValue<F>>
 QCoro::Task<T> withLLMTransportDeadline(Clock& clock, std::chrono::duration<double> deadline, F operation,
-    CancellationToken token = {})
+                                        CancellationToken token = {})
 {
-    return Async::withHardDeadline(clock, deadline, std::move(operation), [] { return LLMTransportError::timedOut(); },
-        std::move(token));
+    return Async::withHardDeadline(
+        clock, deadline, std::move(operation), [] { return LLMTransportError::timedOut(); }, std::move(token));
 }

@@ -8,14 +8,14 @@
 class LLMTransportError : public AppError {
 public:
     enum class Kind {
-        timedOut,               // the call's budget or the transport deadline passed
-        cancelled,              // the transport itself abandoned the request
+        timedOut, // the call's budget or the transport deadline passed
+        cancelled, // the transport itself abandoned the request
         cannotFindHost,
         cannotConnect,
         connectionLost,
-        notConnected,           // no usable network
+        notConnected, // no usable network
         secureConnectionFailed,
-        redirectRefused,        // a redirect to another origin, refused for a request with a key
+        redirectRefused, // a redirect to another origin, refused for a request with a key
         other,
     };
 

@@ -10,7 +10,7 @@ class Settings;
 
 namespace LLMWarmup {
 
-inline constexpr std::chrono::seconds interval { 15 };
+inline constexpr std::chrono::seconds interval{15};
 
 // Returns at once; the request runs on the network thread.
 void prewarm(Settings& settings, Clock& clock);

@@ -55,7 +55,7 @@ bool isEventStream(const HttpResponseHead& head)
 // The streamed read: an event stream goes into the parser as it arrives; any
 // other reply is collected up to its cap.
 QCoro::Task<Reply> readStreamed(Clock& clock, std::shared_ptr<HttpTransport> transport, HttpRequest request,
-    bool captureRaw, CancellationToken token)
+                                bool captureRaw, CancellationToken token)
 {
     struct State {
         std::shared_ptr<VerifierEventStream> stream;
@@ -121,14 +121,15 @@ QString textOf(const Reply& reply)
     if (!content.isString())
         throw LLMError::badResponse(QStringLiteral("not a text response"));
     const auto reason = choice.value(QLatin1String("finish_reason"));
-    OpenAIChatClient::validateFinishReason(reason.isString() ? std::optional<QString>(reason.toString()) : std::nullopt);
+    OpenAIChatClient::validateFinishReason(reason.isString() ? std::optional<QString>(reason.toString())
+                                                             : std::nullopt);
     return content.toString();
 }
 
 }
 
 OpenAIChatClient::OpenAIChatClient(QString apiKey, QString baseURL, QString model, bool priority,
-    std::shared_ptr<HttpTransport> session)
+                                   std::shared_ptr<HttpTransport> session)
     : m_apiKey(std::move(apiKey))
     , m_baseURL(std::move(baseURL))
     , m_model(std::move(model))
@@ -153,15 +154,17 @@ OpenAIChatClient OpenAIChatClient::withStreamingHost(const QString& host) const
 }
 
 QJsonObject OpenAIChatClient::requestBody(const QString& model, const QString& system, const QString& user,
-    int maxTokens, std::optional<double> temperature, bool priority, bool streamed)
+                                          int maxTokens, std::optional<double> temperature, bool priority,
+                                          bool streamed)
 {
-    QJsonObject body {
-        { QStringLiteral("model"), model },
-        { QStringLiteral("messages"),
-            QJsonArray { QJsonObject { { QStringLiteral("role"), QStringLiteral("system") }, { QStringLiteral("content"), system } },
-                QJsonObject { { QStringLiteral("role"), QStringLiteral("user") }, { QStringLiteral("content"), user } } } },
-        { QStringLiteral("max_completion_tokens"), maxTokens },
-        { QStringLiteral("reasoning_effort"), QStringLiteral("none") },
+    QJsonObject body{
+        {QStringLiteral("model"), model},
+        {QStringLiteral("messages"),
+         QJsonArray{
+             QJsonObject{{QStringLiteral("role"), QStringLiteral("system")}, {QStringLiteral("content"), system}},
+             QJsonObject{{QStringLiteral("role"), QStringLiteral("user")}, {QStringLiteral("content"), user}}}},
+        {QStringLiteral("max_completion_tokens"), maxTokens},
+        {QStringLiteral("reasoning_effort"), QStringLiteral("none")},
     };
     if (priority)
         body.insert(QStringLiteral("service_tier"), QStringLiteral("priority"));
@@ -169,7 +172,7 @@ QJsonObject OpenAIChatClient::requestBody(const QString& model, const QString& s
         body.insert(QStringLiteral("temperature"), *temperature);
     if (streamed) {
         body.insert(QStringLiteral("stream"), true);
-        body.insert(QStringLiteral("stream_options"), QJsonObject { { QStringLiteral("include_usage"), true } });
+        body.insert(QStringLiteral("stream_options"), QJsonObject{{QStringLiteral("include_usage"), true}});
     }
     return body;
 }
@@ -195,7 +198,7 @@ QCoro::Task<QString> OpenAIChatClient::completeDeterministic(LLMRequest request,
 }
 
 QCoro::Task<QString> OpenAIChatClient::completeVerifier(LLMRequest request, bool allowStreaming,
-    LLMCallContext context) const
+                                                        LLMCallContext context) const
 {
     const OpenAIChatClient self = *this;
     // Reads the host before anything is sent; an unusable address fails here
@@ -209,7 +212,7 @@ QCoro::Task<QString> OpenAIChatClient::completeVerifier(LLMRequest request, bool
 }
 
 QCoro::Task<QString> OpenAIChatClient::send(LLMRequest request, std::optional<double> temperature, bool streamed,
-    LLMCallContext context) const
+                                            LLMCallContext context) const
 {
     const OpenAIChatClient self = *this; // the caller's value may go before the call ends
     Clock& clock = *self.m_clock;
@@ -217,22 +220,24 @@ QCoro::Task<QString> OpenAIChatClient::send(LLMRequest request, std::optional<do
     std::exception_ptr failure;
     try {
         const QUrl url = APIEndpoint::url(self.m_baseURL, chatPath);
-        const QString configuration = PriorityTierSupport::configuration(url, self.m_model, self.m_apiKey, self.m_priority);
-        LLMServiceTierMetadata tier { self.m_priority, self.m_priority, LLMServiceTierMetadata::Fallback::none };
-        if (self.m_priority && !PriorityTierSupport::shared().accepts(url, self.m_model, configuration, clock.uptime())) {
+        const QString configuration
+            = PriorityTierSupport::configuration(url, self.m_model, self.m_apiKey, self.m_priority);
+        LLMServiceTierMetadata tier{self.m_priority, self.m_priority, LLMServiceTierMetadata::Fallback::none};
+        if (self.m_priority
+            && !PriorityTierSupport::shared().accepts(url, self.m_model, configuration, clock.uptime())) {
             tier.requestedPriority = false;
             tier.fallback = LLMServiceTierMetadata::Fallback::memoized400;
         }
         QJsonObject body = requestBody(self.m_model, request.system, request.user, request.maxTokens, temperature,
-            tier.requestedPriority, streamed);
+                                       tier.requestedPriority, streamed);
 
         auto attempt = [&](Clock::Duration& attemptStart) -> QCoro::Task<Reply> {
             attemptStart = clock.uptime();
             const std::chrono::duration<double> remaining = request.timeout - (clock.uptime() - callStart);
             if (!(remaining.count() > 0))
                 throw LLMTransportError::timedOut();
-            const auto http = jsonRequest(url, { { QByteArrayLiteral("Authorization"), "Bearer " + self.m_apiKey.toUtf8() } },
-                body, remaining);
+            const auto http = jsonRequest(
+                url, {{QByteArrayLiteral("Authorization"), "Bearer " + self.m_apiKey.toUtf8()}}, body, remaining);
             auto transport = self.m_session ? self.m_session : LLMConnectionPool::shared().current();
             if (streamed) {
                 auto read = readStreamed(clock, transport, http, bool(context.streamCapture), context.cancellation);
@@ -240,24 +245,26 @@ QCoro::Task<QString> OpenAIChatClient::send(LLMRequest request, std::optional<do
             }
             auto read = HttpExchange::readWhole(clock, transport, http, context.cancellation);
             const HttpReply whole = co_await read;
-            co_return Reply { whole.head, whole.body, nullptr };
+            co_return Reply{whole.head, whole.body, nullptr};
         };
         auto failIfStreamingRefused = [&](const Reply& reply) {
             if (streamed && refusesStreaming(reply)) {
                 VerifierStreamingSupport::shared().unsupported();
-                throw LLMError::http(reply.status(), QStringLiteral("The provider does not support streamed verification"));
+                throw LLMError::http(reply.status(),
+                                     QStringLiteral("The provider does not support streamed verification"));
             }
         };
 
-        Clock::Duration attemptStart {};
+        Clock::Duration attemptStart{};
         Reply reply = co_await attempt(attemptStart);
         failIfStreamingRefused(reply);
         if (body.contains(QLatin1String("temperature"))
             && SamplingSupport::rejects(QStringLiteral("temperature"), reply.status(), reply.body)) {
             SamplingSupport::shared().markRejected(self.m_model);
-            Log::warn(QStringLiteral("OpenAI %1 rejected temperature (HTTP %2); verifier requests use the default sampling")
-                          .arg(self.m_model)
-                          .arg(reply.status()));
+            Log::warn(
+                QStringLiteral("OpenAI %1 rejected temperature (HTTP %2); verifier requests use the default sampling")
+                    .arg(self.m_model)
+                    .arg(reply.status()));
             body.remove(QLatin1String("temperature"));
             reply = co_await attempt(attemptStart);
         }
@@ -278,14 +285,14 @@ QCoro::Task<QString> OpenAIChatClient::send(LLMRequest request, std::optional<do
             : std::nullopt;
         if (reply.stream) {
             const QString text = reply.stream->finish();
-            const QString line = context.log(clock, QStringLiteral("openai"), self.m_model, reply.status(), attemptStart,
-                reply.stream->metadata(), processing, tier);
+            const QString line = context.log(clock, QStringLiteral("openai"), self.m_model, reply.status(),
+                                             attemptStart, reply.stream->metadata(), processing, tier);
             if (context.streamCapture)
                 context.streamCapture(reply.stream->raw(), text, reply.stream->eventCount(), line);
             co_return text;
         }
         context.log(clock, QStringLiteral("openai"), self.m_model, reply.status(), attemptStart, jsonObject(reply.body),
-            processing, tier);
+                    processing, tier);
         co_return textOf(reply);
     } catch (...) {
         failure = std::current_exception();

@@ -22,7 +22,7 @@ public:
 
     // `session` null: the shared pool's current session, read per attempt.
     OpenAIChatClient(QString apiKey, QString baseURL, QString model, bool priority = false,
-        std::shared_ptr<HttpTransport> session = nullptr);
+                     std::shared_ptr<HttpTransport> session = nullptr);
 
     // The clock that times the budget and the log (the live clock by default).
     OpenAIChatClient withClock(Clock& clock) const;
@@ -34,16 +34,16 @@ public:
     QCoro::Task<QString> complete(LLMRequest request, LLMCallContext context = {}) const override;
     QCoro::Task<QString> completeDeterministic(LLMRequest request, LLMCallContext context = {}) const override;
     QCoro::Task<QString> completeVerifier(LLMRequest request, bool allowStreaming,
-        LLMCallContext context = {}) const override;
+                                          LLMCallContext context = {}) const override;
 
     static QJsonObject requestBody(const QString& model, const QString& system, const QString& user, int maxTokens,
-        std::optional<double> temperature, bool priority, bool streamed);
+                                   std::optional<double> temperature, bool priority, bool streamed);
     // "stop" passes; "length" is the output limit; anything else is a bad response.
     static void validateFinishReason(const std::optional<QString>& reason);
 
 private:
     QCoro::Task<QString> send(LLMRequest request, std::optional<double> temperature, bool streamed,
-        LLMCallContext context) const;
+                              LLMCallContext context) const;
 
     QString m_apiKey;
     QString m_baseURL;

@@ -66,7 +66,8 @@ bool PriorityTierSupport::rejects(const QString& parameter, int status, const QB
     return lower.contains(QLatin1String("not supported")) || lower.contains(QLatin1String("unsupported"));
 }
 
-bool PriorityTierSupport::accepts(const QUrl& url, const QString& model, const QString& configuration, Clock::Duration now)
+bool PriorityTierSupport::accepts(const QUrl& url, const QString& model, const QString& configuration,
+                                  Clock::Duration now)
 {
     QMutexLocker locker(&m_lock);
     const auto slot = key(url, model);
@@ -81,10 +82,10 @@ bool PriorityTierSupport::accepts(const QUrl& url, const QString& model, const Q
 }
 
 void PriorityTierSupport::markRejected(const QUrl& url, const QString& model, const QString& configuration,
-    Clock::Duration now)
+                                       Clock::Duration now)
 {
     QMutexLocker locker(&m_lock);
-    m_rejecting.insert(key(url, model), Entry { now + lifetime, configuration });
+    m_rejecting.insert(key(url, model), Entry{now + lifetime, configuration});
 }
 
 void PriorityTierSupport::reset()

@@ -14,7 +14,7 @@
 
 class PriorityTierSupport {
 public:
-    static constexpr std::chrono::seconds lifetime { 1800 };
+    static constexpr std::chrono::seconds lifetime{1800};
 
     static PriorityTierSupport& shared();
     static void resetForTests();

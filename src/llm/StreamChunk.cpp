@@ -114,10 +114,14 @@ public:
             return false;
         ws();
         switch (peek()) {
-        case '"': return string(nullptr);
-        case 't': return literal("true");
-        case 'f': return literal("false");
-        case 'n': return literal("null");
+        case '"':
+            return string(nullptr);
+        case 't':
+            return literal("true");
+        case 'f':
+            return literal("false");
+        case 'n':
+            return literal("null");
         case '[': {
             ++m_p;
             if (take(']'))
@@ -139,7 +143,8 @@ public:
             } while (take(','));
             return take('}');
         }
-        default: return number();
+        default:
+            return number();
         }
     }
 
@@ -195,14 +200,30 @@ private:
             }
             ++p;
             switch (*p) {
-            case '"': plain += '"'; break;
-            case '\\': plain += '\\'; break;
-            case '/': plain += '/'; break;
-            case 'b': plain += '\b'; break;
-            case 'f': plain += '\f'; break;
-            case 'n': plain += '\n'; break;
-            case 'r': plain += '\r'; break;
-            case 't': plain += '\t'; break;
+            case '"':
+                plain += '"';
+                break;
+            case '\\':
+                plain += '\\';
+                break;
+            case '/':
+                plain += '/';
+                break;
+            case 'b':
+                plain += '\b';
+                break;
+            case 'f':
+                plain += '\f';
+                break;
+            case 'n':
+                plain += '\n';
+                break;
+            case 'r':
+                plain += '\r';
+                break;
+            case 't':
+                plain += '\t';
+                break;
             case 'u': {
                 char16_t unit = 0;
                 if (!hex4(p + 1, to, unit))
@@ -211,7 +232,8 @@ private:
                 flush();
                 if (QChar::isHighSurrogate(unit)) {
                     char16_t low = 0;
-                    if (p + 2 >= to || p[1] != '\\' || p[2] != 'u' || !hex4(p + 3, to, low) || !QChar::isLowSurrogate(low))
+                    if (p + 2 >= to || p[1] != '\\' || p[2] != 'u' || !hex4(p + 3, to, low)
+                        || !QChar::isLowSurrogate(low))
                         return false;
                     p += 6;
                     result += QChar(unit);
@@ -223,7 +245,8 @@ private:
                 }
                 break;
             }
-            default: return false;
+            default:
+                return false;
             }
         }
         flush();
@@ -260,10 +283,10 @@ StreamChunk::Field fieldOf(const QJsonObject& object, const char* name)
     if (value.isUndefined())
         return {};
     if (value.isNull())
-        return { StreamChunk::Kind::null, {} };
+        return {StreamChunk::Kind::null, {}};
     if (value.isString())
-        return { StreamChunk::Kind::string, value.toString() };
-    return { StreamChunk::Kind::other, {} };
+        return {StreamChunk::Kind::string, value.toString()};
+    return {StreamChunk::Kind::other, {}};
 }
 
 }
@@ -335,7 +358,7 @@ std::optional<StreamChunk> StreamChunk::scan(QByteArrayView json)
                         if (s.peek() != '{')
                             return s.skip(3);
                         deltaObject = true;
-                        bool seenTool[2] = { false, false };
+                        bool seenTool[2] = {false, false};
                         return s.object([&](const QString& deltaMember) {
                             if (deltaMember == QLatin1String("refusal"))
                                 return s.field(chunk.refusal, 4);

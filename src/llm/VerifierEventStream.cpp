@@ -146,7 +146,7 @@ void VerifierEventStream::dispatchEvent()
     struct Emptied {
         QByteArray& event;
         ~Emptied() { event.resize(0); }
-    } emptied { m_event };
+    } emptied{m_event};
     const QByteArray& payload = m_event;
     if (isError)
         throw VerifierStreamError::malformed();
@@ -165,7 +165,8 @@ void VerifierEventStream::dispatchEvent()
     if (!chunk) {
         QJsonParseError error;
         const auto document = QJsonDocument::fromJson(payload, &error);
-        chunk = StreamChunk::fromJson(document.object(), error.error == QJsonParseError::NoError && document.isObject());
+        chunk
+            = StreamChunk::fromJson(document.object(), error.error == QJsonParseError::NoError && document.isObject());
     }
     handleChunk(*chunk);
 }

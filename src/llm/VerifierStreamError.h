@@ -7,14 +7,14 @@
 class VerifierStreamError : public AppError {
 public:
     enum class Kind {
-        malformed,  // a line, event or chunk the parser does not accept, or a reply that is not an event stream
+        malformed, // a line, event or chunk the parser does not accept, or a reply that is not an event stream
         incomplete, // the stream ended, or sent its end marker, before the answer was finished
-        oversized,  // the stream passed one of its byte limits
+        oversized, // the stream passed one of its byte limits
     };
 
-    static VerifierStreamError malformed() { return { Kind::malformed, QStringLiteral("malformed") }; }
-    static VerifierStreamError incomplete() { return { Kind::incomplete, QStringLiteral("incomplete") }; }
-    static VerifierStreamError oversized() { return { Kind::oversized, QStringLiteral("oversized") }; }
+    static VerifierStreamError malformed() { return {Kind::malformed, QStringLiteral("malformed")}; }
+    static VerifierStreamError incomplete() { return {Kind::incomplete, QStringLiteral("incomplete")}; }
+    static VerifierStreamError oversized() { return {Kind::oversized, QStringLiteral("oversized")}; }
 
     Kind kind() const { return m_kind; }
 

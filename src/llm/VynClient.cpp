@@ -8,12 +8,12 @@
 
 #include <mutex>
 
-#include <QCoreApplication>
 #include "llm/VynEditRouter.h"
 #include "llm/VynRewriteCheck.h"
 #include "product/Keychain.h"
 #include "product/Settings.h"
 #include "product/UITestEnvironment.h"
+#include <QCoreApplication>
 
 #include <QMutex>
 
@@ -72,8 +72,7 @@ VynClient::VynClient(const QString& apiKey, QString baseURL, QString model, std:
 
 QString VynClient::rawValue(KeySource source)
 {
-    return source == KeySource::environment ? QStringLiteral("ORVALIS_API_KEY")
-                                            : QStringLiteral("the app's key store");
+    return source == KeySource::environment ? QStringLiteral("ORVALIS_API_KEY") : QStringLiteral("the app's key store");
 }
 
 std::optional<VynClient::ResolvedKey> VynClient::resolveKey(const QHash<QString, QString>& environment,
@@ -83,12 +82,12 @@ std::optional<VynClient::ResolvedKey> VynClient::resolveKey(const QHash<QString,
     if (fromEnvironment != environment.constEnd()) {
         const QString key = Keychain::sanitize(*fromEnvironment);
         if (!key.isEmpty())
-            return ResolvedKey {key, KeySource::environment};
+            return ResolvedKey{key, KeySource::environment};
     }
     if (stored) {
         const QString key = Keychain::sanitize(*stored);
         if (!key.isEmpty())
-            return ResolvedKey {key, KeySource::keyStore};
+            return ResolvedKey{key, KeySource::keyStore};
     }
     return std::nullopt;
 }
@@ -210,7 +209,8 @@ QCoro::Task<VynResponse> VynClient::ask(QJsonValue state, VynQuestions questions
         failure = std::current_exception();
     }
     const VynError error = map(failure).redacting(m_apiKey);
-    m_log(QStringLiteral("Vyn %1: failed after %2 ms (%3)").arg(purpose, QString::number(elapsedMs(start)), error.tag()));
+    m_log(
+        QStringLiteral("Vyn %1: failed after %2 ms (%3)").arg(purpose, QString::number(elapsedMs(start)), error.tag()));
     throw error;
 }
 
@@ -236,10 +236,10 @@ void VynClient::resetWarmupsForTests()
 }
 
 QCoro::Task<std::optional<VynRewriteCheck::Verdict>> VynClient::rewriteVerdict(QString original, QString rewrite,
-                                                                                QStringList vocabulary)
+                                                                               QStringList vocabulary)
 {
     co_return co_await VynRewriteCheck::assess(std::move(original), std::move(rewrite), std::move(vocabulary),
-                                               shared_from_this(), VynRewriteCheck::Thresholds {}, defaultTimeout);
+                                               shared_from_this(), VynRewriteCheck::Thresholds{}, defaultTimeout);
 }
 
 QCoro::Task<std::optional<double>> VynClient::needsEditProbability(QString transcript)

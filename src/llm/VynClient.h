@@ -52,7 +52,7 @@ public:
     static constexpr qsizetype maxBodyBytes = 96000;
     // Replies are a few kilobytes; a proxy's endless page must not fill memory.
     static constexpr qsizetype maxReplyBytes = 4 * 1024 * 1024;
-    static constexpr std::chrono::seconds minimumWarmInterval { 15 };
+    static constexpr std::chrono::seconds minimumWarmInterval{15};
 
     VynClient(const QString& apiKey, QString baseURL = defaultBaseURL, QString model = modelAlias,
               std::shared_ptr<HttpTransport> session = {}, LogLine log = {}, Clock* clock = nullptr);
@@ -92,14 +92,13 @@ public:
 
     // VynDeciding: the deciders with this client, default thresholds and deadline.
     QCoro::Task<std::optional<VynRewriteCheck::Verdict>> rewriteVerdict(QString original, QString rewrite,
-                                                                 QStringList vocabulary) override;
+                                                                        QStringList vocabulary) override;
     QCoro::Task<std::optional<double>> needsEditProbability(QString transcript) override;
 
     // Wire format.
     HttpRequest makeRequest(const QJsonValue& state, const VynQuestions& questions, double timeout) const;
     static QByteArray encodeBody(const QJsonValue& state, const QString& model, const VynQuestions& questions);
-    static HttpRequest modelsRequest(const QString& key, const QString& baseURL = defaultBaseURL,
-                                     double timeout = 12);
+    static HttpRequest modelsRequest(const QString& key, const QString& baseURL = defaultBaseURL, double timeout = 12);
     static VynResponse parse(const QByteArray& body, const VynQuestions& questions);
     static VynError httpError(int code, const QByteArray& data, const std::optional<QByteArray>& retryAfter);
     static QString fieldPaths(const QByteArray& body);
@@ -126,6 +125,7 @@ template <typename F, typename T>
 QCoro::Task<T> VynClient::withDeadline(Clock& clock, double seconds, F operation, CancellationToken token)
 {
     // A deadline of zero or less ends at once, as a sleep of zero would.
-    return Async::withHardDeadline(clock, std::chrono::duration<double>(seconds), std::move(operation),
-        [] { return VynError::timedOut(); }, std::move(token));
+    return Async::withHardDeadline(
+        clock, std::chrono::duration<double>(seconds), std::move(operation), [] { return VynError::timedOut(); },
+        std::move(token));
 }

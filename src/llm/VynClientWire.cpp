@@ -24,8 +24,10 @@ const QString cannotEncode = QStringLiteral("the request could not be encoded");
 bool encodable(const QJsonValue& value)
 {
     switch (value.type()) {
-    case QJsonValue::Double: return std::isfinite(value.toDouble());
-    case QJsonValue::Undefined: return false;
+    case QJsonValue::Double:
+        return std::isfinite(value.toDouble());
+    case QJsonValue::Undefined:
+        return false;
     case QJsonValue::Array: {
         const QJsonArray array = value.toArray();
         for (const auto& item : array)
@@ -40,7 +42,8 @@ bool encodable(const QJsonValue& value)
                 return false;
         return true;
     }
-    default: return true;
+    default:
+        return true;
     }
 }
 
@@ -69,17 +72,17 @@ std::optional<VynAnswer> readAnswer(const QJsonObject& answer, VynQuestion::Kind
     switch (kind) {
     case K::noul:
         if (const auto p = VynClient::probability(member(answer, QStringLiteral("noul"))))
-            return VynAnswer {VynAnswer::Noul {*p}};
+            return VynAnswer{VynAnswer::Noul{*p}};
         return std::nullopt;
     case K::choice: {
         const auto label = member(answer, QStringLiteral("choice"));
         if (!label || !label->isString())
             return std::nullopt;
-        return VynAnswer {VynAnswer::Choice {label->toString(), probabilities, confidence}};
+        return VynAnswer{VynAnswer::Choice{label->toString(), probabilities, confidence}};
     }
     case K::score:
         if (const auto score = VynClient::number(member(answer, QStringLiteral("score"))))
-            return VynAnswer {VynAnswer::Score {*score, probabilities, confidence}};
+            return VynAnswer{VynAnswer::Score{*score, probabilities, confidence}};
         return std::nullopt;
     }
     return std::nullopt;
@@ -112,7 +115,7 @@ QByteArray VynClient::encodeBody(const QJsonValue& state, const QString& model, 
         questionObject.insert(it.key(), it->json());
     if (!encodable(state) || !encodable(questionObject))
         throw VynError::badResponse(cannotEncode);
-    const QJsonObject body {
+    const QJsonObject body{
         {QStringLiteral("state"), state},
         {QStringLiteral("model"), model},
         {QStringLiteral("questions"), questionObject},
@@ -143,7 +146,8 @@ HttpRequest VynClient::modelsRequest(const QString& key, const QString& baseURL,
     HttpRequest request;
     request.url = APIEndpoint::url(baseURL, QStringLiteral("/v1/models"));
     request.method = QByteArrayLiteral("GET");
-    request.setHeader(QByteArrayLiteral("Authorization"), QByteArrayLiteral("Bearer ") + Keychain::sanitize(key).toUtf8());
+    request.setHeader(QByteArrayLiteral("Authorization"),
+                      QByteArrayLiteral("Bearer ") + Keychain::sanitize(key).toUtf8());
     request.timeout = std::chrono::duration<double>(timeout);
     return request;
 }
@@ -184,8 +188,10 @@ VynError VynClient::httpError(int code, const QByteArray& data, const std::optio
 {
     switch (code) {
     case 401:
-    case 403: return VynError::unauthorized(code);
-    case 422: return VynError::invalidRequest(fieldPaths(data));
+    case 403:
+        return VynError::unauthorized(code);
+    case 422:
+        return VynError::invalidRequest(fieldPaths(data));
     case 429:
     case 529: {
         std::optional<double> seconds;
@@ -202,7 +208,8 @@ VynError VynClient::httpError(int code, const QByteArray& data, const std::optio
         }
         return VynError::rateLimited(seconds);
     }
-    default: return VynError::http(code);
+    default:
+        return VynError::http(code);
     }
 }
 
@@ -271,9 +278,12 @@ VynError VynClient::map(std::exception_ptr error)
         return VynError::cancelled();
     } catch (const LLMTransportError& transport) {
         switch (transport.kind()) {
-        case LLMTransportError::Kind::timedOut: return VynError::timedOut();
-        case LLMTransportError::Kind::cancelled: return VynError::cancelled();
-        default: return VynError::transport(transport.urlCode());
+        case LLMTransportError::Kind::timedOut:
+            return VynError::timedOut();
+        case LLMTransportError::Kind::cancelled:
+            return VynError::cancelled();
+        default:
+            return VynError::transport(transport.urlCode());
         }
     } catch (...) {
         return VynError::transport(-1);

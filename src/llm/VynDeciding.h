@@ -16,7 +16,8 @@ public:
     virtual ~VynDeciding() = default;
 
     virtual QCoro::Task<std::optional<VynRewriteCheck::Verdict>> rewriteVerdict(QString original, QString rewrite,
-                                                                                QStringList vocabulary) = 0;
+                                                                                QStringList vocabulary)
+        = 0;
     virtual QCoro::Task<std::optional<double>> needsEditProbability(QString transcript) = 0;
     // Opens the connection to the service ahead of use; returns at once.
     virtual void prewarm() = 0;

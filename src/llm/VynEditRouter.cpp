@@ -10,7 +10,7 @@ namespace {
 
 QMap<QString, VynQuestion> buildQuestions()
 {
-    const QJsonObject instructions {
+    const QJsonObject instructions{
         {QStringLiteral("context"),
          QStringLiteral("`transcript` is text a person dictated with speech-to-text. An editor will turn it into "
                         "clean written text.")},
@@ -61,7 +61,7 @@ QCoro::Task<Estimate> probability(QString transcript, std::shared_ptr<VynClient>
     const auto p = response.noul(questionID);
     if (!p)
         throw VynError::badResponse(QStringLiteral("no usable answers"));
-    co_return Estimate {*p, std::move(response)};
+    co_return Estimate{*p, std::move(response)};
 }
 
 QCoro::Task<std::optional<double>> needsEdit(QString transcript, std::shared_ptr<VynClient> client, double timeout)
@@ -79,7 +79,8 @@ QCoro::Task<std::optional<double>> needsEdit(QString transcript, std::shared_ptr
 
 QCoro::Task<std::optional<double>> needsEdit(QString transcript)
 {
-    auto asking = needsEdit(std::move(transcript), VynClient::configured(Settings::shared()), VynClient::defaultTimeout);
+    auto asking
+        = needsEdit(std::move(transcript), VynClient::configured(Settings::shared()), VynClient::defaultTimeout);
     co_return co_await asking;
 }
 

@@ -10,17 +10,28 @@ QString codeOf(VynError::Kind kind)
 {
     using K = VynError::Kind;
     switch (kind) {
-    case K::unauthorized: return QStringLiteral("unauthorized");
-    case K::invalidRequest: return QStringLiteral("invalidRequest");
-    case K::rateLimited: return QStringLiteral("rateLimited");
-    case K::http: return QStringLiteral("http");
-    case K::transport: return QStringLiteral("transport");
-    case K::badResponse: return QStringLiteral("badResponse");
-    case K::notConfigured: return QStringLiteral("notConfigured");
-    case K::timedOut: return QStringLiteral("timedOut");
-    case K::cancelled: return QStringLiteral("cancelled");
-    case K::tooLarge: return QStringLiteral("tooLarge");
-    case K::unsupportedLanguage: return QStringLiteral("unsupportedLanguage");
+    case K::unauthorized:
+        return QStringLiteral("unauthorized");
+    case K::invalidRequest:
+        return QStringLiteral("invalidRequest");
+    case K::rateLimited:
+        return QStringLiteral("rateLimited");
+    case K::http:
+        return QStringLiteral("http");
+    case K::transport:
+        return QStringLiteral("transport");
+    case K::badResponse:
+        return QStringLiteral("badResponse");
+    case K::notConfigured:
+        return QStringLiteral("notConfigured");
+    case K::timedOut:
+        return QStringLiteral("timedOut");
+    case K::cancelled:
+        return QStringLiteral("cancelled");
+    case K::tooLarge:
+        return QStringLiteral("tooLarge");
+    case K::unsupportedLanguage:
+        return QStringLiteral("unsupportedLanguage");
     }
     return {};
 }
@@ -43,14 +54,22 @@ QString userTextOf(VynError::Kind kind, int number, const QString& detail, std::
                 + QStringLiteral(" s");
         return text;
     }
-    case K::http: return QStringLiteral("Orvalis returned HTTP ") + n;
-    case K::transport: return QStringLiteral("Could not reach Orvalis (network error ") + n + QStringLiteral(")");
-    case K::badResponse: return QStringLiteral("Unexpected Vyn response: ") + detail;
-    case K::notConfigured: return QStringLiteral("No Orvalis Vyn key is saved");
-    case K::timedOut: return QStringLiteral("Vyn did not answer in time");
-    case K::cancelled: return QStringLiteral("The Vyn request was cancelled");
-    case K::tooLarge: return QStringLiteral("The text is too long for one Vyn request");
-    case K::unsupportedLanguage: return QStringLiteral("Vyn is used only for English text");
+    case K::http:
+        return QStringLiteral("Orvalis returned HTTP ") + n;
+    case K::transport:
+        return QStringLiteral("Could not reach Orvalis (network error ") + n + QStringLiteral(")");
+    case K::badResponse:
+        return QStringLiteral("Unexpected Vyn response: ") + detail;
+    case K::notConfigured:
+        return QStringLiteral("No Orvalis Vyn key is saved");
+    case K::timedOut:
+        return QStringLiteral("Vyn did not answer in time");
+    case K::cancelled:
+        return QStringLiteral("The Vyn request was cancelled");
+    case K::tooLarge:
+        return QStringLiteral("The text is too long for one Vyn request");
+    case K::unsupportedLanguage:
+        return QStringLiteral("Vyn is used only for English text");
     }
     return {};
 }
@@ -71,32 +90,76 @@ VynError VynError::make(Kind kind, int number, const QString& detail, std::optio
     return VynError(kind, number, detail, retryAfter);
 }
 
-VynError VynError::unauthorized(int status) { return make(Kind::unauthorized, status); }
-VynError VynError::invalidRequest(const QString& fieldPaths) { return make(Kind::invalidRequest, 422, fieldPaths); }
-VynError VynError::rateLimited(std::optional<double> retryAfter) { return make(Kind::rateLimited, 0, {}, retryAfter); }
-VynError VynError::http(int status) { return make(Kind::http, status); }
-VynError VynError::transport(int urlCode) { return make(Kind::transport, urlCode); }
-VynError VynError::badResponse(const QString& reason) { return make(Kind::badResponse, 0, reason); }
-VynError VynError::notConfigured() { return make(Kind::notConfigured); }
-VynError VynError::timedOut() { return make(Kind::timedOut); }
-VynError VynError::cancelled() { return make(Kind::cancelled); }
-VynError VynError::tooLarge() { return make(Kind::tooLarge); }
-VynError VynError::unsupportedLanguage() { return make(Kind::unsupportedLanguage); }
+VynError VynError::unauthorized(int status)
+{
+    return make(Kind::unauthorized, status);
+}
+VynError VynError::invalidRequest(const QString& fieldPaths)
+{
+    return make(Kind::invalidRequest, 422, fieldPaths);
+}
+VynError VynError::rateLimited(std::optional<double> retryAfter)
+{
+    return make(Kind::rateLimited, 0, {}, retryAfter);
+}
+VynError VynError::http(int status)
+{
+    return make(Kind::http, status);
+}
+VynError VynError::transport(int urlCode)
+{
+    return make(Kind::transport, urlCode);
+}
+VynError VynError::badResponse(const QString& reason)
+{
+    return make(Kind::badResponse, 0, reason);
+}
+VynError VynError::notConfigured()
+{
+    return make(Kind::notConfigured);
+}
+VynError VynError::timedOut()
+{
+    return make(Kind::timedOut);
+}
+VynError VynError::cancelled()
+{
+    return make(Kind::cancelled);
+}
+VynError VynError::tooLarge()
+{
+    return make(Kind::tooLarge);
+}
+VynError VynError::unsupportedLanguage()
+{
+    return make(Kind::unsupportedLanguage);
+}
 
 QString VynError::tag() const
 {
     switch (m_kind) {
-    case Kind::unauthorized: return QStringLiteral("auth-") + QString::number(m_number);
-    case Kind::invalidRequest: return QStringLiteral("http-422");
-    case Kind::rateLimited: return QStringLiteral("rate-limited");
-    case Kind::http: return QStringLiteral("http-") + QString::number(m_number);
-    case Kind::transport: return QStringLiteral("network-") + QString::number(m_number);
-    case Kind::badResponse: return QStringLiteral("bad-response");
-    case Kind::notConfigured: return QStringLiteral("no-key");
-    case Kind::timedOut: return QStringLiteral("timeout");
-    case Kind::cancelled: return QStringLiteral("cancelled");
-    case Kind::tooLarge: return QStringLiteral("too-large");
-    case Kind::unsupportedLanguage: return QStringLiteral("not-english");
+    case Kind::unauthorized:
+        return QStringLiteral("auth-") + QString::number(m_number);
+    case Kind::invalidRequest:
+        return QStringLiteral("http-422");
+    case Kind::rateLimited:
+        return QStringLiteral("rate-limited");
+    case Kind::http:
+        return QStringLiteral("http-") + QString::number(m_number);
+    case Kind::transport:
+        return QStringLiteral("network-") + QString::number(m_number);
+    case Kind::badResponse:
+        return QStringLiteral("bad-response");
+    case Kind::notConfigured:
+        return QStringLiteral("no-key");
+    case Kind::timedOut:
+        return QStringLiteral("timeout");
+    case Kind::cancelled:
+        return QStringLiteral("cancelled");
+    case Kind::tooLarge:
+        return QStringLiteral("too-large");
+    case Kind::unsupportedLanguage:
+        return QStringLiteral("not-english");
     }
     return {};
 }

@@ -10,12 +10,12 @@
 class VynError : public AppError {
 public:
     enum class Kind {
-        unauthorized,        // status()
-        invalidRequest,      // detail(): the field paths of a 422
-        rateLimited,         // retryAfter()
-        http,                // status()
-        transport,           // status(): the URL error code, -1 for a failure that is none
-        badResponse,         // detail(): the reason
+        unauthorized, // status()
+        invalidRequest, // detail(): the field paths of a 422
+        rateLimited, // retryAfter()
+        http, // status()
+        transport, // status(): the URL error code, -1 for a failure that is none
+        badResponse, // detail(): the reason
         notConfigured,
         timedOut,
         cancelled,

@@ -44,15 +44,18 @@ bool isLetterOrMark(char32_t scalar)
 const QSet<QString>& otherLatinWords()
 {
     static const QSet<QString> words = wordSet({
-        u"le", u"la", u"les", u"des", u"du", u"au", u"aux", u"est", u"et", u"une", u"que", u"qui", u"pour",
-        u"avec", u"pas", u"je", u"tu", u"nous", u"vous", u"ils", u"elle", u"sur", u"dans", u"ce", u"cette",
-        u"mais", u"ou", u"sont", u"merci", u"bonjour", u"salut", u"oui", u"non", u"tr\u00e8s", u"euh", u"peux",
-        u"fait", u"quand", u"c'est", u"j'ai", u"il", u"se", u"leur", u"avez", u"suis", u"\u00eatre", u"el",
-        u"los", u"las", u"es", u"y", u"por", u"para", u"con", u"del", u"pero", u"como", u"est\u00e1", u"gracias",
-        u"hola", u"muy", u"s\u00ed", u"n\u00e3o", u"voc\u00ea", u"obrigado", u"che", u"sono", u"grazie",
-        u"ciao", u"questo", u"der", u"und", u"ist", u"nicht", u"ich", u"wir", u"ein", u"eine", u"mit",
-        u"f\u00fcr", u"auf", u"auch", u"danke", u"bitte", u"hallo", u"ja", u"nein", u"sehr", u"das", u"den",
-        u"dem", u"zu", u"wie",
+        u"le",       u"la",        u"les",     u"des",    u"du",    u"au",        u"aux",      u"est",
+        u"et",       u"une",       u"que",     u"qui",    u"pour",  u"avec",      u"pas",      u"je",
+        u"tu",       u"nous",      u"vous",    u"ils",    u"elle",  u"sur",       u"dans",     u"ce",
+        u"cette",    u"mais",      u"ou",      u"sont",   u"merci", u"bonjour",   u"salut",    u"oui",
+        u"non",      u"tr\u00e8s", u"euh",     u"peux",   u"fait",  u"quand",     u"c'est",    u"j'ai",
+        u"il",       u"se",        u"leur",    u"avez",   u"suis",  u"\u00eatre", u"el",       u"los",
+        u"las",      u"es",        u"y",       u"por",    u"para",  u"con",       u"del",      u"pero",
+        u"como",     u"est\u00e1", u"gracias", u"hola",   u"muy",   u"s\u00ed",   u"n\u00e3o", u"voc\u00ea",
+        u"obrigado", u"che",       u"sono",    u"grazie", u"ciao",  u"questo",    u"der",      u"und",
+        u"ist",      u"nicht",     u"ich",     u"wir",    u"ein",   u"eine",      u"mit",      u"f\u00fcr",
+        u"auf",      u"auch",      u"danke",   u"bitte",  u"hallo", u"ja",        u"nein",     u"sehr",
+        u"das",      u"den",       u"dem",     u"zu",     u"wie",
     });
     return words;
 }
@@ -60,11 +63,11 @@ const QSet<QString>& otherLatinWords()
 const QSet<QString>& englishWords()
 {
     static const QSet<QString> words = wordSet({
-        u"the", u"and", u"is", u"are", u"to", u"of", u"you", u"it", u"that", u"this", u"we", u"i", u"can",
-        u"for", u"with", u"on", u"not", u"be", u"have", u"do", u"what", u"my", u"your", u"will", u"should",
-        u"please", u"just", u"so", u"but", u"if", u"in", u"at", u"was", u"me", u"a", u"an", u"it's", u"i'm",
-        u"don't", u"they", u"he", u"she", u"there", u"from", u"about", u"would", u"could", u"let's", u"our",
-        u"them", u"as",
+        u"the",   u"and",   u"is",     u"are",    u"to",   u"of",    u"you",  u"it",   u"that", u"this",  u"we",
+        u"i",     u"can",   u"for",    u"with",   u"on",   u"not",   u"be",   u"have", u"do",   u"what",  u"my",
+        u"your",  u"will",  u"should", u"please", u"just", u"so",    u"but",  u"if",   u"in",   u"at",    u"was",
+        u"me",    u"a",     u"an",     u"it's",   u"i'm",  u"don't", u"they", u"he",   u"she",  u"there", u"from",
+        u"about", u"would", u"could",  u"let's",  u"our",  u"them",  u"as",
     });
     return words;
 }
@@ -107,7 +110,8 @@ bool looksLikeOtherLatinLanguage(const QString& text)
     bool inWord = false;
     forEachScalar(lowered, [&](char32_t scalar) {
         const bool mark = QChar::isMark(scalar);
-        const bool wordScalar = mark ? inWord : (scalar == U'\'' || u_hasBinaryProperty(UChar32(scalar), UCHAR_ALPHABETIC));
+        const bool wordScalar
+            = mark ? inWord : (scalar == U'\'' || u_hasBinaryProperty(UChar32(scalar), UCHAR_ALPHABETIC));
         if (wordScalar) {
             if (QChar::requiresSurrogates(scalar)) {
                 word.append(QChar::highSurrogate(scalar));
@@ -168,7 +172,7 @@ bool isEnglish(const QString& text, const QStringList& languages, const Constrai
     if (others.isEmpty())
         return true;
     const ConstrainedLanguageRecognizer& used = recognizer ? *recognizer : Cld2LanguageRecognizer::shared();
-    const auto dominant = used.dominantLanguage(text, QStringList {QStringLiteral("en")} + others);
+    const auto dominant = used.dominantLanguage(text, QStringList{QStringLiteral("en")} + others);
     return dominant && *dominant == QLatin1String("en");
 }
 

@@ -18,7 +18,8 @@ const QSet<QString>& englishWords();
 // `languages`: the dictation language codes. The recogniser is consulted
 // only when they name languages other than English and Chinese; null means
 // the product's (CLD2).
-bool isEnglish(const QString& text, const QStringList& languages, const ConstrainedLanguageRecognizer* recognizer = nullptr);
+bool isEnglish(const QString& text, const QStringList& languages,
+               const ConstrainedLanguageRecognizer* recognizer = nullptr);
 // True when the list is not empty and every text passes.
 bool isEnglish(const QStringList& texts, const QStringList& languages,
                const ConstrainedLanguageRecognizer* recognizer = nullptr);

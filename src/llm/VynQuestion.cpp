@@ -3,9 +3,12 @@
 QString VynQuestion::rawValue(Kind kind)
 {
     switch (kind) {
-    case Kind::noul: return QStringLiteral("noul");
-    case Kind::choice: return QStringLiteral("choice");
-    case Kind::score: return QStringLiteral("score");
+    case Kind::noul:
+        return QStringLiteral("noul");
+    case Kind::choice:
+        return QStringLiteral("choice");
+    case Kind::score:
+        return QStringLiteral("score");
     }
     return {};
 }
@@ -21,7 +24,7 @@ std::optional<VynQuestion::Kind> VynQuestion::kindFromRaw(const QString& raw)
 VynQuestion VynQuestion::noul(const QJsonValue& instructions, std::optional<QJsonValue> yes,
                               std::optional<QJsonValue> no)
 {
-    VynQuestion question {Kind::noul, instructions, std::nullopt};
+    VynQuestion question{Kind::noul, instructions, std::nullopt};
     if (!yes && !no)
         return question;
     QJsonObject criteria;
@@ -45,7 +48,7 @@ VynQuestion VynQuestion::score(const QJsonValue& instructions, const QJsonArray&
 
 QJsonObject VynQuestion::json() const
 {
-    QJsonObject object {{QStringLiteral("type"), rawValue(kind)}, {QStringLiteral("instructions"), instructions}};
+    QJsonObject object{{QStringLiteral("type"), rawValue(kind)}, {QStringLiteral("instructions"), instructions}};
     if (criteria)
         object.insert(QStringLiteral("criteria"), *criteria);
     return object;

@@ -31,7 +31,7 @@ struct Thresholds {
 
 struct Verdict {
     Decision decision = Decision::uncertain;
-    QMap<QString, double> probabilities;  // only the seven ids that got a usable answer
+    QMap<QString, double> probabilities; // only the seven ids that got a usable answer
     QStringList unanswered;
     QString model;
     qint64 latencyMs = 0;
@@ -57,9 +57,8 @@ QStringList relevantVocabulary(const QStringList& vocabulary, const QString& ori
 QString format(double probability);
 
 // Throws VynError; one request.
-QCoro::Task<Verdict> check(QString original, QString rewrite, QStringList vocabulary,
-                           std::shared_ptr<VynClient> client, Thresholds thresholds = {}, double timeout = 1.2,
-                           bool requireEnglish = true);
+QCoro::Task<Verdict> check(QString original, QString rewrite, QStringList vocabulary, std::shared_ptr<VynClient> client,
+                           Thresholds thresholds = {}, double timeout = 1.2, bool requireEnglish = true);
 // Never throws: no client, non-English text and every failure give nothing.
 // Without a client argument the one of the current settings is used.
 QCoro::Task<std::optional<Verdict>> assess(QString original, QString rewrite, QStringList vocabulary,

@@ -24,11 +24,13 @@ public:
 
     virtual AccessibilityRead read(const AccessibilityElement& element, QStringView attribute) = 0;
     virtual AccessibilityRead readParameterized(const AccessibilityElement& element, QStringView attribute,
-                                                const AccessibilityValue& parameter) = 0;
+                                                const AccessibilityValue& parameter)
+        = 0;
     // A read whose value is a bool: whether the attribute can be written.
     virtual AccessibilityRead isSettable(const AccessibilityElement& element, QStringView attribute) = 0;
     virtual AccessibilityStatus write(const AccessibilityElement& element, QStringView attribute,
-                                      const AccessibilityValue& value) = 0;
+                                      const AccessibilityValue& value)
+        = 0;
     virtual std::optional<qint32> processIdentifier(const AccessibilityElement& element) = 0;
     // The session-wide switch that asks applications to build their full
     // trees (Chromium and Electron applications build theirs only on request).

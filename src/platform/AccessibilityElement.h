@@ -15,7 +15,7 @@
 
 class AccessibilityElement {
 public:
-    static constexpr std::chrono::milliseconds defaultMessagingTimeout {1000};
+    static constexpr std::chrono::milliseconds defaultMessagingTimeout{1000};
 
     AccessibilityElement(QString service, QString path);
 
@@ -39,7 +39,7 @@ private:
     struct Handle {
         QString service;
         QString path;
-        std::atomic<std::int64_t> timeoutMs {defaultMessagingTimeout.count()};
+        std::atomic<std::int64_t> timeoutMs{defaultMessagingTimeout.count()};
     };
     std::shared_ptr<Handle> m_handle;
 };

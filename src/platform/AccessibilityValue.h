@@ -10,8 +10,8 @@
 #include <optional>
 #include <variant>
 
-using AccessibilityValue = std::variant<std::monostate, QString, qint64, bool, TextRange, AccessibilityElement,
-                                        QList<AccessibilityElement>>;
+using AccessibilityValue
+    = std::variant<std::monostate, QString, qint64, bool, TextRange, AccessibilityElement, QList<AccessibilityElement>>;
 
 struct AccessibilityRead {
     AccessibilityStatus status = AccessibilityStatus::noValue;

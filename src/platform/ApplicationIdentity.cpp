@@ -4,7 +4,7 @@
 
 QString ApplicationIdentity::identify(const QString& windowClass, const QString& windowInstance)
 {
-    static const QHash<QString, QString> table {
+    static const QHash<QString, QString> table{
         {QStringLiteral("google-chrome"), QStringLiteral("com.google.Chrome")},
         {QStringLiteral("chromium"), QStringLiteral("org.chromium.Chromium")},
         {QStringLiteral("chromium-browser"), QStringLiteral("org.chromium.Chromium")},

@@ -9,8 +9,8 @@ void AudioSourceInfo::classify(const QString& bus, const QString& api, const QSt
         || bus == QLatin1String("isa") || bus == QLatin1String("soundwire");
     const bool externalForm = formFactor == QLatin1String("headset") || formFactor == QLatin1String("headphone")
         || formFactor == QLatin1String("webcam") || formFactor == QLatin1String("hands-free");
-    isBuiltIn = !isMonitor && !isBluetooth
-        && (formFactor == QLatin1String("internal") || (internalBus && !externalForm));
+    isBuiltIn
+        = !isMonitor && !isBluetooth && (formFactor == QLatin1String("internal") || (internalBus && !externalForm));
 
     if (isBuiltIn)
         transport = QStringLiteral("built-in");

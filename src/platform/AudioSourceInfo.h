@@ -7,7 +7,7 @@
 
 struct AudioSourceInfo {
     uint32_t id = 0;
-    QString name;        // the sound server's name for the source
+    QString name; // the sound server's name for the source
     QString description; // the name a person reads
     uint32_t sampleRate = 0;
     uint32_t channelCount = 0;

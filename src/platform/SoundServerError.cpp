@@ -6,15 +6,24 @@ QString codeOf(SoundServerError::Kind kind)
 {
     using Kind = SoundServerError::Kind;
     switch (kind) {
-    case Kind::mainloop: return QStringLiteral("mainloop");
-    case Kind::context: return QStringLiteral("context");
-    case Kind::refused: return QStringLiteral("refused");
-    case Kind::timeout: return QStringLiteral("timeout");
-    case Kind::operation: return QStringLiteral("operation");
-    case Kind::stream: return QStringLiteral("stream");
-    case Kind::noSuchSource: return QStringLiteral("noSuchSource");
-    case Kind::noSource: return QStringLiteral("noSource");
-    case Kind::badFormat: return QStringLiteral("badFormat");
+    case Kind::mainloop:
+        return QStringLiteral("mainloop");
+    case Kind::context:
+        return QStringLiteral("context");
+    case Kind::refused:
+        return QStringLiteral("refused");
+    case Kind::timeout:
+        return QStringLiteral("timeout");
+    case Kind::operation:
+        return QStringLiteral("operation");
+    case Kind::stream:
+        return QStringLiteral("stream");
+    case Kind::noSuchSource:
+        return QStringLiteral("noSuchSource");
+    case Kind::noSource:
+        return QStringLiteral("noSource");
+    case Kind::badFormat:
+        return QStringLiteral("badFormat");
     }
     return {};
 }
@@ -34,7 +43,8 @@ bool isMissingInputKind(SoundServerError::Kind kind)
 }
 
 SoundServerError::SoundServerError(Kind kind, QString description)
-    : AppError(QStringLiteral("soundserver"), codeOf(kind), std::move(description), userTextOf(isMissingInputKind(kind)))
+    : AppError(QStringLiteral("soundserver"), codeOf(kind), std::move(description),
+               userTextOf(isMissingInputKind(kind)))
     , m_kind(kind)
 {
 }

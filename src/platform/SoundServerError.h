@@ -8,16 +8,16 @@ class SoundServerError : public AppError {
 public:
     enum class Kind {
         // The server cannot be used at all.
-        mainloop,  // our side of the connection could not be made or started
+        mainloop, // our side of the connection could not be made or started
         context,
-        refused,   // the server refused or dropped the connection
-        timeout,   // the server did not answer in time
+        refused, // the server refused or dropped the connection
+        timeout, // the server did not answer in time
         operation, // a request could not be sent
-        stream,    // a record stream could not be made or did not start
+        stream, // a record stream could not be made or did not start
         // The server answers but has no input to record from.
         noSuchSource, // the selected input does not exist
-        noSource,     // there is no input at all
-        badFormat,    // the input reports no usable format
+        noSource, // there is no input at all
+        badFormat, // the input reports no usable format
     };
 
     SoundServerError(Kind kind, QString description);

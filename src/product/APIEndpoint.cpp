@@ -115,8 +115,7 @@ QUrl url(const QString& baseURL, const QString& path, bool webSocket, const QLis
     const QString basePath = trimmedSlashes(result.path(QUrl::FullyEncoded));
     QString endpointPath = trimmedSlashes(path);
     const QStringList segments = basePath.split(QLatin1Char('/'), Qt::SkipEmptyParts);
-    if (!segments.isEmpty() && segments.last() == QLatin1String("v1")
-        && endpointPath.startsWith(QLatin1String("v1/")))
+    if (!segments.isEmpty() && segments.last() == QLatin1String("v1") && endpointPath.startsWith(QLatin1String("v1/")))
         endpointPath.remove(0, 3);
 
     QString joined = QStringLiteral("/");

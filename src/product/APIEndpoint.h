@@ -18,8 +18,7 @@ using QueryItem = std::pair<QString, std::optional<QString>>;
 // first when the base address is unusable, "The API base URL is invalid"
 // when the parts cannot form a URL. Plain http/ws is only accepted for a
 // loopback host, since a key sent elsewhere would travel in clear.
-QUrl url(const QString& baseURL, const QString& path, bool webSocket = false,
-         const QList<QueryItem>& queryItems = {});
+QUrl url(const QString& baseURL, const QString& path, bool webSocket = false, const QList<QueryItem>& queryItems = {});
 
 // The message shown for an unusable base address.
 QString invalidBaseMessage();

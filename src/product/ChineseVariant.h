@@ -16,11 +16,16 @@ template <>
 struct EnumTable<ChineseVariant> {
     static constexpr std::array<ChineseVariantRow, 2> rows{{
         {ChineseVariant::simplified, u"simplified", u"Simplified (\u7b80\u4f53)", u"Simplified Chinese", u"zh-cn"},
-        {ChineseVariant::traditional, u"traditional", u"Traditional (\u7e41\u9ad4)", u"Traditional Chinese",
-         u"zh-tw"},
+        {ChineseVariant::traditional, u"traditional", u"Traditional (\u7e41\u9ad4)", u"Traditional Chinese", u"zh-tw"},
     }};
 };
 static_assert(enumRowsInDeclarationOrder<ChineseVariant>());
 
-inline QString description(ChineseVariant e) { return enumRow(e).description.toString(); }
-inline QString openAICode(ChineseVariant e) { return enumRow(e).openAICode.toString(); }
+inline QString description(ChineseVariant e)
+{
+    return enumRow(e).description.toString();
+}
+inline QString openAICode(ChineseVariant e)
+{
+    return enumRow(e).openAICode.toString();
+}

@@ -29,7 +29,10 @@ struct EnumTable<CleanupModel> {
 };
 static_assert(enumRowsInDeclarationOrder<CleanupModel>());
 
-inline QString shortTitle(CleanupModel e) { return enumRow(e).shortTitle.toString(); }
+inline QString shortTitle(CleanupModel e)
+{
+    return enumRow(e).shortTitle.toString();
+}
 
 // `automatic` becomes Sonnet 5 with an Anthropic key, GPT-6 Luna without;
 // every other case is itself.

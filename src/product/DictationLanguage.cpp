@@ -77,7 +77,8 @@ QString DictationLanguage::englishName() const
     const icu::Locale locale(code.toUtf8().constData());
     icu::UnicodeString display;
     locale.getDisplayLanguage(icu::Locale::getEnglish(), display);
-    const QString english = QString::fromUtf16(reinterpret_cast<const char16_t*>(display.getBuffer()), display.length());
+    const QString english
+        = QString::fromUtf16(reinterpret_cast<const char16_t*>(display.getBuffer()), display.length());
     // ICU echoes the code back when it has no name for it.
     if (english.isEmpty() || english == code)
         return name;

@@ -21,8 +21,8 @@ struct EnumTable<DictationMode> {
         {DictationMode::clean, u"clean",
          u"Clean \u2014 remove fillers and false starts with the LLM, keep your wording", u"Light cleanup",
          u"Light rewrite", true},
-        {DictationMode::light, u"light", u"Light \u2014 local filler removal only, no LLM (fastest)",
-         u"Light (no LLM)", u"Basic cleanup (local)", false},
+        {DictationMode::light, u"light", u"Light \u2014 local filler removal only, no LLM (fastest)", u"Light (no LLM)",
+         u"Basic cleanup (local)", false},
         {DictationMode::verbatim, u"verbatim", u"Verbatim \u2014 exactly what the transcriber heard",
          u"Verbatim dictation", u"No rewrite", false},
         {DictationMode::rewrite, u"rewrite", u"Full rewrite \u2014 improve wording and structure, keep every detail",
@@ -31,8 +31,17 @@ struct EnumTable<DictationMode> {
 };
 static_assert(enumRowsInDeclarationOrder<DictationMode>());
 
-inline QString menuTitle(DictationMode e) { return enumRow(e).menuTitle.toString(); }
-inline QString preferenceTitle(DictationMode e) { return enumRow(e).preferenceTitle.toString(); }
-inline bool usesLLM(DictationMode e) { return enumRow(e).usesLLM; }
+inline QString menuTitle(DictationMode e)
+{
+    return enumRow(e).menuTitle.toString();
+}
+inline QString preferenceTitle(DictationMode e)
+{
+    return enumRow(e).preferenceTitle.toString();
+}
+inline bool usesLLM(DictationMode e)
+{
+    return enumRow(e).usesLLM;
+}
 // The product's help text of the mode (English).
 QString rewriteHelp(DictationMode e);

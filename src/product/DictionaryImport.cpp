@@ -45,14 +45,13 @@ Result merge(const QStringList& existing, const QString& file)
     return result;
 }
 
-QString summary(const Result& result, const QString& fileName,
-                const std::function<QString(const QString&)>& localize)
+QString summary(const Result& result, const QString& fileName, const std::function<QString(const QString&)>& localize)
 {
     const qsizetype added = result.added.size();
     QStringList sentences;
-    sentences.append(localize(added == 1 ? QStringLiteral("Added 1 term from ") + fileName + QStringLiteral(".")
-                                         : QStringLiteral("Added %1 terms from ").arg(added) + fileName
-                                               + QStringLiteral(".")));
+    sentences.append(
+        localize(added == 1 ? QStringLiteral("Added 1 term from ") + fileName + QStringLiteral(".")
+                            : QStringLiteral("Added %1 terms from ").arg(added) + fileName + QStringLiteral(".")));
     if (result.duplicates > 0) {
         sentences.append(localize(result.duplicates == 1
                                       ? QStringLiteral("1 was already in your dictionary.")
@@ -60,10 +59,9 @@ QString summary(const Result& result, const QString& fileName,
     }
     if (result.rejected > 0) {
         sentences.append(localize(
-            result.rejected == 1
-                ? QStringLiteral("1 entry was skipped (over 100 characters or containing < or >).")
-                : QStringLiteral("%1 entries were skipped (over 100 characters or containing < or >).")
-                      .arg(result.rejected)));
+            result.rejected == 1 ? QStringLiteral("1 entry was skipped (over 100 characters or containing < or >).")
+                                 : QStringLiteral("%1 entries were skipped (over 100 characters or containing < or >).")
+                                       .arg(result.rejected)));
     }
     return sentences.join(QLatin1Char(' '));
 }

@@ -20,7 +20,6 @@ Result merge(const QStringList& existing, const QString& file);
 
 // The sentences shown to the user, each passed through localize, joined
 // with single spaces.
-QString summary(const Result& result, const QString& fileName,
-                const std::function<QString(const QString&)>& localize);
+QString summary(const Result& result, const QString& fileName, const std::function<QString(const QString&)>& localize);
 
 }

@@ -21,4 +21,7 @@ struct EnumTable<GuardStrictness> {
 };
 static_assert(enumRowsInDeclarationOrder<GuardStrictness>());
 
-inline double threshold(GuardStrictness e) { return enumRow(e).threshold; }
+inline double threshold(GuardStrictness e)
+{
+    return enumRow(e).threshold;
+}

@@ -1,16 +1,16 @@
 #include "product/Keychain.h"
 
-#include "core/io/AtomicFile.h"
 #include "core/error/FileError.h"
+#include "core/io/AtomicFile.h"
 #include "core/io/JsonWriter.h"
-#include "core/log/Log.h"
-#include "core/queue/MainQueue.h"
 #include "core/io/OsPlaces.h"
 #include "core/io/ProcessContext.h"
-#include "core/store/QtKeychainSecretStore.h"
-#include "core/store/SecretStore.h"
+#include "core/log/Log.h"
+#include "core/queue/MainQueue.h"
 #include "core/queue/SerialQueue.h"
 #include "core/shared/SharedInstances.h"
+#include "core/store/QtKeychainSecretStore.h"
+#include "core/store/SecretStore.h"
 #include "product/UITestEnvironment.h"
 
 #include <QCoreApplication>
@@ -350,7 +350,7 @@ Keychain::Lookup Keychain::readFromStores(const QString& account)
             return {std::nullopt, true};
         case SecretStore::Status::notFound:
             m_backend = Backend::secretStore;
-            break;  // a key kept in the file while no service answered still counts
+            break; // a key kept in the file while no service answered still counts
         case SecretStore::Status::unavailable:
             markSecretStoreUnavailable(result.detail);
             break;
@@ -374,8 +374,8 @@ bool Keychain::store(const QString& account, const QString& value)
     }
     const QString key = sanitize(value);
     if (m_backend != Backend::fileOnly) {
-        const auto result = key.isEmpty() ? m_options.secretStore->remove(account)
-                                          : m_options.secretStore->write(account, key);
+        const auto result
+            = key.isEmpty() ? m_options.secretStore->remove(account) : m_options.secretStore->write(account, key);
         switch (result.status) {
         case SecretStore::Status::ok:
         case SecretStore::Status::notFound:
@@ -425,8 +425,7 @@ void Keychain::dropFromFile(const QString& account)
 void Keychain::markSecretStoreUnavailable(const QString& detail)
 {
     m_backend = Backend::fileOnly;
-    Log::warn(QStringLiteral("No secret service answered (%1); API keys are kept in the private key file")
-                  .arg(detail));
+    Log::warn(QStringLiteral("No secret service answered (%1); API keys are kept in the private key file").arg(detail));
 }
 
 void Keychain::loadFile()
@@ -457,7 +456,7 @@ void Keychain::loadFile()
     for (auto it = object.constBegin(); it != object.constEnd(); ++it) {
         const QString value = it.value().toString();
         if (it.value().isString() && value.isEmpty())
-            continue;  // an empty key is no key
+            continue; // an empty key is no key
         if (!it.key().isEmpty() && it.value().isString() && isUsableKey(value))
             m_fileKeys.insert(it.key(), value);
         else

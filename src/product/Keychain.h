@@ -27,10 +27,10 @@ class SerialQueue;
 class Keychain {
 public:
     struct Options {
-        QString directory;                         // folder of the key file
-        bool requirePrivateDirectory = false;      // an existing folder must be ours and closed to others
-        std::shared_ptr<SecretStore> secretStore;  // null: the key file only
-        bool environmentFallback = true;           // off in a UI-test run
+        QString directory; // folder of the key file
+        bool requirePrivateDirectory = false; // an existing folder must be ours and closed to others
+        std::shared_ptr<SecretStore> secretStore; // null: the key file only
+        bool environmentFallback = true; // off in a UI-test run
     };
 
     explicit Keychain(Options options);
@@ -80,7 +80,7 @@ private:
     enum class Backend { unknown, secretStore, fileOnly };
     struct Lookup {
         std::optional<QString> key;
-        bool definitive = true;  // false after a refusal: ask again next time
+        bool definitive = true; // false after a refusal: ask again next time
     };
 
     std::optional<std::optional<QString>> cached(const QString& account) const;
@@ -100,11 +100,11 @@ private:
     std::optional<QString> fromEnvironment(const QString& account) const;
 
     Options m_options;
-    mutable QMutex m_mutex;                            // guards m_cache
-    QHash<QString, std::optional<QString>> m_cache;    // looked-up accounts
+    mutable QMutex m_mutex; // guards m_cache
+    QHash<QString, std::optional<QString>> m_cache; // looked-up accounts
     Backend m_backend = Backend::unknown;
     bool m_fileLoaded = false;
-    bool m_fileNeedsSetAside = false;  // unreadable or not an object: keep it, don't overwrite it
+    bool m_fileNeedsSetAside = false; // unreadable or not an object: keep it, don't overwrite it
     QHash<QString, QString> m_fileKeys;
-    std::unique_ptr<SerialQueue> m_queue;  // last: drained first on destruction
+    std::unique_ptr<SerialQueue> m_queue; // last: drained first on destruction
 };

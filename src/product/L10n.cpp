@@ -2,9 +2,9 @@
 
 #include "core/shared/SharedInstances.h"
 
-#include "core/text/IcuText.h"
-#include "core/l10n/MessageResolver.h"
 #include "core/io/ProcessContext.h"
+#include "core/l10n/MessageResolver.h"
+#include "core/text/IcuText.h"
 
 #include <QHash>
 #include <QMutex>
@@ -24,7 +24,7 @@ struct State {
     QMutex mutex; // guards resolver and commandNames
     std::shared_ptr<MessageResolver> resolver;
     QSet<QString> commandNames;
-    std::atomic<bool> recording { false };
+    std::atomic<bool> recording{false};
     QMutex recordLock; // guards unknown
     QSet<QString> unknown;
 };
@@ -62,9 +62,10 @@ QString messagesTable()
 
 const QStringList& languages()
 {
-    static const QStringList list { QStringLiteral("en"), QStringLiteral("zh-Hans"), QStringLiteral("zh-Hant"),
-        QStringLiteral("ja"), QStringLiteral("ko"), QStringLiteral("es"), QStringLiteral("fr"), QStringLiteral("de"),
-        QStringLiteral("pt-BR"), QStringLiteral("it") };
+    static const QStringList list{QStringLiteral("en"), QStringLiteral("zh-Hans"), QStringLiteral("zh-Hant"),
+                                  QStringLiteral("ja"), QStringLiteral("ko"),      QStringLiteral("es"),
+                                  QStringLiteral("fr"), QStringLiteral("de"),      QStringLiteral("pt-BR"),
+                                  QStringLiteral("it")};
     return list;
 }
 
@@ -98,7 +99,7 @@ QStringList preferredLanguages(const QHash<QString, QString>& environment)
     // of LC_ALL, LC_MESSAGES and LANG names the locale; LANGUAGE, a list,
     // comes before it unless the locale is the plain "C" one.
     QString locale;
-    for (const char* name : { "LC_ALL", "LC_MESSAGES", "LANG" }) {
+    for (const char* name : {"LC_ALL", "LC_MESSAGES", "LANG"}) {
         locale = withoutCodesetAndModifier(environment.value(QLatin1String(name)).trimmed());
         if (!locale.isEmpty())
             break;
@@ -106,7 +107,8 @@ QStringList preferredLanguages(const QHash<QString, QString>& environment)
     if (isPlainLocale(locale))
         return {};
     QStringList preferred;
-    for (const QString& entry : environment.value(QStringLiteral("LANGUAGE")).split(QLatin1Char(':'), Qt::SkipEmptyParts)) {
+    for (const QString& entry :
+         environment.value(QStringLiteral("LANGUAGE")).split(QLatin1Char(':'), Qt::SkipEmptyParts)) {
         const QString identifier = withoutCodesetAndModifier(entry.trimmed());
         if (!identifier.isEmpty() && !isPlainLocale(identifier))
             preferred << identifier;
@@ -123,7 +125,7 @@ QString selectedLanguage(const QStringList& preferred)
         identifier.replace(QLatin1Char('_'), QLatin1Char('-'));
         if (languages().contains(identifier))
             return identifier;
-        for (const char* traditional : { "zh-Hant", "zh-TW", "zh-HK", "zh-MO", "yue" })
+        for (const char* traditional : {"zh-Hant", "zh-TW", "zh-HK", "zh-MO", "yue"})
             if (identifier.startsWith(QLatin1String(traditional)))
                 return QStringLiteral("zh-Hant");
         if (identifier == QLatin1String("zh") || identifier.startsWith(QLatin1String("zh-")))

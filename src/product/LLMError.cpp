@@ -29,7 +29,7 @@ LLMError LLMError::http(int status, const QString& body)
 LLMError LLMError::badResponse(const QString& detail)
 {
     return LLMError(Kind::badResponse, QStringLiteral("badResponse"), 0, detail,
-        QStringLiteral("Unexpected response: ") + detail.left(shownCharacters));
+                    QStringLiteral("Unexpected response: ") + detail.left(shownCharacters));
 }
 
 LLMError LLMError::refused()
@@ -40,7 +40,7 @@ LLMError LLMError::refused()
 LLMError LLMError::outputLimit()
 {
     return LLMError(Kind::outputLimit, QStringLiteral("outputLimit"), 0, {},
-        QStringLiteral("The model reached its output limit; the complete original transcript was kept"));
+                    QStringLiteral("The model reached its output limit; the complete original transcript was kept"));
 }
 
 QString LLMError::describe(int status, const QString& body)

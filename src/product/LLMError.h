@@ -7,10 +7,10 @@ class LLMError : public AppError {
 public:
     enum class Kind {
         notConfigured, // no usable client, key or address; the message is the whole user text
-        http,          // the provider answered with a failure status or refused a request feature
-        badResponse,   // the reply is unusable
-        refused,       // the model declined to answer
-        outputLimit,   // the answer stopped at the output-token limit
+        http, // the provider answered with a failure status or refused a request feature
+        badResponse, // the reply is unusable
+        refused, // the model declined to answer
+        outputLimit, // the answer stopped at the output-token limit
     };
 
     static LLMError notConfigured(const QString& message);

@@ -6,7 +6,7 @@
 #include <atomic>
 
 namespace {
-std::atomic<bool> switchedOn { true };
+std::atomic<bool> switchedOn{true};
 QMutex observerLock;
 std::function<void(const QString&)> observerFunction;
 }

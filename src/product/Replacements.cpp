@@ -8,8 +8,8 @@ namespace Replacements {
 
 QList<Replacement> parse(const QString& text)
 {
-    static const std::array<QString, 4> separators{QStringLiteral("=>"), QStringLiteral("->"),
-                                                   QStringLiteral("\u2192"), QStringLiteral("=")};
+    static const std::array<QString, 4> separators{QStringLiteral("=>"), QStringLiteral("->"), QStringLiteral("\u2192"),
+                                                   QStringLiteral("=")};
     QList<Replacement> rules;
     QSet<QString> seenSpoken;
     const QStringList lines = text.split(QLatin1Char('\n'));

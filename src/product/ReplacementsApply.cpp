@@ -31,7 +31,7 @@ QList<Replacement> longestFirst(const QList<Replacement>& rules)
 {
     QList<Replacement> sorted = rules;
     std::stable_sort(sorted.begin(), sorted.end(),
-        [](const Replacement& a, const Replacement& b) { return a.spoken.size() > b.spoken.size(); });
+                     [](const Replacement& a, const Replacement& b) { return a.spoken.size() > b.spoken.size(); });
     return sorted;
 }
 }

@@ -3,7 +3,8 @@
 #include "product/Settings.h"
 
 RewritePromptDraft::RewritePromptDraft(const QString& savedOverride, QString builtInDefault)
-    : text(savedOverride.trimmed()), builtInDefault(std::move(builtInDefault))
+    : text(savedOverride.trimmed())
+    , builtInDefault(std::move(builtInDefault))
 {
     if (text.isEmpty())
         text = this->builtInDefault;

@@ -9,7 +9,7 @@ class Settings;
 struct RewritePromptDraft {
     RewritePromptDraft(const QString& savedOverride, QString builtInDefault);
 
-    QString text;           // what the editor holds
+    QString text; // what the editor holds
     QString builtInDefault; // compared with and restored
 
     bool canSave() const;

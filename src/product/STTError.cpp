@@ -9,12 +9,18 @@ namespace {
 QString codeOf(STTError::Kind kind)
 {
     switch (kind) {
-    case STTError::Kind::notConfigured: return QStringLiteral("notConfigured");
-    case STTError::Kind::connection: return QStringLiteral("connection");
-    case STTError::Kind::server: return QStringLiteral("server");
-    case STTError::Kind::incomplete: return QStringLiteral("incomplete");
-    case STTError::Kind::timeout: return QStringLiteral("timeout");
-    case STTError::Kind::noAudio: return QStringLiteral("noAudio");
+    case STTError::Kind::notConfigured:
+        return QStringLiteral("notConfigured");
+    case STTError::Kind::connection:
+        return QStringLiteral("connection");
+    case STTError::Kind::server:
+        return QStringLiteral("server");
+    case STTError::Kind::incomplete:
+        return QStringLiteral("incomplete");
+    case STTError::Kind::timeout:
+        return QStringLiteral("timeout");
+    case STTError::Kind::noAudio:
+        return QStringLiteral("noAudio");
     }
     return {};
 }
@@ -22,12 +28,16 @@ QString codeOf(STTError::Kind kind)
 QString userTextOf(STTError::Kind kind, const QString& text)
 {
     switch (kind) {
-    case STTError::Kind::connection: return QStringLiteral("Connection failed: ") + text;
-    case STTError::Kind::timeout: return QStringLiteral("Transcription timed out");
-    case STTError::Kind::noAudio: return QStringLiteral("No audio was captured");
+    case STTError::Kind::connection:
+        return QStringLiteral("Connection failed: ") + text;
+    case STTError::Kind::timeout:
+        return QStringLiteral("Transcription timed out");
+    case STTError::Kind::noAudio:
+        return QStringLiteral("No audio was captured");
     case STTError::Kind::notConfigured:
     case STTError::Kind::server:
-    case STTError::Kind::incomplete: return text;
+    case STTError::Kind::incomplete:
+        return text;
     }
     return text;
 }
@@ -43,8 +53,13 @@ bool containsAny(const QString& lowered, const auto& fragments)
 
 bool messageRefusesReconnect(const QString& message)
 {
-    static constexpr std::array limits { "usage limit", "usage_limit", "rate limit", "rate_limit",
-        "too many requests", "try again later", "temporarily unavailable" };
+    static constexpr std::array limits{"usage limit",
+                                       "usage_limit",
+                                       "rate limit",
+                                       "rate_limit",
+                                       "too many requests",
+                                       "try again later",
+                                       "temporarily unavailable"};
     return STTError::isProviderRefusal(message) || containsAny(message.toLower(), limits);
 }
 
@@ -65,11 +80,30 @@ QString STTError::connectionLostMessage()
 
 bool STTError::isProviderRefusal(const QString& message)
 {
-    static constexpr std::array fragments { "api key", "api_key", "apikey", "unauthorized", "authentication",
-        "invalid key", "incorrect key", "credit", "billing", "payment", "quota", "insufficient",
-        "exceeded your", "permission", "forbidden", "not have access", "no access", "access to model",
-        "model_not_found", "does not exist", "not allowed", "not supported", "organization must be verified",
-        "account" };
+    static constexpr std::array fragments{"api key",
+                                          "api_key",
+                                          "apikey",
+                                          "unauthorized",
+                                          "authentication",
+                                          "invalid key",
+                                          "incorrect key",
+                                          "credit",
+                                          "billing",
+                                          "payment",
+                                          "quota",
+                                          "insufficient",
+                                          "exceeded your",
+                                          "permission",
+                                          "forbidden",
+                                          "not have access",
+                                          "no access",
+                                          "access to model",
+                                          "model_not_found",
+                                          "does not exist",
+                                          "not allowed",
+                                          "not supported",
+                                          "organization must be verified",
+                                          "account"};
     return containsAny(message.toLower(), fragments);
 }
 
@@ -110,11 +144,11 @@ std::exception_ptr STTError::refusalCardError(const std::exception_ptr& error)
         case 403:
             return std::make_exception_ptr(incomplete(QStringLiteral("The dictation service refused the connection.")));
         case 429:
-            return std::make_exception_ptr(incomplete(
-                QStringLiteral("The dictation service has reached its usage limit. Try again later.")));
+            return std::make_exception_ptr(
+                incomplete(QStringLiteral("The dictation service has reached its usage limit. Try again later.")));
         default:
-            return std::make_exception_ptr(incomplete(
-                QStringLiteral("The dictation service is temporarily unavailable. Try again later.")));
+            return std::make_exception_ptr(
+                incomplete(QStringLiteral("The dictation service is temporarily unavailable. Try again later.")));
         }
     } catch (...) {
     }

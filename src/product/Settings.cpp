@@ -1,9 +1,9 @@
 #include "product/Settings.h"
 
+#include "core/shared/SharedInstances.h"
 #include "core/store/DefaultsStore.h"
 #include "core/store/InMemoryDefaults.h"
 #include "core/store/JsonFileDefaults.h"
-#include "core/shared/SharedInstances.h"
 #include "product/ChineseVariant.h"
 #include "product/CleanupModel.h"
 #include "product/DictationMode.h"
@@ -59,11 +59,26 @@ E readStored(const DefaultsStore& store, const QString& key, E fallback)
     return fallback;
 }
 
-QJsonValue toStored(bool value) { return QJsonValue(value); }
-QJsonValue toStored(double value) { return QJsonValue(value); }
-QJsonValue toStored(const QString& value) { return QJsonValue(value); }
-QJsonValue toStored(const QStringList& value) { return QJsonArray::fromStringList(value); }
-QJsonValue toStored(const TriggerKey& value) { return QJsonValue(value.rawValue()); }
+QJsonValue toStored(bool value)
+{
+    return QJsonValue(value);
+}
+QJsonValue toStored(double value)
+{
+    return QJsonValue(value);
+}
+QJsonValue toStored(const QString& value)
+{
+    return QJsonValue(value);
+}
+QJsonValue toStored(const QStringList& value)
+{
+    return QJsonArray::fromStringList(value);
+}
+QJsonValue toStored(const TriggerKey& value)
+{
+    return QJsonValue(value.rawValue());
+}
 template <TabledEnum E>
 QJsonValue toStored(E value)
 {
@@ -106,8 +121,9 @@ const int Settings::translationFavoriteLimit = static_cast<int>(PD::translationF
 
 Settings::Settings(std::shared_ptr<DefaultsStore> defaults, ServiceDistributionMode serviceDistributionMode,
                    QObject* parent)
-    : QObject(parent), m_defaults(chooseStore(std::move(defaults))),
-      m_serviceDistributionMode(serviceDistributionMode)
+    : QObject(parent)
+    , m_defaults(chooseStore(std::move(defaults)))
+    , m_serviceDistributionMode(serviceDistributionMode)
 {
     const DefaultsStore& store = *m_defaults;
 #define VRL_READ_Stored(Type, name, fallback) m_##name = readStored(store, QStringLiteral(#name), Type(fallback));
@@ -129,7 +145,8 @@ void Settings::readCustomSettings()
     DefaultsStore& store = *m_defaults;
     m_dictationLanguages = SettingsNeighbours::normalizedDictationLanguages(
         store.stringArray(dictationLanguagesKey).value_or(SettingsNeighbours::systemDefaultDictationLanguages()));
-    m_translationFavorites = normalizedTranslationFavorites(store.stringArray(translationFavoritesKey).value_or(QStringList()));
+    m_translationFavorites
+        = normalizedTranslationFavorites(store.stringArray(translationFavoritesKey).value_or(QStringList()));
     // Follows saveHistory until pinKeepUsageStatisticsDefault() stores it.
     m_keepUsageStatistics = readStored(store, keepUsageStatisticsKey, m_saveHistory);
 
@@ -167,11 +184,11 @@ void Settings::store(const QString& key, const QJsonValue& value)
     m_defaults->set(key, value);
 }
 
-#define VRL_SETTER_Store(Type, name, setter)                                                      \
-    void Settings::setter(const Type& value)                                                     \
-    {                                                                                             \
-        publish(m_##name, value, QStringLiteral(#name), &Settings::name##Changed);               \
-        store(QStringLiteral(#name), toStored(m_##name));                                         \
+#define VRL_SETTER_Store(Type, name, setter)                                                                           \
+    void Settings::setter(const Type& value)                                                                           \
+    {                                                                                                                  \
+        publish(m_##name, value, QStringLiteral(#name), &Settings::name##Changed);                                     \
+        store(QStringLiteral(#name), toStored(m_##name));                                                              \
     }
 #define VRL_SETTER_Custom(Type, name, setter)
 #define VRL_DEFINE_SETTER(Type, name, setter, read, write, fallback) VRL_SETTER_##write(Type, name, setter)

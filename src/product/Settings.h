@@ -24,43 +24,59 @@ class DefaultsStore;
 
 class Settings final : public QObject {
     Q_OBJECT
-    Q_PROPERTY(bool usesTalvenoraAccount READ usesTalvenoraAccount WRITE setUsesTalvenoraAccount NOTIFY usesTalvenoraAccountChanged)
+    Q_PROPERTY(bool usesTalvenoraAccount READ usesTalvenoraAccount WRITE setUsesTalvenoraAccount NOTIFY
+                   usesTalvenoraAccountChanged)
     Q_PROPERTY(STTEngine sttEngine READ sttEngine WRITE setSttEngine NOTIFY sttEngineChanged)
     Q_PROPERTY(LiveDelay liveDelay READ liveDelay WRITE setLiveDelay NOTIFY liveDelayChanged)
     Q_PROPERTY(ChineseVariant chineseVariant READ chineseVariant WRITE setChineseVariant NOTIFY chineseVariantChanged)
-    Q_PROPERTY(QStringList dictationLanguages READ dictationLanguages WRITE setDictationLanguages NOTIFY dictationLanguagesChanged)
-    Q_PROPERTY(bool keepConnectionWarm READ keepConnectionWarm WRITE setKeepConnectionWarm NOTIFY keepConnectionWarmChanged)
+    Q_PROPERTY(QStringList dictationLanguages READ dictationLanguages WRITE setDictationLanguages NOTIFY
+                   dictationLanguagesChanged)
+    Q_PROPERTY(
+        bool keepConnectionWarm READ keepConnectionWarm WRITE setKeepConnectionWarm NOTIFY keepConnectionWarmChanged)
     Q_PROPERTY(bool usesHostedService READ usesHostedService WRITE setUsesHostedService NOTIFY usesHostedServiceChanged)
     Q_PROPERTY(DictationMode dictationMode READ dictationMode WRITE setDictationMode NOTIFY dictationModeChanged)
     Q_PROPERTY(CleanupModel cleanupModel READ cleanupModel WRITE setCleanupModel NOTIFY cleanupModelChanged)
-    Q_PROPERTY(GuardStrictness guardStrictness READ guardStrictness WRITE setGuardStrictness NOTIFY guardStrictnessChanged)
+    Q_PROPERTY(
+        GuardStrictness guardStrictness READ guardStrictness WRITE setGuardStrictness NOTIFY guardStrictnessChanged)
     Q_PROPERTY(bool allowFormatting READ allowFormatting WRITE setAllowFormatting NOTIFY allowFormattingChanged)
     Q_PROPERTY(bool spokenCommands READ spokenCommands WRITE setSpokenCommands NOTIFY spokenCommandsChanged)
     Q_PROPERTY(bool cjkSpacing READ cjkSpacing WRITE setCjkSpacing NOTIFY cjkSpacingChanged)
     Q_PROPERTY(bool skipLLMForShort READ skipLLMForShort WRITE setSkipLLMForShort NOTIFY skipLLMForShortChanged)
     Q_PROPERTY(bool skipLLMWhenClean READ skipLLMWhenClean WRITE setSkipLLMWhenClean NOTIFY skipLLMWhenCleanChanged)
     Q_PROPERTY(bool compactPrompt READ compactPrompt WRITE setCompactPrompt NOTIFY compactPromptChanged)
-    Q_PROPERTY(bool openAIPriorityTier READ openAIPriorityTier WRITE setOpenAIPriorityTier NOTIFY openAIPriorityTierChanged)
-    Q_PROPERTY(bool skipVerifierWhenVerbatim READ skipVerifierWhenVerbatim WRITE setSkipVerifierWhenVerbatim NOTIFY skipVerifierWhenVerbatimChanged)
+    Q_PROPERTY(
+        bool openAIPriorityTier READ openAIPriorityTier WRITE setOpenAIPriorityTier NOTIFY openAIPriorityTierChanged)
+    Q_PROPERTY(bool skipVerifierWhenVerbatim READ skipVerifierWhenVerbatim WRITE setSkipVerifierWhenVerbatim NOTIFY
+                   skipVerifierWhenVerbatimChanged)
     Q_PROPERTY(bool useVyn READ useVyn WRITE setUseVyn NOTIFY useVynChanged)
     Q_PROPERTY(double llmTimeout READ llmTimeout WRITE setLlmTimeout NOTIFY llmTimeoutChanged)
     Q_PROPERTY(QString dictionaryText READ dictionaryText WRITE setDictionaryText NOTIFY dictionaryTextChanged)
     Q_PROPERTY(QString replacementsText READ replacementsText WRITE setReplacementsText NOTIFY replacementsTextChanged)
-    Q_PROPERTY(bool learnFromCorrections READ learnFromCorrections WRITE setLearnFromCorrections NOTIFY learnFromCorrectionsChanged)
-    Q_PROPERTY(QString customInstructions READ customInstructions WRITE setCustomInstructions NOTIFY customInstructionsChanged)
-    Q_PROPERTY(QString rewritePromptOverride READ rewritePromptOverride WRITE setRewritePromptOverride NOTIFY rewritePromptOverrideChanged)
+    Q_PROPERTY(bool learnFromCorrections READ learnFromCorrections WRITE setLearnFromCorrections NOTIFY
+                   learnFromCorrectionsChanged)
+    Q_PROPERTY(
+        QString customInstructions READ customInstructions WRITE setCustomInstructions NOTIFY customInstructionsChanged)
+    Q_PROPERTY(QString rewritePromptOverride READ rewritePromptOverride WRITE setRewritePromptOverride NOTIFY
+                   rewritePromptOverrideChanged)
     Q_PROPERTY(TriggerKey triggerKey READ triggerKey WRITE setTriggerKey NOTIFY triggerKeyChanged)
-    Q_PROPERTY(SecondaryTrigger secondaryTrigger READ secondaryTrigger WRITE setSecondaryTrigger NOTIFY secondaryTriggerChanged)
-    Q_PROPERTY(bool tapTogglesHandsFree READ tapTogglesHandsFree WRITE setTapTogglesHandsFree NOTIFY tapTogglesHandsFreeChanged)
+    Q_PROPERTY(SecondaryTrigger secondaryTrigger READ secondaryTrigger WRITE setSecondaryTrigger NOTIFY
+                   secondaryTriggerChanged)
+    Q_PROPERTY(bool tapTogglesHandsFree READ tapTogglesHandsFree WRITE setTapTogglesHandsFree NOTIFY
+                   tapTogglesHandsFreeChanged)
     Q_PROPERTY(bool interceptTrigger READ interceptTrigger WRITE setInterceptTrigger NOTIFY interceptTriggerChanged)
     Q_PROPERTY(double holdThreshold READ holdThreshold WRITE setHoldThreshold NOTIFY holdThresholdChanged)
-    Q_PROPERTY(double maxDurationSeconds READ maxDurationSeconds WRITE setMaxDurationSeconds NOTIFY maxDurationSecondsChanged)
-    Q_PROPERTY(bool doubleTapTranslates READ doubleTapTranslates WRITE setDoubleTapTranslates NOTIFY doubleTapTranslatesChanged)
+    Q_PROPERTY(
+        double maxDurationSeconds READ maxDurationSeconds WRITE setMaxDurationSeconds NOTIFY maxDurationSecondsChanged)
+    Q_PROPERTY(bool doubleTapTranslates READ doubleTapTranslates WRITE setDoubleTapTranslates NOTIFY
+                   doubleTapTranslatesChanged)
     Q_PROPERTY(bool tripleTapMeeting READ tripleTapMeeting WRITE setTripleTapMeeting NOTIFY tripleTapMeetingChanged)
     Q_PROPERTY(bool pasteLastShortcut READ pasteLastShortcut WRITE setPasteLastShortcut NOTIFY pasteLastShortcutChanged)
-    Q_PROPERTY(QString translationLanguage READ translationLanguage WRITE setTranslationLanguage NOTIFY translationLanguageChanged)
-    Q_PROPERTY(QStringList translationFavorites READ translationFavorites WRITE setTranslationFavorites NOTIFY translationFavoritesChanged)
-    Q_PROPERTY(InsertionMethod insertionMethod READ insertionMethod WRITE setInsertionMethod NOTIFY insertionMethodChanged)
+    Q_PROPERTY(QString translationLanguage READ translationLanguage WRITE setTranslationLanguage NOTIFY
+                   translationLanguageChanged)
+    Q_PROPERTY(QStringList translationFavorites READ translationFavorites WRITE setTranslationFavorites NOTIFY
+                   translationFavoritesChanged)
+    Q_PROPERTY(
+        InsertionMethod insertionMethod READ insertionMethod WRITE setInsertionMethod NOTIFY insertionMethodChanged)
     Q_PROPERTY(bool smartSpacing READ smartSpacing WRITE setSmartSpacing NOTIFY smartSpacingChanged)
     Q_PROPERTY(bool restoreClipboard READ restoreClipboard WRITE setRestoreClipboard NOTIFY restoreClipboardChanged)
     Q_PROPERTY(MicPreference micPreference READ micPreference WRITE setMicPreference NOTIFY micPreferenceChanged)
@@ -70,11 +86,13 @@ class Settings final : public QObject {
     Q_PROPERTY(bool showPreview READ showPreview WRITE setShowPreview NOTIFY showPreviewChanged)
     Q_PROPERTY(bool showIdleHandle READ showIdleHandle WRITE setShowIdleHandle NOTIFY showIdleHandleChanged)
     Q_PROPERTY(bool saveHistory READ saveHistory WRITE setSaveHistory NOTIFY saveHistoryChanged)
-    Q_PROPERTY(bool keepUsageStatistics READ keepUsageStatistics WRITE setKeepUsageStatistics NOTIFY keepUsageStatisticsChanged)
+    Q_PROPERTY(bool keepUsageStatistics READ keepUsageStatistics WRITE setKeepUsageStatistics NOTIFY
+                   keepUsageStatisticsChanged)
     Q_PROPERTY(QString openAIBaseURL READ openAIBaseURL WRITE setOpenAIBaseURL NOTIFY openAIBaseURLChanged)
     Q_PROPERTY(QString anthropicBaseURL READ anthropicBaseURL WRITE setAnthropicBaseURL NOTIFY anthropicBaseURLChanged)
     Q_PROPERTY(bool hasCompletedSetup READ hasCompletedSetup WRITE setHasCompletedSetup NOTIFY hasCompletedSetupChanged)
-    Q_PROPERTY(bool meetingRecordingWindowSeen READ meetingRecordingWindowSeen WRITE setMeetingRecordingWindowSeen NOTIFY meetingRecordingWindowSeenChanged)
+    Q_PROPERTY(bool meetingRecordingWindowSeen READ meetingRecordingWindowSeen WRITE setMeetingRecordingWindowSeen
+                   NOTIFY meetingRecordingWindowSeenChanged)
 
 public:
     // Without a store the standard user defaults are used, or, in a fixture
@@ -89,8 +107,7 @@ public:
     static void resetForTests();
 
     // The given store, or an in-memory copy of it in fixture mode.
-    static std::shared_ptr<DefaultsStore> defaultBackingStore(std::shared_ptr<DefaultsStore> store,
-                                                              bool fixtureMode);
+    static std::shared_ptr<DefaultsStore> defaultBackingStore(std::shared_ptr<DefaultsStore> store, bool fixtureMode);
     // Every setting's key, in table order.
     static const QStringList& keys();
 
@@ -103,8 +120,11 @@ public:
     // "talvenora", "anonymous" or "personal": the connection in use.
     QString connectionMode() const;
 
-#define VRL_SETTINGS_ACCESSORS(Type, name, setter, read, write, fallback) \
-    Type name() const { return m_##name; }                                \
+#define VRL_SETTINGS_ACCESSORS(Type, name, setter, read, write, fallback)                                              \
+    Type name() const                                                                                                  \
+    {                                                                                                                  \
+        return m_##name;                                                                                               \
+    }                                                                                                                  \
     void setter(const Type& value);
     VRL_SETTINGS_TABLE(VRL_SETTINGS_ACCESSORS)
 #undef VRL_SETTINGS_ACCESSORS
@@ -124,8 +144,7 @@ public:
 
     // Adds the new terms of a term-list file to dictionaryText and returns
     // the sentence for the user; failures are reported only in that text.
-    QString importDictionaryTerms(const QString& filePath,
-                                  const std::function<QString(const QString&)>& localize);
+    QString importDictionaryTerms(const QString& filePath, const std::function<QString(const QString&)>& localize);
     // Stores the current keepUsageStatistics when the store holds none yet,
     // so it no longer follows saveHistory.
     void pinKeepUsageStatisticsDefault();

@@ -55,7 +55,6 @@ QStringList translationTargetCodes()
 
 }
 
-
 namespace SettingsNeighbours {
 
 bool anthropicKeyAvailable()

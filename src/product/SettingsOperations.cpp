@@ -48,7 +48,7 @@ std::optional<QByteArray> readRegularFile(const QString& path, qint64 limit)
     const int fd = ::open(encoded.constData(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
     if (fd < 0)
         return std::nullopt;
-    struct stat info {};
+    struct stat info { };
     std::optional<QByteArray> result;
     if (::fstat(fd, &info) == 0 && S_ISREG(info.st_mode)) {
         QByteArray bytes;
@@ -147,8 +147,7 @@ std::vector<TriggerKey> Settings::activeTriggerKeys() const
     return keys;
 }
 
-QString Settings::importDictionaryTerms(const QString& filePath,
-                                        const std::function<QString(const QString&)>& localize)
+QString Settings::importDictionaryTerms(const QString& filePath, const std::function<QString(const QString&)>& localize)
 {
     const std::optional<QByteArray> bytes = readRegularFile(filePath, DictionaryImport::maximumBytes + 1);
     if (!bytes)

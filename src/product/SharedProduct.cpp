@@ -6,16 +6,15 @@ namespace SharedProduct {
 // readers waiting for the one initialisation.
 const QStringList& navigation()
 {
-    static const QStringList list{QStringLiteral("home"), QStringLiteral("history"),
-                                   QStringLiteral("dictionary"), QStringLiteral("preferences")};
+    static const QStringList list{QStringLiteral("home"), QStringLiteral("history"), QStringLiteral("dictionary"),
+                                  QStringLiteral("preferences")};
     return list;
 }
 
 const QStringList& onboardingSteps()
 {
     static const QStringList list{QStringLiteral("Permissions"), QStringLiteral("Microphone"),
-                                   QStringLiteral("Shortcut"), QStringLiteral("Try it"),
-                                   QStringLiteral("Ready")};
+                                  QStringLiteral("Shortcut"), QStringLiteral("Try it"), QStringLiteral("Ready")};
     return list;
 }
 
@@ -77,15 +76,42 @@ const QList<TranslationLanguage>& translationLanguages()
 {
     // Extra instructions of the translation prompt; Catalan and Basque share
     // the retry text. Locals, so they exist whenever the list is first built.
-    const QString catalanGuidance = QStringLiteral("Write standard Catalan (the Institut d'Estudis Catalans norm), never Spanish. Translate Spanish usted as vostè and ustedes as vostès. Preserve literal data character for character: numeric dates stay in their original order and format; dictionary terms and acronyms stay exactly as listed. A quoted word the customer must reply with is an operational keyword, not prose: keep it untranslated, including its case (for example, «ANULAR» stays «ANULAR»).");
-    const QString literalDataRetry = QStringLiteral("An earlier answer changed literal data. Copy every number and numeric date exactly as in the transcript, including digit order, separators and leading zeros. Do not convert day/month/year dates into year/month/day. Keep dictionary acronyms and quoted reply keywords unchanged.");
-    const QString galicianGuidance = QStringLiteral("Write standard Galician following the Real Academia Galega (RAG) norm. Never write Portuguese or Brazilian Portuguese: use Galician spelling (ñ, ll, x, -ción, unha, non, coa, grazas) and never ã, õ, ç, lh, você or não. Translate Spanish usted as vostede and ustedes as vostedes. Preserve literal data character for character: numeric dates stay in their original order and format; dictionary terms and acronyms stay exactly as listed. A quoted word the customer must reply with is an operational keyword, not prose: keep it untranslated, including its case (for example, «ANULAR» stays «ANULAR»).");
-    const QString galicianRetry = QStringLiteral("An earlier answer for this transcript came out with Portuguese spelling. Check every word and write only standard Galician (RAG norm): no Portuguese forms such as ã, õ, ç, lh, você, não, com, uma or muito. An earlier answer changed literal data. Copy every number and numeric date exactly as in the transcript, including digit order, separators and leading zeros. Do not convert day/month/year dates into year/month/day. Keep dictionary acronyms and quoted reply keywords unchanged.");
-    const QString basqueGuidance = QStringLiteral("Write standard Basque (euskara batua, the Euskaltzaindia norm), never Spanish. Use the polite zu form for usted. Translate ordinary Spanish prose while preserving names, product names and literal data character for character: numeric dates stay in their original order and format; dictionary terms and acronyms stay exactly as listed (NIF stays NIF, CIF stays CIF). Basque case suffixes may follow those literals without changing them. A quoted word the customer must reply with is an operational keyword, not prose: keep it untranslated, including its case (for example, «ANULAR» stays «ANULAR»).");
+    const QString catalanGuidance
+        = QStringLiteral("Write standard Catalan (the Institut d'Estudis Catalans norm), never Spanish. Translate "
+                         "Spanish usted as vostè and ustedes as vostès. Preserve literal data character for character: "
+                         "numeric dates stay in their original order and format; dictionary terms and acronyms stay "
+                         "exactly as listed. A quoted word the customer must reply with is an operational keyword, not "
+                         "prose: keep it untranslated, including its case (for example, «ANULAR» stays «ANULAR»).");
+    const QString literalDataRetry = QStringLiteral(
+        "An earlier answer changed literal data. Copy every number and numeric date exactly as in the transcript, "
+        "including digit order, separators and leading zeros. Do not convert day/month/year dates into year/month/day. "
+        "Keep dictionary acronyms and quoted reply keywords unchanged.");
+    const QString galicianGuidance = QStringLiteral(
+        "Write standard Galician following the Real Academia Galega (RAG) norm. Never write Portuguese or Brazilian "
+        "Portuguese: use Galician spelling (ñ, ll, x, -ción, unha, non, coa, grazas) and never ã, õ, ç, lh, você or "
+        "não. Translate Spanish usted as vostede and ustedes as vostedes. Preserve literal data character for "
+        "character: numeric dates stay in their original order and format; dictionary terms and acronyms stay exactly "
+        "as listed. A quoted word the customer must reply with is an operational keyword, not prose: keep it "
+        "untranslated, including its case (for example, «ANULAR» stays «ANULAR»).");
+    const QString galicianRetry = QStringLiteral(
+        "An earlier answer for this transcript came out with Portuguese spelling. Check every word and write only "
+        "standard Galician (RAG norm): no Portuguese forms such as ã, õ, ç, lh, você, não, com, uma or muito. An "
+        "earlier answer changed literal data. Copy every number and numeric date exactly as in the transcript, "
+        "including digit order, separators and leading zeros. Do not convert day/month/year dates into year/month/day. "
+        "Keep dictionary acronyms and quoted reply keywords unchanged.");
+    const QString basqueGuidance = QStringLiteral(
+        "Write standard Basque (euskara batua, the Euskaltzaindia norm), never Spanish. Use the polite zu form for "
+        "usted. Translate ordinary Spanish prose while preserving names, product names and literal data character for "
+        "character: numeric dates stay in their original order and format; dictionary terms and acronyms stay exactly "
+        "as listed (NIF stays NIF, CIF stays CIF). Basque case suffixes may follow those literals without changing "
+        "them. A quoted word the customer must reply with is an operational keyword, not prose: keep it untranslated, "
+        "including its case (for example, «ANULAR» stays «ANULAR»).");
     static const QList<TranslationLanguage> list{
         {QStringLiteral("en"), QStringLiteral("English"), QStringLiteral("English"), QString(), QString()},
-        {QStringLiteral("zh-Hans"), QStringLiteral("Simplified Chinese"), QStringLiteral("中文（简体）"), QString(), QString()},
-        {QStringLiteral("zh-Hant"), QStringLiteral("Traditional Chinese"), QStringLiteral("中文（繁體）"), QString(), QString()},
+        {QStringLiteral("zh-Hans"), QStringLiteral("Simplified Chinese"), QStringLiteral("中文（简体）"), QString(),
+         QString()},
+        {QStringLiteral("zh-Hant"), QStringLiteral("Traditional Chinese"), QStringLiteral("中文（繁體）"), QString(),
+         QString()},
         {QStringLiteral("ja"), QStringLiteral("Japanese"), QStringLiteral("日本語"), QString(), QString()},
         {QStringLiteral("ko"), QStringLiteral("Korean"), QStringLiteral("한국어"), QString(), QString()},
         {QStringLiteral("fr"), QStringLiteral("French"), QStringLiteral("Français"), QString(), QString()},

@@ -6,10 +6,10 @@
 
 struct TranslationLanguage {
     QString code;
-    QString name;           // English name
-    QString native;         // the language's own name
-    QString guidance;       // extra prompt instruction, often empty
-    QString retryGuidance;  // instruction of the one retry after failed checks, often empty
+    QString name; // English name
+    QString native; // the language's own name
+    QString guidance; // extra prompt instruction, often empty
+    QString retryGuidance; // instruction of the one retry after failed checks, often empty
 
     bool operator==(const TranslationLanguage&) const = default;
 

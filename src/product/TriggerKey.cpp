@@ -19,21 +19,20 @@ struct FixedTrigger {
     QStringView title;
     QStringView shortName;
     qint64 keyCode;
-    quint64 flagMask;          // event flags the trigger's modifier sets
+    quint64 flagMask; // event flags the trigger's modifier sets
     quint64 shortcutModifiers; // device-independent modifiers that go with keyCode
     bool isModifierOnly;
 };
 
 constexpr std::array<FixedTrigger, 5> fixedTriggers{{
     {TriggerKey::Kind::fn, u"fn", u"Fn / Globe key", u"Fn", 63, 0x800000, 0, true},
-    {TriggerKey::Kind::controlOptionSpace, u"controlOptionSpace", u"Control + Option + Space",
-     u"\u2303\u2325Space", 49, 0xC0000, 0xC0000, false},
-    {TriggerKey::Kind::rightOption, u"rightOption", u"Right Option (\u2325)", u"right \u2325", 61, 0x40, 0x80000,
+    {TriggerKey::Kind::controlOptionSpace, u"controlOptionSpace", u"Control + Option + Space", u"\u2303\u2325Space", 49,
+     0xC0000, 0xC0000, false},
+    {TriggerKey::Kind::rightOption, u"rightOption", u"Right Option (\u2325)", u"right \u2325", 61, 0x40, 0x80000, true},
+    {TriggerKey::Kind::rightCommand, u"rightCommand", u"Right Command (\u2318)", u"right \u2318", 54, 0x10, 0x100000,
      true},
-    {TriggerKey::Kind::rightCommand, u"rightCommand", u"Right Command (\u2318)", u"right \u2318", 54, 0x10,
-     0x100000, true},
-    {TriggerKey::Kind::rightControl, u"rightControl", u"Right Control (\u2303)", u"right \u2303", 62, 0x2000,
-     0x40000, true},
+    {TriggerKey::Kind::rightControl, u"rightControl", u"Right Control (\u2303)", u"right \u2303", 62, 0x2000, 0x40000,
+     true},
 }};
 
 const FixedTrigger& fixedRow(TriggerKey::Kind kind)
@@ -50,21 +49,21 @@ struct KeyLabel {
 };
 
 constexpr std::array<KeyLabel, 20> functionKeys{{
-    {122, u"F1"}, {120, u"F2"}, {99, u"F3"}, {118, u"F4"}, {96, u"F5"}, {97, u"F6"}, {98, u"F7"},
-    {100, u"F8"}, {101, u"F9"}, {109, u"F10"}, {103, u"F11"}, {111, u"F12"}, {105, u"F13"}, {107, u"F14"},
-    {113, u"F15"}, {106, u"F16"}, {64, u"F17"}, {79, u"F18"}, {80, u"F19"}, {90, u"F20"},
+    {122, u"F1"},  {120, u"F2"},  {99, u"F3"},   {118, u"F4"},  {96, u"F5"},   {97, u"F6"},   {98, u"F7"},
+    {100, u"F8"},  {101, u"F9"},  {109, u"F10"}, {103, u"F11"}, {111, u"F12"}, {105, u"F13"}, {107, u"F14"},
+    {113, u"F15"}, {106, u"F16"}, {64, u"F17"},  {79, u"F18"},  {80, u"F19"},  {90, u"F20"},
 }};
 
 // Keys whose label does not depend on the keyboard layout.
 constexpr std::array<KeyLabel, 17> namedKeys{{
-    {36, u"\u21a9"},  // return
-    {48, u"\u21e5"},  // tab
-    {49, u"Space"},   // space bar
-    {51, u"\u232b"},  // delete
-    {53, u"\u238b"},  // escape
-    {71, u"\u2327"},  // keypad clear
-    {76, u"\u2305"},  // keypad enter
-    {114, u"Help"},   // help / insert
+    {36, u"\u21a9"}, // return
+    {48, u"\u21e5"}, // tab
+    {49, u"Space"}, // space bar
+    {51, u"\u232b"}, // delete
+    {53, u"\u238b"}, // escape
+    {71, u"\u2327"}, // keypad clear
+    {76, u"\u2305"}, // keypad enter
+    {114, u"Help"}, // help / insert
     {115, u"\u2196"}, // home
     {116, u"\u21de"}, // page up
     {117, u"\u2326"}, // forward delete
@@ -79,15 +78,14 @@ constexpr std::array<KeyLabel, 17> namedKeys{{
 // Character keys on the US layout, assumed until the keyboard layer supplies
 // the current layout.
 constexpr std::array<KeyLabel, 66> usLayoutKeys{{
-    {0, u"a"},  {1, u"s"},  {2, u"d"},  {3, u"f"},  {4, u"h"},  {5, u"g"},  {6, u"z"},  {7, u"x"},
-    {8, u"c"},  {9, u"v"},  {10, u"\u00a7"}, {11, u"b"}, {12, u"q"}, {13, u"w"}, {14, u"e"}, {15, u"r"},
-    {16, u"y"}, {17, u"t"}, {18, u"1"}, {19, u"2"}, {20, u"3"}, {21, u"4"}, {22, u"6"}, {23, u"5"},
-    {24, u"="}, {25, u"9"}, {26, u"7"}, {27, u"-"}, {28, u"8"}, {29, u"0"}, {30, u"]"}, {31, u"o"},
-    {32, u"u"}, {33, u"["}, {34, u"i"}, {35, u"p"}, {37, u"l"}, {38, u"j"}, {39, u"'"}, {40, u"k"},
-    {41, u";"}, {42, u"\\"}, {43, u","}, {44, u"/"}, {45, u"n"}, {46, u"m"}, {47, u"."}, {50, u"`"},
-    {65, u"."}, {67, u"*"}, {69, u"+"}, {75, u"/"}, {78, u"-"}, {81, u"="}, {82, u"0"}, {83, u"1"},
-    {84, u"2"}, {85, u"3"}, {86, u"4"}, {87, u"5"}, {88, u"6"}, {89, u"7"}, {91, u"8"}, {92, u"9"},
-    {93, u"\u00a5"}, {94, u"_"},
+    {0, u"a"},  {1, u"s"},       {2, u"d"},  {3, u"f"},  {4, u"h"},  {5, u"g"},   {6, u"z"},  {7, u"x"},  {8, u"c"},
+    {9, u"v"},  {10, u"\u00a7"}, {11, u"b"}, {12, u"q"}, {13, u"w"}, {14, u"e"},  {15, u"r"}, {16, u"y"}, {17, u"t"},
+    {18, u"1"}, {19, u"2"},      {20, u"3"}, {21, u"4"}, {22, u"6"}, {23, u"5"},  {24, u"="}, {25, u"9"}, {26, u"7"},
+    {27, u"-"}, {28, u"8"},      {29, u"0"}, {30, u"]"}, {31, u"o"}, {32, u"u"},  {33, u"["}, {34, u"i"}, {35, u"p"},
+    {37, u"l"}, {38, u"j"},      {39, u"'"}, {40, u"k"}, {41, u";"}, {42, u"\\"}, {43, u","}, {44, u"/"}, {45, u"n"},
+    {46, u"m"}, {47, u"."},      {50, u"`"}, {65, u"."}, {67, u"*"}, {69, u"+"},  {75, u"/"}, {78, u"-"}, {81, u"="},
+    {82, u"0"}, {83, u"1"},      {84, u"2"}, {85, u"3"}, {86, u"4"}, {87, u"5"},  {88, u"6"}, {89, u"7"}, {91, u"8"},
+    {92, u"9"}, {93, u"\u00a5"}, {94, u"_"},
 }};
 
 template <std::size_t N>
@@ -199,8 +197,8 @@ TriggerKey TriggerKey::captured(qint64 code, quint64 modifiers)
                                               Copy::shortcutOneKey);
     }
     if ((modifiers & ~shiftFlag) == 0 && !isFunctionKey(code)) {
-        throw TriggerKeyCaptureError::needsModifier(
-            QStringLiteral("an ordinary key needs control, option or command"), Copy::shortcutOneKey);
+        throw TriggerKeyCaptureError::needsModifier(QStringLiteral("an ordinary key needs control, option or command"),
+                                                    Copy::shortcutOneKey);
     }
     if (code == vKey && modifiers == (controlFlag | commandFlag)) {
         throw TriggerKeyCaptureError::reserved(QStringLiteral("the paste-last shortcut is reserved"),

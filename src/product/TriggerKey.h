@@ -72,12 +72,14 @@ public:
 
 private:
     constexpr TriggerKey(Kind kind, qint64 code, quint64 modifiers)
-        : m_kind(kind), m_code(code), m_modifiers(modifiers)
+        : m_kind(kind)
+        , m_code(code)
+        , m_modifiers(modifiers)
     {
     }
 
     Kind m_kind = Kind::fn;
-    qint64 m_code = 0;       // custom triggers only
+    qint64 m_code = 0; // custom triggers only
     quint64 m_modifiers = 0; // custom triggers only
 };
 
@@ -87,6 +89,12 @@ inline constexpr TriggerKey TriggerKey::rightOption{Kind::rightOption, 0, 0};
 inline constexpr TriggerKey TriggerKey::rightCommand{Kind::rightCommand, 0, 0};
 inline constexpr TriggerKey TriggerKey::rightControl{Kind::rightControl, 0, 0};
 
-inline QString rawValue(const TriggerKey& key) { return key.rawValue(); }
-inline QString title(const TriggerKey& key) { return key.title(); }
+inline QString rawValue(const TriggerKey& key)
+{
+    return key.rawValue();
+}
+inline QString title(const TriggerKey& key)
+{
+    return key.title();
+}
 size_t qHash(const TriggerKey& key, size_t seed = 0);

@@ -6,9 +6,9 @@ class TriggerKeyCaptureError : public AppError {
 public:
     enum class Kind {
         unsupportedModifiers, // flags other than shift, control, option, command
-        noLabel,              // a key that cannot be shown to the user
-        needsModifier,        // an ordinary key without control, option or command
-        reserved,             // the paste-last-dictation shortcut
+        noLabel, // a key that cannot be shown to the user
+        needsModifier, // an ordinary key without control, option or command
+        reserved, // the paste-last-dictation shortcut
     };
 
     static TriggerKeyCaptureError unsupportedModifiers(QString description, QString userText)

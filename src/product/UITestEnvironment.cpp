@@ -87,10 +87,10 @@ std::optional<QString> storageRoot()
     auto& v = values();
     QMutexLocker lock(&v.mutex);
     if (!v.storageRoot) {
-        v.storageRoot = on ? std::optional<QString>(privateTemporaryFolder(v)
-                                                    + QStringLiteral("/TalvenoraDictation-UIPreview-")
-                                                    + QString::number(::getpid()))
-                           : std::nullopt;
+        v.storageRoot = on
+            ? std::optional<QString>(privateTemporaryFolder(v) + QStringLiteral("/TalvenoraDictation-UIPreview-")
+                                     + QString::number(::getpid()))
+            : std::nullopt;
     }
     return *v.storageRoot;
 }
@@ -110,8 +110,7 @@ std::optional<QString> fixtureLogDirectory()
     return *v.fixtureLogDirectory;
 }
 
-std::optional<QString> fixtureLogDirectory(const QStringList& arguments,
-                                           const QHash<QString, QString>& environment,
+std::optional<QString> fixtureLogDirectory(const QStringList& arguments, const QHash<QString, QString>& environment,
                                            const QString& temporaryDirectory,
                                            const QSet<QString>& fixtureHarnessArguments)
 {

@@ -31,8 +31,7 @@ std::optional<QString> fixtureLogDirectory();
 // Pure: for a fixture run (arguments[1] is one of fixtureHarnessArguments)
 // the folder of VORLENTIC_LOG_DIR when that names one, else
 // "Vorlentic-TestLogs" in temporaryDirectory; otherwise nothing.
-std::optional<QString> fixtureLogDirectory(const QStringList& arguments,
-                                           const QHash<QString, QString>& environment,
+std::optional<QString> fixtureLogDirectory(const QStringList& arguments, const QHash<QString, QString>& environment,
                                            const QString& temporaryDirectory,
                                            const QSet<QString>& fixtureHarnessArguments);
 

@@ -32,7 +32,7 @@ QUrl AssemblyAISTT::defaultStreamingBase()
 }
 
 AssemblyAISTT::AssemblyAISTT(QString apiKey, STTConfig config)
-    : AssemblyAISTT(std::move(apiKey), std::move(config), Options {})
+    : AssemblyAISTT(std::move(apiKey), std::move(config), Options{})
 {
 }
 
@@ -41,10 +41,11 @@ AssemblyAISTT::AssemblyAISTT(QString apiKey, STTConfig config, Options options)
     , m_config(std::move(config))
     , m_streamingBase(std::move(options.streamingBase))
     , m_clock(options.clock ? *options.clock : LiveClock::shared())
-    , m_socketFactory(options.socketFactory ? std::move(options.socketFactory)
-                                            : SocketFactory([](const QUrl& url, const Headers& headers, SerialQueue& queue) {
-                                                  return std::make_shared<WebSocketClient>(queue, url, headers, false);
-                                              }))
+    , m_socketFactory(options.socketFactory
+                          ? std::move(options.socketFactory)
+                          : SocketFactory([](const QUrl& url, const Headers& headers, SerialQueue& queue) {
+                                return std::make_shared<WebSocketClient>(queue, url, headers, false);
+                            }))
     , m_queue(std::make_unique<SerialQueue>(QStringLiteral("com.vek.vorlentic.assemblyai-stt")))
 {
 }
@@ -151,8 +152,8 @@ QJsonObject AssemblyAISTT::updateConfiguration(const STTConfig& config)
             codes.append(wire);
     }
     codes.sort();
-    QJsonObject message { { QStringLiteral("type"), QStringLiteral("UpdateConfiguration") },
-                          { QStringLiteral("language_codes"), QJsonArray::fromStringList(codes) } };
+    QJsonObject message{{QStringLiteral("type"), QStringLiteral("UpdateConfiguration")},
+                        {QStringLiteral("language_codes"), QJsonArray::fromStringList(codes)}};
     if (!config.keywords.isEmpty()) {
         QStringList terms;
         for (const QString& keyword : config.keywords) {
@@ -179,7 +180,7 @@ void AssemblyAISTT::doConnect()
         return;
     m_phase = Phase::connecting;
     // The service takes the key itself, without a scheme word.
-    m_socket = m_socketFactory(streamingURL(m_streamingBase), { { QStringLiteral("Authorization"), m_apiKey } }, *m_queue);
+    m_socket = m_socketFactory(streamingURL(m_streamingBase), {{QStringLiteral("Authorization"), m_apiKey}}, *m_queue);
     auto alive = m_lifetime->watch();
     m_socket->onOpen = [alive] {
         if (alive.alive())
@@ -226,14 +227,16 @@ void AssemblyAISTT::didReceive(const QString& text)
     } else if (type == QLatin1String("Turn")) {
         QJsonValue orderValue = message.value(QStringLiteral("turn_order"));
         qint64 order = orderValue.isDouble() && orderValue.toDouble() == std::floor(orderValue.toDouble())
-            ? qint64(orderValue.toDouble()) : 0;
+            ? qint64(orderValue.toDouble())
+            : 0;
         QJsonValue transcriptValue = message.value(QStringLiteral("transcript"));
         QString transcript = transcriptValue.isString() ? transcriptValue.toString() : QString();
         QJsonValue endValue = message.value(QStringLiteral("end_of_turn"));
         bool endOfTurn = endValue.isBool() && endValue.toBool();
         if (endOfTurn) {
             QString blanks = QStringLiteral(" \t");
-            bool onlyBlanks = std::all_of(transcript.begin(), transcript.end(), [&](QChar c) { return blanks.contains(c); });
+            bool onlyBlanks
+                = std::all_of(transcript.begin(), transcript.end(), [&](QChar c) { return blanks.contains(c); });
             if (!onlyBlanks)
                 m_finalTurns[order] = transcript;
             if (m_currentTurn && m_currentTurn->first == order)
@@ -318,9 +321,10 @@ void AssemblyAISTT::drainAudio()
 
 void AssemblyAISTT::doFinish()
 {
-    if ((m_phase == Phase::connecting || m_phase == Phase::ready) && m_audioSeconds + secondsOf(m_pending.size()) < 0.15) {
+    if ((m_phase == Phase::connecting || m_phase == Phase::ready)
+        && m_audioSeconds + secondsOf(m_pending.size()) < 0.15) {
         if (m_phase == Phase::ready)
-            sendJson({ { QStringLiteral("type"), QStringLiteral("Terminate") } });
+            sendJson({{QStringLiteral("type"), QStringLiteral("Terminate")}});
         resolve(STTResult::success({}));
         return;
     }
@@ -332,8 +336,8 @@ void AssemblyAISTT::doFinish()
             m_finishRequestedAt = m_clock.uptime();
         if (m_clock.uptime() - *m_finishRequestedAt > seconds(5)) {
             Log::warn(QStringLiteral("Transcription socket never became ready"));
-            resolve(STTResult::failure(
-                std::make_exception_ptr(STTError::connection(QStringLiteral("could not reach the transcription service")))));
+            resolve(STTResult::failure(std::make_exception_ptr(
+                STTError::connection(QStringLiteral("could not reach the transcription service")))));
             return;
         }
         m_retryTimer = scheduleOnQueue(milliseconds(250), [this] { doFinish(); });
@@ -343,12 +347,12 @@ void AssemblyAISTT::doFinish()
 void AssemblyAISTT::finishSending()
 {
     if (m_audioSeconds < 0.15) {
-        sendJson({ { QStringLiteral("type"), QStringLiteral("Terminate") } });
+        sendJson({{QStringLiteral("type"), QStringLiteral("Terminate")}});
         resolve(STTResult::success({}));
         return;
     }
     m_phase = Phase::finishing;
-    sendJson({ { QStringLiteral("type"), QStringLiteral("Terminate") } });
+    sendJson({{QStringLiteral("type"), QStringLiteral("Terminate")}});
     m_finishTimer = scheduleOnQueue(seconds(30), [this] {
         if (m_phase != Phase::finishing)
             return;
@@ -411,7 +415,7 @@ void AssemblyAISTT::doCancel()
     m_retryTimer.cancel();
     m_paceTimer.cancel();
     if (m_phase == Phase::ready)
-        sendJson({ { QStringLiteral("type"), QStringLiteral("Terminate") } });
+        sendJson({{QStringLiteral("type"), QStringLiteral("Terminate")}});
     m_phase = Phase::done;
     m_resolved = true;
     if (m_socket)

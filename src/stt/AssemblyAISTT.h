@@ -30,7 +30,7 @@ public:
     struct Options {
         // The service's streaming address without path; tests point it at a loopback peer.
         QUrl streamingBase = defaultStreamingBase();
-        Clock* clock = nullptr;      // LiveClock::shared() when absent
+        Clock* clock = nullptr; // LiveClock::shared() when absent
         SocketFactory socketFactory; // a WebSocketClient when absent
     };
 
@@ -81,7 +81,7 @@ private:
     const QUrl m_streamingBase;
     Clock& m_clock;
     SocketFactory m_socketFactory;
-    std::atomic<bool> m_cancelled { false };
+    std::atomic<bool> m_cancelled{false};
 
     std::unique_ptr<SerialQueue> m_queue;
     // Everything below lives on m_queue.
@@ -100,5 +100,5 @@ private:
     bool m_finishRequested = false;
     bool m_audioSendScheduled = false;
 
-    std::optional<LifetimeGuard> m_lifetime { std::in_place };
+    std::optional<LifetimeGuard> m_lifetime{std::in_place};
 };

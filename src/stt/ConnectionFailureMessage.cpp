@@ -33,7 +33,8 @@ std::optional<QString> forKind(URLError::Kind kind)
     case URLError::Kind::networkConnectionLost:
         return QStringLiteral("The network connection was interrupted. Try again when it is working.");
     case URLError::Kind::timedOut:
-        return QStringLiteral("The dictation service took too long to connect. Try again when the connection is working.");
+        return QStringLiteral(
+            "The dictation service took too long to connect. Try again when the connection is working.");
     default:
         return std::nullopt;
     }

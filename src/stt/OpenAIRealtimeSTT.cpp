@@ -23,7 +23,7 @@ using namespace std::chrono;
 
 namespace {
 
-std::atomic<qint64> silenceLimitMs { 4000 };
+std::atomic<qint64> silenceLimitMs{4000};
 
 double secondsOf(qsizetype bytes)
 {
@@ -206,12 +206,12 @@ void OpenAIRealtimeSTT::doConnect()
     QUrl url;
     try {
         url = APIEndpoint::url(m_baseURL, QStringLiteral("/v1/realtime"), true,
-                               { { QStringLiteral("intent"), QStringLiteral("transcription") } });
+                               {{QStringLiteral("intent"), QStringLiteral("transcription")}});
     } catch (...) {
         resolve(STTResult::failure(std::current_exception()));
         return;
     }
-    Headers headers { { QStringLiteral("Authorization"), QStringLiteral("Bearer ") + m_apiKey } };
+    Headers headers{{QStringLiteral("Authorization"), QStringLiteral("Bearer ") + m_apiKey}};
     m_socket = m_socketFactory(url, headers, *m_queue);
     // The callbacks may come from any thread; each checks that the session
     // still exists before it hops onto the queue.
@@ -249,7 +249,7 @@ void OpenAIRealtimeSTT::didOpen()
 
 QJsonObject OpenAIRealtimeSTT::sessionUpdate(const STTConfig& config, const QString& model, bool minimal)
 {
-    QJsonObject transcription { { QStringLiteral("model"), model } };
+    QJsonObject transcription{{QStringLiteral("model"), model}};
     if (!minimal) {
         if (!config.prompt.isEmpty())
             transcription.insert(QStringLiteral("prompt"), config.prompt);
@@ -261,16 +261,16 @@ QJsonObject OpenAIRealtimeSTT::sessionUpdate(const STTConfig& config, const QStr
         if (model == QLatin1String("gpt-live-transcribe"))
             transcription.insert(QStringLiteral("delay"), rawValue(config.delay));
     }
-    QJsonObject input {
-        { QStringLiteral("format"), QJsonObject { { QStringLiteral("type"), QStringLiteral("audio/pcm") },
-                                                  { QStringLiteral("rate"), 24000 } } },
-        { QStringLiteral("transcription"), transcription },
-        { QStringLiteral("noise_reduction"), QJsonObject { { QStringLiteral("type"), QStringLiteral("near_field") } } },
-        { QStringLiteral("turn_detection"), QJsonValue::Null },
+    QJsonObject input{
+        {QStringLiteral("format"),
+         QJsonObject{{QStringLiteral("type"), QStringLiteral("audio/pcm")}, {QStringLiteral("rate"), 24000}}},
+        {QStringLiteral("transcription"), transcription},
+        {QStringLiteral("noise_reduction"), QJsonObject{{QStringLiteral("type"), QStringLiteral("near_field")}}},
+        {QStringLiteral("turn_detection"), QJsonValue::Null},
     };
-    QJsonObject session { { QStringLiteral("type"), QStringLiteral("transcription") },
-                          { QStringLiteral("audio"), QJsonObject { { QStringLiteral("input"), input } } } };
-    return { { QStringLiteral("type"), QStringLiteral("session.update") }, { QStringLiteral("session"), session } };
+    QJsonObject session{{QStringLiteral("type"), QStringLiteral("transcription")},
+                        {QStringLiteral("audio"), QJsonObject{{QStringLiteral("input"), input}}}};
+    return {{QStringLiteral("type"), QStringLiteral("session.update")}, {QStringLiteral("session"), session}};
 }
 
 void OpenAIRealtimeSTT::sendSessionUpdate(bool minimal)
@@ -278,10 +278,12 @@ void OpenAIRealtimeSTT::sendSessionUpdate(bool minimal)
     if (minimal) {
         // Never fall back silently: say which settings the provider will not get.
         auto full = sessionUpdate(m_config, m_model, false)[QStringLiteral("session")][QStringLiteral("audio")]
-                        [QStringLiteral("input")][QStringLiteral("transcription")].toObject();
+                                                           [QStringLiteral("input")][QStringLiteral("transcription")]
+                                                               .toObject();
         full.remove(QStringLiteral("model"));
-        Log::warn(QStringLiteral("OpenAI realtime: configuration refused; retrying the minimal configuration without: %1")
-                      .arg(full.isEmpty() ? QStringLiteral("(nothing)") : full.keys().join(QStringLiteral(", "))));
+        Log::warn(
+            QStringLiteral("OpenAI realtime: configuration refused; retrying the minimal configuration without: %1")
+                .arg(full.isEmpty() ? QStringLiteral("(nothing)") : full.keys().join(QStringLiteral(", "))));
     }
     sendJson(sessionUpdate(m_config, m_model, minimal));
 }
@@ -419,7 +421,7 @@ void OpenAIRealtimeSTT::handleError(const QJsonObject& event, const QString& raw
         }
     }
     m_lastServerError = QStringLiteral("OpenAI: ") + text;
-    static constexpr const char* accountWords[] = { "credit", "api key", "quota", "billing", "unauthorized" };
+    static constexpr const char* accountWords[] = {"credit", "api key", "quota", "billing", "unauthorized"};
     QString lowered = text.toLower();
     bool accountError = std::any_of(std::begin(accountWords), std::end(accountWords),
                                     [&](const char* word) { return lowered.contains(QLatin1String(word)); });
@@ -516,7 +518,7 @@ void OpenAIRealtimeSTT::flushPending(bool keepTail)
 
 void OpenAIRealtimeSTT::sendCommit()
 {
-    sendJson({ { QStringLiteral("type"), QStringLiteral("input_audio_buffer.commit") } });
+    sendJson({{QStringLiteral("type"), QStringLiteral("input_audio_buffer.commit")}});
     ++m_commitsSent;
     ++m_unacknowledgedCommits;
 }
@@ -544,15 +546,16 @@ void OpenAIRealtimeSTT::beginFinish(bool commitTail)
             if (m_phase != Phase::connecting || !m_commitWhenReady)
                 return;
             Log::warn(QStringLiteral("Transcription socket never became ready"));
-            resolve(STTResult::failure(
-                std::make_exception_ptr(STTError::connection(QStringLiteral("could not reach the transcription service")))));
+            resolve(STTResult::failure(std::make_exception_ptr(
+                STTError::connection(QStringLiteral("could not reach the transcription service")))));
         });
     }
 }
 
 milliseconds OpenAIRealtimeSTT::finishDeadline(double audioSeconds, double backlogSeconds)
 {
-    double seconds = std::min(std::max(audioSeconds * 0.75, 30.0), 120.0) + std::min(std::max(backlogSeconds, 0.0), 120.0);
+    double seconds
+        = std::min(std::max(audioSeconds * 0.75, 30.0), 120.0) + std::min(std::max(backlogSeconds, 0.0), 120.0);
     return milliseconds(qint64(std::llround(seconds * 1000)));
 }
 
@@ -640,7 +643,8 @@ void OpenAIRealtimeSTT::didClose(std::exception_ptr error)
         } catch (const std::exception& e) {
             description = QString::fromUtf8(e.what());
         }
-        Log::warn(QStringLiteral("OpenAI realtime: closed with error: ") + SecretRedaction::redact(description, m_apiKey));
+        Log::warn(QStringLiteral("OpenAI realtime: closed with error: ")
+                  + SecretRedaction::redact(description, m_apiKey));
     } else {
         Log::info(QStringLiteral("OpenAI realtime: closed"));
     }
@@ -676,7 +680,7 @@ void OpenAIRealtimeSTT::doCancel()
     m_pingTimer.cancel();
     ++m_pingGeneration;
     if (m_phase == Phase::ready)
-        sendJson({ { QStringLiteral("type"), QStringLiteral("input_audio_buffer.clear") } });
+        sendJson({{QStringLiteral("type"), QStringLiteral("input_audio_buffer.clear")}});
     m_phase = Phase::done;
     m_resolved = true;
     if (m_socket)
@@ -830,7 +834,7 @@ std::exception_ptr OpenAIRealtimeSTT::ownKeyHandshakeError(int status)
 void OpenAIRealtimeSTT::note(const QString& key)
 {
     if (m_items.find(key) == m_items.end())
-        m_items.emplace(key, Item {});
+        m_items.emplace(key, Item{});
     if (!m_seen.contains(key))
         m_seen.append(key);
 }
@@ -970,11 +974,13 @@ void OpenAIRealtimeSTT::resolveIfComplete()
     if (m_order.size() > 1 || m_commitsSent >= 2) {
         qsizetype streamedOnly = std::count_if(m_seen.begin(), m_seen.end(),
                                                [this](const QString& key) { return !m_acknowledged.contains(key); });
-        Log::info(QStringLiteral("OpenAI realtime: %1 committed items transcribed (commits=%2, completed events=%3, streamedOnly=%4)")
-                      .arg(m_order.size())
-                      .arg(m_commitsSent)
-                      .arg(m_completedEvents)
-                      .arg(streamedOnly));
+        Log::info(
+            QStringLiteral(
+                "OpenAI realtime: %1 committed items transcribed (commits=%2, completed events=%3, streamedOnly=%4)")
+                .arg(m_order.size())
+                .arg(m_commitsSent)
+                .arg(m_completedEvents)
+                .arg(streamedOnly));
     }
     resolve(STTResult::success(TranscriptJoining::joinPieces(finals)));
 }

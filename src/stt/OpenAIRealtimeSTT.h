@@ -46,23 +46,23 @@ public:
     using WallTime = std::chrono::milliseconds;
 
     struct Options {
-        std::chrono::milliseconds readyTimeout { 5000 };
-        std::chrono::milliseconds shortFinalGrace { 1000 };
+        std::chrono::milliseconds readyTimeout{5000};
+        std::chrono::milliseconds shortFinalGrace{1000};
         bool softCommits = false;
         bool speculativeFinish = false;
-        Clock* clock = nullptr;       // LiveClock::shared() when absent
-        SocketFactory socketFactory;  // a WebSocketClient when absent
+        Clock* clock = nullptr; // LiveClock::shared() when absent
+        SocketFactory socketFactory; // a WebSocketClient when absent
     };
 
     static constexpr double rate = 24000;
     static constexpr qsizetype maximumAppendBytes = 48000;
     static constexpr qsizetype appendThresholdBytes = 4800;
-    static constexpr std::chrono::milliseconds pingInterval { 10000 };
-    static constexpr std::chrono::milliseconds pongTimeout { 10000 };
-    static constexpr std::chrono::milliseconds finishingPingInterval { 1500 };
-    static constexpr std::chrono::seconds freshnessAgeLimit { 1200 };
-    static constexpr std::chrono::seconds renewalAge { 1140 };
-    static constexpr std::chrono::seconds sleepTolerance { 5 };
+    static constexpr std::chrono::milliseconds pingInterval{10000};
+    static constexpr std::chrono::milliseconds pongTimeout{10000};
+    static constexpr std::chrono::milliseconds finishingPingInterval{1500};
+    static constexpr std::chrono::seconds freshnessAgeLimit{1200};
+    static constexpr std::chrono::seconds renewalAge{1140};
+    static constexpr std::chrono::seconds sleepTolerance{5};
     // Settable class-wide (a built-in suite lowers it).
     static std::chrono::milliseconds finishingSilenceLimit();
     static void setFinishingSilenceLimit(std::chrono::milliseconds limit);
@@ -178,7 +178,7 @@ private:
     const bool m_speculativeFinish;
     Clock& m_clock;
     SocketFactory m_socketFactory;
-    std::atomic<bool> m_cancelled { false };
+    std::atomic<bool> m_cancelled{false};
 
     std::unique_ptr<SerialQueue> m_queue;
     // Everything below lives on m_queue.
@@ -218,5 +218,5 @@ private:
 
     // Destroyed first thing in the destructor, on the queue, so that no
     // queued or delayed work touches a session that is going away.
-    std::optional<LifetimeGuard> m_lifetime { std::in_place };
+    std::optional<LifetimeGuard> m_lifetime{std::in_place};
 };

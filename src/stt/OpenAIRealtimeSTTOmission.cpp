@@ -21,7 +21,8 @@ const Regex& explicitCorrection()
     static const Regex pattern(QStringLiteral(
         "(?i)\\b(?:no|not|sorry|actually|rather|instead|correction|wait)\\b|\\bi\\s+(?:mean|meant)\\b|"
         "\\b(?:make|scratch)\\s+that\\b|\u4e0d\u5bf9|\u4e0d\u5c0d|\u4e0d\u662f|\u8bf4\u9519|\u8aaa\u932f|"
-        "\u66f4\u6b63|\u6539\u6210|\u5e94\u8be5\u662f|\u61c9\u8a72\u662f|\u7b97\u4e86|\u6211[\u8bf4\u8aaa]\u7684\u662f"));
+        "\u66f4\u6b63|\u6539\u6210|\u5e94\u8be5\u662f|\u61c9\u8a72\u662f|\u7b97\u4e86|\u6211[\u8bf4\u8aaa]"
+        "\u7684\u662f"));
     return pattern;
 }
 
@@ -30,7 +31,7 @@ const Regex& explicitCorrection()
 // of the literal, not an omission.
 const std::vector<Regex>& literalPatterns()
 {
-    static const std::vector<Regex> patterns {
+    static const std::vector<Regex> patterns{
         Regex(QStringLiteral("`[^`]*`")),
         Regex(QStringLiteral("\"[^\"]*\"|\u201C[^\u201D]*\u201D")),
         Regex(QStringLiteral("(?i)\\b(?:https?://|www\\.)\\S+")),
@@ -68,13 +69,15 @@ bool isIdeographic(const QString& character)
 
 const std::vector<QStringList>& spokenEllipsisPhrases()
 {
-    static const std::vector<QStringList> phrases {
-        { QStringLiteral("ellipsis") }, { QStringLiteral("ellipses") },
-        { QStringLiteral("dot"), QStringLiteral("dot"), QStringLiteral("dot") },
-        { QStringLiteral("period"), QStringLiteral("period"), QStringLiteral("period") },
-        { QStringLiteral("three"), QStringLiteral("dots") }, { QStringLiteral("three"), QStringLiteral("periods") },
-        { QStringLiteral("\u7701"), QStringLiteral("\u7565"), QStringLiteral("\u53f7") },
-        { QStringLiteral("\u7701"), QStringLiteral("\u7565"), QStringLiteral("\u865f") },
+    static const std::vector<QStringList> phrases{
+        {QStringLiteral("ellipsis")},
+        {QStringLiteral("ellipses")},
+        {QStringLiteral("dot"), QStringLiteral("dot"), QStringLiteral("dot")},
+        {QStringLiteral("period"), QStringLiteral("period"), QStringLiteral("period")},
+        {QStringLiteral("three"), QStringLiteral("dots")},
+        {QStringLiteral("three"), QStringLiteral("periods")},
+        {QStringLiteral("\u7701"), QStringLiteral("\u7565"), QStringLiteral("\u53f7")},
+        {QStringLiteral("\u7701"), QStringLiteral("\u7565"), QStringLiteral("\u865f")},
     };
     return phrases;
 }
@@ -91,7 +94,7 @@ std::vector<Span> spokenEllipsisSpans(const QStringList& tokens)
         for (const QStringList& phrase : spokenEllipsisPhrases()) {
             qsizetype length = phrase.size();
             if (p + length <= tokens.size() && tokens.mid(p, length) == phrase)
-                spans.push_back({ p, p + length });
+                spans.push_back({p, p + length});
         }
     }
     return spans;
@@ -194,7 +197,7 @@ bool OpenAIRealtimeSTT::hasEllipsisOmission(const QString& final, const QString&
     if (partialTokens.mid(0, pieces.front().size()) != pieces.front())
         return false;
     auto spans = spokenEllipsisSpans(partialTokens);
-    std::vector<qsizetype> reachable { pieces.front().size() };
+    std::vector<qsizetype> reachable{pieces.front().size()};
     for (size_t index = 1; index < pieces.size(); ++index) {
         const QStringList& piece = pieces[index];
         if (piece.isEmpty()) {

@@ -9,8 +9,8 @@
 
 struct STTConfig {
     QStringList languages; // codes the speaker uses, in the user's order
-    QString prompt;        // the transcription prompt, sent unchanged
-    QStringList keywords;  // vocabulary hints, already filtered
+    QString prompt; // the transcription prompt, sent unchanged
+    QStringList keywords; // vocabulary hints, already filtered
     LiveDelay delay;
     ChineseVariant chineseVariant;
 

@@ -52,7 +52,7 @@ private:
     int m_peak = 0;
     std::vector<std::uint8_t> m_history;
     int m_historyHead = 0;
-    std::array<int, 100> m_levelCounts {};
+    std::array<int, 100> m_levelCounts{};
     std::vector<double> m_recentMeanSquares;
     int m_recentHead = 0;
     std::vector<std::uint8_t> m_markedLevels;

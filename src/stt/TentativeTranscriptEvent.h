@@ -7,8 +7,8 @@
 struct TentativeTranscriptEvent {
     enum class Kind { candidate, invalidated };
 
-    static TentativeTranscriptEvent candidate(QUuid id, QString text) { return { Kind::candidate, id, std::move(text) }; }
-    static TentativeTranscriptEvent invalidated(QUuid id) { return { Kind::invalidated, id, {} }; }
+    static TentativeTranscriptEvent candidate(QUuid id, QString text) { return {Kind::candidate, id, std::move(text)}; }
+    static TentativeTranscriptEvent invalidated(QUuid id) { return {Kind::invalidated, id, {}}; }
 
     Kind kind;
     QUuid id;

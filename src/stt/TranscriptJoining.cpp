@@ -10,17 +10,21 @@ namespace {
 const QSet<QString>& continuationWords()
 {
     static const QSet<QString> words = [] {
-        const char* list[] = { "A", "An", "The", "And", "But", "Or", "So", "Then", "Because", "Although", "Though",
-            "While", "If", "When", "Where", "Which", "Who", "Whom", "Whose", "What", "Why", "How", "That", "This",
-            "These", "Those", "There", "Here", "It", "Its", "It's", "We", "We're", "You", "You're", "They",
-            "They're", "He", "She", "Me", "My", "Our", "Your", "Their", "His", "Her", "Them", "Us", "Is", "Are",
-            "Was", "Were", "Be", "Been", "Being", "Am", "Do", "Does", "Did", "Have", "Has", "Had", "Can", "Could",
-            "Would", "Should", "Might", "Must", "To", "Of", "In", "On", "At", "For", "With", "From", "By", "About",
-            "Into", "Onto", "Over", "Under", "After", "Before", "Than", "As", "Like", "Just", "Also", "Even",
-            "Only", "Really", "Very", "Not", "No", "Yes", "Yeah", "Okay", "Actually", "Basically", "Maybe", "Now",
-            "Still", "Already", "Again", "Everything", "Something", "Anything", "Nothing", "Everyone", "Someone",
-            "Anyone", "Some", "Any", "All", "Every", "Each", "Other", "Another", "More", "Most", "Much", "Many",
-            "Such", "Too", "Well" };
+        const char* list[]
+            = {"A",         "An",       "The",     "And",    "But",     "Or",    "So",         "Then",      "Because",
+               "Although",  "Though",   "While",   "If",     "When",    "Where", "Which",      "Who",       "Whom",
+               "Whose",     "What",     "Why",     "How",    "That",    "This",  "These",      "Those",     "There",
+               "Here",      "It",       "Its",     "It's",   "We",      "We're", "You",        "You're",    "They",
+               "They're",   "He",       "She",     "Me",     "My",      "Our",   "Your",       "Their",     "His",
+               "Her",       "Them",     "Us",      "Is",     "Are",     "Was",   "Were",       "Be",        "Been",
+               "Being",     "Am",       "Do",      "Does",   "Did",     "Have",  "Has",        "Had",       "Can",
+               "Could",     "Would",    "Should",  "Might",  "Must",    "To",    "Of",         "In",        "On",
+               "At",        "For",      "With",    "From",   "By",      "About", "Into",       "Onto",      "Over",
+               "Under",     "After",    "Before",  "Than",   "As",      "Like",  "Just",       "Also",      "Even",
+               "Only",      "Really",   "Very",    "Not",    "No",      "Yes",   "Yeah",       "Okay",      "Actually",
+               "Basically", "Maybe",    "Now",     "Still",  "Already", "Again", "Everything", "Something", "Anything",
+               "Nothing",   "Everyone", "Someone", "Anyone", "Some",    "Any",   "All",        "Every",     "Each",
+               "Other",     "Another",  "More",    "Most",   "Much",    "Many",  "Such",       "Too",       "Well"};
         QSet<QString> set;
         for (const char* word : list)
             set.insert(QString::fromLatin1(word));
@@ -31,18 +35,19 @@ const QSet<QString>& continuationWords()
 
 const QSet<QString>& abbreviations()
 {
-    static const QSet<QString> words { QStringLiteral("etc"), QStringLiteral("vs"), QStringLiteral("mr"),
-        QStringLiteral("mrs"), QStringLiteral("ms"), QStringLiteral("dr"), QStringLiteral("st"),
-        QStringLiteral("jr"), QStringLiteral("sr"), QStringLiteral("inc"), QStringLiteral("ltd"),
-        QStringLiteral("approx") };
+    static const QSet<QString> words{QStringLiteral("etc"), QStringLiteral("vs"),  QStringLiteral("mr"),
+                                     QStringLiteral("mrs"), QStringLiteral("ms"),  QStringLiteral("dr"),
+                                     QStringLiteral("st"),  QStringLiteral("jr"),  QStringLiteral("sr"),
+                                     QStringLiteral("inc"), QStringLiteral("ltd"), QStringLiteral("approx")};
     return words;
 }
 
 const QSet<QString>& lowercaseNames()
 {
-    static const QSet<QString> words { QStringLiteral("npm"), QStringLiteral("npx"), QStringLiteral("pnpm"),
-        QStringLiteral("git"), QStringLiteral("brew"), QStringLiteral("pip"), QStringLiteral("curl"),
-        QStringLiteral("sudo"), QStringLiteral("ssh"), QStringLiteral("kubectl") };
+    static const QSet<QString> words{QStringLiteral("npm"),    QStringLiteral("npx"),  QStringLiteral("pnpm"),
+                                     QStringLiteral("git"),    QStringLiteral("brew"), QStringLiteral("pip"),
+                                     QStringLiteral("curl"),   QStringLiteral("sudo"), QStringLiteral("ssh"),
+                                     QStringLiteral("kubectl")};
     return words;
 }
 
@@ -140,14 +145,14 @@ QString appended(const QString& result, const QString& piece)
 
 bool isCJK(const QString& character)
 {
-    return anyScalarIn(character, { { 0x3040, 0x30FF }, { 0x3400, 0x4DBF }, { 0x4E00, 0x9FFF }, { 0xF900, 0xFAFF },
-                                      { 0x20000, 0x2FA1F } });
+    return anyScalarIn(character,
+                       {{0x3040, 0x30FF}, {0x3400, 0x4DBF}, {0x4E00, 0x9FFF}, {0xF900, 0xFAFF}, {0x20000, 0x2FA1F}});
 }
 
 bool isCJKPunctuation(const QString& character)
 {
-    return anyScalarIn(character, { { 0x3000, 0x303F }, { 0xFF00, 0xFF0F }, { 0xFF1A, 0xFF20 }, { 0xFF3B, 0xFF40 },
-                                      { 0xFF5B, 0xFF65 } });
+    return anyScalarIn(character,
+                       {{0x3000, 0x303F}, {0xFF00, 0xFF0F}, {0xFF1A, 0xFF20}, {0xFF3B, 0xFF40}, {0xFF5B, 0xFF65}});
 }
 
 QString join(const QStringList& pieces)
@@ -173,7 +178,7 @@ QString joinPieces(const QStringList& pieces)
             if (auto without = withoutContinuationMark(result))
                 result = *without;
         }
-        result = join({ result, piece });
+        result = join({result, piece});
     }
     return result;
 }
@@ -193,7 +198,8 @@ bool continuesSentence(const QString& piece)
         ++space;
     QString word = trimmedOf(piece.left(space), QStringLiteral(",;:!?\u2026\"\u201D)"));
     for (QChar c : word) {
-        bool allowed = (c.isLetter() && !c.isUpper()) || isApostrophe(c) || c == QLatin1Char('-') || c == QLatin1Char('.');
+        bool allowed
+            = (c.isLetter() && !c.isUpper()) || isApostrophe(c) || c == QLatin1Char('-') || c == QLatin1Char('.');
         if (!allowed)
             return false;
     }

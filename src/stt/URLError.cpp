@@ -7,15 +7,24 @@ namespace {
 QString codeOf(URLError::Kind kind)
 {
     switch (kind) {
-    case URLError::Kind::notConnectedToInternet: return QStringLiteral("notConnectedToInternet");
-    case URLError::Kind::timedOut: return QStringLiteral("timedOut");
-    case URLError::Kind::cannotFindHost: return QStringLiteral("cannotFindHost");
-    case URLError::Kind::cannotConnectToHost: return QStringLiteral("cannotConnectToHost");
-    case URLError::Kind::networkConnectionLost: return QStringLiteral("networkConnectionLost");
-    case URLError::Kind::secureConnectionFailed: return QStringLiteral("secureConnectionFailed");
-    case URLError::Kind::cannotParseResponse: return QStringLiteral("cannotParseResponse");
-    case URLError::Kind::badServerResponse: return QStringLiteral("badServerResponse");
-    case URLError::Kind::other: return QStringLiteral("other");
+    case URLError::Kind::notConnectedToInternet:
+        return QStringLiteral("notConnectedToInternet");
+    case URLError::Kind::timedOut:
+        return QStringLiteral("timedOut");
+    case URLError::Kind::cannotFindHost:
+        return QStringLiteral("cannotFindHost");
+    case URLError::Kind::cannotConnectToHost:
+        return QStringLiteral("cannotConnectToHost");
+    case URLError::Kind::networkConnectionLost:
+        return QStringLiteral("networkConnectionLost");
+    case URLError::Kind::secureConnectionFailed:
+        return QStringLiteral("secureConnectionFailed");
+    case URLError::Kind::cannotParseResponse:
+        return QStringLiteral("cannotParseResponse");
+    case URLError::Kind::badServerResponse:
+        return QStringLiteral("badServerResponse");
+    case URLError::Kind::other:
+        return QStringLiteral("other");
     }
     return {};
 }
@@ -25,8 +34,8 @@ QString codeOf(URLError::Kind kind)
 URLError::URLError(Kind kind, const QString& detail)
     : AppError(QStringLiteral("url"), codeOf(kind),
                detail.isEmpty() ? codeOf(kind) : codeOf(kind) + QLatin1String(": ") + detail,
-               ConnectionFailureMessage::forKind(kind).value_or(
-                   QStringLiteral("Connection failed: ") + (detail.isEmpty() ? codeOf(kind) : detail)))
+               ConnectionFailureMessage::forKind(kind).value_or(QStringLiteral("Connection failed: ")
+                                                                + (detail.isEmpty() ? codeOf(kind) : detail)))
     , m_kind(kind)
 {
 }

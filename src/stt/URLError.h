@@ -25,8 +25,14 @@ public:
     static URLError timedOut() { return URLError(Kind::timedOut, {}); }
     static URLError cannotFindHost(const QString& detail) { return URLError(Kind::cannotFindHost, detail); }
     static URLError cannotConnectToHost(const QString& detail) { return URLError(Kind::cannotConnectToHost, detail); }
-    static URLError networkConnectionLost(const QString& detail) { return URLError(Kind::networkConnectionLost, detail); }
-    static URLError secureConnectionFailed(const QString& detail) { return URLError(Kind::secureConnectionFailed, detail); }
+    static URLError networkConnectionLost(const QString& detail)
+    {
+        return URLError(Kind::networkConnectionLost, detail);
+    }
+    static URLError secureConnectionFailed(const QString& detail)
+    {
+        return URLError(Kind::secureConnectionFailed, detail);
+    }
     static URLError cannotParseResponse(const QString& detail) { return URLError(Kind::cannotParseResponse, detail); }
     static URLError badServerResponse(const QString& detail) { return URLError(Kind::badServerResponse, detail); }
     static URLError other(const QString& detail) { return URLError(Kind::other, detail); }

@@ -11,9 +11,7 @@
 WarmConnectionEnvironment WarmConnectionEnvironment::live()
 {
     WarmConnectionEnvironment environment;
-    environment.now = [] {
-        return std::chrono::duration<double>(LiveClock::shared().uptime()).count();
-    };
+    environment.now = [] { return std::chrono::duration<double>(LiveClock::shared().uptime()).count(); };
     environment.randomUnit = [] {
         // An integer in 0...2^53, both ends included, scaled to [0, 1].
         quint64 value = QRandomGenerator::global()->bounded((quint64(1) << 53) + 1);

@@ -289,7 +289,8 @@ std::optional<int> WebSocketClient::rejectedHandshakeStatus(const QString& qtErr
     return code == 101 ? std::nullopt : std::optional<int>(code);
 }
 
-std::exception_ptr WebSocketClient::reportedError(std::exception_ptr error, std::optional<int> status, bool refuseRedirects)
+std::exception_ptr WebSocketClient::reportedError(std::exception_ptr error, std::optional<int> status,
+                                                  bool refuseRedirects)
 {
     if (refuseRedirects && status && *status != 101)
         return std::make_exception_ptr(WebSocketHandshakeError::rejected(*status));

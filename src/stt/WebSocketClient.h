@@ -26,7 +26,7 @@ class QWebSocket;
 class WebSocketClient final : public STTSocket, public HandshakeStatusReportingSocket {
 public:
     static constexpr qint64 maximumMessageSize = 8 * 1024 * 1024;
-    static constexpr std::chrono::milliseconds upgradeTimeout { 60000 };
+    static constexpr std::chrono::milliseconds upgradeTimeout{60000};
 
     // Header names and values are sent as given; a header value holding a
     // control character (a line break could smuggle in a header of its own)
@@ -83,6 +83,6 @@ private:
     bool m_opened = false;
     quint64 m_nextPing = 0;
     std::map<QByteArray, std::function<void()>> m_pendingPongs;
-    std::atomic<int> m_postsWaiting { 0 };
+    std::atomic<int> m_postsWaiting{0};
     LifetimeGuard m_lifetime;
 };

@@ -1,7 +1,7 @@
 #include "audio/AudioCapture.h"
 #include "audio/AudioDevices.h"
-#include "platform/AudioInputSystem.h"
 #include "audio/AudioError.h"
+#include "platform/AudioInputSystem.h"
 #include "platform/fake/FakeAudioInputSystem.h"
 
 #include "audio/FakeCaptureEngine.h"
@@ -33,13 +33,12 @@ protected:
         AudioSourceInfo buds;
         buds.id = 3;
         buds.description = QStringLiteral("Buds");
-        system->setSources(std::vector<AudioSourceInfo> { mic, usb, buds });
+        system->setSources(std::vector<AudioSourceInfo>{mic, usb, buds});
         AudioInputSystem::resetForTests(system);
 
         engine = std::make_shared<FakeCaptureEngine>();
-        engine->devices = { { 1, {} }, { 2, {} }, { 3, { AudioFormat::float32(16000, 1), true } } };
+        engine->devices = {{1, {}}, {2, {}}, {3, {AudioFormat::float32(16000, 1), true}}};
     }
-
 
     std::unique_ptr<AudioCapture> makeCapture()
     {
@@ -168,15 +167,15 @@ TEST_F(AudioCaptureTest, RecoversAFailedStartWithOneRebuildThenTheBuiltInMicroph
         int failNextStarts;
         bool preferBuiltIn;
         int rebuilds;
-        uint32_t device;       // 0: start fails
+        uint32_t device; // 0: start fails
         QString notice;
     };
     const QString fallback = AudioCapture::fallbackNotice(QStringLiteral("USB Mic"), false);
     const Case cases[] = {
-        { "fails once", {}, 1, false, 1, 2, {} },
-        { "default input keeps failing", { 2 }, 0, false, 1, 1, fallback },
-        { "built-in preferred and failing", { 1 }, 0, true, 1, 0, {} },
-        { "no built-in microphone", { 2 }, 0, false, 1, 0, {} },
+        {"fails once", {}, 1, false, 1, 2, {}},
+        {"default input keeps failing", {2}, 0, false, 1, 1, fallback},
+        {"built-in preferred and failing", {1}, 0, true, 1, 0, {}},
+        {"no built-in microphone", {2}, 0, false, 1, 0, {}},
     };
     for (const Case& test : cases) {
         SCOPED_TRACE(test.name);
@@ -209,14 +208,14 @@ TEST_F(AudioCaptureTest, RecoversAFailedStartWithOneRebuildThenTheBuiltInMicroph
             EXPECT_FALSE(pcm.isEmpty());
         }
         EXPECT_EQ(engine->rebuilds, test.rebuilds);
-        EXPECT_EQ(notices, test.notice.isEmpty() ? QStringList() : QStringList { test.notice });
+        EXPECT_EQ(notices, test.notice.isEmpty() ? QStringList() : QStringList{test.notice});
         EXPECT_TRUE(errors.empty());
     }
 }
 
 TEST_F(AudioCaptureTest, TheNextRecordingGoesBackToThePreferredInput)
 {
-    engine->failingStarts = { 2 };
+    engine->failingStarts = {2};
     auto capture = makeCapture();
     capture->setPreferBuiltInMic(false);
     capture->start(24000);
@@ -278,7 +277,7 @@ TEST_F(AudioCaptureTest, ABluetoothInputMustDeliverItsFirstBufferInTime)
         EXPECT_EQ(capture->watchdogSilence(2900ms, startedAt + 2900ms), 0ns);
         advance(2s);
         EXPECT_EQ(engine->rebuilds, 1);
-        EXPECT_EQ(notices, QStringList { AudioCapture::restartBeforeAudioNotice() });
+        EXPECT_EQ(notices, QStringList{AudioCapture::restartBeforeAudioNotice()});
         EXPECT_EQ(engine->current, 3u);
         advance(1900ms);
         EXPECT_EQ(engine->current, 3u);
@@ -310,7 +309,7 @@ TEST_F(AudioCaptureTest, ABluetoothInputThatFallsSilentMidRecordingIsReplaced)
     pump();
     advance(1s);
     EXPECT_EQ(engine->rebuilds, 1);
-    EXPECT_EQ(interruptions, QStringList { AudioCapture::restartNotice() });
+    EXPECT_EQ(interruptions, QStringList{AudioCapture::restartNotice()});
     advance(2s);
     EXPECT_EQ(engine->current, 1u);
     EXPECT_EQ(interruptions.last(), AudioCapture::fallbackNotice(QStringLiteral("Buds"), true));
@@ -354,7 +353,7 @@ TEST_F(AudioCaptureTest, ConfigurationChangesRestartOnceAndNeverAfterAStop)
     engine->configurationChange();
     pump();
     EXPECT_EQ(count(u"installTap"_s), 2);
-    EXPECT_EQ(interruptions, QStringList { AudioCapture::restartNotice() });
+    EXPECT_EQ(interruptions, QStringList{AudioCapture::restartNotice()});
 
     // A notice queued before a stop does nothing after it.
     engine->devices[1].hardware = AudioFormat::float32(48000, 1);
@@ -384,10 +383,12 @@ TEST_F(AudioCaptureTest, AVanishedDeviceIsDiscardedBeforeTheNextStart)
 TEST(AudioCaptureTexts, NoticesAndFormats)
 {
     EXPECT_EQ(AudioCapture::fallbackNotice(std::nullopt, false),
-              QStringLiteral("The selected microphone didn't start \u2014 using the built-in microphone for this recording."));
+              QStringLiteral(
+                  "The selected microphone didn't start \u2014 using the built-in microphone for this recording."));
     EXPECT_EQ(AudioCapture::fallbackNotice(QStringLiteral("Buds"), true),
-              QStringLiteral("Buds stopped sending audio \u2014 using the built-in microphone for the rest of this recording. A "
-                             "brief gap may be missing."));
+              QStringLiteral(
+                  "Buds stopped sending audio \u2014 using the built-in microphone for the rest of this recording. A "
+                  "brief gap may be missing."));
     EXPECT_EQ(AudioCapture::describe(AudioFormat::float32(44100.7, 2)), QStringLiteral("44100 Hz 2 ch"));
 }
 

@@ -1,7 +1,7 @@
 #include "audio/AudioDevices.h"
-#include "platform/AudioInputSystem.h"
 #include "audio/AudioError.h"
 #include "audio/MicrophoneCaptureEngine.h"
+#include "platform/AudioInputSystem.h"
 #include "platform/fake/FakeAudioInputSystem.h"
 
 #include <gtest/gtest.h>
@@ -29,7 +29,7 @@ protected:
 
 TEST_F(AudioDevicesTest, FindsTheFirstBuiltInInputWithChannels)
 {
-    system->setSources(std::vector<AudioSourceInfo> {
+    system->setSources(std::vector<AudioSourceInfo>{
         source(4, QStringLiteral("Speaker monitor"), 0, QStringLiteral("built-in"), true),
         source(5, QStringLiteral("Headset"), 1, QStringLiteral("bluetooth"), false),
         source(6, QStringLiteral("Internal Mic"), 2, QStringLiteral("built-in"), true),
@@ -41,13 +41,14 @@ TEST_F(AudioDevicesTest, FindsTheFirstBuiltInInputWithChannels)
     EXPECT_EQ(AudioDevices::inputChannelCount(6), 2);
     EXPECT_EQ(AudioDevices::describe(6), QStringLiteral("\"Internal Mic\", transport built-in"));
 
-    system->setSources(std::vector<AudioSourceInfo> { source(4, QStringLiteral("Speaker"), 0, QStringLiteral("built-in"), true) });
+    system->setSources(
+        std::vector<AudioSourceInfo>{source(4, QStringLiteral("Speaker"), 0, QStringLiteral("built-in"), true)});
     EXPECT_FALSE(AudioDevices::builtInInputDeviceID().has_value());
 }
 
 TEST_F(AudioDevicesTest, UnreadableAnswersAreAbsentFalseZeroOrUnknown)
 {
-    system->setSources(std::vector<AudioSourceInfo> { source(8, QString(), 1, QStringLiteral(" usb "), false) });
+    system->setSources(std::vector<AudioSourceInfo>{source(8, QString(), 1, QStringLiteral(" usb "), false)});
     EXPECT_EQ(AudioDevices::describe(8), QStringLiteral("\"unknown\", transport usb"));
     EXPECT_EQ(AudioDevices::describe(99), QStringLiteral("\"unknown\", transport unknown"));
     EXPECT_FALSE(AudioDevices::isAlive(99));
@@ -76,10 +77,12 @@ TEST(AudioErrorTest, TextsAndEngineFailures)
         bool engineFailure;
     };
     const Row cases[] = {
-        { AudioError::Kind::noInputDevice, "No microphone is available", false },
-        { AudioError::Kind::engineUnresponsive, "The microphone didn't respond. Try again.", true },
-        { AudioError::Kind::engineUnavailable, "The microphone stopped responding. Quit and reopen Talvenora Quive.", true },
-        { AudioError::Kind::soundServerUnavailable, "The sound server is not available, so the microphone cannot be used.", false },
+        {AudioError::Kind::noInputDevice, "No microphone is available", false},
+        {AudioError::Kind::engineUnresponsive, "The microphone didn't respond. Try again.", true},
+        {AudioError::Kind::engineUnavailable, "The microphone stopped responding. Quit and reopen Talvenora Quive.",
+         true},
+        {AudioError::Kind::soundServerUnavailable,
+         "The sound server is not available, so the microphone cannot be used.", false},
     };
     for (const Row& test : cases) {
         const AudioError error(test.kind);

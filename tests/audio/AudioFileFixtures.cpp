@@ -23,11 +23,19 @@ bool writeWav(const QString& path, const std::vector<float>& samples, int rate, 
         qToLittleEndian(value, bytes);
         data.append(bytes, 2);
     }
-    auto le32 = [](quint32 v) { char b[4]; qToLittleEndian(v, b); return QByteArray(b, 4); };
-    auto le16 = [](quint16 v) { char b[2]; qToLittleEndian(v, b); return QByteArray(b, 2); };
-    QByteArray file = "RIFF" + le32(36 + quint32(data.size())) + "WAVEfmt " + le32(16) + le16(1) + le16(quint16(channels))
-        + le32(quint32(rate)) + le32(quint32(rate * channels * 2)) + le16(quint16(channels * 2)) + le16(16) + "data"
-        + le32(quint32(data.size())) + data;
+    auto le32 = [](quint32 v) {
+        char b[4];
+        qToLittleEndian(v, b);
+        return QByteArray(b, 4);
+    };
+    auto le16 = [](quint16 v) {
+        char b[2];
+        qToLittleEndian(v, b);
+        return QByteArray(b, 2);
+    };
+    QByteArray file = "RIFF" + le32(36 + quint32(data.size())) + "WAVEfmt " + le32(16) + le16(1)
+        + le16(quint16(channels)) + le32(quint32(rate)) + le32(quint32(rate * channels * 2))
+        + le16(quint16(channels * 2)) + le16(16) + "data" + le32(quint32(data.size())) + data;
     QFile out(path);
     return out.open(QIODevice::WriteOnly) && out.write(file) == file.size();
 }
@@ -49,14 +57,16 @@ bool writeM4A(const QString& path, const std::vector<float>& samples, int rate)
         encoder->sample_rate = rate;
         encoder->bit_rate = 64000;
         av_channel_layout_default(&encoder->ch_layout, 1);
-        encoder->time_base = AVRational { 1, rate };
+        encoder->time_base = AVRational{1, rate};
         if (container->oformat->flags & AVFMT_GLOBALHEADER)
             encoder->flags |= AV_CODEC_FLAG_GLOBAL_HEADER;
-        ok = avcodec_open2(encoder, codec, nullptr) >= 0 && avcodec_parameters_from_context(stream->codecpar, encoder) >= 0;
+        ok = avcodec_open2(encoder, codec, nullptr) >= 0
+            && avcodec_parameters_from_context(stream->codecpar, encoder) >= 0;
     }
     if (ok) {
         stream->time_base = encoder->time_base;
-        ok = avio_open(&container->pb, file.constData(), AVIO_FLAG_WRITE) >= 0 && avformat_write_header(container, nullptr) >= 0;
+        ok = avio_open(&container->pb, file.constData(), AVIO_FLAG_WRITE) >= 0
+            && avformat_write_header(container, nullptr) >= 0;
     }
     auto drain = [&] {
         while (avcodec_receive_packet(encoder, packet) == 0) {
@@ -100,7 +110,7 @@ bool writeM4A(const QString& path, const std::vector<float>& samples, int rate)
 bool convertWithSox(const QString& wavPath, const QString& path)
 {
     QProcess sox;
-    sox.start(QStringLiteral("sox"), { wavPath, path });
+    sox.start(QStringLiteral("sox"), {wavPath, path});
     return sox.waitForFinished(10000) && sox.exitStatus() == QProcess::NormalExit && sox.exitCode() == 0;
 }
 

@@ -136,7 +136,8 @@ TEST_F(AudioSilenceMonitorTest, CallsOutsideTheSessionOrOutOfOrderChangeNothing)
     monitor.observe(loud, 7999, id, at(1));
     monitor.observe(loud, 192001, id, at(1));
     monitor.observe(loud, std::nan(""), id, at(1));
-    EXPECT_EQ(monitor.speechStatistics(id), (AudioSilenceMonitor::SpeechStatistics{0, -std::numeric_limits<double>::infinity()}));
+    EXPECT_EQ(monitor.speechStatistics(id),
+              (AudioSilenceMonitor::SpeechStatistics{0, -std::numeric_limits<double>::infinity()}));
 
     monitor.observe(render(silence, 0, 0.1, kRate), kRate, id, at(2));
     monitor.observe(loud, kRate, id, at(1.5)); // earlier than the last chunk

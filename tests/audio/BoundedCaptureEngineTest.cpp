@@ -1,8 +1,8 @@
+#include "audio/BoundedCaptureEngine.h"
 #include "audio/AudioError.h"
 #include "audio/AudioPCMBuffer.h"
-#include "audio/BoundedCaptureEngine.h"
-#include "support/EventLoopPump.h"
 #include "core/time/VirtualClock.h"
+#include "support/EventLoopPump.h"
 
 #include <QCoreApplication>
 #include <QStringList>
@@ -114,7 +114,8 @@ protected:
     std::unique_ptr<BoundedCaptureEngine> makeWrapper(BoundedCaptureEngine::Duration orderWait = 50ms)
     {
         return std::make_unique<BoundedCaptureEngine>(
-            deadline, 2, orderWait, [this](const QString& line) {
+            deadline, 2, orderWait,
+            [this](const QString& line) {
                 std::lock_guard guard(logLock);
                 log << line;
             },
@@ -187,7 +188,7 @@ TEST_F(BoundedCaptureEngineTest, AbandonsAHangingEngineAndReleasesItWhenItReturn
 {
     auto engine = makeWrapper();
     engine->start();
-    board.hanging = { QStringLiteral("deviceID") };
+    board.hanging = {QStringLiteral("deviceID")};
 
     // The wait bounds a call stuck on another thread, so it is real time: it
     // cannot end before the deadline (no upper bound is checked: a busy
@@ -198,7 +199,8 @@ TEST_F(BoundedCaptureEngineTest, AbandonsAHangingEngineAndReleasesItWhenItReturn
     EXPECT_TRUE(engine->needsRebuild());
     EXPECT_EQ(engine->stuck(), 1);
     ASSERT_FALSE(logLines().isEmpty());
-    EXPECT_EQ(logLines().last(), QStringLiteral("Capture engine 1: deviceID did not return within 0.15 s; abandoned (stuck: 1)"));
+    EXPECT_EQ(logLines().last(),
+              QStringLiteral("Capture engine 1: deviceID did not return within 0.15 s; abandoned (stuck: 1)"));
 
     // Everything after the abandonment fails without reaching the engine.
     EXPECT_EQ(kindOf([&] { engine->inputFormat(); }), AudioError::Kind::engineUnresponsive);
@@ -211,7 +213,7 @@ TEST_F(BoundedCaptureEngineTest, AbandonsAHangingEngineAndReleasesItWhenItReturn
     ASSERT_TRUE(pumpUntil([&] { return engine->stuck() == 0; }));
     EXPECT_EQ(logLines().last(), QStringLiteral("Capture engine 1 returned after 1250 ms and was released (stuck: 0)"));
     // After the stuck call only the teardown ran on engine 1, off the main thread.
-    EXPECT_EQ(board.callsCopy(), (QStringList { u"1:start"_s, u"1:deviceID"_s, u"1:stop"_s }));
+    EXPECT_EQ(board.callsCopy(), (QStringList{u"1:start"_s, u"1:deviceID"_s, u"1:stop"_s}));
     EXPECT_EQ(board.destroyed, 1);
     EXPECT_TRUE(board.destroyedOffMain);
 
@@ -224,7 +226,7 @@ TEST_F(BoundedCaptureEngineTest, AbandonsAHangingEngineAndReleasesItWhenItReturn
 TEST_F(BoundedCaptureEngineTest, StopsMakingEnginesWhileTwoAreStuck)
 {
     auto engine = makeWrapper();
-    board.hanging = { QStringLiteral("start") };
+    board.hanging = {QStringLiteral("start")};
     EXPECT_EQ(kindOf([&] { engine->start(); }), AudioError::Kind::engineUnresponsive);
     engine->rebuild();
     EXPECT_EQ(kindOf([&] { engine->start(); }), AudioError::Kind::engineUnresponsive);
@@ -245,17 +247,18 @@ TEST_F(BoundedCaptureEngineTest, WaitsBrieflyForTheRebuiltEnginesTeardown)
 {
     auto engine = makeWrapper(50ms);
     engine->start();
-    board.hanging = { QStringLiteral("stop") };
+    board.hanging = {QStringLiteral("stop")};
     engine->rebuild();
 
     EXPECT_EQ(engine->deviceID(), 12u);
-    EXPECT_TRUE(logLines().contains(QStringLiteral("Capture engine 1 has not stopped after 0.05 s; creating engine 2 anyway")));
+    EXPECT_TRUE(
+        logLines().contains(QStringLiteral("Capture engine 1 has not stopped after 0.05 s; creating engine 2 anyway")));
 }
 
 TEST_F(BoundedCaptureEngineTest, PrepareNeverWaitsOnAHangingEngine)
 {
     auto engine = makeWrapper();
-    board.hanging = { QStringLiteral("prepare") };
+    board.hanging = {QStringLiteral("prepare")};
     engine->prepare(); // returns although the warm-up hangs
     // The next call waits behind the hanging warm-up for one deadline.
     EXPECT_EQ(kindOf([&] { engine->deviceID(); }), AudioError::Kind::engineUnresponsive);

@@ -19,7 +19,7 @@ public:
         bool bluetooth = false;
     };
 
-    std::map<uint32_t, Device> devices { { 1, {} } };
+    std::map<uint32_t, Device> devices{{1, {}}};
     uint32_t defaultDevice = 1;
     uint32_t current = 1;
     // A graph that does not match its hardware (after a rebuild it does).
@@ -36,7 +36,7 @@ public:
 
     bool isRunning() override { return running; }
     uint32_t deviceID() override { return current; }
-    AudioFormat hardwareFormat() override { return devices.count(current) ? devices[current].hardware : AudioFormat {}; }
+    AudioFormat hardwareFormat() override { return devices.count(current) ? devices[current].hardware : AudioFormat{}; }
     AudioFormat inputFormat() override
     {
         if (graphOverride)
@@ -47,7 +47,10 @@ public:
     }
     bool isBluetoothInput() override { return devices.count(current) && devices[current].bluetooth; }
     std::function<void()> onConfigurationChange() const override { return configurationChange; }
-    void setOnConfigurationChange(std::function<void()> callback) override { configurationChange = std::move(callback); }
+    void setOnConfigurationChange(std::function<void()> callback) override
+    {
+        configurationChange = std::move(callback);
+    }
     void prepare() override { calls << QStringLiteral("prepare"); }
     void selectDevice(uint32_t id) override
     {
@@ -73,7 +76,8 @@ public:
         if (failNextStarts > 0 || failingStarts.count(current)) {
             if (failNextStarts > 0)
                 --failNextStarts;
-            throw AppError(QStringLiteral("platform"), QStringLiteral("-10868"), QStringLiteral("format not supported"));
+            throw AppError(QStringLiteral("platform"), QStringLiteral("-10868"),
+                           QStringLiteral("format not supported"));
         }
         running = true;
     }

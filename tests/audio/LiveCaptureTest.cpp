@@ -4,10 +4,10 @@
 #include "audio/AudioCapture.h"
 #include "audio/AudioCaptureEngine.h"
 #include "audio/AudioDevices.h"
-#include "platform/AudioInputSystem.h"
 #include "audio/AudioError.h"
 #include "audio/MicrophoneCaptureEngine.h"
 #include "audio/RecordingArchive.h"
+#include "platform/AudioInputSystem.h"
 #include "platform/linux/PulseAudioInputSystem.h"
 
 #include "audio/ToneAnalysis.h"
@@ -126,7 +126,7 @@ TEST(TestAudioCapture, AConfiguredClipStandsInForTheMicrophone)
     ASSERT_TRUE(AudioFileFixtures::writeWav(clip, ToneAnalysis::sine(48000, 48000), 48000, 1));
     const QStringList arguments = ProcessContext::arguments();
     const QHash<QString, QString> environment = ProcessContext::environment();
-    ProcessContext::setForTests(arguments, { { QStringLiteral("VORLENTIC_TEST_AUDIO_FILE"), clip } });
+    ProcessContext::setForTests(arguments, {{QStringLiteral("VORLENTIC_TEST_AUDIO_FILE"), clip}});
     AudioInputSystem::resetForTests(std::make_shared<FakeAudioInputSystem>());
     {
         std::mutex lock;

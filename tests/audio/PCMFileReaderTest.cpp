@@ -39,7 +39,8 @@ protected:
 TEST_F(PCMFileReaderTest, DecodesEachFormatToMonoAtTheAskedRate)
 {
     ASSERT_TRUE(AudioFileFixtures::writeWav(path("mono16k.wav"), ToneAnalysis::sine(16000, 16000), 16000, 1));
-    ASSERT_TRUE(AudioFileFixtures::writeWav(path("stereo48k.wav"), ToneAnalysis::sine(48000, 48000, 440, 0.5, 2), 48000, 2));
+    ASSERT_TRUE(
+        AudioFileFixtures::writeWav(path("stereo48k.wav"), ToneAnalysis::sine(48000, 48000, 440, 0.5, 2), 48000, 2));
     ASSERT_TRUE(AudioFileFixtures::writeM4A(path("tone.m4a"), ToneAnalysis::sine(48000, 48000), 48000));
     ASSERT_TRUE(AudioFileFixtures::writeWav(path("44k.wav"), ToneAnalysis::sine(44100, 44100), 44100, 1));
     ASSERT_TRUE(AudioFileFixtures::convertWithSox(path("44k.wav"), path("tone.flac")));
@@ -50,10 +51,10 @@ TEST_F(PCMFileReaderTest, DecodesEachFormatToMonoAtTheAskedRate)
         double byteTolerance; // encoders add priming and padding
     };
     const Case cases[] = {
-        { "mono16k.wav", 16000, 0 },
-        { "stereo48k.wav", 24000, 64 },
-        { "tone.m4a", 24000, 2 * 2048 },
-        { "tone.flac", 16000, 64 },
+        {"mono16k.wav", 16000, 0},
+        {"stereo48k.wav", 24000, 64},
+        {"tone.m4a", 24000, 2 * 2048},
+        {"tone.flac", 16000, 64},
     };
     for (const Case& test : cases) {
         SCOPED_TRACE(test.file);

@@ -1,12 +1,12 @@
 #include "audio/RecordingArchive.h"
 
 #include "core/io/AtomicFile.h"
-#include "product/STTError.h"
 #include "core/time/VirtualClock.h"
+#include "product/STTError.h"
 
 #include <QDir>
-#include <QHash>
 #include <QFile>
+#include <QHash>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -23,7 +23,8 @@ namespace {
 
 using namespace std::chrono_literals;
 
-const QString busyMessage = QStringLiteral("This recording is still being used by another recording or recovery session");
+const QString busyMessage
+    = QStringLiteral("This recording is still being used by another recording or recovery session");
 
 QByteArray pcm(qsizetype bytes, char fill = 7)
 {
@@ -32,7 +33,7 @@ QByteArray pcm(qsizetype bytes, char fill = 7)
 
 mode_t modeOf(const QString& path)
 {
-    struct stat info {};
+    struct stat info { };
     EXPECT_EQ(::lstat(QFile::encodeName(path).constData(), &info), 0) << path.toStdString();
     return info.st_mode & 07777;
 }
@@ -137,9 +138,9 @@ TEST(RecordingArchiveManifest, CodingRules)
     m.byteCount = 4800;
     m.transcripts = {{QStringLiteral("0"), QStringLiteral("Hello \"there\"/\n")}};
     m.lastError = QStringLiteral("boom");
-    m.configuration = RecordingArchive::Configuration{{QStringLiteral("en")}, QStringLiteral("p"), {QStringLiteral("k")},
-                                                      QStringLiteral("low"), QStringLiteral("simplified"),
-                                                      QStringLiteral("personal")};
+    m.configuration = RecordingArchive::Configuration{{QStringLiteral("en")},       QStringLiteral("p"),
+                                                      {QStringLiteral("k")},        QStringLiteral("low"),
+                                                      QStringLiteral("simplified"), QStringLiteral("personal")};
     m.mode = QStringLiteral("clean");
     m.translationTarget = QStringLiteral("de");
     m.segmentEnds = std::vector<qint64>{2000, 4800};
@@ -160,10 +161,13 @@ TEST(RecordingArchiveManifest, CodingRules)
     EXPECT_EQ(decoded.created.toMSecsSinceEpoch(), (978307200LL + 60) * 1000 + 500);
     EXPECT_FALSE(decoded.lastError.has_value());
 
-    for (const QByteArray& bad : {QByteArray(R"({"byteCount":10,"engine":"x","segmentBytes":100,"sampleRate":1,"created":0})"),
-                                  QByteArray(R"({"transcripts":{},"byteCount":"10","engine":"x","segmentBytes":100,"sampleRate":1,"created":0})"),
-                                  QByteArray(R"({"transcripts":{},"byteCount":10.5,"engine":"x","segmentBytes":100,"sampleRate":1,"created":0})"),
-                                  QByteArray("not json")})
+    for (const QByteArray& bad :
+         {QByteArray(R"({"byteCount":10,"engine":"x","segmentBytes":100,"sampleRate":1,"created":0})"),
+          QByteArray(
+              R"({"transcripts":{},"byteCount":"10","engine":"x","segmentBytes":100,"sampleRate":1,"created":0})"),
+          QByteArray(
+              R"({"transcripts":{},"byteCount":10.5,"engine":"x","segmentBytes":100,"sampleRate":1,"created":0})"),
+          QByteArray("not json")})
         EXPECT_ANY_THROW(RecordingArchive::Manifest::decode(bad)) << bad.toStdString();
 }
 
@@ -296,7 +300,11 @@ TEST_F(RecordingArchiveTest, ReopenRefusesDamagedRecordingsAndLeavesThemAlone)
         {"negative rate", [](auto& m) { m.sampleRate = -24000; }, format},
         {"segment 0", [](auto& m) { m.segmentBytes = 0; }, format},
         {"odd segment", [](auto& m) { m.segmentBytes = 101; }, format},
-        {"repeated end", [](auto& m) { m.segmentEnds = std::vector<qint64>{100, 100}; }, sections},
+        {"repeated end",
+         [](auto& m) {
+             m.segmentEnds = std::vector<qint64>{100, 100};
+         },
+         sections},
         {"zero end", [](auto& m) { m.segmentEnds = std::vector<qint64>{0}; }, sections},
         {"odd end", [](auto& m) { m.segmentEnds = std::vector<qint64>{101}; }, sections},
         {"end beyond file", [](auto& m) { m.segmentEnds = std::vector<qint64>{402}; }, sections},
@@ -362,7 +370,8 @@ TEST_F(RecordingArchiveTest, SectionsTranscriptsAndCompleteness)
     archive->append(pcm(100));
     archive->manifest().engine = QStringLiteral("changed"); // shows whether the next call checkpoints
     archive->finishSegment(120);
-    EXPECT_EQ(manifestOnDisk(archive->directory()).value(QStringLiteral("engine")).toString(), QStringLiteral("changed"));
+    EXPECT_EQ(manifestOnDisk(archive->directory()).value(QStringLiteral("engine")).toString(),
+              QStringLiteral("changed"));
     EXPECT_EQ(archive->manifest().segmentEnds, (std::vector<qint64>{120}));
     EXPECT_EQ(archive->segmentRanges().size(), 2u);
 
@@ -443,7 +452,8 @@ TEST_F(RecordingArchiveTest, PendingListsFreeRecordingsNewestFirst)
     auto live = make();
     QDir(root()).mkdir(QStringLiteral("no-manifest"));
     QDir(root()).mkdir(QStringLiteral(".hidden"));
-    QFile::copy(newer->directory() + QStringLiteral("/manifest.json"), root() + QStringLiteral("/.hidden/manifest.json"));
+    QFile::copy(newer->directory() + QStringLiteral("/manifest.json"),
+                root() + QStringLiteral("/.hidden/manifest.json"));
 
     // The order comes from the file system's creation times, which the test
     // gives itself rather than waiting for the kernel's clock to move on.

@@ -1,5 +1,5 @@
-#include "audio/AudioPCMBuffer.h"
 #include "audio/Resampler.h"
+#include "audio/AudioPCMBuffer.h"
 #include "core/error/AppError.h"
 
 #include "audio/ToneAnalysis.h"
@@ -14,7 +14,8 @@ QByteArray convertInPieces(Resampler& resampler, const std::vector<float>& sampl
     const size_t frames = samples.size() / channels;
     for (size_t at = 0; at < frames; at += piece) {
         const uint32_t n = uint32_t(std::min<size_t>(piece, frames - at));
-        out += resampler.convert(AudioPCMBuffer::copyOfFloat(resampler.inputFormat(), samples.data() + at * channels, n));
+        out += resampler.convert(
+            AudioPCMBuffer::copyOfFloat(resampler.inputFormat(), samples.data() + at * channels, n));
     }
     return out;
 }

@@ -26,8 +26,7 @@ protected:
     }
     std::unique_ptr<SystemAudioDucker> makeDucker()
     {
-        return std::make_unique<SystemAudioDucker>(devices, defaults,
-                                                   [this] { return enabled; });
+        return std::make_unique<SystemAudioDucker>(devices, defaults, [this] { return enabled; });
     }
     float volume(const QString& uid) { return *devices->volume(uid); }
     void setVolume(const QString& uid, float v) { devices->device(uid)->volume = v; }
@@ -300,7 +299,12 @@ TEST_F(ProductDuckerTest, LowersAndRestoresTheSoundServersDefaultOutput)
     ducker.duck();
     EXPECT_TRUE(ducker.isDucked());
     EXPECT_NEAR(server.volume(*sink).value_or(-1), 0.2f, step);
-    EXPECT_EQ(defaults->object(SystemAudioDucker::savedKey).value_or(QJsonValue()).toObject().value(QStringLiteral("uid")).toString(), *sink);
+    EXPECT_EQ(defaults->object(SystemAudioDucker::savedKey)
+                  .value_or(QJsonValue())
+                  .toObject()
+                  .value(QStringLiteral("uid"))
+                  .toString(),
+              *sink);
     ducker.restore();
     EXPECT_NEAR(server.volume(*sink).value_or(-1), 0.8f, step);
     EXPECT_FALSE(defaults->contains(SystemAudioDucker::savedKey));

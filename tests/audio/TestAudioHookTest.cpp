@@ -38,10 +38,12 @@ TEST(TestAudioHookConfiguration, ReadsTheThreeVariables)
 {
     EXPECT_FALSE(TestAudioHook::configuration({}).has_value());
     EXPECT_FALSE(TestAudioHook::configuration({{TestAudioHook::fileVariable, QStringLiteral("  \n")},
-                                                {TestAudioHook::directoryVariable, QString()}})
+                                               {TestAudioHook::directoryVariable, QString()}})
                      .has_value());
     VirtualClock clock;
-    EXPECT_EQ(TestAudioHook::makeEngine({}, [](const QString&) {}, nullptr, clock), nullptr);
+    EXPECT_EQ(TestAudioHook::makeEngine(
+                  {}, [](const QString&) {}, nullptr, clock),
+              nullptr);
 
     const auto config = TestAudioHook::configuration({{TestAudioHook::fileVariable, QStringLiteral(" /a/b/../c.wav ")},
                                                       {TestAudioHook::controlVariable, QStringLiteral("~/next")}});
@@ -54,7 +56,8 @@ TEST(TestAudioHookConfiguration, ReadsTheThreeVariables)
     const auto engine = TestAudioHook::makeEngine({{TestAudioHook::controlVariable, QStringLiteral("/tmp/next")}},
                                                   log.sink(), nullptr, clock);
     EXPECT_NE(engine, nullptr);
-    EXPECT_EQ(*log.lines, QStringList{QStringLiteral("test audio: hook active (next-file); the microphone is not used")});
+    EXPECT_EQ(*log.lines,
+              QStringList{QStringLiteral("test audio: hook active (next-file); the microphone is not used")});
 }
 
 TEST(TestAudioClipQueue, ControlFileThenFolderThenFixedClip)
@@ -179,8 +182,9 @@ TEST(TestAudioFileEngine, DeliversTheClipAtRealTimeThenSilence)
     // cannot be read becomes silence.
     Tap second;
     engine.installTap(second.block(), std::nullopt);
-    EXPECT_EQ(log.lines->last(),
-              QStringLiteral("test audio: cannot read bad.wav (Cannot prepare test audio conversion); delivering silence"));
+    EXPECT_EQ(
+        log.lines->last(),
+        QStringLiteral("test audio: cannot read bad.wav (Cannot prepare test audio conversion); delivering silence"));
     engine.start();
     clock.advance(62500us);
     engine.deliverDueAudio();

@@ -35,7 +35,8 @@ inline int peak(const std::vector<int16_t>& samples)
     return highest;
 }
 
-inline std::vector<float> sine(size_t frames, double rate, double frequency = 440, double amplitude = 0.5, uint32_t channels = 1)
+inline std::vector<float> sine(size_t frames, double rate, double frequency = 440, double amplitude = 0.5,
+                               uint32_t channels = 1)
 {
     std::vector<float> samples(frames * channels);
     for (size_t i = 0; i < frames; ++i)

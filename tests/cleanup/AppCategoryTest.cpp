@@ -15,21 +15,21 @@ protected:
 
 TEST_F(AppCategoryTest, IdentifiersMapByTableThenRules)
 {
-    const std::vector<std::pair<std::optional<QString>, AppCategory>> cases {
-        { u"com.apple.mail"_s, AppCategory::email },
-        { u"com.apple.Mail"_s, AppCategory::other },
-        { u"dev.warp.Warp-Stable"_s, AppCategory::terminal },
-        { u"dev.warp.Warp-Preview"_s, AppCategory::terminal },
-        { u"com.jetbrains.intellij"_s, AppCategory::code },
-        { u"com.sublimetext.4"_s, AppCategory::code },
-        { u"com.electron.lark"_s, AppCategory::chat },
-        { u"com.bytedance.feishu.mac"_s, AppCategory::chat },
-        { u"com.example.clarkson"_s, AppCategory::chat },
-        { u"ai.perplexity.comet"_s, AppCategory::aiAssistant },
-        { u"org.alacritty"_s, AppCategory::terminal },
-        { u""_s, AppCategory::other },
-        { std::nullopt, AppCategory::other },
-        { u"org.example.unknown"_s, AppCategory::other },
+    const std::vector<std::pair<std::optional<QString>, AppCategory>> cases{
+        {u"com.apple.mail"_s, AppCategory::email},
+        {u"com.apple.Mail"_s, AppCategory::other},
+        {u"dev.warp.Warp-Stable"_s, AppCategory::terminal},
+        {u"dev.warp.Warp-Preview"_s, AppCategory::terminal},
+        {u"com.jetbrains.intellij"_s, AppCategory::code},
+        {u"com.sublimetext.4"_s, AppCategory::code},
+        {u"com.electron.lark"_s, AppCategory::chat},
+        {u"com.bytedance.feishu.mac"_s, AppCategory::chat},
+        {u"com.example.clarkson"_s, AppCategory::chat},
+        {u"ai.perplexity.comet"_s, AppCategory::aiAssistant},
+        {u"org.alacritty"_s, AppCategory::terminal},
+        {u""_s, AppCategory::other},
+        {std::nullopt, AppCategory::other},
+        {u"org.example.unknown"_s, AppCategory::other},
     };
     for (const auto& [id, category] : cases)
         EXPECT_EQ(AppCategories::fromBundleID(id), category) << id.value_or(u"<none>"_s).toStdString();
@@ -39,7 +39,8 @@ TEST_F(AppCategoryTest, OnlyTerminalSkipsCapitalsAndOnlyCodeAndTerminalAreLitera
 {
     for (const auto& row : EnumTable<AppCategory>::rows) {
         EXPECT_EQ(AppCategories::capitalizesSentences(row.value), row.value != AppCategory::terminal);
-        EXPECT_EQ(AppCategories::isLiteral(row.value), row.value == AppCategory::code || row.value == AppCategory::terminal);
+        EXPECT_EQ(AppCategories::isLiteral(row.value),
+                  row.value == AppCategory::code || row.value == AppCategory::terminal);
         EXPECT_EQ(fromRaw<AppCategory>(row.raw), row.value);
     }
     EXPECT_FALSE(fromRaw<AppCategory>(u"Chat"));

@@ -47,11 +47,11 @@ qsizetype visibleCharacters(const QString& text)
 
 TEST(BadInputTest, EveryRuleSurvivesHostileText)
 {
-    const QList<Replacement> rules { { u"1"_s, u"a+b(c"_s, u"ABC"_s }, { u"2"_s, u"\\"_s, u"backslash"_s } };
+    const QList<Replacement> rules{{u"1"_s, u"a+b(c"_s, u"ABC"_s}, {u"2"_s, u"\\"_s, u"backslash"_s}};
     for (const QString& text : badInputs()) {
         SCOPED_TRACE(text.left(60).toStdString());
         const QString light = LocalCleanup::light(text, true);
-        LocalCleanup::fullRewriteFallback(text, true, AppCategory::email, QStringList { u"en"_s });
+        LocalCleanup::fullRewriteFallback(text, true, AppCategory::email, QStringList{u"en"_s});
         const QString normalized = LocalCleanup::normalize(text, false);
         LocalCleanup::presentation(text, true);
         LocalCleanup::finalQuotes(text, text, AppCategory::chat);
@@ -81,11 +81,11 @@ TEST(BadInputTest, EveryRuleSurvivesHostileText)
 
 TEST(BadInputTest, PatternBreakingReplacementsMatchAsWritten)
 {
-    const QList<Replacement> rules { { u"1"_s, u"a+b(c"_s, u"ABC"_s }, { u"2"_s, u"\\"_s, u"backslash"_s },
-        { u"3"_s, u"$1"_s, u"dollar one"_s } };
+    const QList<Replacement> rules{
+        {u"1"_s, u"a+b(c"_s, u"ABC"_s}, {u"2"_s, u"\\"_s, u"backslash"_s}, {u"3"_s, u"$1"_s, u"dollar one"_s}};
     EXPECT_EQ(Replacements::apply(rules, u"use a+b(c and \\ and $1 but not xa+b(c"_s),
-        u"use ABC and backslash and dollar one but not xa+b(c"_s);
-    EXPECT_EQ(Replacements::pendingSpokenForms(rules, u"only \\ here"_s), (QSet<QString> { u"\\"_s }));
+              u"use ABC and backslash and dollar one but not xa+b(c"_s);
+    EXPECT_EQ(Replacements::pendingSpokenForms(rules, u"only \\ here"_s), (QSet<QString>{u"\\"_s}));
 }
 
 TEST(BadInputTest, PlaceholderLookalikesInTheTranscriptSurvive)

@@ -27,16 +27,17 @@ TEST_F(CleanupPromptTest, NumberedLightPromptKeepsRuleNumbers)
     EXPECT_TRUE(prompt.contains(EmailAddressFormatting::cleanupRule()));
     EXPECT_TRUE(prompt.contains(u"Chinese stays in Simplified characters."));
     EXPECT_TRUE(prompt.endsWith(u"It should be a 400.</output>"));
-    context.dictionary = { u"Ravora"_s };
+    context.dictionary = {u"Ravora"_s};
     prompt = CleanupPrompt::system(context);
-    EXPECT_TRUE(prompt.contains(u"If you are not sure, leave it exactly as transcribed.\n7. Use the personal dictionary"));
+    EXPECT_TRUE(
+        prompt.contains(u"If you are not sure, leave it exactly as transcribed.\n7. Use the personal dictionary"));
     EXPECT_FALSE(prompt.contains(CleanupPrompt::vocabularyRule()));
 }
 
 TEST_F(CleanupPromptTest, CompactPromptCarriesVocabularyAndNoExamples)
 {
     context.compact = true;
-    context.dictionary = { u"Ravora"_s };
+    context.dictionary = {u"Ravora"_s};
     context.appCategory = AppCategory::code;
     context.chineseVariant = ChineseVariant::traditional;
     const QString prompt = CleanupPrompt::system(context);
@@ -53,7 +54,8 @@ TEST_F(CleanupPromptTest, CustomInstructionsAndStyleLines)
     const QString blank = CleanupPrompt::system(context);
     EXPECT_FALSE(blank.contains(u"Additional rules from the user"));
     context.customInstructions = u"  Use British spelling.\n"_s;
-    EXPECT_TRUE(CleanupPrompt::system(context).contains(u"\n\nAdditional rules from the user:\nUse British spelling.\n\nExamples"));
+    EXPECT_TRUE(CleanupPrompt::system(context).contains(
+        u"\n\nAdditional rules from the user:\nUse British spelling.\n\nExamples"));
     PromptOverrides::appStyles() = u"chat: casual"_s;
     EXPECT_EQ(CleanupPrompt::system(context).count(u"casual"_s), 0) << "category other has no line now";
 }
@@ -63,20 +65,21 @@ TEST_F(CleanupPromptTest, FullStyleUsesTheTemplateOnly)
     context.rewriteStyle = RewriteStyle::full;
     context.compact = true;
     context.spokenCommands = false;
-    PromptOverrides::fullRewriteSystem() = u"Rules:\n{{SPOKEN_COMMANDS}}\n{{VOCABULARY}}\nChinese uses {{SCRIPT}} characters."_s;
+    PromptOverrides::fullRewriteSystem()
+        = u"Rules:\n{{SPOKEN_COMMANDS}}\n{{VOCABULARY}}\nChinese uses {{SCRIPT}} characters."_s;
     EXPECT_EQ(CleanupPrompt::system(context),
-        u"Rules:\nDo not interpret spoken formatting commands.\nChinese uses Simplified characters."_s);
+              u"Rules:\nDo not interpret spoken formatting commands.\nChinese uses Simplified characters."_s);
 }
 
 TEST_F(CleanupPromptTest, UserMessage)
 {
     context.continuesSentence = true;
     EXPECT_EQ(CleanupPrompt::user(u"hi"_s, context),
-        u"<continues_sentence/>\n<transcript>hi</transcript>\nReturn only the cleaned transcript."_s);
+              u"<continues_sentence/>\n<transcript>hi</transcript>\nReturn only the cleaned transcript."_s);
     context.continuesSentence = false;
-    context.dictionary = { u"A"_s, u"B"_s };
+    context.dictionary = {u"A"_s, u"B"_s};
     EXPECT_EQ(CleanupPrompt::user(u"hi"_s, context),
-        u"<dictionary>A; B</dictionary>\n<transcript>hi</transcript>\nReturn only the cleaned transcript."_s);
+              u"<dictionary>A; B</dictionary>\n<transcript>hi</transcript>\nReturn only the cleaned transcript."_s);
 }
 
 TEST_F(CleanupPromptTest, ContinuesUnfinishedSentence)

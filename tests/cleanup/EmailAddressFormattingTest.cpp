@@ -13,7 +13,7 @@ struct FormatCase {
     const char16_t* expected;
 };
 
-class EmailFormatTable : public ::testing::TestWithParam<FormatCase> {};
+class EmailFormatTable : public ::testing::TestWithParam<FormatCase> { };
 
 TEST_P(EmailFormatTable, WritesOutOnlyClearlyDictatedAddresses)
 {
@@ -24,31 +24,34 @@ TEST_P(EmailFormatTable, WritesOutOnlyClearlyDictatedAddresses)
     EXPECT_EQ(EmailAddressFormatting::format(once), once) << "formatting twice changes nothing";
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, EmailFormatTable, ::testing::Values(
-    FormatCase { u"J D O E at example.com", u"jdoe@example.com" },
-    FormatCase { u"My email is Lina at example dot com.", u"My email is lina@example.com." },
-    FormatCase { u"send it to lina dot moss plus news at example dot org", u"send it to lina.moss+news@example.org" },
-    FormatCase { u"我的邮箱是lina艾特example点com。", u"我的邮箱是lina@example.com。" },
-    FormatCase { u"a 下划线 b 加号 7 at mail 点 example 点 cn", u"a_b+7@mail.example.cn" },
-    FormatCase { u"J D at E X dot C O M", u"jd@ex.com" },
-    FormatCase { u"email is lina at G mail dot com", u"email is lina@gmail.com" },
-    FormatCase { u"email is lina at G-mail dot com", u"email is lina@gmail.com" },
-    FormatCase { u"J D at example dot C O M I will send details", u"J D at example dot C O M I will send details" },
-    FormatCase { u"Meet me at noon.", u"Meet me at noon." },
-    FormatCase { u"The dot product uses A B C.", u"The dot product uses A B C." },
-    FormatCase { u"Use G M A I L as an acronym.", u"Use G M A I L as an acronym." },
-    FormatCase { u"I looked at example.com yesterday", u"I looked at example.com yesterday" },
-    FormatCase { u"email is lina at example", u"email is lina at example" },
-    FormatCase { u"email is lina at example dot", u"email is lina at example dot" },
-    FormatCase { u"email is lina\nat example dot com", u"email is lina\nat example dot com" },
-    FormatCase { u"email is lina at example dot dot com", u"email is lina at example dot dot com" },
-    FormatCase { u"email is lina at ex_ample dot com", u"email is lina at ex_ample dot com" },
-    FormatCase { u"email is lina at -example dot com", u"email is lina at -example dot com" },
-    FormatCase { u"email is lina at example dot c", u"email is lina at example dot c" },
-    FormatCase { u"write lina @ example dot com", u"write lina@example.com" },
-    FormatCase { u"邮箱是lina艾特example点com, and email is bo at test dot org", u"邮箱是lina@example.com, and email is bo@test.org" },
-    FormatCase { u"Mixed Case.Name+tag@Example.COM and o'brien@x.io and \"a b\"@[10.0.0.1]",
-        u"Mixed Case.Name+tag@Example.COM and o'brien@x.io and \"a b\"@[10.0.0.1]" }));
+INSTANTIATE_TEST_SUITE_P(
+    Cases, EmailFormatTable,
+    ::testing::Values(
+        FormatCase{u"J D O E at example.com", u"jdoe@example.com"},
+        FormatCase{u"My email is Lina at example dot com.", u"My email is lina@example.com."},
+        FormatCase{u"send it to lina dot moss plus news at example dot org", u"send it to lina.moss+news@example.org"},
+        FormatCase{u"我的邮箱是lina艾特example点com。", u"我的邮箱是lina@example.com。"},
+        FormatCase{u"a 下划线 b 加号 7 at mail 点 example 点 cn", u"a_b+7@mail.example.cn"},
+        FormatCase{u"J D at E X dot C O M", u"jd@ex.com"},
+        FormatCase{u"email is lina at G mail dot com", u"email is lina@gmail.com"},
+        FormatCase{u"email is lina at G-mail dot com", u"email is lina@gmail.com"},
+        FormatCase{u"J D at example dot C O M I will send details", u"J D at example dot C O M I will send details"},
+        FormatCase{u"Meet me at noon.", u"Meet me at noon."},
+        FormatCase{u"The dot product uses A B C.", u"The dot product uses A B C."},
+        FormatCase{u"Use G M A I L as an acronym.", u"Use G M A I L as an acronym."},
+        FormatCase{u"I looked at example.com yesterday", u"I looked at example.com yesterday"},
+        FormatCase{u"email is lina at example", u"email is lina at example"},
+        FormatCase{u"email is lina at example dot", u"email is lina at example dot"},
+        FormatCase{u"email is lina\nat example dot com", u"email is lina\nat example dot com"},
+        FormatCase{u"email is lina at example dot dot com", u"email is lina at example dot dot com"},
+        FormatCase{u"email is lina at ex_ample dot com", u"email is lina at ex_ample dot com"},
+        FormatCase{u"email is lina at -example dot com", u"email is lina at -example dot com"},
+        FormatCase{u"email is lina at example dot c", u"email is lina at example dot c"},
+        FormatCase{u"write lina @ example dot com", u"write lina@example.com"},
+        FormatCase{u"邮箱是lina艾特example点com, and email is bo at test dot org",
+                   u"邮箱是lina@example.com, and email is bo@test.org"},
+        FormatCase{u"Mixed Case.Name+tag@Example.COM and o'brien@x.io and \"a b\"@[10.0.0.1]",
+                   u"Mixed Case.Name+tag@Example.COM and o'brien@x.io and \"a b\"@[10.0.0.1]"}));
 
 TEST(EmailAddressFormattingTest, RangesApplyTheSizeLimits)
 {
@@ -56,7 +59,7 @@ TEST(EmailAddressFormattingTest, RangesApplyTheSizeLimits)
     EXPECT_TRUE(EmailAddressFormatting::ranges(longName).empty());
     const QString longDomain = u"a@"_s + QString(250, u'b') + u".com"_s;
     EXPECT_TRUE(EmailAddressFormatting::ranges(longDomain).empty());
-    EXPECT_EQ(EmailAddressFormatting::addresses(u"to a@b.io, c@d.org."_s), (QStringList { u"a@b.io"_s, u"c@d.org"_s }));
+    EXPECT_EQ(EmailAddressFormatting::addresses(u"to a@b.io, c@d.org."_s), (QStringList{u"a@b.io"_s, u"c@d.org"_s}));
 }
 
 TEST(EmailAddressFormattingTest, PreservesAddressesComparesAsMultisets)
@@ -92,9 +95,10 @@ TEST(EmailAddressFormattingTest, WordsFarFromTheSeparatorStillCount)
     const QString spaces(300, u' ');
     EXPECT_EQ(EmailAddressFormatting::format(u"J"_s + spaces + u"D at example.com"_s), u"jd@example.com"_s);
     EXPECT_EQ(EmailAddressFormatting::format(u"email is lina at"_s + spaces + u"example"_s + spaces + u"dot com"_s),
-        u"email is lina@example.com"_s);
+              u"email is lina@example.com"_s);
     // Beyond the full window the words are not read.
     const QString far(2100, u' ');
-    EXPECT_EQ(EmailAddressFormatting::format(u"J"_s + far + u"D at example.com"_s), u"J"_s + far + u"D at example.com"_s);
+    EXPECT_EQ(EmailAddressFormatting::format(u"J"_s + far + u"D at example.com"_s),
+              u"J"_s + far + u"D at example.com"_s);
 }
 }

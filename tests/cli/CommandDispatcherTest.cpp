@@ -96,10 +96,11 @@ TEST_F(CommandDispatcherTest, RunnersGetRestOrAllAndTheirResultEndsTheProcess)
     EXPECT_EQ(run({"--latency-pilot", "in.json", "out.json"}), DispatchOutcome::exit(0));
     EXPECT_EQ(run({"--quive-ack-delivery-benchmark"}), DispatchOutcome::exit(3));
     EXPECT_EQ(run({"--mic", "5"}), DispatchOutcome::handled());
-    EXPECT_EQ(received, (QList<QStringList>{{"--only", "A"},
-                                            {"/opt/vorlentic", "--latency-pilot", "in.json", "out.json"},
-                                            {"/opt/vorlentic", "--quive-ack-delivery-benchmark"},
-                                            {"5"}}));
+    EXPECT_EQ(received,
+              (QList<QStringList>{{"--only", "A"},
+                                  {"/opt/vorlentic", "--latency-pilot", "in.json", "out.json"},
+                                  {"/opt/vorlentic", "--quive-ack-delivery-benchmark"},
+                                  {"5"}}));
     EXPECT_TRUE(printed.isEmpty());
 }
 
@@ -124,7 +125,8 @@ TEST_F(CommandDispatcherTest, ArgumentRulesEndBeforeTheRunner)
         // Words the launch decision lets through unchecked still count.
         {{"--sol-tier-probe", "out.json", "-AppleLanguages", "(en)"}, DispatchOutcome::exit(64), {}},
         {{"--overlay-bar-snapshots", "--ui-test", "dir", "--regression-before", "--regression-before"},
-         DispatchOutcome::exit(64), {}},
+         DispatchOutcome::exit(64),
+         {}},
         {{"--archive-lease-fixture", "dir"}, DispatchOutcome::exit(1), {}},
         {{"--near-verbatim-check"},
          DispatchOutcome::exit(1),

@@ -13,7 +13,8 @@ const QString scratchMessage = "scratch build: commands only. This build never s
 
 Decision misplaced(const QString& argument)
 {
-    return Decision::refuse(64, argument + " must be the first argument; put options such as -AppleLanguages after it.");
+    return Decision::refuse(64,
+                            argument + " must be the first argument; put options such as -AppleLanguages after it.");
 }
 
 Decision unknown(const QString& argument)
@@ -50,25 +51,34 @@ TEST(LaunchDecision, DecidesEveryArgumentListOfTheTable)
         {"alias after a launch option is a word", {"--ui-test", "-h"}, Decision::app()},
         {"launch option value", {"--show", "history"}, Decision::app()},
         {"launch option values are not skipped", {"--show", "--help"}, misplaced("--help")},
-        {"selftest options", {"--selftest", "--only", "A", "--repeat", "3", "--seed", "7", "--report", "r.json"},
+        {"selftest options",
+         {"--selftest", "--only", "A", "--repeat", "3", "--seed", "7", "--report", "r.json"},
          Decision::runCommand("--selftest")},
         {"option of another command", {"--selftest", "--realtime"}, unknownFor("--realtime", "--selftest")},
         {"launch option after command", {"--selftest", "--ui-test"}, Decision::runCommand("--selftest")},
-        {"report belongs to cleanup-file", {"--cleanup-file", "t.txt", "--report", "r.json"},
+        {"report belongs to cleanup-file",
+         {"--cleanup-file", "t.txt", "--report", "r.json"},
          Decision::runCommand("--cleanup-file")},
-        {"report does not belong to cleanup", {"--cleanup", "hello", "--report", "r.json"},
+        {"report does not belong to cleanup",
+         {"--cleanup", "hello", "--report", "r.json"},
          unknownFor("--report", "--cleanup")},
         {"a command word is no option", {"--selftest", "--help"}, unknownFor("--help", "--selftest")},
-        {"value consumed", {"--transcribe", "a.wav", "--inject-disconnect-after", "2"},
+        {"value consumed",
+         {"--transcribe", "a.wav", "--inject-disconnect-after", "2"},
          Decision::runCommand("--transcribe")},
-        {"value that looks like an option is checked", {"--cleanup-batch", "in", "out", "--concurrency", "--mode", "clean"},
+        {"value that looks like an option is checked",
+         {"--cleanup-batch", "in", "out", "--concurrency", "--mode", "clean"},
          Decision::runCommand("--cleanup-batch")},
-        {"value-like option still checked", {"--cleanup-batch", "in", "out", "--concurrency", "--bogus"},
+        {"value-like option still checked",
+         {"--cleanup-batch", "in", "out", "--concurrency", "--bogus"},
          unknownFor("--bogus", "--cleanup-batch")},
-        {"value swallows a double-dash-free word only", {"--selftest", "--only", "--nope"},
+        {"value swallows a double-dash-free word only",
+         {"--selftest", "--only", "--nope"},
          unknownFor("--nope", "--selftest")},
         {"value at the end", {"--selftest", "--only"}, Decision::runCommand("--selftest")},
-        {"launch option value consumed after command", {"--selftest", "--show", "x"}, Decision::runCommand("--selftest")},
+        {"launch option value consumed after command",
+         {"--selftest", "--show", "x"},
+         Decision::runCommand("--selftest")},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -76,7 +86,8 @@ TEST(LaunchDecision, DecidesEveryArgumentListOfTheTable)
         EXPECT_EQ(LaunchGuard::decide(arguments, false), c.expected);
         // A scratch build runs commands and refuses the same lists; only the
         // application is replaced by the scratch refusal.
-        const Decision scratch = c.expected.kind == Decision::Kind::app ? Decision::refuse(70, scratchMessage) : c.expected;
+        const Decision scratch
+            = c.expected.kind == Decision::Kind::app ? Decision::refuse(70, scratchMessage) : c.expected;
         EXPECT_EQ(LaunchGuard::decide(arguments, true), scratch);
     }
 }
@@ -148,7 +159,8 @@ TEST_F(LaunchGuardExit, CheckedReturnsAcceptedListsUnchanged)
 TEST_F(LaunchGuardExit, ConfirmAppModeRefusesACommandNoRunnerHandled)
 {
     EXPECT_EXIT(LaunchGuard::confirmAppMode({"vorlentic", "--selftest", "--ui-test"}, plain),
-                ::testing::ExitedWithCode(64), "^error: --selftest is not handled by this build\\. Nothing was started\\.");
+                ::testing::ExitedWithCode(64),
+                "^error: --selftest is not handled by this build\\. Nothing was started\\.");
     EXPECT_EXIT(LaunchGuard::confirmAppMode({"vorlentic"}, scratch), ::testing::ExitedWithCode(70), "scratch build");
     LaunchGuard::confirmAppMode({"vorlentic", "--ui-test"}, plain);
 }

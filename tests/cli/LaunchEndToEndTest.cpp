@@ -6,8 +6,8 @@
 #include <QFileInfo>
 #include <QProcess>
 #include <QTemporaryDir>
-#include <unistd.h>
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 namespace {
 
@@ -87,7 +87,8 @@ TEST(LaunchEndToEnd, MarkerFileBesideTheExecutableMakesACommandsOnlyBuild)
     QTemporaryDir dir(built.absolutePath() + "/scratch-XXXXXX");
     ASSERT_TRUE(dir.isValid());
     const QString executable = dir.filePath("Vorlentic");
-    ASSERT_EQ(::link(QFile::encodeName(built.absoluteFilePath()).constData(), QFile::encodeName(executable).constData()), 0);
+    ASSERT_EQ(
+        ::link(QFile::encodeName(built.absoluteFilePath()).constData(), QFile::encodeName(executable).constData()), 0);
     QFile marker(executable + ".scratch");
     ASSERT_TRUE(marker.open(QIODevice::WriteOnly));
     marker.close();
@@ -105,17 +106,20 @@ TEST(LaunchEndToEnd, MarkerFileBesideTheExecutableMakesACommandsOnlyBuild)
 TEST(LaunchEndToEnd, PrintSystemPromptShowsThePromptOrSaysWhyNot)
 {
     QTemporaryDir home;
-    const ProcessRun full = runVorlentic({"--print-system-prompt", "--mode", "full"}, QStringLiteral(VORLENTIC_EXECUTABLE), home);
+    const ProcessRun full
+        = runVorlentic({"--print-system-prompt", "--mode", "full"}, QStringLiteral(VORLENTIC_EXECUTABLE), home);
     EXPECT_EQ(full.status, 0);
     EXPECT_TRUE(full.out.startsWith("You are the editor inside a voice dictation app."));
     EXPECT_TRUE(full.out.endsWith("\n"));
     EXPECT_FALSE(full.out.contains("{{"));
 
-    const ProcessRun light = runVorlentic({"--print-system-prompt", "--mode", "light"}, QStringLiteral(VORLENTIC_EXECUTABLE), home);
+    const ProcessRun light
+        = runVorlentic({"--print-system-prompt", "--mode", "light"}, QStringLiteral(VORLENTIC_EXECUTABLE), home);
     EXPECT_EQ(light.status, 0);
     EXPECT_TRUE(light.out.contains("Clean the supplied speech transcript with minimal edits."));
 
-    const ProcessRun verbatim = runVorlentic({"--print-system-prompt", "--mode", "verbatim"}, QStringLiteral(VORLENTIC_EXECUTABLE), home);
+    const ProcessRun verbatim
+        = runVorlentic({"--print-system-prompt", "--mode", "verbatim"}, QStringLiteral(VORLENTIC_EXECUTABLE), home);
     EXPECT_EQ(verbatim.status, 1);
     EXPECT_TRUE(verbatim.out.isEmpty());
     EXPECT_EQ(verbatim.err, "Verbatim mode sends no prompt.\n");

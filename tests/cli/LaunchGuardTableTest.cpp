@@ -53,8 +53,9 @@ TEST(LaunchGuardTable, RowsAreOrderedUniqueAndWellFormed)
     const auto& table = LaunchGuard::table();
     ASSERT_FALSE(LaunchGuard::commands().isEmpty());
     // Commands first, then launch options, then options.
-    EXPECT_EQ(names(table), names(LaunchGuard::commands()) + names(LaunchGuard::launchOptions())
-                                + names(LaunchGuard::commandOptions()));
+    EXPECT_EQ(names(table),
+              names(LaunchGuard::commands()) + names(LaunchGuard::launchOptions())
+                  + names(LaunchGuard::commandOptions()));
 
     const QRegularExpression form(QStringLiteral("^--[a-z0-9]+(-[a-z0-9]+)*$"));
     QSet<QString> seen;
@@ -202,10 +203,10 @@ TEST(LaunchGuardTable, UsageTextListsEveryCommandAndLaunchOptionInTableOrder)
     EXPECT_EQ(lines.size(), 2 + 1 + commandLines.size() + 1 + launchLines.size());
 
     // The wording of a few rows, as the user reads it.
-    for (const char* line : {"  --version  print the version", "  --help, -h  print the command summary",
-                             "  --cleanup  \"text\" [cleanup flags]", "  --mic  [SECONDS]",
-                             "  --show VALUE  open a window at launch",
-                             "  --setup-permissions-missing  preview missing permissions (with --ui-test)"})
+    for (const char* line :
+         {"  --version  print the version", "  --help, -h  print the command summary",
+          "  --cleanup  \"text\" [cleanup flags]", "  --mic  [SECONDS]", "  --show VALUE  open a window at launch",
+          "  --setup-permissions-missing  preview missing permissions (with --ui-test)"})
         EXPECT_TRUE(lines.contains(QString::fromUtf8(line))) << line;
 }
 

@@ -41,7 +41,7 @@ protected:
             environment.insert(QString::fromLatin1(variable), home.filePath(QString::fromLatin1(variable)));
         QProcess process;
         process.setProcessEnvironment(environment);
-        process.start(QStringLiteral(VORLENTIC_EXECUTABLE), QStringList {QStringLiteral("--verify")} + arguments);
+        process.start(QStringLiteral(VORLENTIC_EXECUTABLE), QStringList{QStringLiteral("--verify")} + arguments);
         EXPECT_TRUE(process.waitForStarted(10000));
         process.write(input);
         process.closeWriteChannel();
@@ -51,9 +51,9 @@ protected:
             process.kill();
             process.waitForFinished();
         }
-        ProcessRun result {process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1,
-                           QString::fromUtf8(process.readAllStandardOutput()),
-                           QString::fromUtf8(process.readAllStandardError())};
+        ProcessRun result{process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1,
+                          QString::fromUtf8(process.readAllStandardOutput()),
+                          QString::fromUtf8(process.readAllStandardError())};
         EXPECT_FALSE(result.out.contains(QString::fromLatin1(key.left(12)))) << "the key never reaches the output";
         EXPECT_FALSE(result.err.contains(QString::fromLatin1(key.left(12))));
         return result;
@@ -68,7 +68,8 @@ TEST_F(VerifyCommandTest, AcceptedKeyFromTheCommandLineAndFromStandardInput)
     provider.setFallback([](const FakeProvider::Request&) { return FakeProvider::Response::json(200, "{}"); });
     const ProcessRun inline_ = run({QStringLiteral("openai"), QString::fromLatin1(key)});
     EXPECT_EQ(inline_.status, 0);
-    EXPECT_EQ(inline_.out, QStringLiteral("ok: Key accepted. Use the dictation test to check model access and credits.\n"));
+    EXPECT_EQ(inline_.out,
+              QStringLiteral("ok: Key accepted. Use the dictation test to check model access and credits.\n"));
     const ProcessRun piped = run({QStringLiteral("openai"), QStringLiteral("-")}, key + "\n");
     EXPECT_EQ(piped.status, 0);
     ASSERT_EQ(provider.requests().size(), 2);

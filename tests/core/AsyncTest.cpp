@@ -1,15 +1,15 @@
-#include "core/error/CancellationError.h"
-#include "core/time/LiveClock.h"
-#include "core/queue/SerialQueue.h"
-#include "core/time/VirtualClock.h"
 #include "core/async/CancellationSource.h"
 #include "core/async/Continuation.h"
+#include "core/async/HardDeadline.h"
 #include "core/async/Race.h"
 #include "core/async/SharedTask.h"
 #include "core/async/Sleep.h"
 #include "core/async/WhenAll.h"
 #include "core/async/WithDeadline.h"
-#include "core/async/HardDeadline.h"
+#include "core/error/CancellationError.h"
+#include "core/queue/SerialQueue.h"
+#include "core/time/LiveClock.h"
+#include "core/time/VirtualClock.h"
 
 #include "support/EventLoopPump.h"
 #include "support/TaskProbe.h"
@@ -17,8 +17,8 @@
 #include <QElapsedTimer>
 #include <QString>
 #include <QThread>
-#include <gtest/gtest.h>
 #include <cmath>
+#include <gtest/gtest.h>
 #include <limits>
 #include <stdexcept>
 #include <string>
@@ -40,7 +40,7 @@ struct TimeoutError : std::runtime_error {
 // Sleeps on the clock; on cancellation it still has to tidy up across one
 // more event-loop turn before it ends, and records when it has.
 QCoro::Task<int> sleepyWorker(Clock& clock, Clock::Duration duration, int value, CancellationToken token,
-    std::vector<std::string>& log, std::string name)
+                              std::vector<std::string>& log, std::string name)
 {
     bool cancelled = false;
     try {
@@ -142,15 +142,14 @@ TEST(RaceTests, ReturnsTheFirstResultOnlyAfterTheLoserHasEnded)
 {
     VirtualClock clock;
     std::vector<std::string> log;
-    auto race = probe(Async::race(
-        [&](CancellationToken t) { return sleepyWorker(clock, 1s, 1, t, log, "fast"); },
-        [&](CancellationToken t) { return sleepyWorker(clock, 10s, 2, t, log, "slow"); }));
+    auto race = probe(Async::race([&](CancellationToken t) { return sleepyWorker(clock, 1s, 1, t, log, "fast"); },
+                                  [&](CancellationToken t) { return sleepyWorker(clock, 10s, 2, t, log, "slow"); }));
     clock.advance(1s);
     // The loser still has to clean up, so the race is not over yet.
     EXPECT_FALSE(race->done);
     ASSERT_TRUE(pumpUntil([&] { return race->done; }));
     EXPECT_EQ(*race->value, 1);
-    EXPECT_EQ(log, (std::vector<std::string> { "fast finished", "slow cancelled", "slow cleaned up" }));
+    EXPECT_EQ(log, (std::vector<std::string>{"fast finished", "slow cancelled", "slow cleaned up"}));
     EXPECT_EQ(clock.pendingTimers(), 0);
 }
 
@@ -158,12 +157,11 @@ TEST(RaceTests, FirstToEndDecidesEvenWithAnError)
 {
     VirtualClock clock;
     std::vector<std::string> log;
-    auto race = probe(Async::race(
-        [&](CancellationToken t) { return sleepyWorker(clock, 5s, 1, t, log, "slow"); },
-        [&](CancellationToken t) -> QCoro::Task<int> {
-            co_await Async::sleep(clock, 1s, t);
-            throw std::runtime_error("provider failed");
-        }));
+    auto race = probe(Async::race([&](CancellationToken t) { return sleepyWorker(clock, 5s, 1, t, log, "slow"); },
+                                  [&](CancellationToken t) -> QCoro::Task<int> {
+                                      co_await Async::sleep(clock, 1s, t);
+                                      throw std::runtime_error("provider failed");
+                                  }));
     clock.advance(1s);
     ASSERT_TRUE(pumpUntil([&] { return race->done; }));
     EXPECT_TRUE(race->failedWith<std::runtime_error>());
@@ -175,9 +173,9 @@ TEST(RaceTests, CancellingTheCallerCancelsBothAndThrowsCancellation)
     VirtualClock clock;
     std::vector<std::string> log;
     CancellationSource caller;
-    auto race = probe(Async::race(
-        [&](CancellationToken t) { return sleepyWorker(clock, 5s, 1, t, log, "a"); },
-        [&](CancellationToken t) { return sleepyWorker(clock, 5s, 2, t, log, "b"); }, caller.token()));
+    auto race = probe(Async::race([&](CancellationToken t) { return sleepyWorker(clock, 5s, 1, t, log, "a"); },
+                                  [&](CancellationToken t) { return sleepyWorker(clock, 5s, 2, t, log, "b"); },
+                                  caller.token()));
     caller.cancel();
     ASSERT_TRUE(pumpUntil([&] { return race->done; }));
     EXPECT_TRUE(race->failedWith<CancellationError>());
@@ -196,7 +194,7 @@ TEST(DeadlineTests, FiresOnTheVirtualClockWithoutRealWaiting)
     clock.advance(30s);
     ASSERT_TRUE(pumpUntil([&] { return call->done; }));
     EXPECT_TRUE(call->failedWith<TimeoutError>());
-    EXPECT_EQ(log, (std::vector<std::string> { "request cancelled", "request cleaned up" }));
+    EXPECT_EQ(log, (std::vector<std::string>{"request cancelled", "request cleaned up"}));
     EXPECT_LT(real.elapsed(), 500);
 }
 
@@ -222,7 +220,7 @@ TEST(DeadlineTests, OperationInTimeOrWithoutDeadlineKeepsItsValue)
 TEST(HardDeadlineTests, UnusableDeadlinesFailAtOnceWithoutStartingTheOperation)
 {
     VirtualClock clock;
-    for (double seconds : { 0.0, -1.0, std::numeric_limits<double>::infinity(), std::nan("") }) {
+    for (double seconds : {0.0, -1.0, std::numeric_limits<double>::infinity(), std::nan("")}) {
         bool started = false;
         auto call = probe(Async::withHardDeadline(
             clock, std::chrono::duration<double>(seconds),
@@ -242,14 +240,16 @@ TEST(HardDeadlineTests, BoundsTheWholeOperationAndCapsLongDeadlinesAtADay)
     VirtualClock clock;
     std::vector<std::string> log;
     auto inTime = probe(Async::withHardDeadline(
-        clock, std::chrono::duration<double>(1.5), [&](CancellationToken t) { return sleepyWorker(clock, 1s, 7, t, log, "quick"); },
+        clock, std::chrono::duration<double>(1.5),
+        [&](CancellationToken t) { return sleepyWorker(clock, 1s, 7, t, log, "quick"); },
         [] { return TimeoutError(); }));
     auto failing = probe(Async::withHardDeadline(
         clock, std::chrono::duration<double>(5.0),
         [&](CancellationToken) -> QCoro::Task<int> { throw std::logic_error("own failure"); },
         [] { return TimeoutError(); }));
     auto capped = probe(Async::withHardDeadline(
-        clock, std::chrono::duration<double>(200000.0), [&](CancellationToken t) { return sleepyWorker(clock, 48h, 8, t, log, "long"); },
+        clock, std::chrono::duration<double>(200000.0),
+        [&](CancellationToken t) { return sleepyWorker(clock, 48h, 8, t, log, "long"); },
         [] { return TimeoutError(); }));
     EXPECT_TRUE(failing->failedWith<std::logic_error>()) << "its own error, not a time-out";
     clock.advance(1s);
@@ -288,7 +288,7 @@ TEST(WhenAllTests, CollectsEveryResultInOrder)
     ASSERT_TRUE(tuple->done && vector->done);
     EXPECT_EQ(std::get<0>(*tuple->value), u"two"_s);
     EXPECT_EQ(std::get<2>(*tuple->value), 3);
-    EXPECT_EQ(*vector->value, (std::vector<QString> { u"c"_s, u"a"_s, u"b"_s }));
+    EXPECT_EQ(*vector->value, (std::vector<QString>{u"c"_s, u"a"_s, u"b"_s}));
 }
 
 TEST(WhenAllTests, WaitsForAllThenRethrowsTheFirstFailure)

@@ -1,5 +1,5 @@
-#include "core/time/LiveClock.h"
 #include "core/queue/SerialQueue.h"
+#include "core/time/LiveClock.h"
 #include "core/time/VirtualClock.h"
 
 #include "support/EventLoopPump.h"
@@ -31,7 +31,10 @@ TEST(LiveClockTests, ScheduledWorkFiresOnTheCallingThreadUnlessCancelled)
     bool fired = false;
     bool cancelledFired = false;
     QThread* firedOn = nullptr;
-    clock.schedule(5ms, [&] { fired = true; firedOn = QThread::currentThread(); });
+    clock.schedule(5ms, [&] {
+        fired = true;
+        firedOn = QThread::currentThread();
+    });
     clock.schedule(5ms, [&] { cancelledFired = true; }).cancel();
     ASSERT_TRUE(pumpUntil([&] { return fired; }));
     pumpFor(20ms);
@@ -59,7 +62,7 @@ TEST(VirtualClockTests, FiresDueTimersInOrderEachAtItsDeadline)
 
     clock.advance(500ms);
 
-    EXPECT_EQ(fired, (std::vector<std::string> { "a1@100", "a2@100", "b@200", "b+50@250", "c@300" }));
+    EXPECT_EQ(fired, (std::vector<std::string>{"a1@100", "a2@100", "b@200", "b+50@250", "c@300"}));
     EXPECT_EQ(clock.uptime(), 500ms);
     EXPECT_EQ(clock.pendingTimers(), 1);
     clock.advanceTo(900ms);

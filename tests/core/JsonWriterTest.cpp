@@ -29,16 +29,17 @@ TEST(JsonWriter, PrettyUsesSpacedColonAndTwoSpaceIndent)
     JsonWriter::Options options;
     options.pretty = true;
     options.escapeSlashes = false;
-    EXPECT_EQ(JsonWriter::write(sample(), options), QByteArray("{\n"
-                                                               "  \"alpha\" : [\n"
-                                                               "    1.5,\n"
-                                                               "    true,\n"
-                                                               "    null\n"
-                                                               "  ],\n"
-                                                               "  \"empty\" : {},\n"
-                                                               "  \"url\" : \"https://a/b\",\n"
-                                                               "  \"zeta\" : 1\n"
-                                                               "}"));
+    EXPECT_EQ(JsonWriter::write(sample(), options),
+              QByteArray("{\n"
+                         "  \"alpha\" : [\n"
+                         "    1.5,\n"
+                         "    true,\n"
+                         "    null\n"
+                         "  ],\n"
+                         "  \"empty\" : {},\n"
+                         "  \"url\" : \"https://a/b\",\n"
+                         "  \"zeta\" : 1\n"
+                         "}"));
 }
 
 TEST(JsonWriter, OrderedObjectKeepsInsertionOrder)
@@ -60,7 +61,12 @@ TEST(JsonWriter, NumbersRoundTripExactly)
         double value;
         const char* text;
     };
-    const Case cases[] = {{0, "0"}, {-3, "-3"}, {0.1, "0.1"}, {1e21, "1e+21"}, {4294967296.0, "4294967296"}, {1.0 / 3, "0.3333333333333333"}};
+    const Case cases[] = {{0, "0"},
+                          {-3, "-3"},
+                          {0.1, "0.1"},
+                          {1e21, "1e+21"},
+                          {4294967296.0, "4294967296"},
+                          {1.0 / 3, "0.3333333333333333"}};
     for (const auto& c : cases)
         EXPECT_EQ(JsonWriter::write(QJsonValue(c.value)), QByteArray(c.text)) << c.text;
 }

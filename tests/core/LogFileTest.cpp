@@ -34,10 +34,11 @@ QString lineOf(char fill, int bytes)
 
 QByteArray rotationLine(std::int64_t limit, std::int64_t generations)
 {
-    const QString text = QStringLiteral("Log rotated: earlier lines are in vorlentic.log.1 (limit %1 bytes, %2 older file%3 kept)")
-                             .arg(limit)
-                             .arg(generations)
-                             .arg(generations == 1 ? u""_s : u"s"_s);
+    const QString text
+        = QStringLiteral("Log rotated: earlier lines are in vorlentic.log.1 (limit %1 bytes, %2 older file%3 kept)")
+              .arg(limit)
+              .arg(generations)
+              .arg(generations == 1 ? u""_s : u"s"_s);
     return LogFile::line(QStringLiteral("INFO"), text, fixedNow).toUtf8();
 }
 
@@ -47,7 +48,8 @@ protected:
     QString live() const { return dir.path() + QStringLiteral("/logs/vorlentic.log"); }
     LogFile make(std::int64_t limit, std::int64_t generations, LogFile::RenameFile rename = {}) const
     {
-        return LogFile(live(), limit, generations, [] { return fixedNow; }, std::move(rename));
+        return LogFile(
+            live(), limit, generations, [] { return fixedNow; }, std::move(rename));
     }
     QByteArray generation(const LogFile& file, int n) const { return readAll(file.generationURL(n)); }
     bool exists(const QString& path) const { return QFileInfo::exists(path); }
@@ -68,11 +70,11 @@ TEST_F(LogFileTest, LineHasStampTagAndMessageInLocalTime)
     EXPECT_EQ(LogFile::line(QStringLiteral("ERROR"), QStringLiteral("a\nb"), fixedNow),
               QStringLiteral("2024-03-05 07:08:09.045 [ERROR] a\nb\n"));
 
-    const QRegularExpression shape(QStringLiteral(
-        R"(^\d{4}-\d{2}-\d{2} \d{2}:\d{2}:\d{2}\.\d{3} \[(INFO|WARN|ERROR)\] message ü\n$)"));
+    const QRegularExpression shape(
+        QStringLiteral(R"(^\d{4}-\d{2}-\d{2} \d{2}:\d{2}:\d{2}\.\d{3} \[(INFO|WARN|ERROR)\] message ü\n$)"));
     for (const char* tag : {"INFO", "WARN", "ERROR"}) {
-        const QString made = LogFile::line(QString::fromLatin1(tag), QStringLiteral("message ü"),
-                                           QDateTime::currentDateTime());
+        const QString made
+            = LogFile::line(QString::fromLatin1(tag), QStringLiteral("message ü"), QDateTime::currentDateTime());
         EXPECT_TRUE(shape.match(made).hasMatch()) << made.toStdString();
     }
 }

@@ -123,9 +123,9 @@ TEST(LogTest, WritesEachLevelToTheFileUntilStopped)
     const QStringList lines = QString::fromUtf8(readLog()).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
     ASSERT_GE(lines.size(), 3);
     const QString stamp = QStringLiteral(R"(^\d{4}-\d{2}-\d{2} \d{2}:\d{2}:\d{2}\.\d{3} )");
-    const QStringList expected = {QStringLiteral(R"(\[INFO\] first of three$)"),
-                                  QStringLiteral(R"(\[WARN\] second of three$)"),
-                                  QStringLiteral(R"(\[ERROR\] third of three$)")};
+    const QStringList expected
+        = {QStringLiteral(R"(\[INFO\] first of three$)"), QStringLiteral(R"(\[WARN\] second of three$)"),
+           QStringLiteral(R"(\[ERROR\] third of three$)")};
     for (int i = 0; i < 3; ++i) {
         const QString& line = lines[lines.size() - 3 + i];
         EXPECT_TRUE(QRegularExpression(stamp + expected[i]).match(line).hasMatch()) << line.toStdString();

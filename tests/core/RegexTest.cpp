@@ -1,9 +1,9 @@
-#include "core/error/AppError.h"
 #include "core/text/Regex.h"
+#include "core/error/AppError.h"
 
+#include "support/TextTestPrinters.h"
 #include <QFuture>
 #include <QtConcurrent/QtConcurrentRun>
-#include "support/TextTestPrinters.h"
 
 #include <gtest/gtest.h>
 
@@ -16,14 +16,14 @@ TEST(RegexTest, RangesAreUtf16UnitsOnNonBmpText)
     const Regex regex(QStringLiteral("(b+)"));
     const auto match = regex.firstMatch(text);
     ASSERT_TRUE(match);
-    EXPECT_EQ(match->range, (Regex::Range { 5, 2 }));
+    EXPECT_EQ(match->range, (Regex::Range{5, 2}));
     EXPECT_EQ(match->captured(text, 1), QStringLiteral("bb"));
 
     const Regex any(QStringLiteral("."));
     const auto all = any.allMatches(QStringLiteral("😀a"));
     ASSERT_EQ(all.size(), 2u);
-    EXPECT_EQ(all[0].range, (Regex::Range { 0, 2 })); // one code point, two units
-    EXPECT_EQ(all[1].range, (Regex::Range { 2, 1 }));
+    EXPECT_EQ(all[0].range, (Regex::Range{0, 2})); // one code point, two units
+    EXPECT_EQ(all[1].range, (Regex::Range{2, 1}));
 }
 
 TEST(RegexTest, GroupsThatTakeNoPartAreAbsent)
@@ -33,7 +33,7 @@ TEST(RegexTest, GroupsThatTakeNoPartAreAbsent)
     ASSERT_TRUE(match);
     ASSERT_EQ(match->groups.size(), 2u);
     EXPECT_FALSE(match->groups[0]);
-    EXPECT_EQ(match->groups[1], (Regex::Range { 1, 1 }));
+    EXPECT_EQ(match->groups[1], (Regex::Range{1, 1}));
     EXPECT_EQ(match->captured(QStringLiteral("xb"), 1), QString());
     EXPECT_EQ(regex.captureCount(), 2);
 }
@@ -56,7 +56,7 @@ TEST(RegexTest, MatchesNeedsTheWholeTextAndFirstMatchHonoursStart)
     EXPECT_FALSE(digits.matches(QStringLiteral("123x")));
     const auto later = digits.firstMatch(QStringLiteral("1 22 333"), 2);
     ASSERT_TRUE(later);
-    EXPECT_EQ(later->range, (Regex::Range { 2, 2 }));
+    EXPECT_EQ(later->range, (Regex::Range{2, 2}));
     EXPECT_FALSE(digits.firstMatch(QStringLiteral("12"), 3));
 }
 
@@ -81,7 +81,8 @@ TEST(RegexTest, EscapingRoundTrips)
         EXPECT_TRUE(regex.matches(literal)) << literal.toStdString();
         const QString text = QStringLiteral("<") + literal + QStringLiteral(">");
         EXPECT_EQ(Regex(QStringLiteral("x")).replace(QStringLiteral("x"), Regex::escapedTemplate(text)), text);
-        EXPECT_EQ(Regex(QStringLiteral("x")).replace(QStringLiteral("x"), Regex::escapedTemplate(QStringLiteral("$1\\"))),
+        EXPECT_EQ(
+            Regex(QStringLiteral("x")).replace(QStringLiteral("x"), Regex::escapedTemplate(QStringLiteral("$1\\"))),
             QStringLiteral("$1\\"));
     }
     EXPECT_FALSE(Regex(Regex::escapedPattern(QStringLiteral("a.c"))).matches(QStringLiteral("abc")));
@@ -90,9 +91,9 @@ TEST(RegexTest, EscapingRoundTrips)
 TEST(RegexTest, Split)
 {
     const Regex comma(QStringLiteral("\\s*,\\s*"));
-    EXPECT_EQ(comma.split(QStringLiteral("a , b,,c")), (QStringList { u"a"_s, u"b"_s, u""_s, u"c"_s }));
-    EXPECT_EQ(comma.split(QStringLiteral("abc")), (QStringList { u"abc"_s }));
-    EXPECT_EQ(Regex(QStringLiteral("x*")).split(QStringLiteral("ab")), (QStringList { u"ab"_s }));
+    EXPECT_EQ(comma.split(QStringLiteral("a , b,,c")), (QStringList{u"a"_s, u"b"_s, u""_s, u"c"_s}));
+    EXPECT_EQ(comma.split(QStringLiteral("abc")), (QStringList{u"abc"_s}));
+    EXPECT_EQ(Regex(QStringLiteral("x*")).split(QStringLiteral("ab")), (QStringList{u"ab"_s}));
 }
 
 TEST(RegexTest, InvalidPatternThrows)
@@ -132,7 +133,7 @@ TEST(RegexTest, MatchAtIsAnchoredAndSeesTheTextBefore)
     EXPECT_FALSE(word.matchAt(text, 2)); // a space: no match there, none searched later
     const auto m = word.matchAt(text, 3);
     ASSERT_TRUE(m);
-    EXPECT_EQ(m->range, (Regex::Range { 3, 2 }));
+    EXPECT_EQ(m->range, (Regex::Range{3, 2}));
     EXPECT_FALSE(Regex(QStringLiteral("^cd")).matchAt(text, 3));
     EXPECT_FALSE(word.matchAt(text, 9));
 }

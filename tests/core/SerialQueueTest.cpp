@@ -1,5 +1,5 @@
-#include "core/queue/MainQueue.h"
 #include "core/queue/SerialQueue.h"
+#include "core/queue/MainQueue.h"
 
 #include "support/EventLoopPump.h"
 
@@ -141,5 +141,5 @@ TEST(MainQueueTests, RunsWorkOnTheMainThreadAndHonoursCancel)
     ASSERT_TRUE(pumpUntil([&] { return seen.size() >= 3; }));
     pumpFor(10ms);
     EXPECT_TRUE(fromQueue);
-    EXPECT_EQ(seen, (std::vector<int> { 1, 2, 3 }));
+    EXPECT_EQ(seen, (std::vector<int>{1, 2, 3}));
 }

@@ -1,5 +1,5 @@
-#include "core/shared/LifetimeGuard.h"
 #include "core/shared/SharedInstances.h"
+#include "core/shared/LifetimeGuard.h"
 
 #include <gtest/gtest.h>
 #include <vector>
@@ -12,8 +12,14 @@ std::vector<int>& calls()
     return order;
 }
 
-void resetOne() { calls().push_back(1); }
-void resetTwo() { calls().push_back(2); }
+void resetOne()
+{
+    calls().push_back(1);
+}
+void resetTwo()
+{
+    calls().push_back(2);
+}
 
 }
 
@@ -24,7 +30,7 @@ TEST(SharedInstancesTest, ResetsEachRegisteredInstanceOnceNewestFirst)
     SharedInstances::registerReset(&resetOne);
     calls().clear();
     SharedInstances::resetAll();
-    EXPECT_EQ(calls(), (std::vector<int> {2, 1}));
+    EXPECT_EQ(calls(), (std::vector<int>{2, 1}));
 }
 
 TEST(LifetimeGuardTest, WatchersSeeTheOwnerGoAndCopiesHaveTheirOwnGuard)

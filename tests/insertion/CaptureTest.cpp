@@ -20,25 +20,34 @@ TEST_F(Capture, FocusedElementAcceptsOnlyTheFrontApplicationsOwn)
     const auto foreign = AccessibilityElement(u"b"_s, u"/foreign"_s);
     const auto pidOf = [&](const AccessibilityElement& e) -> std::optional<qint32> { return e == mine ? 1 : 2; };
     int appReads = 0;
-    const auto appRead = [&]() -> std::optional<AccessibilityElement> { ++appReads; return mine; };
+    const auto appRead = [&]() -> std::optional<AccessibilityElement> {
+        ++appReads;
+        return mine;
+    };
     // A foreign system-wide focus is refused, never replaced by the application's own.
-    EXPECT_EQ(resolveFocusedElement(1, [&] { return std::optional(foreign); }, appRead, [] { return 1; }, pidOf),
+    EXPECT_EQ(resolveFocusedElement(
+                  1, [&] { return std::optional(foreign); }, appRead, [] { return 1; }, pidOf),
               std::nullopt);
     EXPECT_EQ(appReads, 0);
     // No system-wide answer: the application's own focus.
-    EXPECT_EQ(resolveFocusedElement(1, [] { return std::optional<AccessibilityElement>(); }, appRead,
-                                    [] { return 1; }, pidOf),
+    EXPECT_EQ(resolveFocusedElement(
+                  1, [] { return std::optional<AccessibilityElement>(); }, appRead, [] { return 1; }, pidOf),
               mine);
     // Another application in front: nothing is asked.
     int systemReads = 0;
     EXPECT_EQ(resolveFocusedElement(
-                  1, [&] { ++systemReads; return std::optional(mine); }, appRead, [] { return 2; }, pidOf),
+                  1,
+                  [&] {
+                      ++systemReads;
+                      return std::optional(mine);
+                  },
+                  appRead, [] { return 2; }, pidOf),
               std::nullopt);
     EXPECT_EQ(systemReads, 0);
     // A switch during the read discards the reply.
     int calls = 0;
-    EXPECT_EQ(resolveFocusedElement(1, [&] { return std::optional(mine); }, appRead,
-                                    [&] { return ++calls == 1 ? 1 : 2; }, pidOf),
+    EXPECT_EQ(resolveFocusedElement(
+                  1, [&] { return std::optional(mine); }, appRead, [&] { return ++calls == 1 ? 1 : 2; }, pidOf),
               std::nullopt);
 }
 
@@ -83,16 +92,28 @@ TEST_F(Capture, ReadyIdentityWaitsOnlyForLateChromiumFields)
     const Case cases[] = {
         {"native field at first read", false, {{u"AXTextArea"_s}}, 0ms, 1, u"AXTextArea"_s, true, 0},
         {"native unreadable: one read", false, {{std::nullopt, false}}, 0ms, 1, std::nullopt, false, 0},
-        {"chromium composer after web area", true, {{u"AXWebArea"_s}, {u"AXTextArea"_s}}, 0ms, 2, u"AXTextArea"_s,
-         true, 1},
-        {"secure accepted at once", true, {{u"AXTextField"_s, true, u"AXSecureTextField"_s}}, 0ms, 1,
-         u"AXTextField"_s, true, 0},
+        {"chromium composer after web area",
+         true,
+         {{u"AXWebArea"_s}, {u"AXTextArea"_s}},
+         0ms,
+         2,
+         u"AXTextArea"_s,
+         true,
+         1},
+        {"secure accepted at once",
+         true,
+         {{u"AXTextField"_s, true, u"AXSecureTextField"_s}},
+         0ms,
+         1,
+         u"AXTextField"_s,
+         true,
+         0},
         {"button accepted at once", true, {{u"AXButton"_s}}, 0ms, 1, u"AXButton"_s, true, 0},
         {"never ready: 13 reads, last placeholder kept", true, {{u"AXWebArea"_s}}, 0ms, 13, u"AXWebArea"_s, true, 1},
         {"slow reads end within the budget", true, {{u"AXWebArea"_s}}, 200ms, 4, std::nullopt, false, 1},
     };
     for (const auto& c : cases) {
-        std::chrono::nanoseconds now {};
+        std::chrono::nanoseconds now{};
         int reads = 0;
         int prepared = 0;
         const auto result = captureReadyIdentity(
@@ -124,7 +145,11 @@ TEST_F(Capture, ReadyIdentityNeverTakesAnotherApplicationsReply)
     int reads = 0;
     // Switched before the capture: no read at all.
     auto t = captureReadyIdentity(
-        pid, false, std::nullopt, {}, [] { return 0ns; }, [] { return 7; }, [&] { ++reads; return InsertionTarget(); },
+        pid, false, std::nullopt, {}, [] { return 0ns; }, [] { return 7; },
+        [&] {
+            ++reads;
+            return InsertionTarget();
+        },
         [] {}, [](auto) {});
     EXPECT_EQ(reads, 0);
     EXPECT_EQ(t.processIdentifier, pid);
@@ -157,12 +182,30 @@ TEST_F(Capture, EnrichmentReadsTheCaretContext)
     const Case cases[] = {
         {"middle of text", u"Hello world"_s, {5, 0}, std::nullopt, true, u"Hello"_s, u"o"_s, u" "_s},
         {"caret at start", u"Hello"_s, {0, 0}, std::nullopt, true, u""_s, std::nullopt, u"H"_s},
-        {"preceding text cut to 400 units", longText, {502, 0}, std::nullopt, true, longText.right(400), u"z"_s,
+        {"preceding text cut to 400 units",
+         longText,
+         {502, 0},
+         std::nullopt,
+         true,
+         longText.right(400),
+         u"z"_s,
          std::nullopt},
-        {"only the placeholder shows", u"Write a message"_s, {15, 0}, u" Write a message "_s, true, std::nullopt,
-         std::nullopt, std::nullopt},
-        {"real text with a placeholder", u"Draft already typed"_s, {19, 0}, u"Write a message"_s, true,
-         u"Draft already typed"_s, u"d"_s, std::nullopt},
+        {"only the placeholder shows",
+         u"Write a message"_s,
+         {15, 0},
+         u" Write a message "_s,
+         true,
+         std::nullopt,
+         std::nullopt,
+         std::nullopt},
+        {"real text with a placeholder",
+         u"Draft already typed"_s,
+         {19, 0},
+         u"Write a message"_s,
+         true,
+         u"Draft already typed"_s,
+         u"d"_s,
+         std::nullopt},
         {"no ranged reads: the value", u"Hi 😀 there"_s, {5, 0}, std::nullopt, false, u"Hi 😀"_s, u"😀"_s, u" "_s},
     };
     for (const auto& c : cases) {
@@ -284,7 +327,7 @@ TEST_F(Capture, WarmUpAsksForFullTreesAtMostEveryTenMinutes)
     ax.onCall = [&](QStringView call) { calls.append(call.toString()); };
 
     warmUpAccessibility(platform, app, false, 0s);
-    EXPECT_EQ(calls, (QStringList {u"AXRole"_s, u"AXManualAccessibility"_s}));
+    EXPECT_EQ(calls, (QStringList{u"AXRole"_s, u"AXManualAccessibility"_s}));
     warmUpAccessibility(platform, app, false, 300s);
     EXPECT_EQ(ax.fullTreeRequests, 1);
     EXPECT_EQ(calls.count(u"AXRole"_s), 2);
@@ -329,17 +372,17 @@ TEST(WebTreeWalk, BoundedBreadthFirst)
             children[group].append(el(group + u"/leaf"_s + QString::number(i)));
     }
     children[u"/g0"_s].append(el(u"/root"_s)); // a cycle
-    std::chrono::nanoseconds now {};
+    std::chrono::nanoseconds now{};
     QStringList visited;
     const auto readRole = [&](const AccessibilityElement& e) -> std::optional<QString> {
         visited.append(e.path());
         return roles.contains(e.path()) ? std::optional(roles.value(e.path())) : std::nullopt;
     };
     const auto readChildren = [&](const AccessibilityElement& e) { return children.value(e.path()); };
-    const int count = primeWebAccessibility(el(u"/root"_s), 200ms, 48, 8, [&] { return now; }, [] { return true; },
-                                            readRole, readChildren);
+    const int count = primeWebAccessibility(
+        el(u"/root"_s), 200ms, 48, 8, [&] { return now; }, [] { return true; }, readRole, readChildren);
     EXPECT_EQ(count, 48);
-    EXPECT_EQ(visited.mid(0, 4), (QStringList {u"/root"_s, u"/g0"_s, u"/g1"_s, u"/g2"_s}));
+    EXPECT_EQ(visited.mid(0, 4), (QStringList{u"/root"_s, u"/g0"_s, u"/g1"_s, u"/g2"_s}));
     EXPECT_FALSE(visited.contains(u"/never"_s));
     EXPECT_EQ(visited.count(u"/root"_s), 1);
 
@@ -347,11 +390,15 @@ TEST(WebTreeWalk, BoundedBreadthFirst)
     visited.clear();
     const int slow = primeWebAccessibility(
         el(u"/root"_s), 200ms, 48, 8, [&] { return now; }, [] { return true; },
-        [&](const AccessibilityElement& e) { now += 60ms; return readRole(e); }, readChildren);
+        [&](const AccessibilityElement& e) {
+            now += 60ms;
+            return readRole(e);
+        },
+        readChildren);
     EXPECT_EQ(slow, 4);
     visited.clear();
     int checks = 0;
-    primeWebAccessibility(el(u"/root"_s), 200ms, 48, 8, [&] { return now; }, [&] { return ++checks < 3; }, readRole,
-                          readChildren);
+    primeWebAccessibility(
+        el(u"/root"_s), 200ms, 48, 8, [&] { return now; }, [&] { return ++checks < 3; }, readRole, readChildren);
     EXPECT_EQ(visited.size(), 1);
 }

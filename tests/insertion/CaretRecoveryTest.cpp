@@ -17,7 +17,7 @@ struct Host {
     QString value;
     TextRange range;
     bool same = true;
-    std::optional<InsertionCaretRecovery::Counters> counters = InsertionCaretRecovery::Counters {{10, 0}, {11, 0}};
+    std::optional<InsertionCaretRecovery::Counters> counters = InsertionCaretRecovery::Counters{{10, 0}, {11, 0}};
     QList<TextRange> writes;
     QList<Observation> observations;
     std::function<void(InsertionCaretRecovery::Activity)> watcher;
@@ -32,10 +32,15 @@ struct Host {
         h.range = [this] { return std::optional(range); };
         h.value = [this] { return std::optional(value); };
         h.rangeWritable = [] { return true; };
-        h.writeRange = [this](TextRange r) { writes.append(r); range = r; return true; };
+        h.writeRange = [this](TextRange r) {
+            writes.append(r);
+            range = r;
+            return true;
+        };
         h.counters = [this] { return *counters; };
-        h.watch = [this](std::function<void(InsertionCaretRecovery::Activity)> handler)
-            -> std::optional<std::function<void()>> {
+        h.watch =
+            [this](
+                std::function<void(InsertionCaretRecovery::Activity)> handler) -> std::optional<std::function<void()>> {
             watcher = handler;
             watching = true;
             return std::function<void()>([this] { watching = false; });
@@ -52,7 +57,11 @@ struct Host {
 
 struct CaretRecovery : ::testing::Test {
     Host host;
-    ~CaretRecovery() override { SharedInstances::resetAll(); InsertionCaretRecovery::resetForTests(); }
+    ~CaretRecovery() override
+    {
+        SharedInstances::resetAll();
+        InsertionCaretRecovery::resetForTests();
+    }
 
     std::shared_ptr<InsertionCaretRecovery> deliver(const QString& before, TextRange selection, const QString& text,
                                                     bool paste = true)
@@ -81,9 +90,9 @@ TEST_F(CaretRecovery, CorrectsOnlyTheCaretsAHostMisplaces)
         QList<TextRange> writes;
     };
     const QString before = u"Hello world"_s;
-    const TextRange selection {6, 5};
+    const TextRange selection{6, 5};
     const QString text = u"there 😀"_s;
-    const TextRange end {6 + text.size(), 0};
+    const TextRange end{6 + text.size(), 0};
     const Case cases[] = {
         {"host moved the caret itself", end, {}},
         {"host kept the old selection", selection, {end}},
@@ -207,7 +216,10 @@ TEST_F(CaretRecovery, AnyDoubtStopsWithoutWriting)
     host.value = u"ab"_s;
     host.range = {2, 0};
     auto hooks = host.hooks();
-    hooks.value = [this] { host.clock.advance(130ms); return std::optional(host.value); };
+    hooks.value = [this] {
+        host.clock.advance(130ms);
+        return std::optional(host.value);
+    };
     EXPECT_FALSE(InsertionCaretRecovery::begin(u"x"_s, hooks));
     EXPECT_FALSE(host.watching);
 }

@@ -1,5 +1,5 @@
-#include "InsertionFixture.h"
 #include "insertion/ClipboardPaste.h"
+#include "InsertionFixture.h"
 #include "insertion/InsertionError.h"
 #include "insertion/PasteSettle.h"
 
@@ -8,7 +8,7 @@ using namespace std::chrono_literals;
 using namespace TextInserter;
 
 namespace {
-const QList<PasteboardItem> userClipboard {
+const QList<PasteboardItem> userClipboard{
     {{u"text/plain"_s, "user text"}, {u"text/html"_s, "<b>user</b>"}},
 };
 
@@ -23,7 +23,10 @@ struct ClipboardPaste : InsertionFixture {
     PasteOperations ops(bool postOk = true)
     {
         PasteOperations o;
-        o.postPaste = [this, postOk] { ++run.posts; return postOk; };
+        o.postPaste = [this, postOk] {
+            ++run.posts;
+            return postOk;
+        };
         o.scheduleRestore = [this](std::function<void()> action) { run.restores.append(action); };
         return o;
     }
@@ -139,20 +142,24 @@ TEST_F(ClipboardPaste, RefusalsLeaveTheClipboardAsItWas)
         bool clipboardIsUsers;
     };
     const Case cases[] = {
-        {"oversized", [](ClipboardPaste& f) {
+        {"oversized",
+         [](ClipboardPaste& f) {
              f.pasteboard.copy({{{u"image/png"_s, QByteArray(8388609, 'x')}}});
-         }, true, true, PasteOutcome::snapshotRefused, false},
-        {"slow snapshot", [](ClipboardPaste& f) { f.pasteboard.onRead = [&f] { f.clock.advance(130ms); }; }, true,
-         true, PasteOutcome::snapshotRefused, true},
+         },
+         true, true, PasteOutcome::snapshotRefused, false},
+        {"slow snapshot", [](ClipboardPaste& f) { f.pasteboard.onRead = [&f] { f.clock.advance(130ms); }; }, true, true,
+         PasteOutcome::snapshotRefused, true},
         {"a type without data", [](ClipboardPaste& f) { f.pasteboard.missingTypes = {u"text/html"_s}; }, true, true,
          PasteOutcome::snapshotRefused, true},
         {"write failed", [](ClipboardPaste& f) { f.pasteboard.failWrites = true; }, false, true,
          PasteOutcome::writeFailed, false},
         {"keystroke failed, no restore asked", [](ClipboardPaste&) {}, false, false, PasteOutcome::keystrokeFailed,
          true},
-        {"another copy before the keystroke", [](ClipboardPaste& f) {
-             f.beforeKeystroke = [&f] { f.pasteboard.copy({{{u"text/plain"_s, "other"}}}); };
-         }, true, true, PasteOutcome::replacedByAnotherCopy, false},
+        {"another copy before the keystroke",
+         [](ClipboardPaste& f) { f.beforeKeystroke = [&f] {
+                                     f.pasteboard.copy({{{u"text/plain"_s, "other"}}});
+                                 }; },
+         true, true, PasteOutcome::replacedByAnotherCopy, false},
     };
     for (const auto& c : cases) {
         SharedInstances::resetAll();
@@ -174,10 +181,14 @@ TEST_F(ClipboardPaste, RefusalsLeaveTheClipboardAsItWas)
 TEST_F(ClipboardPaste, FocusChangesThrowAndRestore)
 {
     pasteboard.copy(userClipboard);
-    EXPECT_THROW(paste(u"x"_s, true, [] { return false; }, pasteboard, clock, ops()), InsertionError);
+    EXPECT_THROW(paste(
+                     u"x"_s, true, [] { return false; }, pasteboard, clock, ops()),
+                 InsertionError);
     EXPECT_EQ(pasteboard.changeCount(), 1);
     int checks = 0;
-    EXPECT_THROW(paste(u"x"_s, true, [&] { return ++checks < 2; }, pasteboard, clock, ops()), InsertionError);
+    EXPECT_THROW(paste(
+                     u"x"_s, true, [&] { return ++checks < 2; }, pasteboard, clock, ops()),
+                 InsertionError);
     EXPECT_EQ(pasteboard.items, userClipboard);
     EXPECT_EQ(run.posts, 0);
 }

@@ -1,5 +1,5 @@
-#include "core/time/VirtualClock.h"
 #include "insertion/DeliveryOnReturn.h"
+#include "core/time/VirtualClock.h"
 
 #include <gtest/gtest.h>
 
@@ -16,9 +16,9 @@ struct ReturnWorld {
     qint64 clipboard = 10;
     QList<qint64> own;
     std::function<Result(const QString&)> attempt = [](const QString& t) { return Result::delivered(t); };
-    std::chrono::nanoseconds attemptCost {};
+    std::chrono::nanoseconds attemptCost{};
     // Time the attempts themselves took, on top of the clock's.
-    std::chrono::nanoseconds spent {};
+    std::chrono::nanoseconds spent{};
     QList<std::pair<Reason, QString>> disarmed;
     QList<std::pair<QString, qint64>> delivered;
     int waiting = 0;
@@ -48,8 +48,7 @@ struct ReturnWorld {
         d.applicationActivated(pid);
     }
 };
-struct World : ::testing::Test, ReturnWorld {
-};
+struct World : ::testing::Test, ReturnWorld { };
 }
 
 TEST_F(World, ReturningDeliversOnce)
@@ -59,7 +58,7 @@ TEST_F(World, ReturningDeliversOnce)
     EXPECT_EQ(attempts, 0) << "never while another application is in front";
     returnTo(1);
     clock.advance(2s);
-    EXPECT_EQ(delivered, (QList<std::pair<QString, qint64>> {{u"text"_s, 2300}}));
+    EXPECT_EQ(delivered, (QList<std::pair<QString, qint64>>{{u"text"_s, 2300}}));
     EXPECT_EQ(attempts, 1);
     EXPECT_FALSE(d.isArmed());
     EXPECT_FALSE(d.tick());
@@ -81,10 +80,25 @@ TEST_F(World, ThingsThatDropTheText)
         Reason reason;
     };
     const Case cases[] = {
-        {"deadline by tick", [](ReturnWorld& w) { w.clock.advance(20s); w.d.tick(); }, Reason::deadline},
-        {"return exactly at 20 s", [](ReturnWorld& w) { w.clock.advance(20s); w.returnTo(1); }, Reason::deadline},
+        {"deadline by tick",
+         [](ReturnWorld& w) {
+             w.clock.advance(20s);
+             w.d.tick();
+         },
+         Reason::deadline},
+        {"return exactly at 20 s",
+         [](ReturnWorld& w) {
+             w.clock.advance(20s);
+             w.returnTo(1);
+         },
+         Reason::deadline},
         {"copied", [](ReturnWorld& w) { w.d.disarm(Reason::copied); }, Reason::copied},
-        {"user clipboard change", [](ReturnWorld& w) { w.clipboard = 11; w.returnTo(1); }, Reason::clipboardChanged},
+        {"user clipboard change",
+         [](ReturnWorld& w) {
+             w.clipboard = 11;
+             w.returnTo(1);
+         },
+         Reason::clipboardChanged},
         {"typing after the return",
          [](ReturnWorld& w) {
              w.attempt = [](const QString&) { return Result::notReady(); };
@@ -92,11 +106,13 @@ TEST_F(World, ThingsThatDropTheText)
              w.d.keyPressed();
          },
          Reason::typing},
-        {"hard failure", [](ReturnWorld& w) {
+        {"hard failure",
+         [](ReturnWorld& w) {
              w.attempt = [](const QString&) { return Result::failed(); };
              w.returnTo(1);
              w.clock.advance(300ms);
-         }, Reason::failed},
+         },
+         Reason::failed},
         {"superseded", [](ReturnWorld& w) { w.d.arm(u"newer"_s, 1); }, Reason::superseded},
     };
     for (const auto& c : cases) {
@@ -118,7 +134,7 @@ TEST_F(World, OwnClipboardChangesAndOtherApplicationsKeepItArmed)
     clipboard = 12;
     own = {12};
     d.applicationActivated(3); // a third application
-    d.keyPressed();            // typing elsewhere
+    d.keyPressed(); // typing elsewhere
     EXPECT_TRUE(d.tick());
     EXPECT_TRUE(disarmed.isEmpty());
 }

@@ -26,8 +26,9 @@ struct InsertionFixture : ::testing::Test {
 
     InsertionFixture()
     {
-        platform = {&ax, &workspace, &pasteboard, &keyboard, &input, &clock,
-                    [this](std::chrono::nanoseconds span) { clock.advance(span); }};
+        platform = {&ax, &workspace, &pasteboard, &keyboard, &input, &clock, [this](std::chrono::nanoseconds span) {
+                        clock.advance(span);
+                    }};
     }
     ~InsertionFixture() override { SharedInstances::resetAll(); }
 

@@ -1,5 +1,5 @@
-#include "insertion/InsertionError.h"
 #include "insertion/InsertionTarget.h"
+#include "insertion/InsertionError.h"
 
 #include <gtest/gtest.h>
 
@@ -59,8 +59,9 @@ TEST(InsertionTarget, SecureByRoleOrSubrole)
 TEST(InsertionError, UserTextsAndLogCodes)
 {
     const auto switched = InsertionError::applicationChanged(u"Claude"_s, u"Virad"_s);
-    EXPECT_EQ(switched.userText(), u"You switched to Virad before your text was ready. It will be typed into Claude "
-                                   u"when you go back \u2014 or copy it."_s);
+    EXPECT_EQ(switched.userText(),
+              u"You switched to Virad before your text was ready. It will be typed into Claude "
+              u"when you go back \u2014 or copy it."_s);
     EXPECT_EQ(switched.logCode(), u"applicationChanged"_s);
     EXPECT_EQ(InsertionError::switchedApplicationMessage(u"Claude"_s, u"Virad"_s, false),
               u"You switched to Virad before your text was ready. Copy it and paste where you want."_s);

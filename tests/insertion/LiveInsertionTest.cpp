@@ -41,8 +41,7 @@ struct LiveInsertion : ::testing::Test {
         ASSERT_TRUE(platform.accessibility->isAvailable()) << "the accessibility bus cannot be reached";
         target = std::make_unique<TextFieldTargetProcess>();
         QString failure;
-        ASSERT_TRUE(target->start(QStringLiteral(VORLENTIC_TEXT_FIELD_TARGET), &failure))
-            << failure.toStdString();
+        ASSERT_TRUE(target->start(QStringLiteral(VORLENTIC_TEXT_FIELD_TARGET), &failure)) << failure.toStdString();
         ASSERT_TRUE(pumpUntil(
             [&] {
                 const auto front = platform.workspace->frontmostApplication();
@@ -78,11 +77,10 @@ struct LiveInsertion : ::testing::Test {
         InsertionOptions options;
         options.method = method;
         options.expectedTarget = keyDown;
-        return TextInserter::insert(text, options, platform, {}, {},
-                                    [deliveries](const PhaseDelivery& d) {
-                                        if (deliveries)
-                                            deliveries->append(d);
-                                    });
+        return TextInserter::insert(text, options, platform, {}, {}, [deliveries](const PhaseDelivery& d) {
+            if (deliveries)
+                deliveries->append(d);
+        });
     }
 };
 }

@@ -17,15 +17,15 @@ InsertionTarget delivered(QString role = u"AXTextArea"_s)
     t.characterCount = 50;
     return t;
 }
-const LearnerCounters counters {1, 2, 3, 4, 5, 6};
+const LearnerCounters counters{1, 2, 3, 4, 5, 6};
 }
 
 TEST(InsertionReceipt, OwnedRangeAndExpectedCount)
 {
-    const auto r = InsertionReceipt::make(InsertionReceipt::Method::paste, delivered(), std::nullopt, u"ab😀de"_s.left(5),
-                                          7, counters);
+    const auto r = InsertionReceipt::make(InsertionReceipt::Method::paste, delivered(), std::nullopt,
+                                          u"ab😀de"_s.left(5), 7, counters);
     ASSERT_TRUE(r);
-    EXPECT_EQ(r->ownedRange(), (TextRange {10, 5}));
+    EXPECT_EQ(r->ownedRange(), (TextRange{10, 5}));
     EXPECT_EQ(r->expectedCountAfter(), 52);
     const auto emoji = InsertionReceipt::make(InsertionReceipt::Method::accessibility, delivered(), std::nullopt,
                                               u"😀"_s, 7, counters);
@@ -68,7 +68,7 @@ TEST(InsertionReceipt, WhichDeliveriesGetRecords)
 
 TEST(LearnerCountersTest, SubtractionAcrossAWrap)
 {
-    LearnerCounters before {0xFFFFFFFEu, 0, 0, 0, 0, 0};
-    LearnerCounters after {1, 0, 0, 0, 0, 0};
+    LearnerCounters before{0xFFFFFFFEu, 0, 0, 0, 0, 0};
+    LearnerCounters after{1, 0, 0, 0, 0, 0};
     EXPECT_EQ((after - before).keyDown, 3u);
 }

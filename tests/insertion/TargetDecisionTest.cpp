@@ -83,8 +83,19 @@ TEST(TargetDecision, DecisionTable)
         c.change(o, cur, w);
         Calls calls;
         const auto decision = decide(
-            o, cur, [&] { ++calls.destroyed; return c.destroyed; }, [&] { ++calls.editable; return c.editable; },
-            [&] { ++calls.window; return w; });
+            o, cur,
+            [&] {
+                ++calls.destroyed;
+                return c.destroyed;
+            },
+            [&] {
+                ++calls.editable;
+                return c.editable;
+            },
+            [&] {
+                ++calls.window;
+                return w;
+            });
         EXPECT_EQ(decision, c.expected) << c.name;
         EXPECT_LE(calls.destroyed, 1) << c.name;
         EXPECT_LE(calls.editable, 1) << c.name;
@@ -161,7 +172,7 @@ TEST(TargetDecision, RereadOfUnreadableFocus)
         {"no expected process", std::nullopt, 0, 0ms, 1, 0, false},
     };
     for (const auto& c : cases) {
-        std::chrono::nanoseconds clock {};
+        std::chrono::nanoseconds clock{};
         int reads = 0;
         int sleeps = 0;
         int retried = -1;
@@ -178,7 +189,10 @@ TEST(TargetDecision, RereadOfUnreadableFocus)
                     t.element = el(u"/f"_s);
                 return t;
             },
-            [&](std::chrono::nanoseconds d) { ++sleeps; clock += d; },
+            [&](std::chrono::nanoseconds d) {
+                ++sleeps;
+                clock += d;
+            },
             [&](int count, const InsertionTarget&) { retried = count; });
         EXPECT_EQ(reads, c.reads) << c.name;
         EXPECT_EQ(sleeps, c.reads) << c.name;

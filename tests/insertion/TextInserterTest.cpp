@@ -1,7 +1,7 @@
+#include "insertion/TextInserter.h"
 #include "InsertionFixture.h"
 #include "insertion/ClipboardPaste.h"
 #include "insertion/InsertionError.h"
-#include "insertion/TextInserter.h"
 
 using namespace Qt::Literals::StringLiterals;
 using namespace std::chrono_literals;
@@ -20,15 +20,23 @@ struct Inserter : InsertionFixture {
     Inserter()
     {
         hooks = Hooks::production(platform);
-        hooks.scheduleRestore = [this](std::chrono::nanoseconds d, std::function<void()> b) { restores.append({d, b}); };
+        hooks.scheduleRestore = [this](std::chrono::nanoseconds d, std::function<void()> b) {
+            restores.append({d, b});
+        };
         hooks.onDelivery = [this](const PhaseDelivery& d) { deliveries.append(d); };
         hooks.deliveryReceipt = [this](const InsertionReceipt& r) { receipts.append(r); };
         hooks.watchDelivery = [this](const WatchDelivery& w) { watches.append(w); };
-        hooks.hidCounters = [] { return std::optional(LearnerCounters {}); };
+        hooks.hidCounters = [] { return std::optional(LearnerCounters{}); };
         const auto enrich = hooks.enrich;
-        hooks.enrich = [this, enrich](InsertionTarget t) { ++enriched; return enrich(std::move(t)); };
+        hooks.enrich = [this, enrich](InsertionTarget t) {
+            ++enriched;
+            return enrich(std::move(t));
+        };
         const auto sleep = hooks.sleep;
-        hooks.sleep = [this, sleep](std::chrono::nanoseconds d) { ++sleeps; sleep(d); };
+        hooks.sleep = [this, sleep](std::chrono::nanoseconds d) {
+            ++sleeps;
+            sleep(d);
+        };
     }
 
     InsertionOptions keyDown(const AccessibilityElement& field, QString bundle = u"com.example.notes"_s)
@@ -61,9 +69,9 @@ TEST_F(Inserter, NativeFieldIsWrittenThroughAccessibility)
     const QString delivered = performInsertion(u"Here we go"_s, keyDown(field), hooks);
     EXPECT_EQ(delivered, u" here we go"_s);
     EXPECT_EQ(ax.valueOf(field), u"Hello th here we go"_s);
-    EXPECT_EQ(deliveries, (QList<PhaseDelivery> {PhaseDelivery::accessibility()}));
+    EXPECT_EQ(deliveries, (QList<PhaseDelivery>{PhaseDelivery::accessibility()}));
     ASSERT_EQ(receipts.size(), 1);
-    EXPECT_EQ(receipts[0].ownedRange(), (TextRange {8, 11}));
+    EXPECT_EQ(receipts[0].ownedRange(), (TextRange{8, 11}));
     EXPECT_EQ(watches.size(), 1);
     EXPECT_TRUE(keyboard.posted.isEmpty());
 }
@@ -80,7 +88,8 @@ TEST_F(Inserter, PasteOnlyApplicationIsPastedAndItsClipboardRestored)
     ASSERT_EQ(restores.size(), 1);
     EXPECT_EQ(restores[0].first, 450ms);
     EXPECT_EQ(deliveries.value(0), PhaseDelivery::paste());
-    EXPECT_EQ(deliveries.value(1), PhaseDelivery::pasteObserved(InsertionCaretRecovery::Observation::Outcome::unreadable));
+    EXPECT_EQ(deliveries.value(1),
+              PhaseDelivery::pasteObserved(InsertionCaretRecovery::Observation::Outcome::unreadable));
     restores[0].second();
     EXPECT_EQ(pasteboard.items.value(0).value(0).second, QByteArray("mine"));
     EXPECT_EQ(ax.writes(N::selectedText), 0);
@@ -92,7 +101,11 @@ TEST_F(Inserter, ChromiumTargetsRestoreLater)
     InsertionOptions o = keyDown(field);
     o.method = InsertionMethod::paste;
     const auto read = hooks.readTarget;
-    hooks.readTarget = [read] { auto t = read(); t.isChromiumFamily = true; return t; };
+    hooks.readTarget = [read] {
+        auto t = read();
+        t.isChromiumFamily = true;
+        return t;
+    };
     performInsertion(u"Hi"_s, o, hooks);
     ASSERT_EQ(restores.size(), 1);
     EXPECT_EQ(restores[0].first, 1500ms);
@@ -129,7 +142,7 @@ TEST_F(Inserter, RefusalsBeforeAnythingIsWritten)
          InsertionError::Kind::targetChanged, InsertionError::fieldChangedMessage},
         {"selection made after key-down",
          [](Inserter& f, InsertionOptions& o, const AccessibilityElement& field) {
-             f.ax.set(field, N::selectedTextRange, TextRange {0, 2});
+             f.ax.set(field, N::selectedTextRange, TextRange{0, 2});
              o.keepUserSelection = true;
          },
          InsertionError::Kind::targetChanged, InsertionError::fieldChangedMessage},

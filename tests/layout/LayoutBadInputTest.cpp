@@ -8,7 +8,7 @@
 #include "LayoutTestServices.h"
 
 namespace {
-class LayoutBadInputTest : public LayoutTest {};
+class LayoutBadInputTest : public LayoutTest { };
 
 QStringList badInputs()
 {
@@ -21,10 +21,21 @@ QStringList badInputs()
     QString numbered;
     for (int i = 1; i <= 500; ++i)
         numbered += QString::number(i) + u". Check part "_s + QString::number(i) + u". "_s;
-    return { QString(), u"\n\n\n"_s, longSentence, items, numbered, u"1. 2. 2. 4."_s, u"12 34. 56? 78!"_s,
-        u"He said \"she said ‘no “never” ok’ fine\" then left. Done."_s, u"Dear Anna,\n\nThanks,\nBob"_s,
-        u"Hi team, thanks, Anna"_s, u"我们周四上线, ok? 大家觉得可以吗？Yes. 好的。"_s, u"Check 中文 and English 混合, then 另外 stop."_s,
-        u"。。。！！？？..."_s, u"\u200b\u00a0\t"_s, QString(3000, u'中') };
+    return {QString(),
+            u"\n\n\n"_s,
+            longSentence,
+            items,
+            numbered,
+            u"1. 2. 2. 4."_s,
+            u"12 34. 56? 78!"_s,
+            u"He said \"she said ‘no “never” ok’ fine\" then left. Done."_s,
+            u"Dear Anna,\n\nThanks,\nBob"_s,
+            u"Hi team, thanks, Anna"_s,
+            u"我们周四上线, ok? 大家觉得可以吗？Yes. 好的。"_s,
+            u"Check 中文 and English 混合, then 另外 stop."_s,
+            u"。。。！！？？..."_s,
+            u"\u200b\u00a0\t"_s,
+            QString(3000, u'中')};
 }
 
 TEST_F(LayoutBadInputTest, NoCrashAndWordsKept)
@@ -32,7 +43,7 @@ TEST_F(LayoutBadInputTest, NoCrashAndWordsKept)
     for (const QString& text : badInputs()) {
         const QStringList pieces = ParagraphLayout::split(text);
         EXPECT_TRUE(text.startsWith(pieces.join(QString())) || pieces.isEmpty());
-        for (const bool prose : { false, true }) {
+        for (const bool prose : {false, true}) {
             EXPECT_EQ(wordsOf(ParagraphLayout::apply(text, prose, text)), wordsOf(text));
             EXPECT_EQ(wordsOf(ParagraphLayout::apply(text, prose)), wordsOf(text));
         }

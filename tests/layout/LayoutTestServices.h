@@ -40,4 +40,7 @@ protected:
 };
 
 // Words in order: a layout pass may move line breaks and blanks, never words.
-inline QStringList wordsOf(const QString& text) { return LayoutIntent::wordList(text); }
+inline QStringList wordsOf(const QString& text)
+{
+    return LayoutIntent::wordList(text);
+}

@@ -3,14 +3,15 @@
 #include "LayoutTestServices.h"
 
 namespace {
-class LayoutTextTest : public LayoutTest {};
+class LayoutTextTest : public LayoutTest { };
 
 TEST_F(LayoutTextTest, ClassifiedForm)
 {
     EXPECT_EQ(LayoutIntent::classified(u"Like, check the logs."_s), u"check the logs."_s);
     EXPECT_EQ(LayoutIntent::classified(u"Oh, update the docs."_s), u"update the docs."_s);
     EXPECT_EQ(LayoutIntent::classified(u"Restart the worker, you know."_s), u"restart the worker."_s);
-    EXPECT_EQ(LayoutIntent::classified(u"You know, restart it, you know, now."_s), u"you know, restart it, you know, now."_s);
+    EXPECT_EQ(LayoutIntent::classified(u"You know, restart it, you know, now."_s),
+              u"you know, restart it, you know, now."_s);
     EXPECT_EQ(LayoutIntent::classified(u"So um and then Ship \"first\" it’s done"_s), u"ship §§§§§§§ it's done"_s);
     EXPECT_EQ(LayoutIntent::classified(u"嗯，另外测试一次。"_s), u"另外测试一次。"_s);
 }
@@ -38,7 +39,8 @@ TEST_F(LayoutTextTest, Script)
 
 TEST_F(LayoutTextTest, WordsSeparatorsNumbers)
 {
-    EXPECT_EQ(LayoutIntent::wordList(u"It's a follow-up, ok?"_s), (QStringList { u"It's"_s, u"a"_s, u"follow-up"_s, u"ok"_s }));
+    EXPECT_EQ(LayoutIntent::wordList(u"It's a follow-up, ok?"_s),
+              (QStringList{u"It's"_s, u"a"_s, u"follow-up"_s, u"ok"_s}));
     EXPECT_EQ(LayoutIntent::nextSeparator(u"a, b; c"_s, 2), 4);
     EXPECT_EQ(LayoutIntent::nextSeparator(u"一、二"_s, 0), 1);
     EXPECT_FALSE(LayoutIntent::nextSeparator(u"abc"_s, 0));
@@ -64,12 +66,14 @@ TEST_F(LayoutTextTest, LiteralsAreMaskedWithEqualLength)
 TEST_F(LayoutTextTest, ExclusionRawValues)
 {
     using LayoutIntent::Exclusion;
-    for (const Exclusion e : { Exclusion::narrative, Exclusion::comparison, Exclusion::reason, Exclusion::restart, Exclusion::gate })
+    for (const Exclusion e :
+         {Exclusion::narrative, Exclusion::comparison, Exclusion::reason, Exclusion::restart, Exclusion::gate})
         EXPECT_EQ(LayoutIntent::exclusionFromRaw(LayoutIntent::rawValue(e)), e);
     EXPECT_FALSE(LayoutIntent::exclusionFromRaw(u"Gate"_s));
     LayoutIntent::Result r;
     EXPECT_FALSE(r.excludesVynRoute());
-    for (const auto kind : { LayoutIntent::Kind::ordinalList, LayoutIntent::Kind::countedList, LayoutIntent::Kind::taskRun }) {
+    for (const auto kind :
+         {LayoutIntent::Kind::ordinalList, LayoutIntent::Kind::countedList, LayoutIntent::Kind::taskRun}) {
         r.kind = kind;
         r.strong = true;
         EXPECT_TRUE(r.excludesVynRoute());

@@ -3,23 +3,24 @@
 #include "LayoutTestServices.h"
 
 namespace {
-class LetterLayoutTest : public LayoutTest {};
+class LetterLayoutTest : public LayoutTest { };
 
 TEST_F(LetterLayoutTest, SpansAreTrimmedSentencesWithTheirRanges)
 {
     const QString text = u"  Check the logs.  Update the docs.\n"_s;
     const auto all = LayoutStructure::spans(text);
     ASSERT_EQ(all.size(), 2u);
-    EXPECT_EQ(all[0], (LayoutStructure::Span { 2, 15, u"Check the logs."_s }));
+    EXPECT_EQ(all[0], (LayoutStructure::Span{2, 15, u"Check the logs."_s}));
     EXPECT_EQ(text.mid(all[1].start, all[1].length), u"Update the docs."_s);
-    const auto part = LayoutStructure::spans(text, std::pair<qsizetype, qsizetype> { 19, 16 });
+    const auto part = LayoutStructure::spans(text, std::pair<qsizetype, qsizetype>{19, 16});
     ASSERT_EQ(part.size(), 1u);
     EXPECT_EQ(part[0].start, 19);
 }
 
 TEST_F(LetterLayoutTest, LettersSaidInOneParagraph)
 {
-    const auto parse = [](const QString& text) { return LayoutStructure::parseLetter(LayoutStructure::spans(text), text); };
+    const auto parse
+        = [](const QString& text) { return LayoutStructure::parseLetter(LayoutStructure::spans(text), text); };
 
     const auto french = parse(u"Bonjour madame la directrice, la facture est jointe. Merci, Anne Dubois."_s);
     ASSERT_TRUE(french);

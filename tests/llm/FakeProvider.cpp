@@ -20,7 +20,8 @@ bool isInteger(const QJsonValue& value)
 
 // Checks that `object` has exactly the members allowed, each of the right type.
 void checkMembers(const QJsonObject& object, const QString& where,
-    const QList<std::tuple<QString, std::function<bool(const QJsonValue&)>, bool>>& members, QStringList& problems)
+                  const QList<std::tuple<QString, std::function<bool(const QJsonValue&)>, bool>>& members,
+                  QStringList& problems)
 {
     for (auto it = object.begin(); it != object.end(); ++it) {
         bool known = false;
@@ -82,7 +83,7 @@ FakeProvider::Response FakeProvider::Response::json(int status, const QByteArray
 {
     Response response;
     response.status = status;
-    response.headers = { { "Content-Type", "application/json" } };
+    response.headers = {{"Content-Type", "application/json"}};
     response.body = body;
     return response;
 }
@@ -90,7 +91,7 @@ FakeProvider::Response FakeProvider::Response::json(int status, const QByteArray
 FakeProvider::Response FakeProvider::Response::eventStream(QList<QByteArray> pieces)
 {
     Response response;
-    response.headers = { { "Content-Type", "text/event-stream; charset=utf-8" } };
+    response.headers = {{"Content-Type", "text/event-stream; charset=utf-8"}};
     response.pieces = std::move(pieces);
     return response;
 }
@@ -100,9 +101,7 @@ FakeProvider::FakeProvider()
 {
     m_server->listen(QHostAddress::LocalHost, 0);
     connect(m_server, &QTcpServer::newConnection, this, &FakeProvider::accept);
-    m_fallback = [](const Request&) {
-        return Response::json(500, R"({"error":{"message":"no scripted reply"}})");
-    };
+    m_fallback = [](const Request&) { return Response::json(500, R"({"error":{"message":"no scripted reply"}})"); };
 }
 
 FakeProvider::~FakeProvider() = default;
@@ -148,7 +147,7 @@ void FakeProvider::readFrom(Connection& connection)
                 continue;
             const QByteArray name = lines[i].left(colon).trimmed();
             const QByteArray value = lines[i].mid(colon + 1).trimmed();
-            request.headers.append({ name, value });
+            request.headers.append({name, value});
             if (name.compare("Content-Length", Qt::CaseInsensitive) == 0)
                 length = value.toLongLong();
         }
@@ -232,21 +231,24 @@ QStringList FakeProvider::check(const Request& request)
         expectJson();
         expectBearer();
         checkMembers(body, QStringLiteral("chat"),
-            { { QStringLiteral("model"), isString, true },
-                { QStringLiteral("messages"),
-                    [](const QJsonValue& v) { return isRoleMessages(v, { QStringLiteral("system"), QStringLiteral("user") }); }, true },
-                { QStringLiteral("max_completion_tokens"), isInt, true },
-                { QStringLiteral("reasoning_effort"), isString, true },
-                { QStringLiteral("service_tier"), isString, false },
-                { QStringLiteral("temperature"), isNumber, false },
-                { QStringLiteral("stream"), isBool, false },
-                { QStringLiteral("stream_options"),
-                    [](const QJsonValue& v) {
-                        return v.isObject() && v.toObject().size() == 1
-                            && v.toObject().value(QLatin1String("include_usage")).isBool();
-                    },
-                    false } },
-            problems);
+                     {{QStringLiteral("model"), isString, true},
+                      {QStringLiteral("messages"),
+                       [](const QJsonValue& v) {
+                           return isRoleMessages(v, {QStringLiteral("system"), QStringLiteral("user")});
+                       },
+                       true},
+                      {QStringLiteral("max_completion_tokens"), isInt, true},
+                      {QStringLiteral("reasoning_effort"), isString, true},
+                      {QStringLiteral("service_tier"), isString, false},
+                      {QStringLiteral("temperature"), isNumber, false},
+                      {QStringLiteral("stream"), isBool, false},
+                      {QStringLiteral("stream_options"),
+                       [](const QJsonValue& v) {
+                           return v.isObject() && v.toObject().size() == 1
+                               && v.toObject().value(QLatin1String("include_usage")).isBool();
+                       },
+                       false}},
+                     problems);
         if (body.contains(QLatin1String("stream")) != body.contains(QLatin1String("stream_options")))
             problems.append(QStringLiteral("stream without stream_options"));
     } else if (request.path == "/v1/messages") {
@@ -259,48 +261,56 @@ QStringList FakeProvider::check(const Request& request)
         if (bearer && request.header("anthropic-beta") != "oauth-2025-04-20")
             problems.append(QStringLiteral("bearer without the OAuth beta header"));
         checkMembers(body, QStringLiteral("messages"),
-            { { QStringLiteral("model"), isString, true },
-                { QStringLiteral("max_tokens"), isInt, true },
-                { QStringLiteral("system"),
-                    [](const QJsonValue& v) {
-                        const auto block = v.toArray().first().toObject();
-                        return v.toArray().size() == 1 && block.size() == 3
-                            && block.value(QLatin1String("type")).toString() == QLatin1String("text")
-                            && block.value(QLatin1String("text")).isString()
-                            && block.value(QLatin1String("cache_control")).toObject()
-                                == QJsonObject { { QStringLiteral("type"), QStringLiteral("ephemeral") } };
-                    },
-                    true },
-                { QStringLiteral("messages"), [](const QJsonValue& v) { return isRoleMessages(v, { QStringLiteral("user") }); }, true },
-                { QStringLiteral("thinking"),
-                    [](const QJsonValue& v) { return v.toObject() == QJsonObject { { QStringLiteral("type"), QStringLiteral("disabled") } }; },
-                    false },
-                { QStringLiteral("temperature"), isNumber, false } },
-            problems);
+                     {{QStringLiteral("model"), isString, true},
+                      {QStringLiteral("max_tokens"), isInt, true},
+                      {QStringLiteral("system"),
+                       [](const QJsonValue& v) {
+                           const auto block = v.toArray().first().toObject();
+                           return v.toArray().size() == 1 && block.size() == 3
+                               && block.value(QLatin1String("type")).toString() == QLatin1String("text")
+                               && block.value(QLatin1String("text")).isString()
+                               && block.value(QLatin1String("cache_control")).toObject()
+                               == QJsonObject{{QStringLiteral("type"), QStringLiteral("ephemeral")}};
+                       },
+                       true},
+                      {QStringLiteral("messages"),
+                       [](const QJsonValue& v) { return isRoleMessages(v, {QStringLiteral("user")}); }, true},
+                      {QStringLiteral("thinking"),
+                       [](const QJsonValue& v) {
+                           return v.toObject() == QJsonObject{{QStringLiteral("type"), QStringLiteral("disabled")}};
+                       },
+                       false},
+                      {QStringLiteral("temperature"), isNumber, false}},
+                     problems);
     } else if (request.path == "/v1/responses") {
         expectJson();
         expectBearer();
         checkMembers(body, QStringLiteral("responses"),
-            { { QStringLiteral("model"), isString, true },
-                { QStringLiteral("service_tier"), isString, true },
-                { QStringLiteral("reasoning"),
-                    [](const QJsonValue& v) { return v.toObject() == QJsonObject { { QStringLiteral("effort"), QStringLiteral("none") } }; },
-                    true },
-                { QStringLiteral("store"), isBool, true },
-                { QStringLiteral("max_output_tokens"), isInt, true },
-                { QStringLiteral("input"),
-                    [](const QJsonValue& v) { return isRoleMessages(v, { QStringLiteral("system"), QStringLiteral("user") }); }, true } },
-            problems);
+                     {{QStringLiteral("model"), isString, true},
+                      {QStringLiteral("service_tier"), isString, true},
+                      {QStringLiteral("reasoning"),
+                       [](const QJsonValue& v) {
+                           return v.toObject() == QJsonObject{{QStringLiteral("effort"), QStringLiteral("none")}};
+                       },
+                       true},
+                      {QStringLiteral("store"), isBool, true},
+                      {QStringLiteral("max_output_tokens"), isInt, true},
+                      {QStringLiteral("input"),
+                       [](const QJsonValue& v) {
+                           return isRoleMessages(v, {QStringLiteral("system"), QStringLiteral("user")});
+                       },
+                       true}},
+                     problems);
     } else if (request.path == "/v1/systemone") {
         expectJson();
         expectBearer();
         if (request.header("Accept") != "application/json")
             problems.append(QStringLiteral("accept"));
         checkMembers(body, QStringLiteral("systemone"),
-            { { QStringLiteral("state"), [](const QJsonValue&) { return true; }, true },
-                { QStringLiteral("model"), isString, true },
-                { QStringLiteral("questions"), [](const QJsonValue& v) { return v.isObject(); }, true } },
-            problems);
+                     {{QStringLiteral("state"), [](const QJsonValue&) { return true; }, true},
+                      {QStringLiteral("model"), isString, true},
+                      {QStringLiteral("questions"), [](const QJsonValue& v) { return v.isObject(); }, true}},
+                     problems);
     } else if (request.path.startsWith("/v2/transcript")) {
         if (request.method != "GET" || request.header("Authorization").isEmpty()
             || request.header("Authorization").startsWith("Bearer "))

@@ -1,7 +1,7 @@
+#include "llm/HedgedRequest.h"
 #include "core/async/Sleep.h"
 #include "core/error/CancellationError.h"
 #include "core/time/VirtualClock.h"
-#include "llm/HedgedRequest.h"
 #include "llm/LLMTransportError.h"
 #include "product/LLMError.h"
 
@@ -71,8 +71,8 @@ const auto http = [] { return std::make_exception_ptr(LLMError::http(500, {})); 
 TEST_F(HedgedRequestTest, WithoutADelayTheRequestRunsOnce)
 {
     using Delay = std::optional<std::chrono::duration<double>>;
-    for (Delay after : { Delay(), Delay(0s), Delay(-1s) }) {
-        script = { { 5s, http() } };
+    for (Delay after : {Delay(), Delay(0s), Delay(-1s)}) {
+        script = {{5s, http()}};
         started.clear();
         auto call = run(after);
         clock.advance(5s);
@@ -85,7 +85,7 @@ TEST_F(HedgedRequestTest, WithoutADelayTheRequestRunsOnce)
 
 TEST_F(HedgedRequestTest, AnAnswerBeforeTheDelaySendsNoDuplicate)
 {
-    script = { { 1s, nullptr } };
+    script = {{1s, nullptr}};
     auto call = run(HedgedRequest::verifierDelay);
     clock.advance(1s);
     ASSERT_TRUE(pumpUntil([&] { return call->done; }));
@@ -101,18 +101,19 @@ TEST_F(HedgedRequestTest, TheFirstSuccessWinsAndTheLoserIsCancelled)
 {
     LLMCallContext context;
     context.label = QStringLiteral("rewrite s3");
-    script = { { 10s, nullptr }, { 1s, nullptr } };
+    script = {{10s, nullptr}, {1s, nullptr}};
     auto duplicateWins = run(HedgedRequest::rewriteDelay, context);
     clock.advance(1800ms);
-    EXPECT_EQ(started, (QStringList { QStringLiteral("rewrite s3"), QStringLiteral("rewrite s3 (hedge)") }));
+    EXPECT_EQ(started, (QStringList{QStringLiteral("rewrite s3"), QStringLiteral("rewrite s3 (hedge)")}));
     clock.advance(1s);
     ASSERT_TRUE(pumpUntil([&] { return duplicateWins->done; }));
     EXPECT_EQ(duplicateWins->value->winner, HedgedRequest::Winner::duplicate);
-    EXPECT_EQ(cancelled, QStringList { QStringLiteral("rewrite s3") });
-    EXPECT_EQ(log.lines(), (QStringList { QStringLiteral("LLM hedge rewrite s3: no answer after 1800 ms, sent a duplicate"),
-                               QStringLiteral("LLM hedge rewrite s3: hedged: winner=duplicate after 2800 ms") }));
+    EXPECT_EQ(cancelled, QStringList{QStringLiteral("rewrite s3")});
+    EXPECT_EQ(log.lines(),
+              (QStringList{QStringLiteral("LLM hedge rewrite s3: no answer after 1800 ms, sent a duplicate"),
+                           QStringLiteral("LLM hedge rewrite s3: hedged: winner=duplicate after 2800 ms")}));
 
-    script = { { 2s, nullptr }, { 5s, nullptr } };
+    script = {{2s, nullptr}, {5s, nullptr}};
     started.clear();
     cancelled.clear();
     auto originalWins = run(std::chrono::duration<double>(1.2345));
@@ -120,15 +121,16 @@ TEST_F(HedgedRequestTest, TheFirstSuccessWinsAndTheLoserIsCancelled)
     ASSERT_TRUE(pumpUntil([&] { return originalWins->done; }));
     EXPECT_EQ(originalWins->value->winner, HedgedRequest::Winner::original);
     EXPECT_EQ(originalWins->value->value, QStringLiteral("request"));
-    EXPECT_EQ(cancelled, QStringList { QStringLiteral("request (hedge)") });
-    EXPECT_EQ(log.lines().mid(2), (QStringList { QStringLiteral("LLM hedge request: no answer after 1234 ms, sent a duplicate"),
-                                       QStringLiteral("LLM hedge request: hedged: winner=original after 2000 ms") }));
+    EXPECT_EQ(cancelled, QStringList{QStringLiteral("request (hedge)")});
+    EXPECT_EQ(log.lines().mid(2),
+              (QStringList{QStringLiteral("LLM hedge request: no answer after 1234 ms, sent a duplicate"),
+                           QStringLiteral("LLM hedge request: hedged: winner=original after 2000 ms")}));
 }
 
 TEST_F(HedgedRequestTest, FailuresAreNotRetriedAndTheRealErrorWins)
 {
     // A failure before the delay ends the run: no duplicate.
-    script = { { 1s, http() } };
+    script = {{1s, http()}};
     auto early = run(1.5s);
     clock.advance(1s);
     ASSERT_TRUE(pumpUntil([&] { return early->done; }));
@@ -137,15 +139,15 @@ TEST_F(HedgedRequestTest, FailuresAreNotRetriedAndTheRealErrorWins)
     EXPECT_EQ(started.size(), 1);
 
     // First copy times out, then the duplicate is cancelled: the time-out is thrown.
-    script = { { 1s, http() }, { 2s, timeout() }, { 2s, cancellation() } };
+    script = {{1s, http()}, {2s, timeout()}, {2s, cancellation()}};
     auto timedOut = run(1s);
     clock.advance(3s);
     ASSERT_TRUE(pumpUntil([&] { return timedOut->done; }));
     EXPECT_EQ(errorCode(timedOut), QStringLiteral("timedOut"));
 
     // First copy cancelled, duplicate fails for real: the real failure is thrown.
-    script.push_back({ 2s, cancellation() });
-    script.push_back({ 2s, http() });
+    script.push_back({2s, cancellation()});
+    script.push_back({2s, http()});
     auto real = run(1s);
     clock.advance(3s);
     ASSERT_TRUE(pumpUntil([&] { return real->done; }));
@@ -157,7 +159,7 @@ TEST_F(HedgedRequestTest, ACancelledCallerSendsNoDuplicate)
     CancellationSource caller;
     LLMCallContext context;
     context.cancellation = caller.token();
-    script = { { 10s, nullptr } };
+    script = {{10s, nullptr}};
     auto call = run(1.2s, context);
     clock.advance(1s);
     caller.cancel();

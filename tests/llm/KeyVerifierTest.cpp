@@ -1,5 +1,5 @@
-#include "core/store/InMemoryDefaults.h"
 #include "llm/KeyVerifier.h"
+#include "core/store/InMemoryDefaults.h"
 #include "llm/LLMTransportError.h"
 #include "llm/VynError.h"
 #include "product/LLMError.h"
@@ -20,7 +20,7 @@ const QString key = QStringLiteral("prov-key-ABCDEFGHIJKLMNOPQRSTUVWX");
 class KeyVerifierTest : public LLMTest {
 protected:
     FakeProvider provider;
-    Settings settings {std::make_shared<InMemoryDefaults>()};
+    Settings settings{std::make_shared<InMemoryDefaults>()};
 
     void SetUp() override
     {
@@ -35,11 +35,11 @@ protected:
     }
     KeyVerification verify(const QString& account, const QString& withKey = key)
     {
-        KeyVerifier::Addresses addresses {provider.baseURL(), provider.baseURL()};
+        KeyVerifier::Addresses addresses{provider.baseURL(), provider.baseURL()};
         auto call = probe(KeyVerifier::verify(account, withKey, settings, nullptr, addresses));
         EXPECT_TRUE(pumpUntil([&] { return call->done; }, 10s));
         EXPECT_FALSE(call->error) << "verify never throws";
-        return call->value.value_or(KeyVerification {});
+        return call->value.value_or(KeyVerification{});
     }
     template <typename E>
     static std::optional<E> failure(const KeyVerification& result)
@@ -60,7 +60,8 @@ TEST_F(KeyVerifierTest, EachProviderGetsItsCheapestAuthenticatedRequest)
 {
     provider.setFallback([](const FakeProvider::Request&) { return FakeProvider::Response::json(200, "{}"); });
     const QString accepted = QStringLiteral("Key accepted. Use the dictation test to check model access and credits.");
-    EXPECT_EQ(verify(QStringLiteral("openai"), QStringLiteral("  ") + key + QStringLiteral("\n\u200b")).text(), accepted);
+    EXPECT_EQ(verify(QStringLiteral("openai"), QStringLiteral("  ") + key + QStringLiteral("\n\u200b")).text(),
+              accepted);
     EXPECT_EQ(verify(QStringLiteral("anthropic")).text(), accepted);
     EXPECT_EQ(verify(QStringLiteral("assemblyai")).text(), accepted);
     EXPECT_EQ(verify(QStringLiteral("orvalis")).text(), QStringLiteral("Key accepted."));
@@ -82,7 +83,8 @@ TEST_F(KeyVerifierTest, RefusalsBeforeAnyRequest)
 {
     EXPECT_EQ(verify(QStringLiteral("openai"), QStringLiteral(" \n\t")).text(), QStringLiteral("No key entered"));
     EXPECT_EQ(verify(QStringLiteral("OpenAI")).text(), QStringLiteral("Unknown provider"));
-    EXPECT_EQ(verify(QStringLiteral("openai"), QString(10 * 1024, QChar(0x7))).text(), QStringLiteral("No key entered"));
+    EXPECT_EQ(verify(QStringLiteral("openai"), QString(10 * 1024, QChar(0x7))).text(),
+              QStringLiteral("No key entered"));
     EXPECT_TRUE(provider.requests().isEmpty());
 }
 
@@ -102,7 +104,7 @@ TEST_F(KeyVerifierTest, RejectionsAndFailuresNeverEchoTheKey)
     EXPECT_EQ(failure<LLMError>(limited)->status(), 429);
     EXPECT_EQ(failure<LLMError>(limited)->body(), QStringLiteral("slow down [redacted]"));
 
-    provider.reply(FakeProvider::Response {429, {{"Retry-After", "5"}}, echo});
+    provider.reply(FakeProvider::Response{429, {{"Retry-After", "5"}}, echo});
     const auto vynLimited = verify(QStringLiteral("orvalis"));
     EXPECT_EQ(failure<VynError>(vynLimited), VynError::rateLimited(std::nullopt));
     provider.reply(FakeProvider::Response::json(422, R"({"detail":[{"loc":["header",")" + key.toUtf8() + R"("]}]})"));

@@ -25,7 +25,7 @@ TEST(LLMClientTest, DefaultsPassTheWholeRequestAndContextOn)
 {
     EchoClient client;
     EXPECT_FALSE(client.supportsConcurrentRequests());
-    LLMRequest request { QStringLiteral("sys"), QStringLiteral("usr"), 64, std::chrono::seconds(5) };
+    LLMRequest request{QStringLiteral("sys"), QStringLiteral("usr"), 64, std::chrono::seconds(5)};
     auto deterministic = probe(client.completeDeterministic(request, LLMCallContext().withLabel(QStringLiteral("d"))));
     auto verifier = probe(client.completeVerifier(request, true));
     ASSERT_TRUE(deterministic->done && verifier->done);

@@ -1,6 +1,7 @@
 #include "core/async/CancellationSource.h"
 #include "core/error/CancellationError.h"
 #include "core/queue/SerialQueue.h"
+#include "core/store/InMemoryDefaults.h"
 #include "core/time/VirtualClock.h"
 #include "llm/HttpExchange.h"
 #include "llm/HttpSession.h"
@@ -9,7 +10,6 @@
 #include "llm/LLMWarmup.h"
 #include "product/CleanupModel.h"
 #include "product/Settings.h"
-#include "core/store/InMemoryDefaults.h"
 
 #include "FakeProvider.h"
 #include "LLMTestSupport.h"
@@ -48,7 +48,8 @@ TEST_F(LLMTransportTest, KeepsAtMostFourRequestsInFlightPerHostAndCancelFreesASl
     std::vector<CancellationSource> sources(6);
     std::vector<std::shared_ptr<TaskProbe<HttpReply>>> calls;
     for (auto& source : sources)
-        calls.push_back(probe(HttpExchange::readWhole(clock, session, modelsRequest(provider.baseURL()), source.token())));
+        calls.push_back(
+            probe(HttpExchange::readWhole(clock, session, modelsRequest(provider.baseURL()), source.token())));
     ASSERT_TRUE(pumpUntil([&] { return provider.requests().size() == 4; }));
     pumpFor(100ms);
     EXPECT_EQ(provider.requests().size(), 4);
@@ -56,7 +57,8 @@ TEST_F(LLMTransportTest, KeepsAtMostFourRequestsInFlightPerHostAndCancelFreesASl
     sources[0].cancel();
     ASSERT_TRUE(pumpUntil([&] { return calls[0]->done; }));
     EXPECT_TRUE(calls[0]->failedWith<CancellationError>());
-    ASSERT_TRUE(pumpUntil([&] { return provider.requests().size() == 5; })) << "the cancelled slot went to a waiting request";
+    ASSERT_TRUE(pumpUntil([&] { return provider.requests().size() == 5; }))
+        << "the cancelled slot went to a waiting request";
     sources[5].cancel(); // still waiting: it never reaches the server
     ASSERT_TRUE(pumpUntil([&] { return calls[5]->done; }));
     pumpFor(50ms);
@@ -72,10 +74,11 @@ TEST_F(LLMTransportTest, RefusesARedirectToAnotherOriginForAKeyedRequest)
     FakeProvider provider;
     FakeProvider::Response redirect;
     redirect.status = 307;
-    redirect.headers = { { "Location", (target.baseURL() + QStringLiteral("/v1/models")).toUtf8() } };
+    redirect.headers = {{"Location", (target.baseURL() + QStringLiteral("/v1/models")).toUtf8()}};
     provider.reply(redirect);
     VirtualClock clock;
-    auto call = probe(HttpExchange::readWhole(clock, LLMConnectionPool::shared().current(), modelsRequest(provider.baseURL()), {}));
+    auto call = probe(
+        HttpExchange::readWhole(clock, LLMConnectionPool::shared().current(), modelsRequest(provider.baseURL()), {}));
     ASSERT_TRUE(pumpUntil([&] { return call->done; }, 5s));
     EXPECT_TRUE(call->failedWith<LLMTransportError>());
     EXPECT_TRUE(target.requests().isEmpty()) << "the key never reached the other origin";
@@ -116,8 +119,8 @@ TEST_F(LLMTransportTest, ConnectionFailuresAreTransportErrors)
     const auto port = closed.serverPort();
     closed.close();
     VirtualClock clock;
-    auto call = probe(HttpExchange::readWhole(
-        clock, LLMConnectionPool::shared().current(), modelsRequest(QStringLiteral("http://127.0.0.1:%1").arg(port)), {}));
+    auto call = probe(HttpExchange::readWhole(clock, LLMConnectionPool::shared().current(),
+                                              modelsRequest(QStringLiteral("http://127.0.0.1:%1").arg(port)), {}));
     ASSERT_TRUE(pumpUntil([&] { return call->done; }, 5s));
     ASSERT_TRUE(call->failedWith<LLMTransportError>());
     try {

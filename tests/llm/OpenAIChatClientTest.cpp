@@ -1,7 +1,7 @@
+#include "llm/OpenAIChatClient.h"
 #include "core/time/VirtualClock.h"
 #include "llm/LLMConnectionPool.h"
 #include "llm/LLMTransportError.h"
-#include "llm/OpenAIChatClient.h"
 #include "llm/PriorityTierSupport.h"
 #include "llm/SamplingSupport.h"
 #include "llm/VerifierStreamError.h"
@@ -26,8 +26,8 @@ const QString key = QStringLiteral("sk-test-0123456789abcdef");
 
 QByteArray answer(const QByteArray& content, const QByteArray& finish = "\"stop\"", const QByteArray& extra = {})
 {
-    return R"({"choices":[{"index":0,"message":{"role":"assistant","content":)" + content + R"(,"refusal":null},"finish_reason":)"
-        + finish + "}]" + extra + "}";
+    return R"({"choices":[{"index":0,"message":{"role":"assistant","content":)" + content
+        + R"(,"refusal":null},"finish_reason":)" + finish + "}]" + extra + "}";
 }
 
 QByteArray streamChunk(const QByteArray& delta, const QByteArray& finish = "null")
@@ -42,7 +42,7 @@ const QByteArray tierRefusal
 
 LLMRequest request(std::chrono::duration<double> timeout = 30s)
 {
-    return { QStringLiteral("Clean the text."), QStringLiteral("hello there"), 256, timeout };
+    return {QStringLiteral("Clean the text."), QStringLiteral("hello there"), 256, timeout};
 }
 
 template <typename T>
@@ -86,9 +86,11 @@ protected:
 
 TEST_F(OpenAIChatClientTest, PlainCallSendsTheExactRequestAndLogsTheReply)
 {
-    auto reply = FakeProvider::Response::json(200,
-        answer("\"Hello there.\"", "\"stop\"", R"(,"service_tier":"default","usage":{"prompt_tokens":12,"completion_tokens":3})"));
-    reply.headers.append({ QByteArray("openai-processing-ms"), QByteArray("42") });
+    auto reply = FakeProvider::Response::json(
+        200,
+        answer("\"Hello there.\"", "\"stop\"",
+               R"(,"service_tier":"default","usage":{"prompt_tokens":12,"completion_tokens":3})"));
+    reply.headers.append({QByteArray("openai-processing-ms"), QByteArray("42")});
     provider.reply(reply);
     QStringList captured;
     LLMCallContext context;
@@ -105,15 +107,17 @@ TEST_F(OpenAIChatClientTest, PlainCallSendsTheExactRequestAndLogsTheReply)
     EXPECT_EQ(body.value(QLatin1String("model")).toString(), model);
     EXPECT_EQ(body.value(QLatin1String("max_completion_tokens")).toInt(), 256);
     EXPECT_EQ(body.value(QLatin1String("reasoning_effort")).toString(), QStringLiteral("none"));
-    EXPECT_EQ(body.value(QLatin1String("messages")).toArray().at(1).toObject().value(QLatin1String("content")).toString(),
+    EXPECT_EQ(
+        body.value(QLatin1String("messages")).toArray().at(1).toObject().value(QLatin1String("content")).toString(),
         QStringLiteral("hello there"));
     EXPECT_FALSE(body.contains(QLatin1String("temperature")));
     EXPECT_FALSE(body.contains(QLatin1String("service_tier")));
     EXPECT_FALSE(body.contains(QLatin1String("stream")));
-    EXPECT_EQ(captured,
-        QStringList { QStringLiteral("LLM call rewrite s1 gpt-6-luna: HTTP 200 0 ms tier=default configured_tier=omitted "
-                                     "requested_tier=omitted returned_tier=default tier_fallback=none prompt_tokens=12 "
-                                     "completion_tokens=3 processing_ms=42") });
+    EXPECT_EQ(
+        captured,
+        QStringList{QStringLiteral("LLM call rewrite s1 gpt-6-luna: HTTP 200 0 ms tier=default configured_tier=omitted "
+                                   "requested_tier=omitted returned_tier=default tier_fallback=none prompt_tokens=12 "
+                                   "completion_tokens=3 processing_ms=42")});
     EXPECT_TRUE(log.starting(QStringLiteral("LLM failure")).isEmpty());
 }
 
@@ -128,7 +132,8 @@ TEST_F(OpenAIChatClientTest, RefusedTemperatureAndTierAreRetriedOnceEachAndRemem
     EXPECT_EQ(*first->value, QStringLiteral("one"));
     ASSERT_EQ(provider.requests().size(), 3);
     EXPECT_EQ(provider.requests()[0].json().value(QLatin1String("temperature")), QJsonValue(0));
-    EXPECT_EQ(provider.requests()[0].json().value(QLatin1String("service_tier")).toString(), QStringLiteral("priority"));
+    EXPECT_EQ(provider.requests()[0].json().value(QLatin1String("service_tier")).toString(),
+              QStringLiteral("priority"));
     EXPECT_FALSE(provider.requests()[1].json().contains(QLatin1String("temperature")));
     EXPECT_TRUE(provider.requests()[1].json().contains(QLatin1String("service_tier")));
     EXPECT_FALSE(provider.requests()[2].json().contains(QLatin1String("service_tier")));
@@ -153,7 +158,7 @@ TEST_F(OpenAIChatClientTest, TierRefusalFollowedByTemperatureRefusalEndsTheCall)
     EXPECT_EQ(provider.requests().size(), 2);
     EXPECT_EQ(errorCode(call), QStringLiteral("llm/http"));
     EXPECT_EQ(log.starting(QStringLiteral("LLM failure")),
-        QStringList { QStringLiteral("LLM failure class=http domain=LLMError code=400 elapsed_ms=0") });
+              QStringList{QStringLiteral("LLM failure class=http domain=LLMError code=400 elapsed_ms=0")});
 }
 
 TEST_F(OpenAIChatClientTest, BadRepliesEndInTheirErrorsWithUserTexts)
@@ -169,22 +174,30 @@ TEST_F(OpenAIChatClientTest, BadRepliesEndInTheirErrorsWithUserTexts)
         QString code;
         QString userText;
     } cases[] = {
-        { "truncated JSON", FakeProvider::Response::json(200, answer("\"x\"").left(30)), QStringLiteral("llm/badResponse"),
-            QStringLiteral("Unexpected response: not a text response") },
-        { "error body with 200", FakeProvider::Response::json(200, R"({"error":{"message":"overloaded"}})"),
-            QStringLiteral("llm/badResponse"), QStringLiteral("Unexpected response: not a text response") },
-        { "empty choices", FakeProvider::Response::json(200, R"({"choices":[]})"), QStringLiteral("llm/badResponse"), {} },
-        { "HTML from a proxy", FakeProvider::Response { 500, { { "Content-Type", "text/html" } }, html },
-            QStringLiteral("llm/http"), QStringLiteral("HTTP 500: ") + QString::fromLatin1(html.left(200)) },
-        { "refusal", FakeProvider::Response::json(200, answer("\"I will\"").replace("\"refusal\":null", "\"refusal\":\"no\"")),
-            QStringLiteral("llm/refused"), QStringLiteral("The model declined the request") },
-        { "length", FakeProvider::Response::json(200, answer("\"cut\"", "\"length\"")), QStringLiteral("llm/outputLimit"), {} },
-        { "no finish reason", FakeProvider::Response::json(200, answer("\"x\"", "null")), QStringLiteral("llm/badResponse"),
-            QStringLiteral("Unexpected response: The provider did not return a completed text response") },
-        { "key rejected", FakeProvider::Response::json(401, "{}"), QStringLiteral("llm/http"),
-            QStringLiteral("The API key was rejected (HTTP 401)") },
-        { "50 MB body", huge, QStringLiteral("llm/badResponse"), {} },
-        { "connection closed mid-body", cut, QStringLiteral("llm-transport/connectionLost"), {} },
+        {"truncated JSON", FakeProvider::Response::json(200, answer("\"x\"").left(30)),
+         QStringLiteral("llm/badResponse"), QStringLiteral("Unexpected response: not a text response")},
+        {"error body with 200", FakeProvider::Response::json(200, R"({"error":{"message":"overloaded"}})"),
+         QStringLiteral("llm/badResponse"), QStringLiteral("Unexpected response: not a text response")},
+        {"empty choices",
+         FakeProvider::Response::json(200, R"({"choices":[]})"),
+         QStringLiteral("llm/badResponse"),
+         {}},
+        {"HTML from a proxy", FakeProvider::Response{500, {{"Content-Type", "text/html"}}, html},
+         QStringLiteral("llm/http"), QStringLiteral("HTTP 500: ") + QString::fromLatin1(html.left(200))},
+        {"refusal",
+         FakeProvider::Response::json(200, answer("\"I will\"").replace("\"refusal\":null", "\"refusal\":\"no\"")),
+         QStringLiteral("llm/refused"), QStringLiteral("The model declined the request")},
+        {"length",
+         FakeProvider::Response::json(200, answer("\"cut\"", "\"length\"")),
+         QStringLiteral("llm/outputLimit"),
+         {}},
+        {"no finish reason", FakeProvider::Response::json(200, answer("\"x\"", "null")),
+         QStringLiteral("llm/badResponse"),
+         QStringLiteral("Unexpected response: The provider did not return a completed text response")},
+        {"key rejected", FakeProvider::Response::json(401, "{}"), QStringLiteral("llm/http"),
+         QStringLiteral("The API key was rejected (HTTP 401)")},
+        {"50 MB body", huge, QStringLiteral("llm/badResponse"), {}},
+        {"connection closed mid-body", cut, QStringLiteral("llm-transport/connectionLost"), {}},
     };
     for (const auto& c : cases) {
         provider.reply(c.reply);
@@ -216,18 +229,20 @@ TEST_F(OpenAIChatClientTest, AStalledReplyEndsAtTheBudgetWithoutARetry)
     ASSERT_TRUE(pumpUntil([&] { return call->done; }));
     EXPECT_EQ(errorCode(call), QStringLiteral("llm-transport/timedOut"));
     EXPECT_EQ(provider.requests().size(), 1);
-    EXPECT_EQ(log.starting(QStringLiteral("LLM failure")),
-        QStringList { QStringLiteral("LLM failure class=timeout domain=NSURLErrorDomain code=-1001 elapsed_ms=5000") });
+    EXPECT_EQ(
+        log.starting(QStringLiteral("LLM failure")),
+        QStringList{QStringLiteral("LLM failure class=timeout domain=NSURLErrorDomain code=-1001 elapsed_ms=5000")});
     ASSERT_TRUE(pumpUntil([&] { return provider.openRequests() == 0; })) << "the reply was aborted";
 }
 
 TEST_F(OpenAIChatClientTest, OneBudgetCoversEveryAttempt)
 {
     auto scripted = std::make_shared<ScriptedTransport>(clock);
-    const auto refused = ScriptedTransport::Step { 1500ms, 400, temperatureRefusal };
+    const auto refused = ScriptedTransport::Step{1500ms, 400, temperatureRefusal};
     scripted->reply(refused);
-    scripted->reply({ 100ms, 200, answer("\"ok\"") });
-    const auto withScript = OpenAIChatClient(key, QStringLiteral("https://api.example.com"), model, false, scripted).withClock(clock);
+    scripted->reply({100ms, 200, answer("\"ok\"")});
+    const auto withScript
+        = OpenAIChatClient(key, QStringLiteral("https://api.example.com"), model, false, scripted).withClock(clock);
     auto call = probe(withScript.completeDeterministic(request(2s)));
     clock.advance(1500ms);
     ASSERT_TRUE(pumpUntil([&] { return scripted->requests().size() == 2; }));
@@ -240,7 +255,7 @@ TEST_F(OpenAIChatClientTest, OneBudgetCoversEveryAttempt)
 
     // A refused attempt that used the whole budget leaves nothing for the retry.
     SamplingSupport::shared().reset();
-    scripted->reply({ 2s, 400, temperatureRefusal });
+    scripted->reply({2s, 400, temperatureRefusal});
     auto spent = probe(withScript.completeDeterministic(request(2s)));
     clock.advance(2s);
     ASSERT_TRUE(pumpUntil([&] { return spent->done; }));
@@ -250,10 +265,10 @@ TEST_F(OpenAIChatClientTest, OneBudgetCoversEveryAttempt)
 
 TEST_F(OpenAIChatClientTest, VerifierStreamsFromItsHostAndParsesTheEvents)
 {
-    const QByteArray events = streamChunk(R"({"role":"assistant","content":"Fine"})") + streamChunk(R"({"content":"."})")
-        + streamChunk("{}", "\"stop\"")
+    const QByteArray events = streamChunk(R"({"role":"assistant","content":"Fine"})")
+        + streamChunk(R"({"content":"."})") + streamChunk("{}", "\"stop\"")
         + "data: {\"choices\":[],\"usage\":{\"prompt_tokens\":5,\"completion_tokens\":2}}\n\n" + "data: [DONE]\n\n";
-    provider.reply(FakeProvider::Response::eventStream({ events.left(17), events.mid(17, 60), events.mid(77) }));
+    provider.reply(FakeProvider::Response::eventStream({events.left(17), events.mid(17, 60), events.mid(77)}));
     LLMCallContext context;
     context.verifierStreamingOverride = true;
     QByteArray raw;
@@ -268,12 +283,14 @@ TEST_F(OpenAIChatClientTest, VerifierStreamsFromItsHostAndParsesTheEvents)
     EXPECT_EQ(*call->value, QStringLiteral("Fine."));
     const QJsonObject body = provider.requests().first().json();
     EXPECT_EQ(body.value(QLatin1String("stream")), QJsonValue(true));
-    EXPECT_EQ(body.value(QLatin1String("stream_options")).toObject().value(QLatin1String("include_usage")), QJsonValue(true));
+    EXPECT_EQ(body.value(QLatin1String("stream_options")).toObject().value(QLatin1String("include_usage")),
+              QJsonValue(true));
     EXPECT_EQ(body.value(QLatin1String("temperature")), QJsonValue(0));
     EXPECT_EQ(raw, events);
-    EXPECT_EQ(streamedLine, QStringLiteral("LLM call request gpt-6-luna: HTTP 200 0 ms configured_tier=omitted "
-                                           "requested_tier=omitted returned_tier=missing tier_fallback=none "
-                                           "prompt_tokens=5 completion_tokens=2 Fine. 4"));
+    EXPECT_EQ(streamedLine,
+              QStringLiteral("LLM call request gpt-6-luna: HTTP 200 0 ms configured_tier=omitted "
+                             "requested_tier=omitted returned_tier=missing tier_fallback=none "
+                             "prompt_tokens=5 completion_tokens=2 Fine. 4"));
 
     // Another host (a proxy) gets the plain request.
     provider.reply(FakeProvider::Response::json(200, answer("\"plain\"")));
@@ -287,7 +304,7 @@ TEST_F(OpenAIChatClientTest, BrokenStreamsFailAndSwitchStreamingOff)
     LLMCallContext context;
     context.verifierStreamingOverride = true;
     const auto streaming = client().withStreamingHost(QStringLiteral("127.0.0.1"));
-    auto cut = FakeProvider::Response::eventStream({ streamChunk(R"({"content":"Fi"})") });
+    auto cut = FakeProvider::Response::eventStream({streamChunk(R"({"content":"Fi"})")});
     cut.closeEarly = true;
     auto errorStatus = FakeProvider::Response::json(401, R"({"error":{"message":"bad key"}})");
     const struct {
@@ -295,10 +312,12 @@ TEST_F(OpenAIChatClientTest, BrokenStreamsFailAndSwitchStreamingOff)
         FakeProvider::Response reply;
         QString code;
     } cases[] = {
-        { "JSON instead of events", FakeProvider::Response::json(200, answer("\"x\"")), QStringLiteral("verifier-stream/malformed") },
-        { "error status read whole", errorStatus, QStringLiteral("llm/http") },
-        { "oversized error body", FakeProvider::Response::json(500, QByteArray(65537, 'e')), QStringLiteral("verifier-stream/oversized") },
-        { "events cut off", cut, QStringLiteral("llm-transport/connectionLost") },
+        {"JSON instead of events", FakeProvider::Response::json(200, answer("\"x\"")),
+         QStringLiteral("verifier-stream/malformed")},
+        {"error status read whole", errorStatus, QStringLiteral("llm/http")},
+        {"oversized error body", FakeProvider::Response::json(500, QByteArray(65537, 'e')),
+         QStringLiteral("verifier-stream/oversized")},
+        {"events cut off", cut, QStringLiteral("llm-transport/connectionLost")},
     };
     for (const auto& c : cases) {
         VerifierStreamingSupport::resetForTests();
@@ -327,7 +346,8 @@ TEST_F(OpenAIChatClientTest, BrokenStreamsFailAndSwitchStreamingOff)
 
     // A refused stream parameter fails the call and switches streaming off at once.
     VerifierStreamingSupport::resetForTests();
-    provider.reply(FakeProvider::Response::json(400,
+    provider.reply(FakeProvider::Response::json(
+        400,
         R"({"error":{"message":"stream_options is not supported","param":"stream_options","code":"unsupported_parameter"}})"));
     auto refused = run(streaming.completeVerifier(request(), true, context));
     ASSERT_TRUE(refused->failedWith<LLMError>());
@@ -344,10 +364,11 @@ TEST_F(OpenAIChatClientTest, AStreamWhoseLastLineNeverEndsTimesOut)
 {
     LLMCallContext context;
     context.verifierStreamingOverride = true;
-    auto stalled = FakeProvider::Response::eventStream({ streamChunk("{}", "\"stop\"") + "data: [DO" });
+    auto stalled = FakeProvider::Response::eventStream({streamChunk("{}", "\"stop\"") + "data: [DO"});
     stalled.stall = true;
     provider.reply(stalled);
-    auto call = probe(client().withStreamingHost(QStringLiteral("127.0.0.1")).completeVerifier(request(3s), true, context));
+    auto call
+        = probe(client().withStreamingHost(QStringLiteral("127.0.0.1")).completeVerifier(request(3s), true, context));
     ASSERT_TRUE(pumpUntil([&] { return provider.requests().size() == 1; }));
     pumpFor(20ms);
     clock.advance(3s);

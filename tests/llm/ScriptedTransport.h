@@ -13,10 +13,10 @@
 class ScriptedTransport final : public HttpTransport {
 public:
     struct Step {
-        Clock::Duration takes {};
+        Clock::Duration takes{};
         int status = 200;
         QByteArray body;
-        QList<std::pair<QByteArray, QByteArray>> headers { { "Content-Type", "application/json" } };
+        QList<std::pair<QByteArray, QByteArray>> headers{{"Content-Type", "application/json"}};
     };
 
     explicit ScriptedTransport(VirtualClock& clock)
@@ -31,12 +31,12 @@ public:
     QCoro::Task<HttpResponseHead> send(HttpRequest request, BodyReader reader, CancellationToken token) override
     {
         m_requests.append(request);
-        Step step = m_steps.empty() ? Step { {}, 500, "no scripted reply" } : m_steps.front();
+        Step step = m_steps.empty() ? Step{{}, 500, "no scripted reply"} : m_steps.front();
         if (!m_steps.empty())
             m_steps.pop_front();
         auto wait = Async::sleep(m_clock, step.takes, token);
         co_await wait;
-        HttpResponseHead head { step.status, true, step.headers };
+        HttpResponseHead head{step.status, true, step.headers};
         if (!step.body.isEmpty())
             reader(head, step.body);
         co_return head;

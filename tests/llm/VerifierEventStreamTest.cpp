@@ -1,5 +1,5 @@
-#include "llm/StreamChunk.h"
 #include "llm/VerifierEventStream.h"
+#include "llm/StreamChunk.h"
 #include "llm/VerifierStreamError.h"
 #include "llm/VerifierStreamingSupport.h"
 #include "product/LLMError.h"
@@ -19,7 +19,8 @@ QByteArray chunk(const QByteArray& delta, const QByteArray& finish = "null")
 
 const QByteArray stopChunk = chunk("{}", "\"stop\"");
 const QByteArray usageChunk
-    = "data: {\"choices\":[],\"usage\":{\"prompt_tokens\":10,\"completion_tokens\":2},\"service_tier\":\"default\"}\n\n";
+    = "data: "
+      "{\"choices\":[],\"usage\":{\"prompt_tokens\":10,\"completion_tokens\":2},\"service_tier\":\"default\"}\n\n";
 const QByteArray doneEvent = "data: [DONE]\n\n";
 
 // What a stream ends in: its text, or the error it throws (fed all at once,
@@ -53,32 +54,40 @@ TEST_F(VerifierEventStreamTest, AcceptsExactlyTheShapesOfAPlainAnswer)
         QByteArray stream;
         QString outcome;
     } cases[] = {
-        { "role and text", chunk(R"({"role":"assistant","content":"Hel"})") + chunk(R"({"content":"lo"})") + ok, QStringLiteral("text:Hello") },
-        { "payload without space", "data:" + chunk(R"({"content":"a"})").mid(6) + ok, QStringLiteral("text:a") },
-        { "two spaces keep one", "data:  \"x\"\n\n" + ok, QStringLiteral("malformed") },
-        { "CRLF lines", chunk(R"({"content":"a"})").replace("\n", "\r\n") + ok, QStringLiteral("text:a") },
-        { "two data lines joined", "data: {\"choices\":[{\"index\":0,\ndata: \"delta\":{\"content\":\"j\"}}]}\n\n" + ok, QStringLiteral("text:j") },
-        { "U+2028 inside a payload", chunk("{\"content\":\"a\xe2\x80\xa8" "b\"}") + ok, QStringLiteral("text:a\u2028b") },
-        { "comments, ids and retry", ": hi\nid: 1\nretry: 5\nevent: message\n" + chunk(R"({"content":"c"})") + ok, QStringLiteral("text:c") },
-        { "null refusal with content", chunk(R"({"refusal":null,"content":"r"})") + ok, QStringLiteral("text:r") },
-        { "bare field name", "data\n\n" + ok, QStringLiteral("malformed") },
-        { "unknown field", "foo: bar\n\n" + ok, QStringLiteral("malformed") },
-        { "error event", "event: error\ndata: {}\n\n" + ok, QStringLiteral("malformed") },
-        { "error object", "data: {\"error\":{},\"choices\":[]}\n\n" + ok, QStringLiteral("malformed") },
-        { "tool call even null", chunk(R"({"tool_calls":null})") + ok, QStringLiteral("malformed") },
-        { "two choices", "data: {\"choices\":[{\"index\":0,\"delta\":{}},{\"index\":1,\"delta\":{}}]}\n\n" + ok, QStringLiteral("malformed") },
-        { "index 1", "data: {\"choices\":[{\"index\":1,\"delta\":{}}]}\n\n" + ok, QStringLiteral("malformed") },
-        { "not JSON", "data: {\"choices\":\n\n" + ok, QStringLiteral("malformed") },
-        { "invalid UTF-8", "data: \"\xff\"\n\n" + ok, QStringLiteral("malformed") },
-        { "text after stop", stopChunk + chunk(R"({"content":"late"})") + doneEvent, QStringLiteral("malformed") },
-        { "event after done", stopChunk + doneEvent + usageChunk, QStringLiteral("malformed") },
-        { "other finish reason", chunk("{}", "\"tool_calls\"") + doneEvent, QStringLiteral("malformed") },
-        { "refusal", chunk(R"({"refusal":"no"})") + ok, QStringLiteral("refused") },
-        { "content filter", chunk("{}", "\"content_filter\"") + doneEvent, QStringLiteral("refused") },
-        { "length", chunk(R"({"content":"a"})", "\"length\"") + doneEvent, QStringLiteral("outputLimit") },
-        { "done before stop", chunk(R"({"content":"a"})") + doneEvent, QStringLiteral("incomplete") },
-        { "ends without done", chunk(R"({"content":"a"})") + stopChunk, QStringLiteral("incomplete") },
-        { "data line that never ends", stopChunk + "data: [DONE]", QStringLiteral("incomplete") },
+        {"role and text", chunk(R"({"role":"assistant","content":"Hel"})") + chunk(R"({"content":"lo"})") + ok,
+         QStringLiteral("text:Hello")},
+        {"payload without space", "data:" + chunk(R"({"content":"a"})").mid(6) + ok, QStringLiteral("text:a")},
+        {"two spaces keep one", "data:  \"x\"\n\n" + ok, QStringLiteral("malformed")},
+        {"CRLF lines", chunk(R"({"content":"a"})").replace("\n", "\r\n") + ok, QStringLiteral("text:a")},
+        {"two data lines joined", "data: {\"choices\":[{\"index\":0,\ndata: \"delta\":{\"content\":\"j\"}}]}\n\n" + ok,
+         QStringLiteral("text:j")},
+        {"U+2028 inside a payload",
+         chunk("{\"content\":\"a\xe2\x80\xa8"
+               "b\"}")
+             + ok,
+         QStringLiteral("text:a\u2028b")},
+        {"comments, ids and retry", ": hi\nid: 1\nretry: 5\nevent: message\n" + chunk(R"({"content":"c"})") + ok,
+         QStringLiteral("text:c")},
+        {"null refusal with content", chunk(R"({"refusal":null,"content":"r"})") + ok, QStringLiteral("text:r")},
+        {"bare field name", "data\n\n" + ok, QStringLiteral("malformed")},
+        {"unknown field", "foo: bar\n\n" + ok, QStringLiteral("malformed")},
+        {"error event", "event: error\ndata: {}\n\n" + ok, QStringLiteral("malformed")},
+        {"error object", "data: {\"error\":{},\"choices\":[]}\n\n" + ok, QStringLiteral("malformed")},
+        {"tool call even null", chunk(R"({"tool_calls":null})") + ok, QStringLiteral("malformed")},
+        {"two choices", "data: {\"choices\":[{\"index\":0,\"delta\":{}},{\"index\":1,\"delta\":{}}]}\n\n" + ok,
+         QStringLiteral("malformed")},
+        {"index 1", "data: {\"choices\":[{\"index\":1,\"delta\":{}}]}\n\n" + ok, QStringLiteral("malformed")},
+        {"not JSON", "data: {\"choices\":\n\n" + ok, QStringLiteral("malformed")},
+        {"invalid UTF-8", "data: \"\xff\"\n\n" + ok, QStringLiteral("malformed")},
+        {"text after stop", stopChunk + chunk(R"({"content":"late"})") + doneEvent, QStringLiteral("malformed")},
+        {"event after done", stopChunk + doneEvent + usageChunk, QStringLiteral("malformed")},
+        {"other finish reason", chunk("{}", "\"tool_calls\"") + doneEvent, QStringLiteral("malformed")},
+        {"refusal", chunk(R"({"refusal":"no"})") + ok, QStringLiteral("refused")},
+        {"content filter", chunk("{}", "\"content_filter\"") + doneEvent, QStringLiteral("refused")},
+        {"length", chunk(R"({"content":"a"})", "\"length\"") + doneEvent, QStringLiteral("outputLimit")},
+        {"done before stop", chunk(R"({"content":"a"})") + doneEvent, QStringLiteral("incomplete")},
+        {"ends without done", chunk(R"({"content":"a"})") + stopChunk, QStringLiteral("incomplete")},
+        {"data line that never ends", stopChunk + "data: [DONE]", QStringLiteral("incomplete")},
     };
     for (const auto& c : cases) {
         EXPECT_EQ(outcome(c.stream, false), c.outcome) << c.name;
@@ -96,7 +105,9 @@ TEST_F(VerifierEventStreamTest, CollectsMetadataAndStopsAtTheEndMarker)
     EXPECT_EQ(parser.finish(), QStringLiteral("ok"));
     EXPECT_EQ(parser.eventCount(), 3);
     EXPECT_EQ(parser.metadata().value(QLatin1String("service_tier")).toString(), QStringLiteral("default"));
-    EXPECT_EQ(parser.metadata().value(QLatin1String("usage")).toObject().value(QLatin1String("completion_tokens")).toInt(), 2);
+    EXPECT_EQ(
+        parser.metadata().value(QLatin1String("usage")).toObject().value(QLatin1String("completion_tokens")).toInt(),
+        2);
     EXPECT_EQ(parser.raw(), stream);
 }
 
@@ -123,7 +134,8 @@ TEST_F(VerifierEventStreamTest, ByteLimitsCutOffEndlessAndOversizedStreams)
             stream += chunk("{\"content\":\"" + QByteArray(std::min<qsizetype>(1024, bytes - sent), 'a') + "\"}");
         return stream + stopChunk + doneEvent;
     };
-    EXPECT_EQ(outcome(answerOf(VerifierEventStream::maxContentBytes), false).size(), 5 + VerifierEventStream::maxContentBytes);
+    EXPECT_EQ(outcome(answerOf(VerifierEventStream::maxContentBytes), false).size(),
+              5 + VerifierEventStream::maxContentBytes);
     EXPECT_EQ(outcome(answerOf(VerifierEventStream::maxContentBytes + 1), false), QStringLiteral("oversized"));
 }
 
@@ -144,7 +156,7 @@ TEST_F(VerifierEventStreamTest, StreamingSwitchesOffAfterRepeatedProtocolErrorsO
     streaming.formatError();
     streaming.formatError();
     EXPECT_FALSE(streaming.enabled(true)) << "an override cannot lift the switch-off";
-    EXPECT_EQ(log.lines(), QStringList { QStringLiteral("Verifier streaming disabled: repeated protocol errors") });
+    EXPECT_EQ(log.lines(), QStringList{QStringLiteral("Verifier streaming disabled: repeated protocol errors")});
 
     VerifierStreamingSupport::resetForTests();
     streaming.unsupported();
@@ -164,8 +176,9 @@ TEST_F(VerifierEventStreamTest, QuickChunkReaderAgreesWithTheFullJSONParser)
             && (a.malformed
                 || (a.choiceCount == b.choiceCount
                     && (a.choiceCount != 1
-                        || (a.choiceShapeOK == b.choiceShapeOK && a.toolCall == b.toolCall && field(a.refusal, b.refusal)
-                            && field(a.content, b.content) && field(a.finishReason, b.finishReason)))));
+                        || (a.choiceShapeOK == b.choiceShapeOK && a.toolCall == b.toolCall
+                            && field(a.refusal, b.refusal) && field(a.content, b.content)
+                            && field(a.finishReason, b.finishReason)))));
     };
     const QByteArray texts[] = {
         R"({"choices":[{"index":0,"delta":{"content":"plain"},"finish_reason":null}]})",
@@ -194,7 +207,8 @@ TEST_F(VerifierEventStreamTest, QuickChunkReaderAgreesWithTheFullJSONParser)
     for (const auto& text : texts) {
         QJsonParseError error;
         const auto document = QJsonDocument::fromJson(text, &error);
-        const auto full = StreamChunk::fromJson(document.object(), error.error == QJsonParseError::NoError && document.isObject());
+        const auto full
+            = StreamChunk::fromJson(document.object(), error.error == QJsonParseError::NoError && document.isObject());
         if (const auto quick = StreamChunk::scan(text))
             EXPECT_TRUE(same(*quick, full)) << text.constData();
     }

@@ -1,6 +1,6 @@
+#include "llm/VynClient.h"
 #include "core/async/CancellationSource.h"
 #include "core/time/VirtualClock.h"
-#include "llm/VynClient.h"
 
 #include "FakeProvider.h"
 #include "LLMTestSupport.h"
@@ -39,11 +39,13 @@ private:
 
 VynQuestions questions()
 {
-    return {{QStringLiteral("a"), VynQuestion::noul(QStringLiteral("Is it?"), QJsonValue(QStringLiteral("y")), QJsonValue(QStringLiteral("n")))},
-            {QStringLiteral("b"), VynQuestion::noul(QStringLiteral("Is it not?"))}};
+    return {
+        {QStringLiteral("a"),
+         VynQuestion::noul(QStringLiteral("Is it?"), QJsonValue(QStringLiteral("y")), QJsonValue(QStringLiteral("n")))},
+        {QStringLiteral("b"), VynQuestion::noul(QStringLiteral("Is it not?"))}};
 }
 
-const QJsonObject state {{QStringLiteral("transcript"), QStringLiteral("hello there")}};
+const QJsonObject state{{QStringLiteral("transcript"), QStringLiteral("hello there")}};
 
 class VynClientTest : public LLMTest {
 protected:
@@ -65,7 +67,8 @@ protected:
     }
     std::shared_ptr<VynClient> client(const QString& withKey = key)
     {
-        return std::make_shared<VynClient>(withKey, service.baseURL(), VynClient::modelAlias, nullptr, lines.sink(), &clock);
+        return std::make_shared<VynClient>(withKey, service.baseURL(), VynClient::modelAlias, nullptr, lines.sink(),
+                                           &clock);
     }
     static VynError errorOf(const std::shared_ptr<TaskProbe<VynResponse>>& call)
     {
@@ -83,17 +86,18 @@ protected:
 
 TEST_F(VynClientTest, AnsweredCallReturnsTheResponseAndLogsMetadata)
 {
-    service.reply(FakeProvider::Response::json(200,
-        R"({"model":"vyn-2026-11","usage":{"input_tokens":321},"answers":{"a":{"type":"noul","noul":0.91}}})"));
+    service.reply(FakeProvider::Response::json(
+        200, R"({"model":"vyn-2026-11","usage":{"input_tokens":321},"answers":{"a":{"type":"noul","noul":0.91}}})"));
     auto vyn = client();
     auto call = probe(vyn->ask(state, questions(), 1.2, QStringLiteral("edit-route")));
     ASSERT_TRUE(pumpUntil([&] { return call->done; }, 10s));
     ASSERT_TRUE(call->value) << errorOf(call).userText().toStdString();
     EXPECT_EQ(call->value->noul(QStringLiteral("a")), 0.91);
-    EXPECT_EQ(call->value->unanswered, QStringList {QStringLiteral("b")});
+    EXPECT_EQ(call->value->unanswered, QStringList{QStringLiteral("b")});
     EXPECT_EQ(call->value->model, QStringLiteral("vyn-2026-11"));
-    EXPECT_EQ(lines.all(), QStringList {QStringLiteral("Vyn edit-route: HTTP 200 vyn-2026-11 %1 ms, 321 input tokens, 1/2 answers")
-                                            .arg(call->value->latencyMs)});
+    EXPECT_EQ(lines.all(),
+              QStringList{QStringLiteral("Vyn edit-route: HTTP 200 vyn-2026-11 %1 ms, 321 input tokens, 1/2 answers")
+                              .arg(call->value->latencyMs)});
     ASSERT_EQ(service.requests().size(), 1);
     EXPECT_EQ(service.requests()[0].header("Authorization"), "Bearer " + key.toUtf8());
     EXPECT_EQ(service.requests()[0].json().value(QStringLiteral("model")).toString(), QStringLiteral("vyn-latest"));
@@ -111,20 +115,25 @@ TEST_F(VynClientTest, FailuresReachTheCallerAsVynErrorsWithoutTheKey)
     };
     const Case cases[] = {
         {"401", FakeProvider::Response::json(401, R"({"error":"bad key )" + key.toUtf8() + "\"}"),
-         QStringLiteral("Orvalis rejected the Vyn key (HTTP 401). Check that you copied the whole key."), QStringLiteral("auth-401")},
+         QStringLiteral("Orvalis rejected the Vyn key (HTTP 401). Check that you copied the whole key."),
+         QStringLiteral("auth-401")},
         {"403", FakeProvider::Response::json(403, "{}"),
-         QStringLiteral("Orvalis rejected the Vyn key (HTTP 403). Check that you copied the whole key."), QStringLiteral("auth-403")},
+         QStringLiteral("Orvalis rejected the Vyn key (HTTP 403). Check that you copied the whole key."),
+         QStringLiteral("auth-403")},
         {"422 echoing the key", FakeProvider::Response::json(422, echo),
          QStringLiteral("Orvalis rejected the request (HTTP 422: body.state.transcript)"), QStringLiteral("http-422")},
-        {"429 with Retry-After", FakeProvider::Response {429, {{"Retry-After", "2.5"}}, "{}"},
+        {"429 with Retry-After", FakeProvider::Response{429, {{"Retry-After", "2.5"}}, "{}"},
          QStringLiteral("Orvalis rate limit reached (HTTP 429), retry after 3 s"), QStringLiteral("rate-limited")},
         {"529 without Retry-After", FakeProvider::Response::json(529, "{}"),
          QStringLiteral("Orvalis rate limit reached (HTTP 429)"), QStringLiteral("rate-limited")},
-        {"HTML error page", FakeProvider::Response {502, {{"Content-Type", "text/html"}}, "<html>Bad gateway</html>"},
+        {"HTML error page", FakeProvider::Response{502, {{"Content-Type", "text/html"}}, "<html>Bad gateway</html>"},
          QStringLiteral("Orvalis returned HTTP 502"), QStringLiteral("http-502")},
-        {"2xx echoing the key", FakeProvider::Response {200, {{"Content-Type", "text/plain"}}, "denied for " + key.toUtf8()},
+        {"2xx echoing the key",
+         FakeProvider::Response{200, {{"Content-Type", "text/plain"}}, "denied for " + key.toUtf8()},
          QStringLiteral("Unexpected Vyn response: not a JSON object"), QStringLiteral("bad-response")},
-        {"2 MB body", FakeProvider::Response::json(200, R"({"answers":{"a":{"noul":0.5}},"pad":")" + QByteArray(2 * 1024 * 1024, 'p') + "\"}"),
+        {"2 MB body",
+         FakeProvider::Response::json(
+             200, R"({"answers":{"a":{"noul":0.5}},"pad":")" + QByteArray(2 * 1024 * 1024, 'p') + "\"}"),
          QString(), QString()},
         {"5 MB body", FakeProvider::Response::json(200, QByteArray(5 * 1024 * 1024, ' ')),
          QStringLiteral("Unexpected Vyn response: the reply is too large"), QStringLiteral("bad-response")},
@@ -152,7 +161,7 @@ TEST_F(VynClientTest, AnEmptyKeySendsNothing)
     auto call = probe(vyn->ask(state, questions()));
     ASSERT_TRUE(pumpUntil([&] { return call->done; }));
     EXPECT_EQ(errorOf(call), VynError::notConfigured());
-    EXPECT_EQ(lines.all(), QStringList {QStringLiteral("Vyn ask: failed after 0 ms (no-key)")});
+    EXPECT_EQ(lines.all(), QStringList{QStringLiteral("Vyn ask: failed after 0 ms (no-key)")});
     EXPECT_TRUE(service.requests().isEmpty());
 }
 
@@ -170,7 +179,7 @@ TEST_F(VynClientTest, ASlowServiceEndsAtTheDeadlineAndTheRequestIsCancelled)
     clock.advance(1ms);
     ASSERT_TRUE(pumpUntil([&] { return call->done; }));
     EXPECT_EQ(errorOf(call), VynError::timedOut());
-    EXPECT_EQ(lines.all(), QStringList {QStringLiteral("Vyn ask: failed after 1200 ms (timeout)")});
+    EXPECT_EQ(lines.all(), QStringList{QStringLiteral("Vyn ask: failed after 1200 ms (timeout)")});
     EXPECT_TRUE(pumpUntil([&] { return service.openRequests() == 0; })) << "the pending request was aborted";
 }
 
@@ -233,7 +242,7 @@ TEST_F(VynClientTest, WarmUpIsOneModelListPerBaseAddressEvery15Seconds)
     vyn->prewarm();
     vyn->prewarm();
     ASSERT_TRUE(pumpUntil([&] { return lines.all().size() == 1; }, 10s));
-    EXPECT_EQ(lines.all(), QStringList {QStringLiteral("Vyn prewarm: HTTP 401")});
+    EXPECT_EQ(lines.all(), QStringList{QStringLiteral("Vyn prewarm: HTTP 401")});
     ASSERT_EQ(service.requests().size(), 1);
     EXPECT_EQ(service.requests()[0].method, "GET");
     EXPECT_EQ(service.requests()[0].path, "/v1/models");
@@ -250,10 +259,11 @@ TEST(VynClientKeys, KeyResolutionPrefersTheEnvironmentAndSanitizes)
     using S = VynClient::KeySource;
     const QString env = VynClient::environmentVariable;
     EXPECT_EQ(VynClient::resolveKey({{env, QStringLiteral("env-key\n")}}, QStringLiteral("stored")),
-              (VynClient::ResolvedKey {QStringLiteral("env-key"), S::environment}));
+              (VynClient::ResolvedKey{QStringLiteral("env-key"), S::environment}));
     EXPECT_EQ(VynClient::resolveKey({{env, QStringLiteral("  \n")}}, QStringLiteral("stored\n")),
-              (VynClient::ResolvedKey {QStringLiteral("stored"), S::keyStore}));
-    EXPECT_EQ(VynClient::resolveKey({{QStringLiteral("OPENAI_API_KEY"), QStringLiteral("x")}}, std::nullopt), std::nullopt);
+              (VynClient::ResolvedKey{QStringLiteral("stored"), S::keyStore}));
+    EXPECT_EQ(VynClient::resolveKey({{QStringLiteral("OPENAI_API_KEY"), QStringLiteral("x")}}, std::nullopt),
+              std::nullopt);
     EXPECT_EQ(VynClient::rawValue(S::keyStore), QStringLiteral("the app's key store"));
     EXPECT_EQ(VynClient::rawValue(S::environment), QStringLiteral("ORVALIS_API_KEY"));
     EXPECT_FALSE(VynClient::configured(false, false, QStringLiteral("k")));

@@ -1,7 +1,7 @@
+#include "llm/VynRewriteCheck.h"
 #include "core/time/VirtualClock.h"
 #include "llm/VynClient.h"
 #include "llm/VynEditRouter.h"
-#include "llm/VynRewriteCheck.h"
 
 #include "FakeProvider.h"
 #include "LLMTestSupport.h"
@@ -33,8 +33,12 @@ QByteArray reply(const QMap<QString, double>& answers)
 {
     QJsonObject object;
     for (auto it = answers.begin(); it != answers.end(); ++it)
-        object.insert(it.key(), QJsonObject {{QStringLiteral("type"), QStringLiteral("noul")}, {QStringLiteral("noul"), it.value()}});
-    return QJsonDocument(QJsonObject {{QStringLiteral("model"), QStringLiteral("vyn-1")}, {QStringLiteral("answers"), object}}).toJson();
+        object.insert(
+            it.key(),
+            QJsonObject{{QStringLiteral("type"), QStringLiteral("noul")}, {QStringLiteral("noul"), it.value()}});
+    return QJsonDocument(
+               QJsonObject{{QStringLiteral("model"), QStringLiteral("vyn-1")}, {QStringLiteral("answers"), object}})
+        .toJson();
 }
 
 }
@@ -78,16 +82,22 @@ TEST(VynDecideTest, QuestionsAreTheSevenAndTheOne)
 {
     const auto& questions = VynRewriteCheck::questions();
     EXPECT_EQ(questions.size(), 7);
-    for (const auto& id : QStringList {VynRewriteCheck::sameMeaningID} + VynRewriteCheck::violationIDs()) {
+    for (const auto& id : QStringList{VynRewriteCheck::sameMeaningID} + VynRewriteCheck::violationIDs()) {
         ASSERT_TRUE(questions.contains(id)) << id.toStdString();
         const auto criteria = questions[id].criteria->toObject();
-        EXPECT_TRUE(criteria.value(QStringLiteral("true")).isString() && criteria.value(QStringLiteral("false")).isString());
-        EXPECT_TRUE(questions[id].instructions.toObject().value(QStringLiteral("context")).toString().startsWith(
-            QStringLiteral("`original` is what a person dictated")));
+        EXPECT_TRUE(criteria.value(QStringLiteral("true")).isString()
+                    && criteria.value(QStringLiteral("false")).isString());
+        EXPECT_TRUE(questions[id]
+                        .instructions.toObject()
+                        .value(QStringLiteral("context"))
+                        .toString()
+                        .startsWith(QStringLiteral("`original` is what a person dictated")));
     }
     const auto router = VynEditRouter::questions().value(VynEditRouter::questionID);
-    EXPECT_TRUE(router.criteria->toObject().value(QStringLiteral("true")).toString().contains(
-        QStringLiteral("(\"first\u2026 second\u2026\")")));
+    EXPECT_TRUE(router.criteria->toObject()
+                    .value(QStringLiteral("true"))
+                    .toString()
+                    .contains(QStringLiteral("(\"first\u2026 second\u2026\")")));
 }
 
 TEST(VynDecideTest, VocabularyKeepsEntriesFoundInEitherText)
@@ -101,9 +111,10 @@ TEST(VynDecideTest, VocabularyKeepsEntriesFoundInEitherText)
     const auto state = VynRewriteCheck::state(QStringLiteral("o"), rewrite, kept);
     EXPECT_EQ(state.value(QStringLiteral("vocabulary")).toArray().size(), 200);
     EXPECT_EQ(state.value(QStringLiteral("vocabulary")).toArray().first().toString(), QStringLiteral("Term000"));
-    EXPECT_EQ(VynRewriteCheck::relevantVocabulary({QStringLiteral("   "), QStringLiteral(" Lisbon "), QStringLiteral("Porto")},
-                                                  QStringLiteral("flying to lisbon"), QStringLiteral("Flying to Lisbon.")),
-              QStringList {QStringLiteral(" Lisbon ")});
+    EXPECT_EQ(VynRewriteCheck::relevantVocabulary(
+                  {QStringLiteral("   "), QStringLiteral(" Lisbon "), QStringLiteral("Porto")},
+                  QStringLiteral("flying to lisbon"), QStringLiteral("Flying to Lisbon.")),
+              QStringList{QStringLiteral(" Lisbon ")});
 }
 
 namespace {
@@ -117,11 +128,13 @@ protected:
 
     std::shared_ptr<VynClient> client()
     {
-        return std::make_shared<VynClient>(QStringLiteral("vyn-key-0123456789"), service.baseURL(), VynClient::modelAlias,
-                                           nullptr, [this](const QString& line) {
-                                               QMutexLocker locker(&lock);
-                                               lines.append(line);
-                                           }, &clock);
+        return std::make_shared<VynClient>(
+            QStringLiteral("vyn-key-0123456789"), service.baseURL(), VynClient::modelAlias, nullptr,
+            [this](const QString& line) {
+                QMutexLocker locker(&lock);
+                lines.append(line);
+            },
+            &clock);
     }
     template <typename T>
     std::shared_ptr<TaskProbe<T>> run(QCoro::Task<T> task)
@@ -161,9 +174,10 @@ TEST_F(VynDecidersTest, CheckAsksTheSevenQuestionsAndLogsTheVerdict)
     const QJsonObject body = service.requests()[0].json();
     EXPECT_EQ(body.value(QStringLiteral("questions")).toObject().size(), 7);
     EXPECT_EQ(body.value(QStringLiteral("state")).toObject().value(QStringLiteral("vocabulary")).toArray(),
-              QJsonArray {QStringLiteral("Lisbon")});
-    EXPECT_EQ(lines.last(), QStringLiteral("Vyn rewrite-check: reject (same_meaning missing, strongest violation "
-                                           "changed_intent 0.90, 4 unanswered)"));
+              QJsonArray{QStringLiteral("Lisbon")});
+    EXPECT_EQ(lines.last(),
+              QStringLiteral("Vyn rewrite-check: reject (same_meaning missing, strongest violation "
+                             "changed_intent 0.90, 4 unanswered)"));
 }
 
 TEST_F(VynDecidersTest, NoUsableAnswersAndNonEnglishText)
@@ -177,9 +191,11 @@ TEST_F(VynDecidersTest, NoUsableAnswersAndNonEnglishText)
     } catch (const VynError& error) {
         EXPECT_EQ(error, VynError::badResponse(QStringLiteral("no usable answers")));
     }
-    auto french = run(VynRewriteCheck::check(QStringLiteral("Merci pour le rapport"), QStringLiteral("Thanks."), {}, vyn));
+    auto french
+        = run(VynRewriteCheck::check(QStringLiteral("Merci pour le rapport"), QStringLiteral("Thanks."), {}, vyn));
     EXPECT_TRUE(french->failedWith<VynError>());
-    auto assessed = run(VynRewriteCheck::assess(QStringLiteral("ok"), QStringLiteral("Je suis l\u00e0 et je pars"), {}, vyn));
+    auto assessed
+        = run(VynRewriteCheck::assess(QStringLiteral("ok"), QStringLiteral("Je suis l\u00e0 et je pars"), {}, vyn));
     EXPECT_EQ(outcome(assessed), std::nullopt);
     auto routed = run(vyn->needsEditProbability(QStringLiteral("\u4f60\u597d")));
     EXPECT_EQ(outcome(routed), std::nullopt);
@@ -196,7 +212,7 @@ TEST_F(VynDecidersTest, EditRouterReturnsTheProbabilityOrNothing)
     auto clean = run(vyn->needsEditProbability(QStringLiteral("The build passed on every machine.")));
     EXPECT_EQ(outcome(clean), 0.08);
     EXPECT_EQ(service.requests()[0].json().value(QStringLiteral("state")).toObject(),
-              (QJsonObject {{QStringLiteral("transcript"), QStringLiteral("The build passed on every machine.")}}));
+              (QJsonObject{{QStringLiteral("transcript"), QStringLiteral("The build passed on every machine.")}}));
     auto failed = run(vyn->needsEditProbability(QStringLiteral("The build passed on every machine.")));
     EXPECT_EQ(outcome(failed), std::nullopt);
     EXPECT_TRUE(lines.last().endsWith(QStringLiteral("(http-500)")));

@@ -16,8 +16,9 @@ const QString key = QStringLiteral("vyn-sk-ABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789"
 
 VynQuestions oneNoul()
 {
-    return {{QStringLiteral("q"), VynQuestion::noul(QStringLiteral("Is it?"), QJsonValue(QStringLiteral("yes")),
-                                                    QJsonValue(QStringLiteral("no")))}};
+    return {{QStringLiteral("q"),
+             VynQuestion::noul(QStringLiteral("Is it?"), QJsonValue(QStringLiteral("yes")),
+                               QJsonValue(QStringLiteral("no")))}};
 }
 
 VynClient client()
@@ -39,7 +40,7 @@ QString reasonOf(const std::function<void()>& call)
 
 TEST(VynWireTest, RequestIsSortedCompactJsonWithTheHeadersAndBackstopTimeout)
 {
-    const QJsonObject state {{QStringLiteral("zeta"), 1}, {QStringLiteral("alpha"), QStringLiteral("a/b")}};
+    const QJsonObject state{{QStringLiteral("zeta"), 1}, {QStringLiteral("alpha"), QStringLiteral("a/b")}};
     VynQuestions questions = oneNoul();
     questions.insert(QStringLiteral("bare"), VynQuestion::noul(QStringLiteral("x")));
     const HttpRequest request = client().makeRequest(state, questions, 1.2);
@@ -58,14 +59,15 @@ TEST(VynWireTest, RequestIsSortedCompactJsonWithTheHeadersAndBackstopTimeout)
 
 TEST(VynWireTest, QuestionBuildersGiveTheirWireForms)
 {
-    const auto choice = VynQuestion::choice(QStringLiteral("pick"),
-                                            {{QStringLiteral("a"), QStringLiteral("first")}, {QStringLiteral("b"), QJsonValue::Null}});
+    const auto choice = VynQuestion::choice(
+        QStringLiteral("pick"),
+        {{QStringLiteral("a"), QStringLiteral("first")}, {QStringLiteral("b"), QJsonValue::Null}});
     EXPECT_EQ(choice.json().value(QStringLiteral("type")).toString(), QStringLiteral("choice"));
     EXPECT_TRUE(choice.json().value(QStringLiteral("criteria")).toObject().value(QStringLiteral("b")).isNull());
-    const auto score = VynQuestion::score(QStringLiteral("rate"), QJsonArray {1, 2, 3});
+    const auto score = VynQuestion::score(QStringLiteral("rate"), QJsonArray{1, 2, 3});
     EXPECT_EQ(score.json().value(QStringLiteral("criteria")).toArray().size(), 3);
     const auto onlyYes = VynQuestion::noul(QStringLiteral("x"), QJsonValue(true));
-    EXPECT_EQ(onlyYes.criteria->toObject().keys(), QStringList {QStringLiteral("true")});
+    EXPECT_EQ(onlyYes.criteria->toObject().keys(), QStringList{QStringLiteral("true")});
     EXPECT_EQ(VynQuestion::kindFromRaw(QStringLiteral("score")), VynQuestion::Kind::score);
     EXPECT_FALSE(VynQuestion::kindFromRaw(QStringLiteral("Noul")));
 }
@@ -73,22 +75,22 @@ TEST(VynWireTest, QuestionBuildersGiveTheirWireForms)
 TEST(VynWireTest, BodySizeCapAllowsTheLimitAndRefusesOneByteMore)
 {
     // Everything except the filler text, so the filler can be sized exactly.
-    const QByteArray empty = VynClient::encodeBody(QJsonObject {{QStringLiteral("t"), QString()}},
-                                                   VynClient::modelAlias, oneNoul());
+    const QByteArray empty
+        = VynClient::encodeBody(QJsonObject{{QStringLiteral("t"), QString()}}, VynClient::modelAlias, oneNoul());
     const qsizetype room = VynClient::maxBodyBytes - empty.size();
-    const QJsonObject atLimit {{QStringLiteral("t"), QString(room, QLatin1Char('x'))}};
+    const QJsonObject atLimit{{QStringLiteral("t"), QString(room, QLatin1Char('x'))}};
     EXPECT_EQ(client().makeRequest(atLimit, oneNoul(), 1.2).body.size(), VynClient::maxBodyBytes);
-    const QJsonObject over {{QStringLiteral("t"), QString(room + 1, QLatin1Char('x'))}};
+    const QJsonObject over{{QStringLiteral("t"), QString(room + 1, QLatin1Char('x'))}};
     EXPECT_EQ(reasonOf([&] { client().makeRequest(over, oneNoul(), 1.2); }),
               QStringLiteral("The text is too long for one Vyn request"));
 }
 
 TEST(VynWireTest, StateThatJsonCannotCarryIsRefusedBeforeSending)
 {
-    const QJsonObject bad {{QStringLiteral("n"), std::numeric_limits<double>::infinity()}};
+    const QJsonObject bad{{QStringLiteral("n"), std::numeric_limits<double>::infinity()}};
     EXPECT_EQ(reasonOf([&] { client().makeRequest(bad, oneNoul(), 1.2); }),
               QStringLiteral("Unexpected Vyn response: the request could not be encoded"));
-    EXPECT_EQ(reasonOf([&] { client().makeRequest(QJsonArray {std::nan("")}, oneNoul(), 1.2); }),
+    EXPECT_EQ(reasonOf([&] { client().makeRequest(QJsonArray{std::nan("")}, oneNoul(), 1.2); }),
               QStringLiteral("Unexpected Vyn response: the request could not be encoded"));
     // An address the builder refuses fails with the builder's error.
     EXPECT_ANY_THROW(VynClient(key, QStringLiteral("ftp://nowhere")).makeRequest(QJsonObject(), oneNoul(), 1));
@@ -96,7 +98,8 @@ TEST(VynWireTest, StateThatJsonCannotCarryIsRefusedBeforeSending)
 
 TEST(VynWireTest, ModelsRequestIsOneAuthenticatedGet)
 {
-    const HttpRequest request = VynClient::modelsRequest(QStringLiteral(" key-1\n"), QStringLiteral("https://vyn.example.com"));
+    const HttpRequest request
+        = VynClient::modelsRequest(QStringLiteral(" key-1\n"), QStringLiteral("https://vyn.example.com"));
     EXPECT_EQ(request.url.toString(), QStringLiteral("https://vyn.example.com/v1/models"));
     EXPECT_EQ(request.method, "GET");
     EXPECT_EQ(request.headers.size(), 1);
@@ -136,7 +139,7 @@ TEST(VynWireTest, NoulValuesAreReadStrictly)
 
 TEST(VynWireTest, ReplyReadsChoiceScoreUsageAndModel)
 {
-    VynQuestions questions {
+    VynQuestions questions{
         {QStringLiteral("c"), VynQuestion::choice(QStringLiteral("x"), {})},
         {QStringLiteral("s"), VynQuestion::score(QStringLiteral("x"), {})},
         {QStringLiteral("a"), VynQuestion::noul(QStringLiteral("x"))},
@@ -148,17 +151,18 @@ TEST(VynWireTest, ReplyReadsChoiceScoreUsageAndModel)
     const VynResponse response = VynClient::parse(body, questions);
     EXPECT_EQ(response.model, QString(40, QLatin1Char('m')));
     EXPECT_EQ(response.inputTokens, 412);
-    EXPECT_EQ(response.unanswered, QStringList {QStringLiteral("a")});
-    const VynAnswer choice {VynAnswer::Choice {QStringLiteral("b"), {{QStringLiteral("a"), 0.2}, {QStringLiteral("b"), 0.8}}, 0.9}};
+    EXPECT_EQ(response.unanswered, QStringList{QStringLiteral("a")});
+    const VynAnswer choice{
+        VynAnswer::Choice{QStringLiteral("b"), {{QStringLiteral("a"), 0.2}, {QStringLiteral("b"), 0.8}}, 0.9}};
     EXPECT_EQ(response.answers.value(QStringLiteral("c")), choice);
-    const VynAnswer score {VynAnswer::Score {3, {}, std::nullopt}};
+    const VynAnswer score{VynAnswer::Score{3, {}, std::nullopt}};
     EXPECT_EQ(response.answers.value(QStringLiteral("s")), score);
     EXPECT_FALSE(response.answers.contains(QStringLiteral("zz")));
 
     const VynResponse bare = VynClient::parse(R"({"answers":{"a":{"noul":0.5}}})", questions);
     EXPECT_EQ(bare.model, QStringLiteral("unknown-model"));
     EXPECT_FALSE(bare.inputTokens);
-    EXPECT_EQ(bare.unanswered, (QStringList {QStringLiteral("c"), QStringLiteral("s")}));
+    EXPECT_EQ(bare.unanswered, (QStringList{QStringLiteral("c"), QStringLiteral("s")}));
     EXPECT_FALSE(VynClient::parse(R"({"answers":{},"usage":{"input_tokens":1e30}})", questions).inputTokens);
 }
 
@@ -174,7 +178,8 @@ TEST(VynWireTest, UnreadableRepliesAreBadResponses)
     };
     for (const auto& [body, reason] : cases)
         EXPECT_EQ(reasonOf([&] { VynClient::parse(body, oneNoul()); }),
-                  QStringLiteral("Unexpected Vyn response: ") + reason) << body.constData();
+                  QStringLiteral("Unexpected Vyn response: ") + reason)
+            << body.constData();
 }
 
 TEST(VynWireTest, StatusesBecomeTheirErrorsWithTextsAndTags)
@@ -189,15 +194,35 @@ TEST(VynWireTest, StatusesBecomeTheirErrorsWithTextsAndTags)
         QString tag;
     };
     const Case cases[] = {
-        {401, "", {}, QStringLiteral("Orvalis rejected the Vyn key (HTTP 401). Check that you copied the whole key."), QStringLiteral("auth-401")},
-        {403, "", {}, QStringLiteral("Orvalis rejected the Vyn key (HTTP 403). Check that you copied the whole key."), QStringLiteral("auth-403")},
-        {422, echo, {}, QStringLiteral("Orvalis rejected the request (HTTP 422: body.questions.same_meaning.criteria)"), QStringLiteral("http-422")},
-        {422, R"({"detail":"bad key"})", {}, QStringLiteral("Orvalis rejected the request (HTTP 422)"), QStringLiteral("http-422")},
-        {429, "", QByteArray(" \t2.5 "), QStringLiteral("Orvalis rate limit reached (HTTP 429), retry after 3 s"), QStringLiteral("rate-limited")},
-        {529, "", QByteArray("7"), QStringLiteral("Orvalis rate limit reached (HTTP 429), retry after 7 s"), QStringLiteral("rate-limited")},
-        {429, "", QByteArray("Wed, 21 Oct 2026 07:28:00 GMT"), QStringLiteral("Orvalis rate limit reached (HTTP 429)"), QStringLiteral("rate-limited")},
+        {401,
+         "",
+         {},
+         QStringLiteral("Orvalis rejected the Vyn key (HTTP 401). Check that you copied the whole key."),
+         QStringLiteral("auth-401")},
+        {403,
+         "",
+         {},
+         QStringLiteral("Orvalis rejected the Vyn key (HTTP 403). Check that you copied the whole key."),
+         QStringLiteral("auth-403")},
+        {422,
+         echo,
+         {},
+         QStringLiteral("Orvalis rejected the request (HTTP 422: body.questions.same_meaning.criteria)"),
+         QStringLiteral("http-422")},
+        {422,
+         R"({"detail":"bad key"})",
+         {},
+         QStringLiteral("Orvalis rejected the request (HTTP 422)"),
+         QStringLiteral("http-422")},
+        {429, "", QByteArray(" \t2.5 "), QStringLiteral("Orvalis rate limit reached (HTTP 429), retry after 3 s"),
+         QStringLiteral("rate-limited")},
+        {529, "", QByteArray("7"), QStringLiteral("Orvalis rate limit reached (HTTP 429), retry after 7 s"),
+         QStringLiteral("rate-limited")},
+        {429, "", QByteArray("Wed, 21 Oct 2026 07:28:00 GMT"), QStringLiteral("Orvalis rate limit reached (HTTP 429)"),
+         QStringLiteral("rate-limited")},
         {529, "", {}, QStringLiteral("Orvalis rate limit reached (HTTP 429)"), QStringLiteral("rate-limited")},
-        {429, "", QByteArray("1e300"), QStringLiteral("Orvalis rate limit reached (HTTP 429)"), QStringLiteral("rate-limited")},
+        {429, "", QByteArray("1e300"), QStringLiteral("Orvalis rate limit reached (HTTP 429)"),
+         QStringLiteral("rate-limited")},
         {500, "<html>oops</html>", {}, QStringLiteral("Orvalis returned HTTP 500"), QStringLiteral("http-500")},
         {0, "", {}, QStringLiteral("Orvalis returned HTTP 0"), QStringLiteral("http-0")},
     };
@@ -229,8 +254,9 @@ TEST(VynWireTest, FieldPathsKeepOnlyLocations)
 TEST(VynWireTest, RedactionRemovesTheKeyAndLongFragmentsOnly)
 {
     const QString prefix = key.left(20);
-    EXPECT_EQ(VynClient::redact(QStringLiteral("key ") + key + QStringLiteral(" and ") + prefix + QStringLiteral("."), key),
-              QStringLiteral("key [redacted] and [redacted]."));
+    EXPECT_EQ(
+        VynClient::redact(QStringLiteral("key ") + key + QStringLiteral(" and ") + prefix + QStringLiteral("."), key),
+        QStringLiteral("key [redacted] and [redacted]."));
     EXPECT_EQ(VynClient::redact(QStringLiteral("frag ") + key.mid(8, 7), key), QStringLiteral("frag ") + key.mid(8, 7));
     EXPECT_EQ(VynClient::redact(QStringLiteral("anything"), QString()), QStringLiteral("anything"));
     const VynError echoed = VynError::badResponse(QStringLiteral("saw ") + key);

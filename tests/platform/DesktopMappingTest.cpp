@@ -14,7 +14,7 @@ TEST(AtspiTextOffsets, CodePointsAndUtf16BothWays)
     struct Case {
         qint64 points, units;
     };
-    for (const auto& c : {Case {0, 0}, Case {1, 1}, Case {2, 3}, Case {3, 4}, Case {4, 6}, Case {5, 7}}) {
+    for (const auto& c : {Case{0, 0}, Case{1, 1}, Case{2, 3}, Case{3, 4}, Case{4, 6}, Case{5, 7}}) {
         EXPECT_EQ(AtspiTextOffsets::toUtf16(text, c.points), c.units) << c.points;
         EXPECT_EQ(AtspiTextOffsets::toCodePoints(text, c.units), c.points) << c.units;
     }

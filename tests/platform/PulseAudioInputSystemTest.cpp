@@ -1,15 +1,15 @@
 // The sound-server seam against the private PulseAudio server that
 // scripts/test starts (a null sink and a 440 Hz sine source).
+#include "platform/linux/PulseAudioInputSystem.h"
 #include "platform/AudioInputStream.h"
 #include "platform/SoundServerError.h"
-#include "platform/linux/PulseAudioInputSystem.h"
 #include "support/ScopedEnvironmentVariable.h"
 #include "support/TestSoundServer.h"
 
 #include <QElapsedTimer>
-#include <condition_variable>
 #include <QProcess>
 #include <QThread>
+#include <condition_variable>
 #include <gtest/gtest.h>
 
 #include <atomic>
@@ -48,7 +48,7 @@ TEST(PulseAudioInputSystem, AStreamDeliversFloatBlocksOnItsOwnThread)
     SKIP_WITHOUT_TEST_SOUND_SERVER();
     PulseAudioInputSystem system;
     auto stream = system.makeStream();
-    EXPECT_EQ(stream->sourceFormat(), (AudioInputFormat { 48000, 1 }));
+    EXPECT_EQ(stream->sourceFormat(), (AudioInputFormat{48000, 1}));
     std::mutex lock;
     std::condition_variable arrived;
     uint32_t frames = 0;
@@ -57,7 +57,7 @@ TEST(PulseAudioInputSystem, AStreamDeliversFloatBlocksOnItsOwnThread)
     stream->setReader([&](const float*, uint32_t count, AudioInputFormat format) {
         std::lock_guard guard(lock);
         frames += count;
-        offCallerThread = offCallerThread && QThread::currentThread() != caller && format == AudioInputFormat { 48000, 1 };
+        offCallerThread = offCallerThread && QThread::currentThread() != caller && format == AudioInputFormat{48000, 1};
         arrived.notify_all();
     });
     ASSERT_NO_THROW(stream->start());
@@ -89,12 +89,12 @@ TEST(PulseAudioInputSystem, ReportsTheRemovalOfTheSourceItRecords)
     SKIP_WITHOUT_TEST_SOUND_SERVER();
     // A source of this test's own, so that the other tests' default input
     // is left alone.
-    const QString module = pactl({ QStringLiteral("load-module"), QStringLiteral("module-sine-source"),
-                                   QStringLiteral("source_name=vorlentic_removable"), QStringLiteral("rate=16000") });
+    const QString module = pactl({QStringLiteral("load-module"), QStringLiteral("module-sine-source"),
+                                  QStringLiteral("source_name=vorlentic_removable"), QStringLiteral("rate=16000")});
     ASSERT_FALSE(module.isEmpty()) << "pactl could not load a second sine source";
     PulseAudioInputSystem system;
     uint32_t id = 0;
-    for (const auto& source : system.sources().value_or(std::vector<AudioSourceInfo> {}))
+    for (const auto& source : system.sources().value_or(std::vector<AudioSourceInfo>{}))
         if (source.name == QLatin1String("vorlentic_removable"))
             id = source.id;
     ASSERT_NE(id, 0u);
@@ -105,10 +105,10 @@ TEST(PulseAudioInputSystem, ReportsTheRemovalOfTheSourceItRecords)
     stream->selectSource(id);
     ASSERT_NO_THROW(stream->start());
     EXPECT_EQ(stream->sourceID(), id);
-    EXPECT_EQ(stream->streamFormat(), (AudioInputFormat { 16000, 1 }));
+    EXPECT_EQ(stream->streamFormat(), (AudioInputFormat{16000, 1}));
     EXPECT_EQ(changes.load(), 0);
 
-    pactl({ QStringLiteral("unload-module"), module });
+    pactl({QStringLiteral("unload-module"), module});
     QElapsedTimer waited;
     waited.start();
     while (changes.load() == 0 && waited.elapsed() < 2000)

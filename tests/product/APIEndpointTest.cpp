@@ -4,8 +4,8 @@
 #include <gtest/gtest.h>
 
 namespace {
-const QString invalidBase = QStringLiteral(
-    "Enter a valid API base URL, such as https://api.openai.com or https://api.openai.com/v1");
+const QString invalidBase
+    = QStringLiteral("Enter a valid API base URL, such as https://api.openai.com or https://api.openai.com/v1");
 
 QString build(const QString& base, const QString& path = "/v1/realtime", bool webSocket = true,
               const QList<APIEndpoint::QueryItem>& query = {{"intent", QStringLiteral("transcription")}})
@@ -39,12 +39,17 @@ TEST(APIEndpoint, JoinsBaseAndEndpointPaths)
         {"https://api.example.com/", "/v1/realtime", true, "wss://api.example.com/v1/realtime?intent=transcription"},
         {"https://api.example.com/v1", "/v1/realtime", true, "wss://api.example.com/v1/realtime?intent=transcription"},
         {"https://api.example.com/v1/", "v1/realtime/", true, "wss://api.example.com/v1/realtime?intent=transcription"},
-        {"https://api.example.com/proxy/v1", "/v1/realtime", true, "wss://api.example.com/proxy/v1/realtime?intent=transcription"},
-        {"https://api.example.com/proxy", "/v1/realtime", true, "wss://api.example.com/proxy/v1/realtime?intent=transcription"},
+        {"https://api.example.com/proxy/v1", "/v1/realtime", true,
+         "wss://api.example.com/proxy/v1/realtime?intent=transcription"},
+        {"https://api.example.com/proxy", "/v1/realtime", true,
+         "wss://api.example.com/proxy/v1/realtime?intent=transcription"},
         // Only a last segment of exactly "v1" counts as the version folder.
-        {"https://api.example.com/V1", "/v1/realtime", true, "wss://api.example.com/V1/v1/realtime?intent=transcription"},
-        {"https://api.example.com/v1/x", "/v1/realtime", true, "wss://api.example.com/v1/x/v1/realtime?intent=transcription"},
-        {"  \thttps://api.example.com:8443\n", "/v1/realtime", true, "wss://api.example.com:8443/v1/realtime?intent=transcription"},
+        {"https://api.example.com/V1", "/v1/realtime", true,
+         "wss://api.example.com/V1/v1/realtime?intent=transcription"},
+        {"https://api.example.com/v1/x", "/v1/realtime", true,
+         "wss://api.example.com/v1/x/v1/realtime?intent=transcription"},
+        {"  \thttps://api.example.com:8443\n", "/v1/realtime", true,
+         "wss://api.example.com:8443/v1/realtime?intent=transcription"},
         {"HTTPS://api.example.com", "/v1/realtime", true, "wss://api.example.com/v1/realtime?intent=transcription"},
         {"http://localhost:8080", "/v1/realtime", true, "ws://localhost:8080/v1/realtime?intent=transcription"},
         {"http://127.0.0.1:9/base", "/v1/realtime", false, "http://127.0.0.1:9/base/v1/realtime?intent=transcription"},
@@ -57,7 +62,8 @@ TEST(APIEndpoint, JoinsBaseAndEndpointPaths)
 
 TEST(APIEndpoint, QueryItemsAreOptionalAndEncoded)
 {
-    EXPECT_EQ(build("https://api.example.com/v1", "v1/models", false, {}), QStringLiteral("https://api.example.com/v1/models"));
+    EXPECT_EQ(build("https://api.example.com/v1", "v1/models", false, {}),
+              QStringLiteral("https://api.example.com/v1/models"));
     EXPECT_EQ(build("https://h.example", "x", false,
                     {{"model", QStringLiteral("a&b=c+d #e")}, {"flag", std::nullopt}, {"empty", QString()}}),
               QStringLiteral("https://h.example/x?model=a%26b%3Dc%2Bd%20%23e&flag&empty="));
@@ -66,13 +72,31 @@ TEST(APIEndpoint, QueryItemsAreOptionalAndEncoded)
 TEST(APIEndpoint, RefusesUnusableBaseAddresses)
 {
     const char* refused[] = {
-        "", "   ", "api.example.com", "https://api.example .com", "https://api.exa\tmple.com",
-        "ftp://api.example.com", "wss://api.example.com", "ws://localhost", "https://", "https:///v1", "https:api",
-        "https://user@api.example.com", "https://@api.example.com", "https://user:secret@api.example.com",
-        "https://:@api.example.com", "https://api.example.com?", "https://api.example.com/v1?x=1",
-        "https://api.example.com#", "https://api.example.com/#frag", "https://api.example.com:99999",
+        "",
+        "   ",
+        "api.example.com",
+        "https://api.example .com",
+        "https://api.exa\tmple.com",
+        "ftp://api.example.com",
+        "wss://api.example.com",
+        "ws://localhost",
+        "https://",
+        "https:///v1",
+        "https:api",
+        "https://user@api.example.com",
+        "https://@api.example.com",
+        "https://user:secret@api.example.com",
+        "https://:@api.example.com",
+        "https://api.example.com?",
+        "https://api.example.com/v1?x=1",
+        "https://api.example.com#",
+        "https://api.example.com/#frag",
+        "https://api.example.com:99999",
         // Plain http would send the key in clear: loopback only.
-        "http://api.example.com", "http://10.0.0.2:8080", "http://localhost.example.com", "http://192.168.1.1",
+        "http://api.example.com",
+        "http://10.0.0.2:8080",
+        "http://localhost.example.com",
+        "http://192.168.1.1",
         "http://[fe80::1]",
     };
     for (const char* base : refused)

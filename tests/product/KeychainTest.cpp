@@ -1,7 +1,7 @@
-#include "core/store/InMemorySecretStore.h"
 #include "product/Keychain.h"
-#include "core/log/Log.h"
 #include "core/io/ProcessContext.h"
+#include "core/log/Log.h"
+#include "core/store/InMemorySecretStore.h"
 
 #include <QDir>
 #include <QFile>
@@ -29,7 +29,7 @@ const auto* const logFolder = ::testing::AddGlobalTestEnvironment(new KeychainLo
 
 mode_t modeOf(const QString& path)
 {
-    struct stat info {};
+    struct stat info { };
     EXPECT_EQ(::lstat(QFile::encodeName(path).constData(), &info), 0) << qPrintable(path);
     return info.st_mode & 0777;
 }
@@ -185,8 +185,10 @@ TEST_F(KeychainTest, ControlCharactersAreRefusedAndTheOldKeyStays)
 {
     auto keys = fileStore();
     ASSERT_TRUE(set(*keys, "openai", "sk-good"));
-    for (const QString& bad : {QStringLiteral("sk-\x01" "bad"), QStringLiteral("sk-bad\x1b[0m"), QStringLiteral("sk\x7f"),
-                               QString::fromUtf16(u"sk-\u0085bad")}) {
+    for (const QString& bad :
+         {QStringLiteral("sk-\x01"
+                         "bad"),
+          QStringLiteral("sk-bad\x1b[0m"), QStringLiteral("sk\x7f"), QString::fromUtf16(u"sk-\u0085bad")}) {
         EXPECT_FALSE(set(*keys, "openai", bad));
     }
     EXPECT_EQ(get(*keys, "openai"), QStringLiteral("sk-good"));

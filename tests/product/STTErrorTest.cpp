@@ -19,7 +19,8 @@ TEST(STTErrorTest, UserTextsOfEveryCase)
     EXPECT_EQ(STTError::server(QStringLiteral("OpenAI: boom")).userText(), QStringLiteral("OpenAI: boom"));
     EXPECT_EQ(STTError::notConfigured(QStringLiteral("Add a key")).userText(), QStringLiteral("Add a key"));
     EXPECT_EQ(STTError::incomplete(QStringLiteral("Partly")).userText(), QStringLiteral("Partly"));
-    EXPECT_EQ(WebSocketHandshakeError::rejected(401).userText(), QStringLiteral("WebSocket connection rejected (HTTP 401)"));
+    EXPECT_EQ(WebSocketHandshakeError::rejected(401).userText(),
+              QStringLiteral("WebSocket connection rejected (HTTP 401)"));
 }
 
 TEST(STTErrorTest, RefusalAndReconnectClassification)
@@ -30,18 +31,18 @@ TEST(STTErrorTest, RefusalAndReconnectClassification)
         bool refusesReconnect;
     };
     const Case cases[] = {
-        { ptr(STTError::server(QStringLiteral("Incorrect API Key provided"))), true, true },
-        { ptr(STTError::server(QStringLiteral("You have hit your RATE LIMIT"))), false, true },
-        { ptr(STTError::server(QStringLiteral("Too many requests"))), false, true },
-        { ptr(STTError::server(QStringLiteral("internal server error"))), false, false },
-        { ptr(STTError::connection(QStringLiteral("quota"))), false, false },
-        { ptr(STTError::timeout()), false, false },
-        { ptr(WebSocketHandshakeError::rejected(401)), false, false },
-        { ptr(WebSocketHandshakeError::rejected(403)), false, true },
-        { ptr(WebSocketHandshakeError::rejected(429)), false, true },
-        { ptr(WebSocketHandshakeError::rejected(503)), false, true },
-        { ptr(std::runtime_error("unknown")), false, false },
-        { nullptr, false, false },
+        {ptr(STTError::server(QStringLiteral("Incorrect API Key provided"))), true, true},
+        {ptr(STTError::server(QStringLiteral("You have hit your RATE LIMIT"))), false, true},
+        {ptr(STTError::server(QStringLiteral("Too many requests"))), false, true},
+        {ptr(STTError::server(QStringLiteral("internal server error"))), false, false},
+        {ptr(STTError::connection(QStringLiteral("quota"))), false, false},
+        {ptr(STTError::timeout()), false, false},
+        {ptr(WebSocketHandshakeError::rejected(401)), false, false},
+        {ptr(WebSocketHandshakeError::rejected(403)), false, true},
+        {ptr(WebSocketHandshakeError::rejected(429)), false, true},
+        {ptr(WebSocketHandshakeError::rejected(503)), false, true},
+        {ptr(std::runtime_error("unknown")), false, false},
+        {nullptr, false, false},
     };
     for (const auto& c : cases) {
         EXPECT_EQ(STTError::isProviderRefusal(c.error), c.refusal);
@@ -60,8 +61,9 @@ TEST(STTErrorTest, RefusalCardTexts)
             return std::make_pair(e.kind(), e.userText());
         }
     };
-    EXPECT_EQ(card(ptr(WebSocketHandshakeError::rejected(403))),
-              std::make_pair(STTError::Kind::incomplete, QStringLiteral("The dictation service refused the connection.")));
+    EXPECT_EQ(
+        card(ptr(WebSocketHandshakeError::rejected(403))),
+        std::make_pair(STTError::Kind::incomplete, QStringLiteral("The dictation service refused the connection.")));
     EXPECT_EQ(card(ptr(WebSocketHandshakeError::rejected(429))).second,
               QStringLiteral("The dictation service has reached its usage limit. Try again later."));
     EXPECT_EQ(card(ptr(WebSocketHandshakeError::rejected(503))).second,

@@ -56,13 +56,15 @@ TEST(SettingsDefaultsStore, FileKeepsTypesAndIsPrivate)
         store.set(u"gone"_s, 1);
         store.remove(u"gone"_s);
         store.flush();
-        struct stat info {};
+        struct stat info { };
         ASSERT_EQ(::stat(QFile::encodeName(path).constData(), &info), 0);
         EXPECT_EQ(info.st_mode & 0777, 0600u);
     }
     JsonFileDefaults reloaded(path);
     EXPECT_EQ(reloaded.dictionaryRepresentation(),
-              (QJsonObject{{u"flag"_s, false}, {u"timeout"_s, 0.35}, {u"address"_s, u"https://example.test/v1"_s},
+              (QJsonObject{{u"flag"_s, false},
+                           {u"timeout"_s, 0.35},
+                           {u"address"_s, u"https://example.test/v1"_s},
                            {u"languages"_s, QJsonArray{u"en"_s, u"zh"_s}}}));
     EXPECT_TRUE(reloaded.isPersisting());
 }

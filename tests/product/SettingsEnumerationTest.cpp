@@ -84,9 +84,8 @@ TEST(SettingsEnumerations, CleanupModelFollowsTheAnthropicKey)
 TEST(SettingsEnumerations, ServiceDistributionModeIsPersonalOnlyWhenExactlyNamed)
 {
     EXPECT_EQ(resolveServiceDistributionMode(QStringLiteral("personal")), ServiceDistributionMode::personal);
-    for (const std::optional<QString>& value :
-         {std::optional<QString>(), std::optional<QString>(""), std::optional<QString>("Personal"),
-          std::optional<QString>("hosted")}) {
+    for (const std::optional<QString>& value : {std::optional<QString>(), std::optional<QString>(""),
+                                                std::optional<QString>("Personal"), std::optional<QString>("hosted")}) {
         EXPECT_EQ(resolveServiceDistributionMode(value), ServiceDistributionMode::hosted);
     }
     // This build carries no build information naming a mode.
@@ -116,11 +115,11 @@ TEST(TriggerKey, DecodesOnlyValidStoredForms)
     const Case cases[] = {
         {"fn", "fn"},
         {"rightCommand", "rightCommand"},
-        {"custom:9:1048576", "custom:9:1048576"},  // command-V
-        {"custom:122:0", "custom:122:0"},          // F1 alone
-        {"custom:0:655360", "custom:0:655360"},    // shift-option-A
-        {"custom:-1:1048576", std::nullopt},       // no such key
-        {"custom:49:786432", std::nullopt},        // control-option-space is stored by name only
+        {"custom:9:1048576", "custom:9:1048576"}, // command-V
+        {"custom:122:0", "custom:122:0"}, // F1 alone
+        {"custom:0:655360", "custom:0:655360"}, // shift-option-A
+        {"custom:-1:1048576", std::nullopt}, // no such key
+        {"custom:49:786432", std::nullopt}, // control-option-space is stored by name only
         {"custom::1048576", std::nullopt},
         {"custom:9", std::nullopt},
         {"custom:9:1048576:0", std::nullopt},
@@ -129,11 +128,11 @@ TEST(TriggerKey, DecodesOnlyValidStoredForms)
         {"custom:9:", std::nullopt},
         {"custom:9:-1048576", std::nullopt},
         {"custom:9:99999999999999999999999", std::nullopt}, // out of range
-        {"custom:9:8388608", std::nullopt},        // Fn flag is not a shortcut modifier
-        {"custom:9:1310720", std::nullopt},        // control-command-V pastes the last dictation
-        {"custom:0:0", std::nullopt},              // a letter alone
-        {"custom:0:131072", std::nullopt},         // shift alone is not a modifier here
-        {"custom:54:1048576", std::nullopt},       // a modifier key has no label
+        {"custom:9:8388608", std::nullopt}, // Fn flag is not a shortcut modifier
+        {"custom:9:1310720", std::nullopt}, // control-command-V pastes the last dictation
+        {"custom:0:0", std::nullopt}, // a letter alone
+        {"custom:0:131072", std::nullopt}, // shift alone is not a modifier here
+        {"custom:54:1048576", std::nullopt}, // a modifier key has no label
         {"FN", std::nullopt},
         {"", std::nullopt},
         // Each number is plain ASCII decimal; only the code may carry a "-".
@@ -151,9 +150,9 @@ TEST(TriggerKey, DecodesOnlyValidStoredForms)
         {"custom:9:0x100000", std::nullopt},
         {"custom:9.0:1048576", std::nullopt},
         {"custom:9:1e6", std::nullopt},
-        {"custom:9:1\u00a0048576", std::nullopt},  // no-break space inside
-        {"custom:\u0669:1048576", std::nullopt},   // Arabic-Indic nine
-        {"custom:\uff19:1048576", std::nullopt},   // full-width nine
+        {"custom:9:1\u00a0048576", std::nullopt}, // no-break space inside
+        {"custom:\u0669:1048576", std::nullopt}, // Arabic-Indic nine
+        {"custom:\uff19:1048576", std::nullopt}, // full-width nine
     };
     for (const Case& c : cases) {
         const std::optional<TriggerKey> key = TriggerKey::fromRaw(QString::fromUtf8(c.raw));
@@ -178,7 +177,8 @@ TEST(TriggerKey, CustomTriggersEncodeLabelAndCompareByRawValue)
     EXPECT_FALSE(commandV.isModifierOnly());
     EXPECT_EQ(TriggerKey::custom(-5, 1048576).rawValue(), "custom:-5:1048576");
     EXPECT_EQ(TriggerKey::custom(-5, 1048576).title(), QString::fromUtf8("\u2318?"));
-    EXPECT_EQ(TriggerKey::modifierLabel(TriggerKey::capturableModifiers), QString::fromUtf8("\u2303\u2325\u21e7\u2318"));
+    EXPECT_EQ(TriggerKey::modifierLabel(TriggerKey::capturableModifiers),
+              QString::fromUtf8("\u2303\u2325\u21e7\u2318"));
     EXPECT_EQ(TriggerKey::modifierLabel(0), "");
 }
 

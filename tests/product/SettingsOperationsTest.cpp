@@ -1,6 +1,6 @@
-#include "product/DictionaryImport.h"
 #include "core/store/InMemoryDefaults.h"
 #include "product/ChineseVariant.h"
+#include "product/DictionaryImport.h"
 #include "product/Replacements.h"
 #include "product/RewritePromptDraft.h"
 #include "product/SecondaryTrigger.h"
@@ -82,11 +82,12 @@ TEST_F(SettingsOperations, ActiveTriggerKeysHoldTheSecondKeyOnceAfterTheMain)
 TEST_F(SettingsOperations, ImportAppendsNewTermsAndSummarises)
 {
     settings.setDictionaryText("Kafka");
-    const QString summary = import(fileWith("\xEF\xBB\xBFkafka, Redis\r\n# note\r\n" + QByteArray(101, 'x') +
-                                            ",<b>\rRedis, Flink"));
+    const QString summary
+        = import(fileWith("\xEF\xBB\xBFkafka, Redis\r\n# note\r\n" + QByteArray(101, 'x') + ",<b>\rRedis, Flink"));
     EXPECT_EQ(settings.dictionaryText(), "Kafka\nRedis\nFlink");
-    EXPECT_EQ(summary, "[Added 2 terms from terms.txt.] [2 were already in your dictionary.] "
-                       "[2 entries were skipped (over 100 characters or containing < or >).]");
+    EXPECT_EQ(summary,
+              "[Added 2 terms from terms.txt.] [2 were already in your dictionary.] "
+              "[2 entries were skipped (over 100 characters or containing < or >).]");
 
     // Nothing new: the summary still comes back and nothing is written.
     QSignalSpy changes(&settings, &Settings::dictionaryTextChanged);

@@ -1,3 +1,4 @@
+#include "product/Settings.h"
 #include "core/store/InMemoryDefaults.h"
 #include "core/store/JsonFileDefaults.h"
 #include "product/ChineseVariant.h"
@@ -9,7 +10,6 @@
 #include "product/MicPreference.h"
 #include "product/STTEngine.h"
 #include "product/SecondaryTrigger.h"
-#include "product/Settings.h"
 
 #include <QJsonArray>
 #include <QSignalSpy>
@@ -66,31 +66,43 @@ TEST(Settings, UnusableStoredValuesGiveTheDefaultAndNumbersReadAsStored)
     const Case cases[] = {
         {"unknown engine", {{"sttEngine", "whisper"}}, [](auto& s) { return s.sttEngine() == STTEngine::openAIPost; }},
         {"engine as a number", {{"sttEngine", 2}}, [](auto& s) { return s.sttEngine() == STTEngine::openAIPost; }},
-        {"variant in another case", {{"chineseVariant", "Traditional"}},
+        {"variant in another case",
+         {{"chineseVariant", "Traditional"}},
          [](auto& s) { return s.chineseVariant() == ChineseVariant::simplified; }},
-        {"Boolean as a number", {{"playSounds", 0}, {"showPreview", 2}},
+        {"Boolean as a number",
+         {{"playSounds", 0}, {"showPreview", 2}},
          [](auto& s) { return !s.playSounds() && s.showPreview(); }},
         {"Boolean as a text", {{"playSounds", "true"}}, [](auto& s) { return !s.playSounds(); }},
         {"timeout of 0", {{"llmTimeout", 0}}, [](auto& s) { return s.llmTimeout() == 0.0; }},
         {"timeout as a text", {{"llmTimeout", "7"}}, [](auto& s) { return s.llmTimeout() == 0.0; }},
         {"text as a number", {{"dictionaryText", 5}}, [](auto& s) { return s.dictionaryText().isEmpty(); }},
-        {"refused custom trigger", {{"triggerKey", "custom:9:1310720"}},
+        {"refused custom trigger",
+         {{"triggerKey", "custom:9:1310720"}},
          [](auto& s) { return s.triggerKey() == TriggerKey::fn; }},
-        {"custom trigger", {{"triggerKey", "custom:9:1048576"}},
+        {"custom trigger",
+         {{"triggerKey", "custom:9:1048576"}},
          [](auto& s) { return s.triggerKey().rawValue() == "custom:9:1048576"; }},
-        {"never read back", {{"holdThreshold", 0.5}, {"secondaryTrigger", "rightOption"}, {"interceptTrigger", false}},
+        {"never read back",
+         {{"holdThreshold", 0.5}, {"secondaryTrigger", "rightOption"}, {"interceptTrigger", false}},
          [](auto& s) {
              return s.holdThreshold() == 0.35 && s.secondaryTrigger() == SecondaryTrigger::none && s.interceptTrigger();
          }},
-        {"usage statistics follow history", {{"saveHistory", false}},
-         [](auto& s) { return !s.keepUsageStatistics(); }},
-        {"favourites normalised", {{"translationFavorites", favourites}},
-         [](auto& s) { return s.translationFavorites() == QStringList{"de", "fr", "es", "it"}; }},
-        {"favourites not all texts", {{"translationFavorites", QJsonArray{1, "de"}}},
+        {"usage statistics follow history", {{"saveHistory", false}}, [](auto& s) { return !s.keepUsageStatistics(); }},
+        {"favourites normalised",
+         {{"translationFavorites", favourites}},
+         [](auto& s) {
+             return s.translationFavorites() == QStringList{"de", "fr", "es", "it"};
+         }},
+        {"favourites not all texts",
+         {{"translationFavorites", QJsonArray{1, "de"}}},
          [](auto& s) { return s.translationFavorites().isEmpty(); }},
-        {"languages normalised", {{"dictationLanguages", QJsonArray{"zh", "xx", "en", "zh"}}},
-         [](auto& s) { return s.dictationLanguages() == QStringList{"zh", "en"}; }},
-        {"no known language", {{"dictationLanguages", QJsonArray{"xx"}}},
+        {"languages normalised",
+         {{"dictationLanguages", QJsonArray{"zh", "xx", "en", "zh"}}},
+         [](auto& s) {
+             return s.dictationLanguages() == QStringList{"zh", "en"};
+         }},
+        {"no known language",
+         {{"dictationLanguages", QJsonArray{"xx"}}},
          [](auto& s) { return !s.dictationLanguages().isEmpty() && !s.dictationLanguages().contains("xx"); }},
     };
     for (const Case& c : cases) {
@@ -116,20 +128,48 @@ TEST(Settings, FirstRunChoosesTheConnectionAndWritesItOnce)
     };
     using M = ServiceDistributionMode;
     const Case cases[] = {
-        {"new personal install", M::personal, {}, true, false,
+        {"new personal install",
+         M::personal,
+         {},
+         true,
+         false,
          {{"usesTalvenoraAccount", true}, {"usesHostedService", false}}},
-        {"new hosted install", M::hosted, {}, false, true,
+        {"new hosted install",
+         M::hosted,
+         {},
+         false,
+         true,
          {{"usesTalvenoraAccount", false}, {"usesHostedService", true}}},
-        {"set up before", M::hosted, {{"hasCompletedSetup", true}}, false, false,
+        {"set up before",
+         M::hosted,
+         {{"hasCompletedSetup", true}},
+         false,
+         false,
          {{"usesTalvenoraAccount", false}, {"usesHostedService", false}}},
-        {"undecodable engine stored", M::hosted, {{"sttEngine", "whisper"}}, false, false,
+        {"undecodable engine stored",
+         M::hosted,
+         {{"sttEngine", "whisper"}},
+         false,
+         false,
          {{"usesTalvenoraAccount", false}, {"usesHostedService", false}}},
-        {"cleanup model stored", M::personal, {{"cleanupModel", "auto"}}, false, false,
+        {"cleanup model stored",
+         M::personal,
+         {{"cleanupModel", "auto"}},
+         false,
+         false,
          {{"usesTalvenoraAccount", false}, {"usesHostedService", false}}},
-        {"personal build ignores a stored hosted choice", M::personal, {{"usesHostedService", true}}, true, false,
+        {"personal build ignores a stored hosted choice",
+         M::personal,
+         {{"usesHostedService", true}},
+         true,
+         false,
          {{"usesTalvenoraAccount", true}, {"usesHostedService", true}}},
-        {"stored choices win", M::hosted, {{"usesTalvenoraAccount", true}, {"usesHostedService", false}}, true,
-         false, {{"usesTalvenoraAccount", true}, {"usesHostedService", false}}},
+        {"stored choices win",
+         M::hosted,
+         {{"usesTalvenoraAccount", true}, {"usesHostedService", false}},
+         true,
+         false,
+         {{"usesTalvenoraAccount", true}, {"usesHostedService", false}}},
     };
     for (const Case& c : cases) {
         auto store = storeWith(c.stored);
@@ -155,13 +195,13 @@ TEST(Settings, AssignmentAnnouncesThenPublishesThenWrites)
         events << key + " will change from " + rawValue(settings.sttEngine());
     });
     QObject::connect(&settings, &Settings::sttEngineChanged, [&](STTEngine value) {
-        events << "changed to " + rawValue(value) + ", stored "
-                + store->string("sttEngine").value_or("nothing");
+        events << "changed to " + rawValue(value) + ", stored " + store->string("sttEngine").value_or("nothing");
     });
     settings.setSttEngine(STTEngine::assemblyAI);
     settings.setSttEngine(STTEngine::assemblyAI); // no change, still published and written
-    EXPECT_EQ(events, (QStringList{"sttEngine will change from openai-post", "changed to assemblyai, stored nothing",
-                                   "sttEngine will change from assemblyai", "changed to assemblyai, stored assemblyai"}));
+    EXPECT_EQ(events,
+              (QStringList{"sttEngine will change from openai-post", "changed to assemblyai, stored nothing",
+                           "sttEngine will change from assemblyai", "changed to assemblyai, stored assemblyai"}));
     EXPECT_EQ(store->string("sttEngine"), "assemblyai");
     EXPECT_EQ(store->writeCount(), 2 + 2);
 }
@@ -259,11 +299,11 @@ TEST(Settings, EveryKeyRoundTripsThroughTheDefaultsFile)
     EXPECT_EQ(reloaded->dictionaryRepresentation().keys(), sortedKeys);
     Settings fresh(reloaded, ServiceDistributionMode::hosted);
     Settings defaults(std::make_shared<InMemoryDefaults>(), ServiceDistributionMode::hosted);
-#define CHECK_SETTING(Type, name, setter, read, write, fallback)                                              \
-    EXPECT_EQ(reloaded->object(#name)->type(), jsonType(fresh.name())) << #name;                                \
-    if (fixedKeys.contains(#name))                                                                             \
-        EXPECT_EQ(fresh.name(), defaults.name()) << #name;                                                     \
-    else                                                                                                       \
+#define CHECK_SETTING(Type, name, setter, read, write, fallback)                                                       \
+    EXPECT_EQ(reloaded->object(#name)->type(), jsonType(fresh.name())) << #name;                                       \
+    if (fixedKeys.contains(#name))                                                                                     \
+        EXPECT_EQ(fresh.name(), defaults.name()) << #name;                                                             \
+    else                                                                                                               \
         EXPECT_EQ(fresh.name(), changed(defaults.name())) << #name;
     VRL_SETTINGS_TABLE(CHECK_SETTING)
 #undef CHECK_SETTING
@@ -275,8 +315,8 @@ TEST(Settings, EvaluationSnapshotLeavesTheSourceAlone)
     auto store = storeWith({{"dictationMode", "clean"}});
     Settings settings(store, ServiceDistributionMode::personal);
     const int writes = store->writeCount();
-    const std::unique_ptr<Settings> snapshot =
-        settings.evaluationSnapshot({{"dictationMode", "verbatim"}, {"maxDurationSeconds", 60}});
+    const std::unique_ptr<Settings> snapshot
+        = settings.evaluationSnapshot({{"dictationMode", "verbatim"}, {"maxDurationSeconds", 60}});
     EXPECT_EQ(snapshot->dictationMode(), DictationMode::verbatim);
     EXPECT_EQ(snapshot->maxDurationSeconds(), 7200.0);
     EXPECT_EQ(snapshot->serviceDistributionMode(), ServiceDistributionMode::personal);

@@ -1,5 +1,5 @@
-#include "product/DictationLanguage.h"
 #include "product/SharedProduct.h"
+#include "product/DictationLanguage.h"
 #include "product/TranslationLanguage.h"
 
 #include <QSet>
@@ -62,7 +62,8 @@ TEST(SharedProduct, TranslationTargetsCarryGuidanceOnlyForCatalanGalicianBasque)
     EXPECT_TRUE(galician.guidance.contains(QStringLiteral("never ã, õ, ç, lh, você or não.")));
     EXPECT_TRUE(basque.guidance.contains("(NIF stays NIF, CIF stays CIF)"));
     EXPECT_TRUE(galician.retryGuidance.startsWith("An earlier answer for this transcript came out with Portuguese"));
-    EXPECT_TRUE(galician.retryGuidance.endsWith(catalan.retryGuidance.mid(catalan.retryGuidance.indexOf("Copy every"))));
+    EXPECT_TRUE(
+        galician.retryGuidance.endsWith(catalan.retryGuidance.mid(catalan.retryGuidance.indexOf("Copy every"))));
 
     EXPECT_EQ(TranslationLanguage::find("zh-Hans").name, QStringLiteral("Simplified Chinese"));
     EXPECT_EQ(TranslationLanguage::find("xx").code, QStringLiteral("en"));
@@ -115,10 +116,12 @@ TEST(SharedProduct, CopyKeepsTypographicCharacters)
               QString::fromUtf8("Keeps \u201Cmay\u201D and \u201Ctomorrow\u201D \u2014 your meaning stays yours."));
     EXPECT_TRUE(SP::Copy::translationFavoritesHelp.contains(QString::fromUtf8("press 1\u20134 to")));
     EXPECT_EQ(SP::Copy::resetAction, QString::fromUtf8("Reset app\u2026"));
-    EXPECT_TRUE(SP::Copy::resetConfirmation.startsWith(QString::fromUtf8("Permanently delete this app\u2019s settings")));
+    EXPECT_TRUE(
+        SP::Copy::resetConfirmation.startsWith(QString::fromUtf8("Permanently delete this app\u2019s settings")));
     // The verbatim-example help uses a plain apostrophe.
     EXPECT_TRUE(SP::Copy::exampleVerbatimHelp.contains("transcriber's punctuation"));
-    EXPECT_EQ(SP::Copy::recordingLimitWarning, QString::fromUtf8("Recording limit in {seconds} seconds \u2014 audio is saved"));
+    EXPECT_EQ(SP::Copy::recordingLimitWarning,
+              QString::fromUtf8("Recording limit in {seconds} seconds \u2014 audio is saved"));
     EXPECT_EQ(SP::Copy::timeSaved, QStringLiteral("Est. time saved"));
     EXPECT_EQ(SP::Copy::resetConfirmationTitle, QStringLiteral("Reset Talvenora Quive?"));
 }

@@ -25,17 +25,23 @@ void say(const QString& line)
     std::fflush(stdout);
 }
 
-[[maybe_unused]] const bool routinesAdded = ChildRoutine::add(QStringLiteral("settings-set"), [] {
-    Settings::shared().setDictionaryText(QStringLiteral("Kubernetes"));
-    say(QStringLiteral("done"));
-    return 0;
-}) && ChildRoutine::add(QStringLiteral("keychain-set"), [] {
-    say(Keychain::shared().set(account, storedKey) ? QStringLiteral("done") : QStringLiteral("refused"));
-    return 0;
-}) && ChildRoutine::add(QStringLiteral("keychain-get"), [] {
-    say(Keychain::shared().get(account).value_or(QStringLiteral("absent")));
-    return 0;
-});
+[[maybe_unused]] const bool routinesAdded
+    = ChildRoutine::add(QStringLiteral("settings-set"),
+                        [] {
+                            Settings::shared().setDictionaryText(QStringLiteral("Kubernetes"));
+                            say(QStringLiteral("done"));
+                            return 0;
+                        })
+    && ChildRoutine::add(QStringLiteral("keychain-set"),
+                         [] {
+                             say(Keychain::shared().set(account, storedKey) ? QStringLiteral("done")
+                                                                            : QStringLiteral("refused"));
+                             return 0;
+                         })
+    && ChildRoutine::add(QStringLiteral("keychain-get"), [] {
+           say(Keychain::shared().get(account).value_or(QStringLiteral("absent")));
+           return 0;
+       });
 
 struct ChildRun {
     QString firstLine;

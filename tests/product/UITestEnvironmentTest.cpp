@@ -123,7 +123,7 @@ TEST_F(ProcessValuesTest, StandInFoldersLieInThePrivateTemporaryFolder)
     EXPECT_FALSE(QFileInfo::exists(*root)) << "named, not created";
     EXPECT_EQ(UITestEnvironment::fixtureLogDirectory(), std::nullopt);
 
-    struct stat info {};
+    struct stat info { };
     ASSERT_EQ(::lstat(QFile::encodeName(privateFolder).constData(), &info), 0);
     EXPECT_TRUE(S_ISDIR(info.st_mode));
     EXPECT_EQ(info.st_uid, ::getuid());

@@ -16,13 +16,15 @@ const QString apiKey = QStringLiteral("aai-key-0123456789abcdef");
 
 QJsonObject turn(int order, const QString& transcript, bool end)
 {
-    return { { QStringLiteral("type"), QStringLiteral("Turn") }, { QStringLiteral("turn_order"), order },
-             { QStringLiteral("transcript"), transcript }, { QStringLiteral("end_of_turn"), end } };
+    return {{QStringLiteral("type"), QStringLiteral("Turn")},
+            {QStringLiteral("turn_order"), order},
+            {QStringLiteral("transcript"), transcript},
+            {QStringLiteral("end_of_turn"), end}};
 }
 
 QJsonObject typed(const char* type)
 {
-    return { { QStringLiteral("type"), QLatin1String(type) } };
+    return {{QStringLiteral("type"), QLatin1String(type)}};
 }
 
 class AssemblyAISTTTest : public ::testing::Test {
@@ -41,7 +43,8 @@ public:
         };
     }
 
-    std::unique_ptr<AssemblyAISTT> makeEngine(STTConfig config = { {}, {}, {}, LiveDelay::low, ChineseVariant::simplified })
+    std::unique_ptr<AssemblyAISTT> makeEngine(STTConfig config
+                                              = {{}, {}, {}, LiveDelay::low, ChineseVariant::simplified})
     {
         AssemblyAISTT::Options options;
         options.clock = &clock;
@@ -52,7 +55,11 @@ public:
         return engine;
     }
 
-    void settle(AssemblyAISTT& engine) { (void)engine.isReady(); pumpFor(5ms); }
+    void settle(AssemblyAISTT& engine)
+    {
+        (void)engine.isReady();
+        pumpFor(5ms);
+    }
     void advance(AssemblyAISTT& engine, std::chrono::milliseconds by)
     {
         settle(engine);
@@ -78,19 +85,24 @@ public:
 
 TEST_F(AssemblyAISTTTest, PacesFramesAndJoinsTurns)
 {
-    STTConfig config { { QStringLiteral("zh-Hans"), QStringLiteral("en"), QStringLiteral("zh-Hant") }, {},
-                       { QStringLiteral("Quive"), QString(51, QLatin1Char('x')) }, LiveDelay::low, ChineseVariant::simplified };
+    STTConfig config{{QStringLiteral("zh-Hans"), QStringLiteral("en"), QStringLiteral("zh-Hant")},
+                     {},
+                     {QStringLiteral("Quive"), QString(51, QLatin1Char('x'))},
+                     LiveDelay::low,
+                     ChineseVariant::simplified};
     auto engine = makeEngine(config);
     engine->sendAudio(QByteArray(11000, '\x01'));
     engine->connect();
     ASSERT_TRUE(begin(*engine));
     EXPECT_EQ(peer.requestPath,
-              QByteArray("/v3/ws?sample_rate=16000&encoding=pcm_s16le&speech_model=universal-3-5-pro&inactivity_timeout=120"));
+              QByteArray(
+                  "/v3/ws?sample_rate=16000&encoding=pcm_s16le&speech_model=universal-3-5-pro&inactivity_timeout=120"));
     EXPECT_EQ(peer.requestHeaders.value("authorization"), apiKey.toLatin1());
     ASSERT_TRUE(pumpUntil([&] { return texts.size() == 1 && audioFrames.size() == 1; }));
     EXPECT_EQ(texts[0][QStringLiteral("type")].toString(), QStringLiteral("UpdateConfiguration"));
-    EXPECT_EQ(texts[0][QStringLiteral("language_codes")].toArray(), QJsonArray({ QStringLiteral("en"), QStringLiteral("zh") }));
-    EXPECT_EQ(texts[0][QStringLiteral("keyterms_prompt")].toArray(), QJsonArray({ QStringLiteral("Quive") }));
+    EXPECT_EQ(texts[0][QStringLiteral("language_codes")].toArray(),
+              QJsonArray({QStringLiteral("en"), QStringLiteral("zh")}));
+    EXPECT_EQ(texts[0][QStringLiteral("keyterms_prompt")].toArray(), QJsonArray({QStringLiteral("Quive")}));
     EXPECT_FALSE(texts[0].contains(QStringLiteral("prompt")));
 
     // One 100 ms frame per 100 ms of the clock, never ahead of real time.
@@ -107,7 +119,7 @@ TEST_F(AssemblyAISTTTest, PacesFramesAndJoinsTurns)
 
     engine->finish();
     ASSERT_TRUE(pumpUntil([&] { return audioFrames.size() == 4; }));
-    EXPECT_EQ(audioFrames, (std::vector<qsizetype> { 3200, 3200, 3200, 1600 }));
+    EXPECT_EQ(audioFrames, (std::vector<qsizetype>{3200, 3200, 3200, 1600}));
     EXPECT_EQ(terminates, 0);
     advance(*engine, 50ms);
     ASSERT_TRUE(pumpUntil([&] { return terminates == 1; }));
@@ -159,7 +171,8 @@ TEST_F(AssemblyAISTTTest, FinishWhileConnectingRetriesUntilFiveSeconds)
     advance(*engine, 250ms);
     advance(*engine, 250ms);
     ASSERT_TRUE(outcome.waitFinal());
-    EXPECT_EQ(userTextOf(outcome.only().error()), QStringLiteral("Connection failed: could not reach the transcription service"));
+    EXPECT_EQ(userTextOf(outcome.only().error()),
+              QStringLiteral("Connection failed: could not reach the transcription service"));
 }
 
 TEST_F(AssemblyAISTTTest, EndingsThatAreFailures)
@@ -169,23 +182,23 @@ TEST_F(AssemblyAISTTTest, EndingsThatAreFailures)
         QString text;
     };
     const Case cases[] = {
-        { [](FakeWebSocketPeer& p, AssemblyAISTTTest&, AssemblyAISTT&) {
-              p.sendText(turn(0, QStringLiteral("half"), false));
-              p.sendText(typed("Termination"));
-          },
-          QStringLiteral("Connection failed: The provider ended before finalizing the last turn") },
-        { [](FakeWebSocketPeer&, AssemblyAISTTTest& t, AssemblyAISTT& e) {
-              t.advance(e, 29900ms);
-              EXPECT_TRUE(t.outcome.finals.empty());
-              t.advance(e, 100ms);
-          },
-          QStringLiteral("Transcription timed out") },
-        { [](FakeWebSocketPeer& p, AssemblyAISTTTest&, AssemblyAISTT&) { p.sendClose(1000); },
-          QStringLiteral("Connection failed: closed before final transcription") },
-        { [](FakeWebSocketPeer& p, AssemblyAISTTTest&, AssemblyAISTT&) {
-              p.sendText(QJsonObject { { QStringLiteral("error"), QStringLiteral("Invalid key aai-key-0123456789abcdef") } });
-          },
-          QStringLiteral("Invalid key [redacted]") },
+        {[](FakeWebSocketPeer& p, AssemblyAISTTTest&, AssemblyAISTT&) {
+             p.sendText(turn(0, QStringLiteral("half"), false));
+             p.sendText(typed("Termination"));
+         },
+         QStringLiteral("Connection failed: The provider ended before finalizing the last turn")},
+        {[](FakeWebSocketPeer&, AssemblyAISTTTest& t, AssemblyAISTT& e) {
+             t.advance(e, 29900ms);
+             EXPECT_TRUE(t.outcome.finals.empty());
+             t.advance(e, 100ms);
+         },
+         QStringLiteral("Transcription timed out")},
+        {[](FakeWebSocketPeer& p, AssemblyAISTTTest&, AssemblyAISTT&) { p.sendClose(1000); },
+         QStringLiteral("Connection failed: closed before final transcription")},
+        {[](FakeWebSocketPeer& p, AssemblyAISTTTest&, AssemblyAISTT&) {
+             p.sendText(QJsonObject{{QStringLiteral("error"), QStringLiteral("Invalid key aai-key-0123456789abcdef")}});
+         },
+         QStringLiteral("Invalid key [redacted]")},
     };
     int connection = 0;
     for (const auto& c : cases) {

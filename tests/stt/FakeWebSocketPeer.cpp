@@ -65,11 +65,13 @@ void FakeWebSocketPeer::handleHandshake()
     }
     QByteArray response;
     if (handshakeStatus == 101) {
-        QByteArray accept = QCryptographicHash::hash(
-            requestHeaders.value("sec-websocket-key") + "258EAFA5-E914-47DA-95CA-C5AB0DC85B11",
-            QCryptographicHash::Sha1).toBase64();
+        QByteArray accept = QCryptographicHash::hash(requestHeaders.value("sec-websocket-key")
+                                                         + "258EAFA5-E914-47DA-95CA-C5AB0DC85B11",
+                                                     QCryptographicHash::Sha1)
+                                .toBase64();
         response = "HTTP/1.1 101 Switching Protocols\r\nUpgrade: websocket\r\nConnection: Upgrade\r\n"
-                   "Sec-WebSocket-Accept: " + accept + "\r\n";
+                   "Sec-WebSocket-Accept: "
+            + accept + "\r\n";
     } else {
         response = "HTTP/1.1 " + QByteArray::number(handshakeStatus) + " Refused\r\nContent-Length: 0\r\n";
     }
@@ -135,7 +137,7 @@ void FakeWebSocketPeer::handleFrames()
         m_message += payload;
         if (!fin)
             continue;
-        Frame frame { m_messageOpcode, m_message };
+        Frame frame{m_messageOpcode, m_message};
         m_message.clear();
         frames.push_back(frame);
         if (onFrame)

@@ -94,8 +94,11 @@ protected:
 
     static STTConfig defaultConfig()
     {
-        return { { QStringLiteral("en"), QStringLiteral("zh-cn"), QStringLiteral("zh-tw") }, QStringLiteral("Names: Vorlentic"),
-                 { QStringLiteral("Quive") }, LiveDelay::medium, ChineseVariant::traditional };
+        return {{QStringLiteral("en"), QStringLiteral("zh-cn"), QStringLiteral("zh-tw")},
+                QStringLiteral("Names: Vorlentic"),
+                {QStringLiteral("Quive")},
+                LiveDelay::medium,
+                ChineseVariant::traditional};
     }
 
     bool waitReady(OpenAIRealtimeSTT& engine)
@@ -104,7 +107,11 @@ protected:
     }
 
     // Lets the engine's queue take what the clock or the peer gave it.
-    void settle(OpenAIRealtimeSTT& engine) { (void)engine.phase(); pumpFor(5ms); }
+    void settle(OpenAIRealtimeSTT& engine)
+    {
+        (void)engine.phase();
+        pumpFor(5ms);
+    }
 
     void advance(OpenAIRealtimeSTT& engine, std::chrono::milliseconds by)
     {
@@ -125,16 +132,19 @@ TEST_F(OpenAIRealtimeSTTTest, StreamsBufferedAudioAndDeliversTheFinal)
     engine->connect();
     ASSERT_TRUE(waitReady(*engine));
     ASSERT_TRUE(pumpUntil([&] { return realtime.audioBytes == 100000; }));
-    EXPECT_EQ(realtime.appends, (std::vector<qsizetype> { 48000, 48000, 4000 }));
+    EXPECT_EQ(realtime.appends, (std::vector<qsizetype>{48000, 48000, 4000}));
 
     EXPECT_EQ(realtime.peer.requestPath, QByteArray("/v1/realtime?intent=transcription"));
     EXPECT_EQ(realtime.peer.requestHeaders.value("authorization"), QByteArray("Bearer ") + apiKey.toLatin1());
 
-    QJsonObject transcription = realtime.updates.at(0)[QStringLiteral("session")][QStringLiteral("audio")]
-                                    [QStringLiteral("input")][QStringLiteral("transcription")].toObject();
+    QJsonObject transcription = realtime.updates
+                                    .at(0)[QStringLiteral("session")][QStringLiteral("audio")][QStringLiteral("input")]
+                                          [QStringLiteral("transcription")]
+                                    .toObject();
     EXPECT_EQ(transcription[QStringLiteral("model")].toString(), QStringLiteral("gpt-live-transcribe"));
     EXPECT_EQ(transcription[QStringLiteral("delay")].toString(), QStringLiteral("medium"));
-    EXPECT_EQ(transcription[QStringLiteral("languages")].toArray(), QJsonArray({ QStringLiteral("en"), QStringLiteral("zh") }));
+    EXPECT_EQ(transcription[QStringLiteral("languages")].toArray(),
+              QJsonArray({QStringLiteral("en"), QStringLiteral("zh")}));
     EXPECT_EQ(transcription[QStringLiteral("prompt")].toString(), QStringLiteral("Names: Vorlentic"));
 
     // Later audio leaves in 100 ms appends.
@@ -146,9 +156,9 @@ TEST_F(OpenAIRealtimeSTTTest, StreamsBufferedAudioAndDeliversTheFinal)
 
     realtime.onCommit = [&](int) {
         realtime.peer.sendText(event(QStringLiteral("conversation.item.input_audio_transcription.delta"),
-                                     { { QStringLiteral("delta"), QStringLiteral("Hello there") } }));
+                                     {{QStringLiteral("delta"), QStringLiteral("Hello there")}}));
         realtime.peer.sendText(event(QStringLiteral("conversation.item.input_audio_transcription.completed"),
-                                     { { QStringLiteral("transcript"), QStringLiteral("Hello there.") } }));
+                                     {{QStringLiteral("transcript"), QStringLiteral("Hello there.")}}));
     };
     engine->finish();
     ASSERT_TRUE(outcome.waitFinal());
@@ -163,15 +173,17 @@ TEST_F(OpenAIRealtimeSTTTest, StreamsBufferedAudioAndDeliversTheFinal)
 
 TEST_F(OpenAIRealtimeSTTTest, SessionUpdateShapes)
 {
-    STTConfig empty { {}, {}, {}, LiveDelay::xhigh, ChineseVariant::simplified };
+    STTConfig empty{{}, {}, {}, LiveDelay::xhigh, ChineseVariant::simplified};
     auto transcriptionOf = [](const QJsonObject& update) {
         return update[QStringLiteral("session")][QStringLiteral("audio")][QStringLiteral("input")]
-                     [QStringLiteral("transcription")].toObject();
+                     [QStringLiteral("transcription")]
+                         .toObject();
     };
-    EXPECT_EQ(transcriptionOf(OpenAIRealtimeSTT::sessionUpdate(empty, QStringLiteral("gpt-live-transcribe"), false)).keys(),
-              QStringList({ QStringLiteral("delay"), QStringLiteral("model") }));
+    EXPECT_EQ(
+        transcriptionOf(OpenAIRealtimeSTT::sessionUpdate(empty, QStringLiteral("gpt-live-transcribe"), false)).keys(),
+        QStringList({QStringLiteral("delay"), QStringLiteral("model")}));
     EXPECT_EQ(transcriptionOf(OpenAIRealtimeSTT::sessionUpdate(empty, QStringLiteral("gpt-transcribe"), false)).keys(),
-              QStringList({ QStringLiteral("model") }));
+              QStringList({QStringLiteral("model")}));
 
     STTConfig many = defaultConfig();
     many.keywords.clear();
@@ -183,9 +195,10 @@ TEST_F(OpenAIRealtimeSTTTest, SessionUpdateShapes)
     EXPECT_TRUE(input[QStringLiteral("turn_detection")].isNull());
     EXPECT_TRUE(input.contains(QStringLiteral("turn_detection")));
     EXPECT_EQ(input[QStringLiteral("format")][QStringLiteral("rate")].toInt(), 24000);
-    EXPECT_EQ(input[QStringLiteral("noise_reduction")][QStringLiteral("type")].toString(), QStringLiteral("near_field"));
+    EXPECT_EQ(input[QStringLiteral("noise_reduction")][QStringLiteral("type")].toString(),
+              QStringLiteral("near_field"));
     auto minimal = OpenAIRealtimeSTT::sessionUpdate(many, QStringLiteral("gpt-live-transcribe"), true);
-    EXPECT_EQ(transcriptionOf(minimal).keys(), QStringList({ QStringLiteral("model") }));
+    EXPECT_EQ(transcriptionOf(minimal).keys(), QStringList({QStringLiteral("model")}));
 }
 
 TEST_F(OpenAIRealtimeSTTTest, FinishWhileConnectingMeetsTheReadyDeadline)
@@ -236,7 +249,7 @@ TEST_F(OpenAIRealtimeSTTTest, FinishDeadlineGivesTimeoutAndNothingLater)
     ASSERT_TRUE(outcome.waitFinal());
     EXPECT_EQ(userTextOf(outcome.only().error()), QStringLiteral("Transcription timed out"));
     realtime.peer.sendText(event(QStringLiteral("conversation.item.input_audio_transcription.completed"),
-                                 { { QStringLiteral("transcript"), QStringLiteral("late") } }));
+                                 {{QStringLiteral("transcript"), QStringLiteral("late")}}));
     pumpFor(30ms);
     EXPECT_EQ(outcome.finals.size(), 1u);
 }
@@ -256,9 +269,11 @@ TEST_F(OpenAIRealtimeSTTTest, RefusedUpgradeWithOwnKey)
         QString text;
     };
     const Case cases[] = {
-        { 401, QStringLiteral("Your OpenAI API key was rejected. Check the key in Settings.") },
-        { 403, QStringLiteral("Your OpenAI API key does not have permission for transcription. Check the key and account in Settings.") },
-        { 500, QStringLiteral("WebSocket connection rejected (HTTP 500)") },
+        {401, QStringLiteral("Your OpenAI API key was rejected. Check the key in Settings.")},
+        {403,
+         QStringLiteral(
+             "Your OpenAI API key does not have permission for transcription. Check the key and account in Settings.")},
+        {500, QStringLiteral("WebSocket connection rejected (HTTP 500)")},
     };
     for (const auto& c : cases) {
         outcome.finals.clear();
@@ -279,18 +294,20 @@ TEST_F(OpenAIRealtimeSTTTest, ServerErrorWhileConnectingRetriesTheMinimalConfigu
     auto engine = makeEngine();
     engine->connect();
     ASSERT_TRUE(pumpUntil([&] { return realtime.updates.size() == 1; }));
-    QJsonObject bad { { QStringLiteral("message"), QStringLiteral("Unknown parameter: keywords") } };
-    realtime.peer.sendText(event(QStringLiteral("error"), { { QStringLiteral("error"), bad } }));
+    QJsonObject bad{{QStringLiteral("message"), QStringLiteral("Unknown parameter: keywords")}};
+    realtime.peer.sendText(event(QStringLiteral("error"), {{QStringLiteral("error"), bad}}));
     ASSERT_TRUE(pumpUntil([&] { return realtime.updates.size() == 2; }));
-    auto transcription = realtime.updates[1][QStringLiteral("session")][QStringLiteral("audio")][QStringLiteral("input")]
-                                          [QStringLiteral("transcription")].toObject();
-    EXPECT_EQ(transcription.keys(), QStringList({ QStringLiteral("model") }));
+    auto transcription = realtime
+                             .updates[1][QStringLiteral("session")][QStringLiteral("audio")][QStringLiteral("input")]
+                                     [QStringLiteral("transcription")]
+                             .toObject();
+    EXPECT_EQ(transcription.keys(), QStringList({QStringLiteral("model")}));
     // The fallback is never silent: one line names what the provider will not get.
-    EXPECT_TRUE(TestLogFolder::contents().contains(
-        "OpenAI realtime: configuration refused; retrying the minimal configuration without: delay, keywords, languages, prompt"));
+    EXPECT_TRUE(TestLogFolder::contents().contains("OpenAI realtime: configuration refused; retrying the minimal "
+                                                   "configuration without: delay, keywords, languages, prompt"));
     // The provider echoes part of the key: it never reaches the user's text.
-    QJsonObject again { { QStringLiteral("message"), QStringLiteral("Still bad for key sk-test-0123456789") } };
-    realtime.peer.sendText(event(QStringLiteral("error"), { { QStringLiteral("error"), again } }));
+    QJsonObject again{{QStringLiteral("message"), QStringLiteral("Still bad for key sk-test-0123456789")}};
+    realtime.peer.sendText(event(QStringLiteral("error"), {{QStringLiteral("error"), again}}));
     ASSERT_TRUE(outcome.waitFinal());
     EXPECT_EQ(userTextOf(outcome.only().error()), QStringLiteral("OpenAI: Still bad for key [redacted]"));
     EXPECT_FALSE(TestLogFolder::contents().contains("sk-test-0123456789"));
@@ -306,13 +323,13 @@ TEST_F(OpenAIRealtimeSTTTest, AccountErrorFailsWithoutRetryAndBadFramesAreIgnore
     realtime.peer.sendText(QStringLiteral("[1,2]"));
     realtime.peer.sendText(event(QStringLiteral("rate_limits.updated")));
     realtime.peer.sendBinary("binary where text is expected");
-    realtime.peer.sendText(QJsonObject { { QStringLiteral("error"), QStringLiteral("not an object") },
-                                         { QStringLiteral("type"), QStringLiteral("session.created") } });
+    realtime.peer.sendText(QJsonObject{{QStringLiteral("error"), QStringLiteral("not an object")},
+                                       {QStringLiteral("type"), QStringLiteral("session.created")}});
     pumpFor(30ms);
     EXPECT_TRUE(outcome.finals.empty());
     EXPECT_TRUE(engine->isUsable());
-    QJsonObject credit { { QStringLiteral("message"), QStringLiteral("Insufficient CREDIT on this account") } };
-    realtime.peer.sendText(event(QStringLiteral("error"), { { QStringLiteral("error"), credit } }));
+    QJsonObject credit{{QStringLiteral("message"), QStringLiteral("Insufficient CREDIT on this account")}};
+    realtime.peer.sendText(event(QStringLiteral("error"), {{QStringLiteral("error"), credit}}));
     ASSERT_TRUE(outcome.waitFinal());
     EXPECT_EQ(realtime.updates.size(), 1u);
     EXPECT_EQ(userTextOf(outcome.only().error()), QStringLiteral("OpenAI: Insufficient CREDIT on this account"));
@@ -325,9 +342,9 @@ TEST_F(OpenAIRealtimeSTTTest, PeerClosesBeforeTheOutcome)
         QString text;
     };
     const Case cases[] = {
-        { [](FakeWebSocketPeer& p) { p.sendClose(1000); }, QStringLiteral("Connection failed: closed") },
-        { [](FakeWebSocketPeer& p) { p.sendClose(1011, "overloaded"); },
-          QStringLiteral("Connection failed: socket closed (1011) overloaded") },
+        {[](FakeWebSocketPeer& p) { p.sendClose(1000); }, QStringLiteral("Connection failed: closed")},
+        {[](FakeWebSocketPeer& p) { p.sendClose(1011, "overloaded"); },
+         QStringLiteral("Connection failed: socket closed (1011) overloaded")},
     };
     for (const auto& c : cases) {
         outcome.finals.clear();
@@ -346,15 +363,17 @@ TEST_F(OpenAIRealtimeSTTTest, BrokenPeersEndInExactlyOneFailure)
     struct Case {
         const char* name;
         std::function<void(RealtimePeer&)> before; // set up before connecting
-        std::function<void(RealtimePeer&)> after;  // done once the session is ready
+        std::function<void(RealtimePeer&)> after; // done once the session is ready
     };
     const Case cases[] = {
-        { "closes mid-handshake", [](RealtimePeer& r) { r.peer.closeDuringHandshake = true; }, {} },
-        { "nine mebibytes", {}, [](RealtimePeer& r) { r.peer.sendText(QString(9 * 1024 * 1024, QLatin1Char('x'))); } },
-        { "drops the connection", {}, [](RealtimePeer& r) { r.peer.dropConnection(); } },
-        { "item failed", {}, [](RealtimePeer& r) {
-              r.peer.sendText(event(QStringLiteral("conversation.item.input_audio_transcription.failed"), {}));
-          } },
+        {"closes mid-handshake", [](RealtimePeer& r) { r.peer.closeDuringHandshake = true; }, {}},
+        {"nine mebibytes", {}, [](RealtimePeer& r) { r.peer.sendText(QString(9 * 1024 * 1024, QLatin1Char('x'))); }},
+        {"drops the connection", {}, [](RealtimePeer& r) { r.peer.dropConnection(); }},
+        {"item failed",
+         {},
+         [](RealtimePeer& r) {
+             r.peer.sendText(event(QStringLiteral("conversation.item.input_audio_transcription.failed"), {}));
+         }},
     };
     for (const auto& c : cases) {
         outcome.finals.clear();
@@ -380,7 +399,8 @@ TEST_F(OpenAIRealtimeSTTTest, UnusableBaseAddressFailsAtOnceWithoutASocket)
 {
     OpenAIRealtimeSTT::Options options;
     options.clock = &clock;
-    OpenAIRealtimeSTT engine(apiKey, QStringLiteral("ftp://example.com"), defaultConfig(), QStringLiteral("gpt-transcribe"), options);
+    OpenAIRealtimeSTT engine(apiKey, QStringLiteral("ftp://example.com"), defaultConfig(),
+                             QStringLiteral("gpt-transcribe"), options);
     engine.onFinal = [this](const STTResult& r) { outcome.finals.push_back(r); };
     engine.connect();
     ASSERT_TRUE(outcome.waitFinal());
@@ -414,22 +434,22 @@ TEST_F(OpenAIRealtimeSTTTest, SoftCommittedItemsJoinInChainOrder)
     engine->connect();
     ASSERT_TRUE(waitReady(*engine));
     ASSERT_TRUE(pumpUntil([&] { return realtime.audioBytes == 19200; }));
-    EXPECT_EQ(realtime.types.mid(1, 3), QStringList({ QStringLiteral("input_audio_buffer.append"),
-                                                      QStringLiteral("input_audio_buffer.commit"),
-                                                      QStringLiteral("input_audio_buffer.append") }));
+    EXPECT_EQ(realtime.types.mid(1, 3),
+              QStringList({QStringLiteral("input_audio_buffer.append"), QStringLiteral("input_audio_buffer.commit"),
+                           QStringLiteral("input_audio_buffer.append")}));
     engine->softCommit();
     engine->finish();
     ASSERT_TRUE(pumpUntil([&] { return realtime.commits == 3; }));
     auto committed = [&](const char* id, std::optional<const char*> previous) {
-        QJsonObject members { { QStringLiteral("item_id"), QLatin1String(id) } };
+        QJsonObject members{{QStringLiteral("item_id"), QLatin1String(id)}};
         members.insert(QStringLiteral("previous_item_id"),
                        previous ? QJsonValue(QLatin1String(*previous)) : QJsonValue(QJsonValue::Null));
         realtime.peer.sendText(event(QStringLiteral("input_audio_buffer.committed"), members));
     };
     auto completed = [&](const char* id, const char* text) {
-        realtime.peer.sendText(event(QStringLiteral("conversation.item.input_audio_transcription.completed"),
-                                     { { QStringLiteral("item_id"), QLatin1String(id) },
-                                       { QStringLiteral("transcript"), QLatin1String(text) } }));
+        realtime.peer.sendText(event(
+            QStringLiteral("conversation.item.input_audio_transcription.completed"),
+            {{QStringLiteral("item_id"), QLatin1String(id)}, {QStringLiteral("transcript"), QLatin1String(text)}}));
     };
     committed("A", std::nullopt);
     committed("C", "B"); // B unknown yet: C goes to the end
@@ -451,9 +471,9 @@ TEST_F(OpenAIRealtimeSTTTest, ShortFinalWaitsOutTheGraceThenUsesTheStreamedText)
     engine->sendAudio(QByteArray(48000, '\x01'));
     realtime.onCommit = [&](int) {
         realtime.peer.sendText(event(QStringLiteral("conversation.item.input_audio_transcription.delta"),
-                                     { { QStringLiteral("delta"), QStringLiteral("one two three four five six seven") } }));
+                                     {{QStringLiteral("delta"), QStringLiteral("one two three four five six seven")}}));
         realtime.peer.sendText(event(QStringLiteral("conversation.item.input_audio_transcription.completed"),
-                                     { { QStringLiteral("transcript"), QStringLiteral("one two") } }));
+                                     {{QStringLiteral("transcript"), QStringLiteral("one two")}}));
     };
     engine->finish();
     // The grace joins the finish deadline and the ping timer.
@@ -473,9 +493,9 @@ TEST_F(OpenAIRealtimeSTTTest, CloseDuringGraceResolvesWithStreamedText)
     engine->sendAudio(QByteArray(48000, '\x01'));
     realtime.onCommit = [&](int) {
         realtime.peer.sendText(event(QStringLiteral("conversation.item.input_audio_transcription.delta"),
-                                     { { QStringLiteral("delta"), QStringLiteral("we keep every streamed word here") } }));
+                                     {{QStringLiteral("delta"), QStringLiteral("we keep every streamed word here")}}));
         realtime.peer.sendText(event(QStringLiteral("conversation.item.input_audio_transcription.completed"),
-                                     { { QStringLiteral("transcript"), QStringLiteral("we keep") } }));
+                                     {{QStringLiteral("transcript"), QStringLiteral("we keep")}}));
         realtime.peer.sendClose(1011, "gone");
     };
     engine->finish();
@@ -565,7 +585,9 @@ TEST(OpenAIRealtimeSTTRulesTest, FreshnessAndResponsiveness)
 {
     using W = OpenAIRealtimeSTT::WallTime;
     auto s = [](double seconds) { return W(qint64(seconds * 1000)); };
-    auto awake = [](double seconds) { return std::chrono::duration_cast<Clock::Duration>(std::chrono::duration<double>(seconds)); };
+    auto awake = [](double seconds) {
+        return std::chrono::duration_cast<Clock::Duration>(std::chrono::duration<double>(seconds));
+    };
     EXPECT_TRUE(OpenAIRealtimeSTT::isFresh(s(0), awake(0), s(0), std::nullopt, s(1199), awake(1199)));
     EXPECT_FALSE(OpenAIRealtimeSTT::isFresh(s(0), awake(0), s(0), std::nullopt, s(1200), awake(1200)));
     EXPECT_TRUE(OpenAIRealtimeSTT::isFresh(s(0), awake(0), s(0), std::nullopt, s(100), awake(95)));
@@ -586,15 +608,16 @@ TEST(OpenAIRealtimeSTTRulesTest, ShortFinals)
         bool isShort;
     };
     const Case cases[] = {
-        { "one two three", "one two three four five six seven", true },
-        { "hello", "hello world", true },
-        { "hello world and more", "hello world", false },
-        { "hellp", "hello world", false },           // changed a word: accepted at once
-        { "1234567", "1234567890", false },          // exactly 70 %
-        { "anything", "   ", false },
+        {"one two three", "one two three four five six seven", true},
+        {"hello", "hello world", true},
+        {"hello world and more", "hello world", false},
+        {"hellp", "hello world", false}, // changed a word: accepted at once
+        {"1234567", "1234567890", false}, // exactly 70 %
+        {"anything", "   ", false},
     };
     for (const auto& c : cases)
-        EXPECT_EQ(OpenAIRealtimeSTT::isSuspiciouslyShortFinal(QString::fromUtf8(c.final), QString::fromUtf8(c.partial)), c.isShort)
+        EXPECT_EQ(OpenAIRealtimeSTT::isSuspiciouslyShortFinal(QString::fromUtf8(c.final), QString::fromUtf8(c.partial)),
+                  c.isShort)
             << c.final;
 }
 
@@ -606,32 +629,33 @@ TEST(OpenAIRealtimeSTTRulesTest, EllipsisOmissions)
         bool omission;
     };
     const Case cases[] = {
-        { "we should ... the plan", "we should really finish the plan", true },
-        { "we should ... the plan", "we should dot dot dot the plan", false },
-        { "we should ... the plan", "we should ellipsis the plan", false },
-        { "we should ... the plan", "we should say three dots the plan", false }, // a whole spoken phrase skipped
-        { "we should ... the plan", "we should say three the plan", true },
-        { "we should finish now...", "we should finish now and go home", true },
-        { "...we should finish", "so we should finish the plan", false },
-        { "we ... plan", "we should finish the plan", false },              // first piece of one word
-        { "we should ... it", "we should finish it", false },               // fewer than four words
-        { "wait we should ... the plan", "wait we should really finish the plan", false },
-        { "我们今天…计划好", "我们今天一定要把计划好", true },
-        { "我们今天…计划好", "不对我们今天一定要把计划好", false },
-        { "see /tmp/... now then ok", "see /tmp/cache now then ok", false }, // inside a path
-        { "we should ... the plan", "we should … finish the plan", false },  // partial has its own ellipsis
-        { "it’s fine ... the end", "it's fine until the end", true },
+        {"we should ... the plan", "we should really finish the plan", true},
+        {"we should ... the plan", "we should dot dot dot the plan", false},
+        {"we should ... the plan", "we should ellipsis the plan", false},
+        {"we should ... the plan", "we should say three dots the plan", false}, // a whole spoken phrase skipped
+        {"we should ... the plan", "we should say three the plan", true},
+        {"we should finish now...", "we should finish now and go home", true},
+        {"...we should finish", "so we should finish the plan", false},
+        {"we ... plan", "we should finish the plan", false}, // first piece of one word
+        {"we should ... it", "we should finish it", false}, // fewer than four words
+        {"wait we should ... the plan", "wait we should really finish the plan", false},
+        {"我们今天…计划好", "我们今天一定要把计划好", true},
+        {"我们今天…计划好", "不对我们今天一定要把计划好", false},
+        {"see /tmp/... now then ok", "see /tmp/cache now then ok", false}, // inside a path
+        {"we should ... the plan", "we should … finish the plan", false}, // partial has its own ellipsis
+        {"it’s fine ... the end", "it's fine until the end", true},
     };
     for (const auto& c : cases)
-        EXPECT_EQ(OpenAIRealtimeSTT::hasEllipsisOmission(QString::fromUtf8(c.final), QString::fromUtf8(c.partial)), c.omission)
+        EXPECT_EQ(OpenAIRealtimeSTT::hasEllipsisOmission(QString::fromUtf8(c.final), QString::fromUtf8(c.partial)),
+                  c.omission)
             << c.final << " / " << c.partial;
 }
 
 TEST(OpenAIRealtimeSTTRulesTest, OmissionTokens)
 {
     EXPECT_EQ(OpenAIRealtimeSTT::omissionTokens(QStringLiteral("It\u2019s 'quoted' OK, 中文!")),
-              QStringList({ QStringLiteral("it's"), QStringLiteral("quoted"), QStringLiteral("ok"), QStringLiteral("中"),
-                            QStringLiteral("文") }));
+              QStringList({QStringLiteral("it's"), QStringLiteral("quoted"), QStringLiteral("ok"), QStringLiteral("中"),
+                           QStringLiteral("文")}));
 }
 
 }

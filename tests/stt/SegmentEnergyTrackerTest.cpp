@@ -63,9 +63,9 @@ TEST(SegmentEnergyTrackerTest, FloorSpeechAndLevels)
     noisy.observe(square(160 * 100, 6));
     EXPECT_EQ(noisy.floorLevel(), 15);
     noisy.mark();
-    noisy.observe(square(160, 18));  // level 25
+    noisy.observe(square(160, 18)); // level 25
     EXPECT_EQ(noisy.speechSamplesSinceMark(), 0);
-    noisy.observe(square(160, 40));  // level 32
+    noisy.observe(square(160, 40)); // level 32
     EXPECT_EQ(noisy.speechSamplesSinceMark(), 160);
     EXPECT_EQ(noisy.speechSamples(1), 160);
     EXPECT_EQ(noisy.speechSamples(2), 0);
@@ -78,8 +78,8 @@ TEST(SegmentEnergyTrackerTest, QuietWindowWithLoudAverageHasNoPause)
 {
     SegmentEnergyTracker tracker(16000);
     tracker.observe(square(160 * 100, 200)); // floor at level 46 (amplitude 200)
-    tracker.observe(square(160 * 4, 4000));  // loud windows fill the average
-    tracker.observe(square(160, 200));       // own rms within twice the floor
+    tracker.observe(square(160 * 4, 4000)); // loud windows fill the average
+    tracker.observe(square(160, 200)); // own rms within twice the floor
     EXPECT_TRUE(tracker.lastWindowQuiet());
     EXPECT_EQ(tracker.pauseSamples(), 0);
 }

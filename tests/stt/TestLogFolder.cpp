@@ -18,7 +18,7 @@ class Environment : public ::testing::Environment {
 public:
     void SetUp() override
     {
-        Log::setPlaceResolver([] { return LogPlace { folder().path() + QStringLiteral("/logs"), {}, true }; });
+        Log::setPlaceResolver([] { return LogPlace{folder().path() + QStringLiteral("/logs"), {}, true}; });
         Log::directoryPath();
     }
     void TearDown() override { Log::stopFileWriting(); }

@@ -18,37 +18,38 @@ QString u(const char* text)
 TEST(TranscriptJoiningTest, JoinSpacingAndCapitals)
 {
     const Case cases[] = {
-        { "We can meet at", "The park", "We can meet at the park" },
-        { "Done.", "The next", "Done. The next" },
-        { "I think", "I know", "I think I know" },
-        { "This is", "A test", "This is a test" },
-        { "and", "It\u2019s fine", "and it\u2019s fine" },
-        { "Hello", "Store", "Hello Store" },
-        { "Wait,", "Then go", "Wait, then go" },
-        { "\u6211\u4eec", "\u4eca\u5929", "\u6211\u4eec\u4eca\u5929" },
-        { "\u4f60\u597d\u3002", "Hello", "\u4f60\u597d\u3002Hello" },
-        { "Hello", "\u4e16\u754c", "Hello \u4e16\u754c" },
-        { "  spaced  ", "\n", "spaced" },
+        {"We can meet at", "The park", "We can meet at the park"},
+        {"Done.", "The next", "Done. The next"},
+        {"I think", "I know", "I think I know"},
+        {"This is", "A test", "This is a test"},
+        {"and", "It\u2019s fine", "and it\u2019s fine"},
+        {"Hello", "Store", "Hello Store"},
+        {"Wait,", "Then go", "Wait, then go"},
+        {"\u6211\u4eec", "\u4eca\u5929", "\u6211\u4eec\u4eca\u5929"},
+        {"\u4f60\u597d\u3002", "Hello", "\u4f60\u597d\u3002Hello"},
+        {"Hello", "\u4e16\u754c", "Hello \u4e16\u754c"},
+        {"  spaced  ", "\n", "spaced"},
     };
     for (const auto& c : cases)
-        EXPECT_EQ(TranscriptJoining::join({ u(c.first), u(c.second) }), u(c.joined)) << c.first << " + " << c.second;
-    EXPECT_EQ(TranscriptJoining::join({ QStringLiteral(" "), QStringLiteral("\n"), {} }), QString());
+        EXPECT_EQ(TranscriptJoining::join({u(c.first), u(c.second)}), u(c.joined)) << c.first << " + " << c.second;
+    EXPECT_EQ(TranscriptJoining::join({QStringLiteral(" "), QStringLiteral("\n"), {}}), QString());
 }
 
 TEST(TranscriptJoiningTest, JoinPiecesDropsContinuationMarks)
 {
     const Case cases[] = {
-        { "I went to the store.", "and bought milk", "I went to the store and bought milk" },
-        { "We bought apples etc.", "and more", "We bought apples etc. and more" },
-        { "Run it.", "git status", "Run it. git status" },
-        { "Wait...", "then go", "Wait then go" },
-        { "Use e.g.", "this", "Use e.g. this" },
-        { "\u6211\u4eec\u8d70\u3002", "and then", "\u6211\u4eec\u8d70\u3002and then" },
-        { "It ended.", "Then again", "It ended. Then again" },
+        {"I went to the store.", "and bought milk", "I went to the store and bought milk"},
+        {"We bought apples etc.", "and more", "We bought apples etc. and more"},
+        {"Run it.", "git status", "Run it. git status"},
+        {"Wait...", "then go", "Wait then go"},
+        {"Use e.g.", "this", "Use e.g. this"},
+        {"\u6211\u4eec\u8d70\u3002", "and then", "\u6211\u4eec\u8d70\u3002and then"},
+        {"It ended.", "Then again", "It ended. Then again"},
     };
     for (const auto& c : cases)
-        EXPECT_EQ(TranscriptJoining::joinPieces({ u(c.first), u(c.second) }), u(c.joined)) << c.first << " + " << c.second;
-    EXPECT_EQ(TranscriptJoining::stablePrefix({ QStringLiteral("Hello there.") }), QStringLiteral("Hello there"));
+        EXPECT_EQ(TranscriptJoining::joinPieces({u(c.first), u(c.second)}), u(c.joined))
+            << c.first << " + " << c.second;
+    EXPECT_EQ(TranscriptJoining::stablePrefix({QStringLiteral("Hello there.")}), QStringLiteral("Hello there"));
 }
 
 TEST(TranscriptJoiningTest, SentenceContinuationRules)

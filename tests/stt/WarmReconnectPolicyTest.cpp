@@ -11,7 +11,7 @@ namespace {
 
 TEST(WarmReconnectPolicyTest, BackoffDelaysWithJitter)
 {
-    const double expected[] = { 1, 2, 4, 8, 16, 32, 64, 128, 256, 300, 300 };
+    const double expected[] = {1, 2, 4, 8, 16, 32, 64, 128, 256, 300, 300};
     for (int failure = 1; failure <= 11; ++failure) {
         double base = expected[failure - 1];
         EXPECT_DOUBLE_EQ(WarmReconnectPolicy::delay(failure), base);
@@ -83,9 +83,9 @@ TEST(WarmReconnectPolicyTest, FifteenSecondsOfReadinessClearTheBackoff)
 
 TEST(WarmReconnectPolicyTest, FailureLogging)
 {
-    for (int n : { 1, 2, 4, 8, 1024 })
+    for (int n : {1, 2, 4, 8, 1024})
         EXPECT_TRUE(WarmReconnectPolicy::shouldLogFailure(n)) << n;
-    for (int n : { 0, 3, 6, -4 })
+    for (int n : {0, 3, 6, -4})
         EXPECT_FALSE(WarmReconnectPolicy::shouldLogFailure(n)) << n;
 }
 

@@ -32,7 +32,10 @@ struct Reports {
         QMutexLocker lock(&mutex);
         return get();
     }
-    int closeCount() { return read<int>([&] { return closes; }); }
+    int closeCount()
+    {
+        return read<int>([&] { return closes; });
+    }
 };
 
 class WebSocketClientTest : public ::testing::Test {
@@ -40,20 +43,38 @@ protected:
     std::unique_ptr<WebSocketClient> makeClient(QMap<QString, QString> headers = {}, bool refuseRedirects = false)
     {
         auto client = std::make_unique<WebSocketClient>(queue, peer.url(), std::move(headers), refuseRedirects);
-        client->onOpen = [this] { QMutexLocker l(&reports.mutex); ++reports.opens; };
-        client->onText = [this](const QString& t) { QMutexLocker l(&reports.mutex); reports.texts << t; };
-        client->onData = [this](const QByteArray& d) { QMutexLocker l(&reports.mutex); reports.datas << d; };
+        client->onOpen = [this] {
+            QMutexLocker l(&reports.mutex);
+            ++reports.opens;
+        };
+        client->onText = [this](const QString& t) {
+            QMutexLocker l(&reports.mutex);
+            reports.texts << t;
+        };
+        client->onData = [this](const QByteArray& d) {
+            QMutexLocker l(&reports.mutex);
+            reports.datas << d;
+        };
         client->onClose = [this](std::exception_ptr e) {
             QMutexLocker l(&reports.mutex);
             ++reports.closes;
             reports.closeError = e;
         };
-        client->onHandshakeRejected = [this](int s) { QMutexLocker l(&reports.mutex); reports.rejectedStatus = s; };
+        client->onHandshakeRejected = [this](int s) {
+            QMutexLocker l(&reports.mutex);
+            reports.rejectedStatus = s;
+        };
         return client;
     }
 
-    bool waitOpen() { return pumpUntil([&] { return reports.read<int>([&] { return reports.opens; }) == 1; }); }
-    bool waitClosed() { return pumpUntil([&] { return reports.closeCount() == 1; }); }
+    bool waitOpen()
+    {
+        return pumpUntil([&] { return reports.read<int>([&] { return reports.opens; }) == 1; });
+    }
+    bool waitClosed()
+    {
+        return pumpUntil([&] { return reports.closeCount() == 1; });
+    }
 
     template <typename E>
     std::optional<E> closeErrorAs()
@@ -68,23 +89,30 @@ protected:
     }
 
     FakeWebSocketPeer peer;
-    SerialQueue queue { QStringLiteral("test.websocket") };
+    SerialQueue queue{QStringLiteral("test.websocket")};
     Reports reports;
 };
 
 TEST_F(WebSocketClientTest, HeadersTextBinaryAndPongsTravelBothWays)
 {
-    auto client = makeClient({ { QStringLiteral("Authorization"), QStringLiteral("Bearer k") } });
+    auto client = makeClient({{QStringLiteral("Authorization"), QStringLiteral("Bearer k")}});
     client->sendText(QStringLiteral("before connect")); // no task yet: nothing
-    client->ping([&] { QMutexLocker l(&reports.mutex); ++reports.pongs; });
+    client->ping([&] {
+        QMutexLocker l(&reports.mutex);
+        ++reports.pongs;
+    });
     client->connect();
     ASSERT_TRUE(waitOpen());
     EXPECT_EQ(peer.requestHeaders.value("authorization"), QByteArray("Bearer k"));
 
     client->sendText(QStringLiteral("hello"));
     client->sendData(QByteArray("\x01\x02", 2));
-    client->ping([&] { QMutexLocker l(&reports.mutex); ++reports.pongs; });
-    ASSERT_TRUE(pumpUntil([&] { return peer.frames.size() == 2 && reports.read<int>([&] { return reports.pongs; }) == 1; }));
+    client->ping([&] {
+        QMutexLocker l(&reports.mutex);
+        ++reports.pongs;
+    });
+    ASSERT_TRUE(
+        pumpUntil([&] { return peer.frames.size() == 2 && reports.read<int>([&] { return reports.pongs; }) == 1; }));
     EXPECT_EQ(peer.frames[0].opcode, 1);
     EXPECT_EQ(peer.frames[0].text(), QStringLiteral("hello"));
     EXPECT_EQ(peer.frames[1].opcode, 2);
@@ -93,8 +121,8 @@ TEST_F(WebSocketClientTest, HeadersTextBinaryAndPongsTravelBothWays)
     peer.sendBinary("bin");
     peer.sendText(QStringLiteral("again"));
     ASSERT_TRUE(pumpUntil([&] { return reports.read<int>([&] { return int(reports.texts.size()); }) == 2; }));
-    EXPECT_EQ(reports.texts, QStringList({ QStringLiteral("text"), QStringLiteral("again") }));
-    EXPECT_EQ(reports.datas, QList<QByteArray>({ QByteArray("bin") }));
+    EXPECT_EQ(reports.texts, QStringList({QStringLiteral("text"), QStringLiteral("again")}));
+    EXPECT_EQ(reports.datas, QList<QByteArray>({QByteArray("bin")}));
 }
 
 TEST_F(WebSocketClientTest, DroppedPongNeverCallsBack)
@@ -103,7 +131,10 @@ TEST_F(WebSocketClientTest, DroppedPongNeverCallsBack)
     auto client = makeClient();
     client->connect();
     ASSERT_TRUE(waitOpen());
-    client->ping([&] { QMutexLocker l(&reports.mutex); ++reports.pongs; });
+    client->ping([&] {
+        QMutexLocker l(&reports.mutex);
+        ++reports.pongs;
+    });
     ASSERT_TRUE(pumpUntil([&] { return peer.pingsReceived == 1; }));
     pumpFor(50ms);
     EXPECT_EQ(reports.read<int>([&] { return reports.pongs; }), 0);
@@ -117,9 +148,9 @@ TEST_F(WebSocketClientTest, PeerCloseCodesBecomeOneReport)
         std::optional<QString> detail; // none: an orderly close without error
     };
     const Case cases[] = {
-        { 1000, "bye", std::nullopt },
-        { 1011, "overloaded", QStringLiteral("socket closed (1011) overloaded") },
-        { 4000, {}, QStringLiteral("socket closed (4000) ") },
+        {1000, "bye", std::nullopt},
+        {1011, "overloaded", QStringLiteral("socket closed (1011) overloaded")},
+        {4000, {}, QStringLiteral("socket closed (4000) ")},
     };
     for (const auto& c : cases) {
         reports.closes = 0;
@@ -185,8 +216,8 @@ TEST_F(WebSocketClientTest, OwnCloseReportsNothingEvenWhenThePeerClosesLater)
 // wording the status is read from, for the statuses the engines care about.
 TEST_F(WebSocketClientTest, RefusedUpgradeStatusReachesBothChannels)
 {
-    for (int status : { 401, 403, 429, 503, 301 }) {
-        for (bool refuse : { false, true }) {
+    for (int status : {401, 403, 429, 503, 301}) {
+        for (bool refuse : {false, true}) {
             reports.closes = 0;
             reports.closeError = nullptr;
             reports.rejectedStatus.reset();
@@ -215,21 +246,22 @@ TEST_F(WebSocketClientTest, RefusedUpgradeStatusReachesBothChannels)
 
 TEST_F(WebSocketClientTest, StatusParsingFromQtText)
 {
-    EXPECT_EQ(WebSocketClient::rejectedHandshakeStatus(
-                  QStringLiteral("QWebSocketPrivate::processHandshake: Unhandled http status code: 401 (Unauthorized).")),
+    EXPECT_EQ(WebSocketClient::rejectedHandshakeStatus(QStringLiteral(
+                  "QWebSocketPrivate::processHandshake: Unhandled http status code: 401 (Unauthorized).")),
               401);
     EXPECT_EQ(WebSocketClient::rejectedHandshakeStatus(QStringLiteral("Connection refused")), std::nullopt);
-    EXPECT_EQ(WebSocketClient::rejectedHandshakeStatus(QStringLiteral("Unhandled http status code: 101 (x)")), std::nullopt);
+    EXPECT_EQ(WebSocketClient::rejectedHandshakeStatus(QStringLiteral("Unhandled http status code: 101 (x)")),
+              std::nullopt);
 }
 
 TEST_F(WebSocketClientTest, SubprotocolMustBeEchoedExactly)
 {
-    const QMap<QString, QString> headers { { QStringLiteral("Sec-WebSocket-Protocol"), QStringLiteral("relay.v1") } };
+    const QMap<QString, QString> headers{{QStringLiteral("Sec-WebSocket-Protocol"), QStringLiteral("relay.v1")}};
     struct Case {
         std::optional<QByteArray> echo;
         bool opens;
     };
-    for (const auto& c : { Case { std::nullopt, false }, Case { "relay.v2", false }, Case { "relay.v1", true } }) {
+    for (const auto& c : {Case{std::nullopt, false}, Case{"relay.v2", false}, Case{"relay.v1", true}}) {
         reports.closes = 0;
         reports.opens = 0;
         reports.closeError = nullptr;
@@ -275,7 +307,7 @@ TEST_F(WebSocketClientTest, MessageAboveEightMebibytesEndsTheConnection)
 
 TEST_F(WebSocketClientTest, HeaderWithControlCharacterIsRefused)
 {
-    auto client = makeClient({ { QStringLiteral("Authorization"), QStringLiteral("Bearer k\r\nX-Evil: 1") } });
+    auto client = makeClient({{QStringLiteral("Authorization"), QStringLiteral("Bearer k\r\nX-Evil: 1")}});
     client->connect();
     ASSERT_TRUE(waitClosed());
     EXPECT_EQ(peer.connections(), 0);

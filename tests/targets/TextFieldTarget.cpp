@@ -58,9 +58,8 @@ int main(int argc, char** argv)
     window.show();
     window.activateWindow();
 
-    const auto field = [&](const QByteArray& name) -> QWidget* {
-        return window.findChild<QWidget*>(QString::fromLatin1(name));
-    };
+    const auto field
+        = [&](const QByteArray& name) -> QWidget* { return window.findChild<QWidget*>(QString::fromLatin1(name)); };
 
     QSocketNotifier input(0, QSocketNotifier::Read);
     QObject::connect(&input, &QSocketNotifier::activated, &app, [&] {

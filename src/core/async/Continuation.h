@@ -10,8 +10,8 @@
 // it awaited from: at once when that is the calling thread, otherwise through
 // that thread's event loop. Several coroutines may await one continuation when
 // T is copyable; each gets a copy.
-#include "core/error/CancellationError.h"
 #include "core/async/ContinuationCore.h"
+#include "core/error/CancellationError.h"
 
 #include <memory>
 #include <optional>
@@ -104,7 +104,7 @@ public:
                 }
             }
         };
-        return Awaiter { m_state };
+        return Awaiter{m_state};
     }
 
 private:

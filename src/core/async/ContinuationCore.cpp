@@ -22,7 +22,7 @@ bool ContinuationCore::addWaiter(std::coroutine_handle<> handle)
     std::lock_guard lock(m_mutex);
     if (m_finished)
         return false;
-    m_waiters.push_back({ handle, QThread::currentThread() });
+    m_waiters.push_back({handle, QThread::currentThread()});
     return true;
 }
 

@@ -15,11 +15,11 @@
 
 namespace Async {
 
-inline constexpr std::chrono::hours longestHardDeadline { 24 };
+inline constexpr std::chrono::hours longestHardDeadline{24};
 
 template <typename F, typename MakeError, typename T = detail::OperationValue<F>>
 QCoro::Task<T> withHardDeadline(Clock& clock, std::chrono::duration<double> deadline, F operation,
-    MakeError makeTimeoutError, CancellationToken token = {})
+                                MakeError makeTimeoutError, CancellationToken token = {})
 {
     const double seconds = deadline.count();
     if (!std::isfinite(seconds) || seconds <= 0)

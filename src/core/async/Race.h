@@ -65,7 +65,7 @@ QCoro::Task<T> race(FA first, FB second, CancellationToken token = {})
 {
     static_assert(std::is_same_v<T, detail::OperationValue<FB>>, "race: both operations must yield the same type");
     detail::RaceState<T> state;
-    CancellationSource sources[2] { CancellationSource(token), CancellationSource(token) };
+    CancellationSource sources[2]{CancellationSource(token), CancellationSource(token)};
     auto a = detail::runContender<T>(first, sources[0].token(), 0, state);
     if (state.winner >= 0)
         sources[1].cancel(); // decided before the second even started

@@ -1,7 +1,7 @@
 #pragma once
 // Waiting on the clock seam.
-#include "core/time/Clock.h"
 #include "core/async/CancellationToken.h"
+#include "core/time/Clock.h"
 
 #include <QCoro/QCoroTask>
 

@@ -1,7 +1,7 @@
 #include "core/async/WakeOnCancel.h"
 
-#include "core/error/CancellationError.h"
 #include "core/async/ThreadHop.h"
+#include "core/error/CancellationError.h"
 
 #include <QThread>
 

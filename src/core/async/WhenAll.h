@@ -57,21 +57,21 @@ template <typename... Ts>
 QCoro::Task<std::tuple<detail::Settled<Ts>...>> whenAll(QCoro::Task<Ts>... tasks)
 {
     // Braced initialisation awaits left to right.
-    std::tuple<detail::Outcome<Ts>...> outcomes { co_await detail::settle(std::move(tasks))... };
-    std::apply([](const auto&... outcome) {
-        std::exception_ptr first;
-        ((first = first ? first : outcome.error), ...);
-        if (first)
-            std::rethrow_exception(first);
-    }, outcomes);
-    co_return std::apply([](auto&... outcome) {
-        return std::tuple<detail::Settled<Ts>...>(std::move(*outcome.value)...);
-    }, outcomes);
+    std::tuple<detail::Outcome<Ts>...> outcomes{co_await detail::settle(std::move(tasks))...};
+    std::apply(
+        [](const auto&... outcome) {
+            std::exception_ptr first;
+            ((first = first ? first : outcome.error), ...);
+            if (first)
+                std::rethrow_exception(first);
+        },
+        outcomes);
+    co_return std::apply(
+        [](auto&... outcome) { return std::tuple<detail::Settled<Ts>...>(std::move(*outcome.value)...); }, outcomes);
 }
 
 template <typename T>
-    requires(!std::is_void_v<T>)
-QCoro::Task<std::vector<T>> whenAll(std::vector<QCoro::Task<T>> tasks)
+requires(!std::is_void_v<T>) QCoro::Task<std::vector<T>> whenAll(std::vector<QCoro::Task<T>> tasks)
 {
     std::vector<detail::Outcome<T>> outcomes;
     outcomes.reserve(tasks.size());

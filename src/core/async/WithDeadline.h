@@ -4,18 +4,18 @@
 // withDeadline throws makeTimeoutError(). A deadline of zero or less means no
 // deadline. `operation` is a callable taking a CancellationToken and returning
 // a QCoro::Task<T>; it must end promptly once its token is cancelled.
-#include "core/time/Clock.h"
 #include "core/async/Race.h"
 #include "core/async/Sleep.h"
+#include "core/time/Clock.h"
 
 namespace Async {
 
 template <typename F, typename MakeError, typename T = detail::OperationValue<F>>
 QCoro::Task<T> withDeadline(Clock& clock, Clock::Duration deadline, F operation, MakeError makeTimeoutError,
-    CancellationToken token = {})
+                            CancellationToken token = {})
 {
-    auto timeout = [&clock, deadline, makeTimeoutError = std::move(makeTimeoutError)](
-                       CancellationToken timerToken) -> QCoro::Task<T> {
+    auto timeout = [&clock, deadline,
+                    makeTimeoutError = std::move(makeTimeoutError)](CancellationToken timerToken) -> QCoro::Task<T> {
         co_await sleep(clock, deadline, timerToken);
         throw makeTimeoutError();
     };

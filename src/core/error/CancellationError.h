@@ -6,7 +6,8 @@
 class CancellationError : public AppError {
 public:
     CancellationError()
-        : AppError(QStringLiteral("cancellation"), QStringLiteral("cancelled"), QStringLiteral("The operation was cancelled."))
+        : AppError(QStringLiteral("cancellation"), QStringLiteral("cancelled"),
+                   QStringLiteral("The operation was cancelled."))
     {
     }
 };

@@ -55,8 +55,8 @@ namespace AtomicFile {
 void write(const QString& path, const QByteArray& bytes, mode_t mode)
 {
     const QString folder = QFileInfo(path).absolutePath();
-    QByteArray pattern = QFile::encodeName(folder + QLatin1Char('/') + QLatin1Char('.')
-                                           + QFileInfo(path).fileName() + QStringLiteral(".tmp-XXXXXX"));
+    QByteArray pattern = QFile::encodeName(folder + QLatin1Char('/') + QLatin1Char('.') + QFileInfo(path).fileName()
+                                           + QStringLiteral(".tmp-XXXXXX"));
     // mkostemp creates the file 0600; fchmod sets the final mode before any
     // byte is written, so the content is never readable more widely.
     const int fd = ::mkostemp(pattern.data(), O_CLOEXEC);
@@ -97,15 +97,16 @@ std::optional<QByteArray> read(const QString& path, qint64 maxBytes)
             return std::nullopt;
         fail(errno == ELOOP ? FileError::Kind::symlink : FileError::Kind::open, "open", path);
     }
-    struct stat info {};
+    struct stat info { };
     if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
         ::close(fd);
         throw FileError(FileError::Kind::notRegular, QStringLiteral("%1 is not a regular file").arg(path));
     }
     if (info.st_size > maxBytes) {
         ::close(fd);
-        throw FileError(FileError::Kind::tooLarge,
-                        QStringLiteral("%1 is %2 bytes, above the limit of %3").arg(path).arg(info.st_size).arg(maxBytes));
+        throw FileError(
+            FileError::Kind::tooLarge,
+            QStringLiteral("%1 is %2 bytes, above the limit of %3").arg(path).arg(info.st_size).arg(maxBytes));
     }
     QByteArray data;
     char buffer[65536];
@@ -180,7 +181,7 @@ void ensureDirectory(const QString& path, mode_t mode, bool requirePrivate)
         ::chmod(native.constData(), mode); // the umask must not narrow or widen it
     else if (errno != EEXIST)
         fail(FileError::Kind::mkdir, "mkdir", clean);
-    struct stat info {};
+    struct stat info { };
     if (::lstat(native.constData(), &info) != 0)
         fail(FileError::Kind::stat, "stat", clean);
     if (!S_ISDIR(info.st_mode))

@@ -12,9 +12,9 @@
 namespace JsonWriter {
 
 struct Options {
-    bool pretty = false;        // newlines, two-space indent, "key" : value
-    bool sortKeys = true;       // by UTF-16 code units, as the platform sorts
-    bool escapeSlashes = true;  // "/" written as "\/"
+    bool pretty = false; // newlines, two-space indent, "key" : value
+    bool sortKeys = true; // by UTF-16 code units, as the platform sorts
+    bool escapeSlashes = true; // "/" written as "\/"
 };
 
 QByteArray write(const QJsonValue& value, const Options& options = {});

@@ -1,7 +1,7 @@
 #include "core/io/OsPlaces.h"
 
-#include "core/io/AtomicFile.h"
 #include "core/error/FileError.h"
+#include "core/io/AtomicFile.h"
 #include "core/shared/SharedInstances.h"
 
 #include <QDir>

@@ -4,10 +4,10 @@
 #include <QString>
 
 namespace OsPlaces {
-QString supportDirectory();   // $XDG_DATA_HOME/Vorlentic
-QString logDirectory();       // $XDG_STATE_HOME/Vorlentic
-QString configDirectory();    // $XDG_CONFIG_HOME/Vorlentic
-QString cacheDirectory();     // $XDG_CACHE_HOME/Vorlentic
+QString supportDirectory(); // $XDG_DATA_HOME/Vorlentic
+QString logDirectory(); // $XDG_STATE_HOME/Vorlentic
+QString configDirectory(); // $XDG_CONFIG_HOME/Vorlentic
+QString cacheDirectory(); // $XDG_CACHE_HOME/Vorlentic
 QString homeDirectory();
 // The shared temporary folder ($TMPDIR or /tmp). Never put private data
 // directly under it: use privateTemporaryDirectory().

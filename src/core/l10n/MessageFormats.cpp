@@ -52,14 +52,14 @@ struct KindRow {
     MessageResolver::Kind kind;
     const char* raw;
 };
-constexpr std::array<KindRow, 6> kindTable { {
-    { MessageResolver::Kind::message, "message" },
-    { MessageResolver::Kind::languageName, "languageName" },
-    { MessageResolver::Kind::count, "count" },
-    { MessageResolver::Kind::measure, "measure" },
-    { MessageResolver::Kind::code, "code" },
-    { MessageResolver::Kind::data, "data" },
-} };
+constexpr std::array<KindRow, 6> kindTable{{
+    {MessageResolver::Kind::message, "message"},
+    {MessageResolver::Kind::languageName, "languageName"},
+    {MessageResolver::Kind::count, "count"},
+    {MessageResolver::Kind::measure, "measure"},
+    {MessageResolver::Kind::code, "code"},
+    {MessageResolver::Kind::data, "data"},
+}};
 }
 
 std::optional<MessageResolver::Kind> MessageResolver::kindFromRaw(const QString& raw)
@@ -100,7 +100,7 @@ std::optional<std::vector<MessageResolver::ArgumentKind>> MessageResolver::argum
             if (ok)
                 position = explicitPosition;
         }
-        found.push_back({ position, argumentKindFor(match.captured(format, 2)) });
+        found.push_back({position, argumentKindFor(match.captured(format, 2))});
         ++counter;
     }
     if (format.mid(cursor).contains(QLatin1Char('%')))
@@ -117,8 +117,8 @@ std::optional<std::vector<MessageResolver::ArgumentKind>> MessageResolver::argum
     return result;
 }
 
-std::optional<MessageResolver::Pattern> MessageResolver::pattern(
-    const QString& key, const QString& english, const std::vector<Slot>& slotList)
+std::optional<MessageResolver::Pattern> MessageResolver::pattern(const QString& key, const QString& english,
+                                                                 const std::vector<Slot>& slotList)
 {
     QString expression = QStringLiteral("^");
     QString prefix;
@@ -156,7 +156,7 @@ std::optional<MessageResolver::Pattern> MessageResolver::pattern(
     expression += QLatin1Char('$');
 
     try {
-        return Pattern { key, Regex(expression, Regex::Option::DotAll), slotList, prefix, suffix, literalLength };
+        return Pattern{key, Regex(expression, Regex::Option::DotAll), slotList, prefix, suffix, literalLength};
     } catch (const AppError&) {
         return std::nullopt;
     }
@@ -183,8 +183,8 @@ bool MessageResolver::pluralEntryIsValid(const QJsonObject& entry, const std::ve
         || map.value(QStringLiteral("NSStringFormatValueTypeKey")).toString() != QLatin1String("lld"))
         return false;
 
-    static const QSet<QString> formNames { QStringLiteral("zero"), QStringLiteral("one"), QStringLiteral("two"),
-        QStringLiteral("few"), QStringLiteral("many"), QStringLiteral("other") };
+    static const QSet<QString> formNames{QStringLiteral("zero"), QStringLiteral("one"),  QStringLiteral("two"),
+                                         QStringLiteral("few"),  QStringLiteral("many"), QStringLiteral("other")};
     int formCount = 0;
     bool hasOther = false;
     for (auto it = map.begin(); it != map.end(); ++it) {

@@ -79,8 +79,9 @@ QString render(const std::variant<QString, qint64, double>& argument, const QStr
     if (const auto* text = std::get_if<QString>(&argument))
         return *text;
     if (const auto* integer = std::get_if<qint64>(&argument))
-        return type == QLatin1String("lf") ? QString::number(static_cast<double>(*integer), 'f', 6).replace(QLatin1Char('.'), separator)
-                                           : QString::number(*integer);
+        return type == QLatin1String("lf")
+            ? QString::number(static_cast<double>(*integer), 'f', 6).replace(QLatin1Char('.'), separator)
+            : QString::number(*integer);
     const double value = std::get<double>(argument);
     if (type == QLatin1String("lld"))
         return QString::number(static_cast<qint64>(value));
@@ -156,7 +157,7 @@ MessageResolver::MessageResolver(const QString& resourcesRoot, const QString& la
 
     for (auto it = slotTable.begin(); it != slotTable.end(); ++it) {
         const std::vector<Slot> slotList = readSlots(it.value().toArray());
-        QStringList formats { it.key() };
+        QStringList formats{it.key()};
         if (variants.contains(it.key())) {
             formats.clear();
             for (const QJsonValue& format : variants.value(it.key()).toArray())
@@ -185,7 +186,7 @@ void MessageResolver::checkTranslation(const QString& key)
 {
     const auto expected = argumentKinds(key);
     if (m_target->plurals.contains(key)) {
-        if (!pluralEntryIsValid(m_target->plurals.value(key), expected.value_or(std::vector<ArgumentKind> {})))
+        if (!pluralEntryIsValid(m_target->plurals.value(key), expected.value_or(std::vector<ArgumentKind>{})))
             m_rejectedKeys.insert(key);
         return;
     }
@@ -270,8 +271,8 @@ QString MessageResolver::format(const Bundle& bundle, const QString& key, const 
     return out;
 }
 
-std::optional<QString> MessageResolver::resolvePattern(
-    const Pattern& pattern, const Regex::Match& match, const QString& text, int depth, const Bundle& bundle) const
+std::optional<QString> MessageResolver::resolvePattern(const Pattern& pattern, const Regex::Match& match,
+                                                       const QString& text, int depth, const Bundle& bundle) const
 {
     const bool english = &bundle == m_english.get();
     if (!english && m_rejectedKeys.contains(pattern.key))
@@ -321,8 +322,8 @@ std::optional<QString> MessageResolver::resolvePattern(
     return format(bundle, pattern.key, arguments);
 }
 
-std::optional<QString> MessageResolver::resolve(
-    const QString& text, const std::optional<QSet<QString>>& allowed, int depth, const Bundle& bundle) const
+std::optional<QString> MessageResolver::resolve(const QString& text, const std::optional<QSet<QString>>& allowed,
+                                                int depth, const Bundle& bundle) const
 {
     const bool english = &bundle == m_english.get();
     const auto isAllowed = [&](const QString& key) { return !allowed || allowed->contains(key); };
@@ -335,8 +336,9 @@ std::optional<QString> MessageResolver::resolve(
         return std::nullopt;
 
     if (!allowed) {
-        for (const QString* note : { &savedRecordingNote, &savedNote }) {
-            if (text.size() > note->size() && text.endsWith(*note) && text.at(text.size() - note->size() - 1) == QLatin1Char(' ')) {
+        for (const QString* note : {&savedRecordingNote, &savedNote}) {
+            if (text.size() > note->size() && text.endsWith(*note)
+                && text.at(text.size() - note->size() - 1) == QLatin1Char(' ')) {
                 const QString head = text.left(text.size() - note->size() - 1);
                 return resolve(head, std::nullopt, depth + 1, bundle).value_or(head) + QLatin1Char(' ')
                     + localizedString(bundle, *note);

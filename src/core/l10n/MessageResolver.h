@@ -65,7 +65,7 @@ public:
 
     // Reads the resources below `resourcesRoot`; never fails.
     MessageResolver(const QString& resourcesRoot, const QString& language,
-        const QString& table = QStringLiteral("Messages"));
+                    const QString& table = QStringLiteral("Messages"));
     ~MessageResolver();
     MessageResolver(const MessageResolver&) = delete;
     MessageResolver& operator=(const MessageResolver&) = delete;
@@ -91,7 +91,8 @@ public:
     // Argument types in argument order; absent for a malformed format.
     static std::optional<std::vector<ArgumentKind>> argumentKinds(const QString& format);
     // A recogniser for one English format; absent when it does not fit the slots.
-    static std::optional<Pattern> pattern(const QString& key, const QString& english, const std::vector<Slot>& slotList);
+    static std::optional<Pattern> pattern(const QString& key, const QString& english,
+                                          const std::vector<Slot>& slotList);
     static bool pluralEntryIsValid(const QJsonObject& entry, const std::vector<ArgumentKind>& expected);
 
     // The tables of one language folder.
@@ -104,7 +105,7 @@ public:
     // Resolution of `text` into `bundle` (the English or the target bundle);
     // absent when the text is not recognised.
     std::optional<QString> resolve(const QString& text, const std::optional<QSet<QString>>& allowed, int depth,
-        const Bundle& bundle) const;
+                                   const Bundle& bundle) const;
     const Bundle& englishBundle() const { return *m_english; }
     const Bundle& targetBundle() const { return *m_target; }
 
@@ -117,8 +118,8 @@ private:
     QString localizedString(const Bundle& bundle, const QString& key) const;
     QString format(const Bundle& bundle, const QString& key, const std::vector<Argument>& arguments) const;
     QString languageNameFor(const QString& englishName) const;
-    std::optional<QString> resolvePattern(
-        const Pattern& pattern, const Regex::Match& match, const QString& text, int depth, const Bundle& bundle) const;
+    std::optional<QString> resolvePattern(const Pattern& pattern, const Regex::Match& match, const QString& text,
+                                          int depth, const Bundle& bundle) const;
 
     QString m_language;
     bool m_identity = false;

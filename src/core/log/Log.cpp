@@ -2,9 +2,9 @@
 
 #include "core/error/FileError.h"
 #include "core/io/AtomicFile.h"
-#include "core/log/LogFile.h"
 #include "core/io/OsPlaces.h"
 #include "core/io/ProcessContext.h"
+#include "core/log/LogFile.h"
 #include "core/queue/SerialQueue.h"
 
 #include <QCoreApplication>

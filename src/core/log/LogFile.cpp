@@ -24,7 +24,7 @@ namespace {
 QString secondsText(qint64 second)
 {
     const time_t seconds = static_cast<time_t>(second);
-    struct tm parts {};
+    struct tm parts { };
     if (!::localtime_r(&seconds, &parts) && !::gmtime_r(&seconds, &parts))
         return QStringLiteral("0000-00-00 00:00:00");
     char text[64];
@@ -71,7 +71,7 @@ QByteArray nativePath(const QString& path)
 
 bool exists(const QString& path)
 {
-    struct stat info {};
+    struct stat info { };
     return ::lstat(nativePath(path).constData(), &info) == 0;
 }
 
@@ -83,8 +83,7 @@ public:
     {
         // A folder that cannot be opened is written to without the lock.
         if (m_fd >= 0) {
-            while (::flock(m_fd, LOCK_EX) != 0 && errno == EINTR) {
-            }
+            while (::flock(m_fd, LOCK_EX) != 0 && errno == EINTR) { }
         }
     }
     ~FolderLock()
@@ -156,7 +155,7 @@ void LogFile::append(const QString& line) const
 
     QByteArray bytes = line.toUtf8();
     const QByteArray live = nativePath(url);
-    struct stat info {};
+    struct stat info { };
     if (::stat(live.constData(), &info) == 0 && info.st_size > 0
         && static_cast<std::int64_t>(info.st_size) + bytes.size() > limit) {
         if (!rotate())
@@ -188,9 +187,9 @@ bool LogFile::rotate() const
 
 QByteArray LogFile::rotationLine() const
 {
-    const QString text = QStringLiteral("Log rotated: earlier lines are in ")
-        + QFileInfo(generationURL(1)).fileName() + QStringLiteral(" (limit ") + QString::number(limit)
-        + QStringLiteral(" bytes, ") + QString::number(generations) + QStringLiteral(" older file")
+    const QString text = QStringLiteral("Log rotated: earlier lines are in ") + QFileInfo(generationURL(1)).fileName()
+        + QStringLiteral(" (limit ") + QString::number(limit) + QStringLiteral(" bytes, ")
+        + QString::number(generations) + QStringLiteral(" older file")
         + (generations == 1 ? QString() : QStringLiteral("s")) + QStringLiteral(" kept)");
     return line(QStringLiteral("INFO"), text, now()).toUtf8();
 }

@@ -21,8 +21,8 @@ public:
     using RenameFile = std::function<int(const QString& from, const QString& to)>;
 
     // A limit below 2 is stored as 1; negative generations as 0. Opens nothing.
-    explicit LogFile(QString url, std::int64_t limit, std::int64_t generations,
-                     Now now = {}, RenameFile renameFile = {});
+    explicit LogFile(QString url, std::int64_t limit, std::int64_t generations, Now now = {},
+                     RenameFile renameFile = {});
 
     // Fixed at construction so one object can be shared by threads.
     const QString url; // path of the live file

@@ -29,7 +29,8 @@ SerialQueue::~SerialQueue()
         return;
     }
     // Queued after everything else, so earlier work still runs.
-    QMetaObject::invokeMethod(m_context, [t = m_thread.get()] { t->quit(); }, Qt::QueuedConnection);
+    QMetaObject::invokeMethod(
+        m_context, [t = m_thread.get()] { t->quit(); }, Qt::QueuedConnection);
     m_thread->wait();
     // The thread has ended, so its objects may be deleted from here.
     delete m_context;
@@ -78,13 +79,16 @@ void SerialQueue::sync(const std::function<void()>& work)
     // An exception must not unwind through the queue's event loop; it is
     // carried back and rethrown to the caller instead.
     std::exception_ptr failure;
-    QMetaObject::invokeMethod(m_context, [&work, &failure] {
-        try {
-            work();
-        } catch (...) {
-            failure = std::current_exception();
-        }
-    }, Qt::BlockingQueuedConnection);
+    QMetaObject::invokeMethod(
+        m_context,
+        [&work, &failure] {
+            try {
+                work();
+            } catch (...) {
+                failure = std::current_exception();
+            }
+        },
+        Qt::BlockingQueuedConnection);
     if (failure)
         std::rethrow_exception(failure);
 }

@@ -1,10 +1,10 @@
 #include "core/store/JsonFileDefaults.h"
 
-#include "core/io/AtomicFile.h"
 #include "core/error/FileError.h"
+#include "core/io/AtomicFile.h"
 #include "core/io/JsonWriter.h"
-#include "core/log/Log.h"
 #include "core/io/OsPlaces.h"
+#include "core/log/Log.h"
 #include "core/queue/SerialQueue.h"
 #include "core/shared/SharedInstances.h"
 
@@ -26,7 +26,8 @@ bool endsWithApplication = false;
 }
 
 JsonFileDefaults::JsonFileDefaults(QString path)
-    : m_path(std::move(path)), m_queue(std::make_unique<SerialQueue>(QStringLiteral("com.vek.vorlentic.defaults")))
+    : m_path(std::move(path))
+    , m_queue(std::make_unique<SerialQueue>(QStringLiteral("com.vek.vorlentic.defaults")))
 {
     load();
 }
@@ -76,8 +77,8 @@ void JsonFileDefaults::load()
         bytes = AtomicFile::read(m_path, maximumFileBytes);
     } catch (const FileError& error) {
         m_persisting = false;
-        Log::warn(QStringLiteral("Defaults file could not be read (%1); changes stay in memory this run")
-                      .arg(error.code()));
+        Log::warn(
+            QStringLiteral("Defaults file could not be read (%1); changes stay in memory this run").arg(error.code()));
         return;
     }
     if (!bytes)

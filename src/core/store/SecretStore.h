@@ -8,14 +8,14 @@ class SecretStore {
 public:
     enum class Status {
         ok,
-        notFound,     // no secret for the account (a removal of nothing is ok)
-        unavailable,  // no secret service answers here: use the key file instead
-        failed,       // the service answered but refused (e.g. access denied)
+        notFound, // no secret for the account (a removal of nothing is ok)
+        unavailable, // no secret service answers here: use the key file instead
+        failed, // the service answered but refused (e.g. access denied)
     };
     struct Result {
         Status status = Status::ok;
-        QString value;   // the secret, for a successful read
-        QString detail;  // what went wrong, for the log; never holds a secret
+        QString value; // the secret, for a successful read
+        QString detail; // what went wrong, for the log; never holds a secret
     };
 
     virtual ~SecretStore() = default;

@@ -11,13 +11,12 @@ namespace IcuText {
 inline icu::UnicodeString alias(const QString& text)
 {
     return icu::UnicodeString(false, reinterpret_cast<const char16_t*>(text.constData()),
-        static_cast<int32_t>(text.size()));
+                              static_cast<int32_t>(text.size()));
 }
 
 inline icu::UnicodeString copy(const QString& text)
 {
-    return icu::UnicodeString(reinterpret_cast<const char16_t*>(text.constData()),
-        static_cast<int32_t>(text.size()));
+    return icu::UnicodeString(reinterpret_cast<const char16_t*>(text.constData()), static_cast<int32_t>(text.size()));
 }
 
 inline QString toQString(const icu::UnicodeString& text)

@@ -29,7 +29,8 @@ std::unique_ptr<icu::RegexMatcher> makeMatcher(const icu::RegexPattern& pattern,
     UErrorCode status = U_ZERO_ERROR;
     std::unique_ptr<icu::RegexMatcher> matcher(pattern.matcher(input, status));
     if (U_FAILURE(status) || !matcher)
-        throw AppError(QStringLiteral("regex"), QStringLiteral("matcherFailed"),
+        throw AppError(
+            QStringLiteral("regex"), QStringLiteral("matcherFailed"),
             QStringLiteral("ICU could not make a matcher: %1").arg(QString::fromLatin1(u_errorName(status))));
     return matcher;
 }
@@ -39,7 +40,7 @@ Regex::Match currentMatch(const icu::RegexMatcher& matcher)
     UErrorCode status = U_ZERO_ERROR;
     Regex::Match match;
     const int32_t start = matcher.start(status);
-    match.range = { start, matcher.end(status) - start };
+    match.range = {start, matcher.end(status) - start};
     const int32_t groups = matcher.groupCount();
     match.groups.reserve(groups);
     for (int32_t g = 1; g <= groups; ++g) {
@@ -47,7 +48,7 @@ Regex::Match currentMatch(const icu::RegexMatcher& matcher)
         if (s < 0)
             match.groups.emplace_back(std::nullopt);
         else
-            match.groups.emplace_back(Regex::Range { s, matcher.end(g, status) - s });
+            match.groups.emplace_back(Regex::Range{s, matcher.end(g, status) - s});
     }
     return match;
 }
@@ -58,11 +59,12 @@ QString replaced(const icu::RegexPattern& pattern, const QString& text, const QS
     auto matcher = makeMatcher(pattern, input);
     UErrorCode status = U_ZERO_ERROR;
     const auto replacement = IcuText::alias(replacementTemplate);
-    const icu::UnicodeString result = all ? matcher->replaceAll(replacement, status) : matcher->replaceFirst(replacement, status);
+    const icu::UnicodeString result
+        = all ? matcher->replaceAll(replacement, status) : matcher->replaceFirst(replacement, status);
     if (U_FAILURE(status))
         throw AppError(QStringLiteral("regex"), QStringLiteral("invalidTemplate"),
-            QStringLiteral("Replacement template \"%1\" is invalid: %2")
-                .arg(replacementTemplate, QString::fromLatin1(u_errorName(status))));
+                       QStringLiteral("Replacement template \"%1\" is invalid: %2")
+                           .arg(replacementTemplate, QString::fromLatin1(u_errorName(status))));
     return IcuText::toQString(result);
 }
 }
@@ -80,14 +82,14 @@ Regex::Regex(const QString& pattern, Options options)
     : m_pattern(pattern)
 {
     UErrorCode status = U_ZERO_ERROR;
-    UParseError parseError {};
+    UParseError parseError{};
     std::unique_ptr<icu::RegexPattern> compiled(
         icu::RegexPattern::compile(IcuText::copy(pattern), icuFlags(options), parseError, status));
     if (U_FAILURE(status) || !compiled)
         throw AppError(QStringLiteral("regex"), QStringLiteral("invalidPattern"),
-            QStringLiteral("Pattern \"%1\" does not compile (%2 at offset %3)")
-                .arg(pattern, QString::fromLatin1(u_errorName(status)))
-                .arg(parseError.offset));
+                       QStringLiteral("Pattern \"%1\" does not compile (%2 at offset %3)")
+                           .arg(pattern, QString::fromLatin1(u_errorName(status)))
+                           .arg(parseError.offset));
     m_compiled = std::move(compiled);
 }
 

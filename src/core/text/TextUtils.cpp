@@ -13,8 +13,8 @@ const icu::Normalizer2& normalizer(bool compose)
 {
     UErrorCode status = U_ZERO_ERROR;
     // The instances are owned by ICU, created once and safe to share.
-    const icu::Normalizer2* n = compose ? icu::Normalizer2::getNFCInstance(status)
-                                        : icu::Normalizer2::getNFDInstance(status);
+    const icu::Normalizer2* n
+        = compose ? icu::Normalizer2::getNFCInstance(status) : icu::Normalizer2::getNFDInstance(status);
     if (U_FAILURE(status) || !n)
         qFatal("ICU normalisation data is missing: %s", u_errorName(status));
     return *n;
@@ -33,7 +33,8 @@ std::unique_ptr<icu::BreakIterator> characterIterator()
 {
     static const std::unique_ptr<icu::BreakIterator> prototype = [] {
         UErrorCode status = U_ZERO_ERROR;
-        std::unique_ptr<icu::BreakIterator> it(icu::BreakIterator::createCharacterInstance(icu::Locale::getRoot(), status));
+        std::unique_ptr<icu::BreakIterator> it(
+            icu::BreakIterator::createCharacterInstance(icu::Locale::getRoot(), status));
         if (U_FAILURE(status) || !it)
             qFatal("ICU break iterator data is missing: %s", u_errorName(status));
         return it;

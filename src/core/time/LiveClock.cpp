@@ -8,7 +8,7 @@ namespace {
 
 Clock::Duration read(clockid_t id)
 {
-    timespec ts {};
+    timespec ts{};
     clock_gettime(id, &ts);
     return std::chrono::seconds(ts.tv_sec) + std::chrono::nanoseconds(ts.tv_nsec);
 }

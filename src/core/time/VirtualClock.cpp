@@ -35,8 +35,8 @@ TimerHandle VirtualClock::schedule(Duration delay, std::function<void()> work)
 {
     auto cancelled = std::make_shared<std::atomic<bool>>(false);
     std::lock_guard lock(m_mutex);
-    m_timers.push_back(Timer { m_uptime + std::max(delay, Duration::zero()), m_nextSequence++,
-        QThread::currentThread(), cancelled, std::move(work) });
+    m_timers.push_back(Timer{m_uptime + std::max(delay, Duration::zero()), m_nextSequence++, QThread::currentThread(),
+                             cancelled, std::move(work)});
     return TimerHandle(cancelled);
 }
 

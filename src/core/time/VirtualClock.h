@@ -47,8 +47,8 @@ private:
     bool takeNextDue(Duration limit, Timer& out);
 
     mutable std::mutex m_mutex;
-    Duration m_uptime {};
-    Duration m_suspended {};
+    Duration m_uptime{};
+    Duration m_suspended{};
     QDateTime m_wallStart;
     std::uint64_t m_nextSequence = 0;
     std::vector<Timer> m_timers;

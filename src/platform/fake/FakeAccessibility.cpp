@@ -192,7 +192,7 @@ AccessibilityStatus FakeAccessibility::write(const AccessibilityElement& element
         n->attributes.insert(N::value.toString(), AccessibilityRead::of(*current));
         n->attributes.insert(N::numberOfCharacters.toString(), AccessibilityRead::of(qint64(current->size())));
         n->attributes.insert(N::selectedTextRange.toString(),
-                             AccessibilityRead::of(TextRange {range->location + text->size(), 0}));
+                             AccessibilityRead::of(TextRange{range->location + text->size(), 0}));
         return AccessibilityStatus::success;
     }
     n->attributes.insert(attribute.toString(), AccessibilityRead::of(value));

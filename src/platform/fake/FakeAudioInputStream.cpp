@@ -26,7 +26,7 @@ uint32_t FakeAudioInputStream::sourceID()
 AudioInputFormat FakeAudioInputStream::sourceFormat()
 {
     const auto source = m_system.source(sourceID());
-    return source ? AudioInputFormat { source->sampleRate, source->channelCount } : AudioInputFormat {};
+    return source ? AudioInputFormat{source->sampleRate, source->channelCount} : AudioInputFormat{};
 }
 
 AudioInputFormat FakeAudioInputStream::streamFormat()

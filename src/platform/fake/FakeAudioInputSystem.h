@@ -26,7 +26,7 @@ public:
 private:
     friend class FakeAudioInputStream;
     std::mutex m_mutex;
-    std::optional<std::vector<AudioSourceInfo>> m_sources = std::vector<AudioSourceInfo> {};
+    std::optional<std::vector<AudioSourceInfo>> m_sources = std::vector<AudioSourceInfo>{};
     std::optional<uint32_t> m_defaultSource;
     MicrophoneStatus m_status = MicrophoneStatus::authorised;
     FakeAudioInputStream* m_lastStream = nullptr;

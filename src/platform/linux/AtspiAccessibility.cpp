@@ -97,11 +97,10 @@ struct AtspiAccessibility::Connection {
                 unavailableReason = QStringLiteral("no session bus: ") + session.lastError().message();
                 return false;
             }
-            const auto reply = session.call(QDBusMessage::createMethodCall(QStringLiteral("org.a11y.Bus"),
-                                                                           QStringLiteral("/org/a11y/bus"),
-                                                                           QStringLiteral("org.a11y.Bus"),
-                                                                           QStringLiteral("GetAddress")),
-                                            QDBus::Block, busSetupTimeoutMs);
+            const auto reply = session.call(
+                QDBusMessage::createMethodCall(QStringLiteral("org.a11y.Bus"), QStringLiteral("/org/a11y/bus"),
+                                               QStringLiteral("org.a11y.Bus"), QStringLiteral("GetAddress")),
+                QDBus::Block, busSetupTimeoutMs);
             if (reply.type() != QDBusMessage::ReplyMessage || reply.arguments().isEmpty()) {
                 unavailableReason = QStringLiteral("no accessibility bus: ") + reply.errorMessage();
                 return false;
@@ -110,8 +109,8 @@ struct AtspiAccessibility::Connection {
         }
         auto connection = QDBusConnection::connectToBus(address, QStringLiteral("vorlentic-accessibility"));
         if (!connection.isConnected()) {
-            unavailableReason = QStringLiteral("cannot connect to the accessibility bus: ")
-                + connection.lastError().message();
+            unavailableReason
+                = QStringLiteral("cannot connect to the accessibility bus: ") + connection.lastError().message();
             QDBusConnection::disconnectFromBus(QStringLiteral("vorlentic-accessibility"));
             return false;
         }
@@ -189,7 +188,7 @@ struct AtspiAccessibility::Connection {
         const auto reply = call(element, textInterface, QStringLiteral("GetText"), {0, -1});
         if (statusFor(element, reply) != AccessibilityStatus::success)
             return {statusFor(element, reply), {}};
-        Text t {AccessibilityStatus::success, reply.arguments().constFirst().toString()};
+        Text t{AccessibilityStatus::success, reply.arguments().constFirst().toString()};
         const qint64 points = AtspiTextOffsets::toCodePoints(t.text, t.text.size());
         if (points != t.text.size()) {
             const auto count = property(element, textInterface, QStringLiteral("CharacterCount"));
@@ -213,8 +212,7 @@ struct AtspiAccessibility::Connection {
     }
 
     // The selection in code points, or the caret as an empty one.
-    std::optional<std::pair<qint64, qint64>> selection(const AccessibilityElement& element,
-                                                       AccessibilityStatus& status)
+    std::optional<std::pair<qint64, qint64>> selection(const AccessibilityElement& element, AccessibilityStatus& status)
     {
         const auto count = call(element, textInterface, QStringLiteral("GetNSelections"));
         status = statusOf(count);
@@ -227,14 +225,14 @@ struct AtspiAccessibility::Connection {
                 return std::nullopt;
             const qint64 a = first.arguments().at(0).toLongLong();
             const qint64 b = first.arguments().at(1).toLongLong();
-            return std::pair {std::min(a, b), std::max(a, b)};
+            return std::pair{std::min(a, b), std::max(a, b)};
         }
         const auto caret = property(element, textInterface, QStringLiteral("CaretOffset"));
         status = statusOf(caret);
         if (status != AccessibilityStatus::success)
             return std::nullopt;
         const qint64 at = propertyValue(caret).toLongLong();
-        return std::pair {at, at};
+        return std::pair{at, at};
     }
 
     QList<AccessibilityElement> children(const AccessibilityElement& element, AccessibilityStatus& status)
@@ -280,7 +278,7 @@ struct AtspiAccessibility::Connection {
     {
         // AT-SPI has no focus query: look for the focused object, active
         // windows first, breadth-first, within a bounded number of objects.
-        QList<AccessibilityElement> queue {root};
+        QList<AccessibilityElement> queue{root};
         int visited = 0;
         while (!queue.isEmpty() && visited < focusSearchLimit) {
             const AccessibilityElement element = queue.takeFirst();
@@ -293,8 +291,8 @@ struct AtspiAccessibility::Connection {
             }
             if (!(element == root) && AtspiRoles::hasState(d.states, ATSPI_STATE_FOCUSED))
                 return AccessibilityRead::of(element);
-            if (!(element == root) && !AtspiRoles::hasState(d.states, ATSPI_STATE_SHOWING)
-                && d.role != ATSPI_ROLE_FRAME && d.role != ATSPI_ROLE_WINDOW && d.role != ATSPI_ROLE_DIALOG)
+            if (!(element == root) && !AtspiRoles::hasState(d.states, ATSPI_STATE_SHOWING) && d.role != ATSPI_ROLE_FRAME
+                && d.role != ATSPI_ROLE_WINDOW && d.role != ATSPI_ROLE_DIALOG)
                 continue;
             AccessibilityStatus status;
             auto kids = children(element, status);
@@ -360,7 +358,7 @@ struct AtspiAccessibility::Connection {
             const qint64 end = t.toUtf16(points->second);
             if (attribute == N::selectedText)
                 return AccessibilityRead::of(t.text.mid(start, end - start));
-            return AccessibilityRead::of(TextRange {start, end - start});
+            return AccessibilityRead::of(TextRange{start, end - start});
         }
         if (attribute == N::placeholderValue) {
             const auto reply = call(element, accessibleInterface, QStringLiteral("GetAttributes"));
@@ -637,11 +635,11 @@ AccessibilityStatus AtspiAccessibility::requestFullTrees()
         QDBusConnection session = QDBusConnection::sessionBus();
         if (!session.isConnected())
             return AccessibilityStatus::apiDisabled;
-        auto message = QDBusMessage::createMethodCall(QStringLiteral("org.a11y.Bus"), QStringLiteral("/org/a11y/bus"),
-                                                      QStringLiteral("org.freedesktop.DBus.Properties"),
-                                                      QStringLiteral("Set"));
-        message.setArguments({QStringLiteral("org.a11y.Status"), QStringLiteral("IsEnabled"),
-                              QVariant::fromValue(QDBusVariant(true))});
+        auto message
+            = QDBusMessage::createMethodCall(QStringLiteral("org.a11y.Bus"), QStringLiteral("/org/a11y/bus"),
+                                             QStringLiteral("org.freedesktop.DBus.Properties"), QStringLiteral("Set"));
+        message.setArguments(
+            {QStringLiteral("org.a11y.Status"), QStringLiteral("IsEnabled"), QVariant::fromValue(QDBusVariant(true))});
         return statusOf(session.call(message, QDBus::Block, busSetupTimeoutMs));
     });
 }

@@ -15,7 +15,7 @@ bool AtspiRoles::hasState(quint64 states, int state)
 
 AtspiRoles::Mapped AtspiRoles::map(quint32 atspiRole, quint64 states)
 {
-    static const QHash<quint32, QString> table {
+    static const QHash<quint32, QString> table{
         {ATSPI_ROLE_COMBO_BOX, N::comboBox.toString()},
         {ATSPI_ROLE_FRAME, N::window.toString()},
         {ATSPI_ROLE_WINDOW, N::window.toString()},

@@ -66,7 +66,6 @@ void onContextState(pa_context*, void* userdata) noexcept
     pa_threaded_mainloop_signal(static_cast<pa_threaded_mainloop*>(userdata), 0);
 }
 
-
 }
 
 PulseConnection::PulseConnection() = default;
@@ -134,11 +133,12 @@ void PulseConnection::ensureConnected()
     pa_context_state_t state = PA_CONTEXT_UNCONNECTED;
     {
         PulseMainloopLock lock(m_mainloop);
-        waitLocked([&] {
-            state = pa_context_get_state(m_context);
-            return state == PA_CONTEXT_READY || !PA_CONTEXT_IS_GOOD(state);
-        },
-                   connectTimeout);
+        waitLocked(
+            [&] {
+                state = pa_context_get_state(m_context);
+                return state == PA_CONTEXT_READY || !PA_CONTEXT_IS_GOOD(state);
+            },
+            connectTimeout);
     }
     if (state == PA_CONTEXT_READY)
         return;
@@ -174,9 +174,11 @@ bool PulseConnection::waitLocked(const std::function<bool()>& done, std::chrono:
 void PulseConnection::finishLocked(pa_operation* operation, const char* what)
 {
     if (!operation)
-        throw SoundServerError::operation(QStringLiteral("Sound server request failed (%1): %2")
-                                   .arg(QLatin1String(what), QString::fromUtf8(pa_strerror(pa_context_errno(m_context)))));
-    const bool finished = waitLocked([&] { return pa_operation_get_state(operation) != PA_OPERATION_RUNNING; }, queryTimeout);
+        throw SoundServerError::operation(
+            QStringLiteral("Sound server request failed (%1): %2")
+                .arg(QLatin1String(what), QString::fromUtf8(pa_strerror(pa_context_errno(m_context)))));
+    const bool finished
+        = waitLocked([&] { return pa_operation_get_state(operation) != PA_OPERATION_RUNNING; }, queryTimeout);
     if (!finished)
         pa_operation_cancel(operation);
     pa_operation_unref(operation);

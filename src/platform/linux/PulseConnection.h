@@ -16,8 +16,8 @@ struct pa_operation;
 
 class PulseConnection {
 public:
-    static constexpr std::chrono::milliseconds connectTimeout { 1500 };
-    static constexpr std::chrono::milliseconds queryTimeout { 1000 };
+    static constexpr std::chrono::milliseconds connectTimeout{1500};
+    static constexpr std::chrono::milliseconds queryTimeout{1000};
 
     PulseConnection();
     // Quits the mainloop (joining its thread) before freeing anything.

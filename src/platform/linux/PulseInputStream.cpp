@@ -13,7 +13,6 @@ namespace {
 
 constexpr uint32_t framesPerRead = 1024;
 
-
 // The C callbacks: nothing may throw through them.
 void onRead(pa_stream* stream, size_t, void* self) noexcept
 {
@@ -138,7 +137,7 @@ AudioInputFormat PulseInputStream::sourceFormat()
     const auto source = currentSource();
     if (!source)
         return {};
-    return { source->sampleRate, source->channelCount };
+    return {source->sampleRate, source->channelCount};
 }
 
 AudioInputFormat PulseInputStream::streamFormat()
@@ -194,12 +193,13 @@ void PulseInputStream::start()
     const auto source = m_connection->sourceNamed(m_selectedName.isEmpty() ? defaultName : m_selectedName);
     if (!source)
         throw SoundServerError::noSource(QStringLiteral("The sound server has no input"));
-    AudioInputFormat format = m_requested ? *m_requested : AudioInputFormat { source->sampleRate, source->channelCount };
+    AudioInputFormat format = m_requested ? *m_requested : AudioInputFormat{source->sampleRate, source->channelCount};
     if (format.sampleRate == 0 || format.channelCount == 0 || format.channelCount > PA_CHANNELS_MAX)
-        throw SoundServerError::badFormat(
-            QStringLiteral("Input has no usable format (%1 Hz, %2 ch)").arg(format.sampleRate).arg(format.channelCount));
+        throw SoundServerError::badFormat(QStringLiteral("Input has no usable format (%1 Hz, %2 ch)")
+                                              .arg(format.sampleRate)
+                                              .arg(format.channelCount));
 
-    const pa_sample_spec sampleSpec { PA_SAMPLE_FLOAT32LE, format.sampleRate, uint8_t(format.channelCount) };
+    const pa_sample_spec sampleSpec{PA_SAMPLE_FLOAT32LE, format.sampleRate, uint8_t(format.channelCount)};
     pa_channel_map map;
     pa_channel_map_init_extend(&map, format.channelCount, PA_CHANNEL_MAP_DEFAULT);
     const QByteArray deviceName = source->name.toUtf8();
@@ -218,14 +218,16 @@ void PulseInputStream::start()
     pa_buffer_attr attributes;
     std::memset(&attributes, 0xff, sizeof attributes);
     attributes.fragsize = uint32_t(framesPerRead * pa_frame_size(&sampleSpec));
-    const bool connected = pa_stream_connect_record(m_stream, deviceName.constData(), &attributes, PA_STREAM_ADJUST_LATENCY) == 0;
+    const bool connected
+        = pa_stream_connect_record(m_stream, deviceName.constData(), &attributes, PA_STREAM_ADJUST_LATENCY) == 0;
     pa_stream_state_t state = PA_STREAM_UNCONNECTED;
     if (connected) {
-        m_connection->waitLocked([&] {
-            state = m_stream ? pa_stream_get_state(m_stream) : PA_STREAM_FAILED;
-            return state == PA_STREAM_READY || !PA_STREAM_IS_GOOD(state);
-        },
-                                 PulseConnection::connectTimeout);
+        m_connection->waitLocked(
+            [&] {
+                state = m_stream ? pa_stream_get_state(m_stream) : PA_STREAM_FAILED;
+                return state == PA_STREAM_READY || !PA_STREAM_IS_GOOD(state);
+            },
+            PulseConnection::connectTimeout);
     }
     if (state != PA_STREAM_READY) {
         const QString reason = PA_STREAM_IS_GOOD(state) && connected
@@ -235,9 +237,9 @@ void PulseInputStream::start()
         throw SoundServerError::stream(QStringLiteral("Record stream did not start: ") + reason);
     }
     if (const pa_sample_spec* actual = pa_stream_get_sample_spec(m_stream))
-        m_streamFormat = { actual->rate, actual->channels };
+        m_streamFormat = {actual->rate, actual->channels};
     m_streamSourceIndex = pa_stream_get_device_index(m_stream);
-    m_sourceFormatAtStart = { source->sampleRate, source->channelCount };
+    m_sourceFormatAtStart = {source->sampleRate, source->channelCount};
     m_defaultAtStart = defaultName;
     m_hasSelection = !m_selectedName.isEmpty();
     m_changeReported = false;
@@ -390,7 +392,7 @@ void PulseInputStream::handleEvent(unsigned facility, unsigned type, uint32_t in
 
 void PulseInputStream::handleChangedSource(const pa_source_info& source)
 {
-    const AudioInputFormat now { source.sample_spec.rate, source.sample_spec.channels };
+    const AudioInputFormat now{source.sample_spec.rate, source.sample_spec.channels};
     if (!m_stream || source.index != m_streamSourceIndex || now == m_sourceFormatAtStart)
         return;
     m_sourceFormatAtStart = now;

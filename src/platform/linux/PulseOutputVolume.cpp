@@ -61,8 +61,8 @@ private:
     bool runUntil(Done done)
     {
         while (!done()) {
-            const auto remaining =
-                std::chrono::duration_cast<std::chrono::microseconds>(m_deadline - SteadyClock::now());
+            const auto remaining
+                = std::chrono::duration_cast<std::chrono::microseconds>(m_deadline - SteadyClock::now());
             if (remaining.count() <= 0)
                 return false;
             if (pa_mainloop_prepare(m_loop, int(std::min<long long>(remaining.count(), 1'000'000'000))) < 0
@@ -108,7 +108,8 @@ std::optional<SinkVolume> readSink(Connection& connection, const QString& uid)
 {
     SinkVolume result;
     const QByteArray name = uid.toUtf8();
-    if (!connection.finish(pa_context_get_sink_info_by_name(connection.context(), name.constData(), onSinkInfo, &result))
+    if (!connection.finish(
+            pa_context_get_sink_info_by_name(connection.context(), name.constData(), onSinkInfo, &result))
         || !result.found || !pa_cvolume_valid(&result.volume))
         return std::nullopt;
     return result;

@@ -16,10 +16,15 @@ QClipboard* clipboard()
 // targets: neither is clipboard content, and writing them back would be wrong.
 bool isDerivedFormat(const QString& type)
 {
-    static const QStringList derived {
-        QStringLiteral("application/x-qt-image"), QStringLiteral("TARGETS"),         QStringLiteral("MULTIPLE"),
-        QStringLiteral("TIMESTAMP"),              QStringLiteral("SAVE_TARGETS"),    QStringLiteral("DELETE"),
-        QStringLiteral("INSERT_SELECTION"),       QStringLiteral("INSERT_PROPERTY"),
+    static const QStringList derived{
+        QStringLiteral("application/x-qt-image"),
+        QStringLiteral("TARGETS"),
+        QStringLiteral("MULTIPLE"),
+        QStringLiteral("TIMESTAMP"),
+        QStringLiteral("SAVE_TARGETS"),
+        QStringLiteral("DELETE"),
+        QStringLiteral("INSERT_SELECTION"),
+        QStringLiteral("INSERT_PROPERTY"),
     };
     return derived.contains(type);
 }

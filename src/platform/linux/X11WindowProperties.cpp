@@ -47,10 +47,10 @@ std::optional<qint32> X11WindowProperties::processOf(Display* display, unsigned 
 
 std::pair<QString, QString> X11WindowProperties::classOf(Display* display, unsigned long window)
 {
-    XClassHint hint {};
+    XClassHint hint{};
     if (!XGetClassHint(display, window, &hint))
         return {};
-    std::pair<QString, QString> out {QString::fromLocal8Bit(hint.res_name), QString::fromLocal8Bit(hint.res_class)};
+    std::pair<QString, QString> out{QString::fromLocal8Bit(hint.res_name), QString::fromLocal8Bit(hint.res_class)};
     XFree(hint.res_name);
     XFree(hint.res_class);
     return out;

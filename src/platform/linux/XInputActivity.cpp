@@ -18,7 +18,7 @@
 namespace {
 quint64 uptimeNs()
 {
-    timespec ts {};
+    timespec ts{};
     clock_gettime(CLOCK_MONOTONIC, &ts);
     return quint64(ts.tv_sec) * 1000000000ull + quint64(ts.tv_nsec);
 }
@@ -112,7 +112,7 @@ void XInputActivity::run()
     XISetMask(bits, XI_RawButtonPress);
     XISetMask(bits, XI_RawButtonRelease);
     XISetMask(bits, XI_RawMotion);
-    XIEventMask mask {XIAllDevices, int(sizeof(bits)), bits};
+    XIEventMask mask{XIAllDevices, int(sizeof(bits)), bits};
     XISelectEvents(display, DefaultRootWindow(display), &mask, 1);
     XFlush(display);
     const QSet<int> ours = xtestDevices(display);
@@ -143,8 +143,7 @@ void XInputActivity::run()
         case XI_RawKeyRelease: {
             const bool press = xevent.xcookie.evtype == XI_RawKeyPress;
             const KeySym sym = XkbKeycodeToKeysym(display, KeyCode(raw->detail), 0, 0);
-            input.type = isModifier(sym) ? InputEvent::flagsChanged
-                                         : (press ? InputEvent::keyDown : InputEvent::keyUp);
+            input.type = isModifier(sym) ? InputEvent::flagsChanged : (press ? InputEvent::keyDown : InputEvent::keyUp);
             input.isRepeat = press && (raw->flags & XIKeyRepeat);
             break;
         }

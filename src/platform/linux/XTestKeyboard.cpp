@@ -32,7 +32,7 @@ bool anyKeyDown(Display* display)
 // The key that types "v" in the keyboard's current group.
 KeyCode keyForV(Display* display)
 {
-    XkbStateRec state {};
+    XkbStateRec state{};
     XkbGetState(display, XkbUseCoreKbd, &state);
     int minCode = 0;
     int maxCode = 0;
