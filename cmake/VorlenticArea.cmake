@@ -20,7 +20,7 @@ set(VRL_TEST_PCH_HEADERS ${VRL_PCH_HEADERS}
 
 # The target that owns the precompiled header of one kind (pch: libraries and
 # benchmarks; test_pch: test executables, GoogleTest included) for targets
-# whose private Qt switches (QT_* definitions such as QT_NO_CAST_FROM_ASCII)
+# whose private Qt switches (QT_* definitions)
 # are `switches`. GCC uses a precompiled header only where every macro it
 # reads is defined as when it was built (-Winvalid-pch warns otherwise, and
 # the file is then compiled from the plain headers), so each set of switches
@@ -81,9 +81,6 @@ function(vrl_area name)
   add_library(vrl_${name} STATIC ${sources})
   target_include_directories(vrl_${name} PUBLIC "${PROJECT_SOURCE_DIR}/src")
   target_link_libraries(vrl_${name} PUBLIC ${ARG_LIBS})
-  # Every QString comes from an explicit literal (u"..."_s, QStringLiteral,
-  # QLatin1String): an implicit conversion from char* guesses the encoding.
-  target_compile_definitions(vrl_${name} PRIVATE QT_NO_CAST_FROM_ASCII)
   file(GLOB qrc CONFIGURE_DEPENDS "${PROJECT_SOURCE_DIR}/resources/${name}/*.qrc")
   if(qrc)
     target_sources(vrl_${name} PRIVATE ${qrc})

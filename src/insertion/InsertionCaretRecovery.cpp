@@ -481,10 +481,16 @@ std::shared_ptr<InsertionCaretRecovery> InsertionCaretRecovery::begin(const Inse
             MainQueue::async([connection] { QObject::disconnect(*connection); });
         });
     };
-    hooks.schedule = [](std::chrono::nanoseconds delay, std::function<void()> work) {
-        const TimerHandle handle
-            = worker().after(std::chrono::duration_cast<std::chrono::milliseconds>(delay), std::move(work));
-        return std::function<void()>([handle] { handle.cancel(); });
+    hooks.schedule = [clock](std::chrono::nanoseconds delay, std::function<void()> work) {
+        // The timer runs on the worker's loop, whichever thread submitted the paste.
+        auto cancelled = std::make_shared<std::atomic<bool>>(false);
+        worker().async([clock, delay, cancelled, work = std::move(work)]() mutable {
+            clock->schedule(delay, [cancelled, work = std::move(work)] {
+                if (!cancelled->load())
+                    work();
+            });
+        });
+        return std::function<void()>([cancelled] { cancelled->store(true); });
     };
     hooks.runWorker = [](std::function<void()> work) { worker().async(std::move(work)); };
     hooks.didCorrect = [diagnostic] {

@@ -8,6 +8,8 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
+using namespace Qt::StringLiterals;
+
 namespace {
 
 struct ReadResult {
@@ -38,12 +40,12 @@ protected:
 
 TEST_F(PCMFileReaderTest, DecodesEachFormatToMonoAtTheAskedRate)
 {
-    ASSERT_TRUE(AudioFileFixtures::writeWav(path("mono16k.wav"), ToneAnalysis::sine(16000, 16000), 16000, 1));
+    ASSERT_TRUE(AudioFileFixtures::writeWav(path(u"mono16k.wav"_s), ToneAnalysis::sine(16000, 16000), 16000, 1));
     ASSERT_TRUE(
-        AudioFileFixtures::writeWav(path("stereo48k.wav"), ToneAnalysis::sine(48000, 48000, 440, 0.5, 2), 48000, 2));
-    ASSERT_TRUE(AudioFileFixtures::writeM4A(path("tone.m4a"), ToneAnalysis::sine(48000, 48000), 48000));
-    ASSERT_TRUE(AudioFileFixtures::writeWav(path("44k.wav"), ToneAnalysis::sine(44100, 44100), 44100, 1));
-    ASSERT_TRUE(AudioFileFixtures::convertWithSox(path("44k.wav"), path("tone.flac")));
+        AudioFileFixtures::writeWav(path(u"stereo48k.wav"_s), ToneAnalysis::sine(48000, 48000, 440, 0.5, 2), 48000, 2));
+    ASSERT_TRUE(AudioFileFixtures::writeM4A(path(u"tone.m4a"_s), ToneAnalysis::sine(48000, 48000), 48000));
+    ASSERT_TRUE(AudioFileFixtures::writeWav(path(u"44k.wav"_s), ToneAnalysis::sine(44100, 44100), 44100, 1));
+    ASSERT_TRUE(AudioFileFixtures::convertWithSox(path(u"44k.wav"_s), path(u"tone.flac"_s)));
 
     struct Case {
         const char* file;
@@ -58,7 +60,7 @@ TEST_F(PCMFileReaderTest, DecodesEachFormatToMonoAtTheAskedRate)
     };
     for (const Case& test : cases) {
         SCOPED_TRACE(test.file);
-        PCMFileReader reader(path(test.file), test.rate);
+        PCMFileReader reader(path(QString::fromUtf8(test.file)), test.rate);
         EXPECT_NEAR(reader.duration(), 1.0, 0.05);
         const ReadResult result = readAll(reader);
         EXPECT_NEAR(double(result.pcm.size()), 2 * test.rate, test.byteTolerance);
@@ -73,8 +75,8 @@ TEST_F(PCMFileReaderTest, DecodesEachFormatToMonoAtTheAskedRate)
 
 TEST_F(PCMFileReaderTest, ReadsAboutATenthOfASecondPerChunk)
 {
-    ASSERT_TRUE(AudioFileFixtures::writeWav(path("short.wav"), ToneAnalysis::sine(16000 + 700, 16000), 16000, 1));
-    PCMFileReader reader(path("short.wav"), 16000);
+    ASSERT_TRUE(AudioFileFixtures::writeWav(path(u"short.wav"_s), ToneAnalysis::sine(16000 + 700, 16000), 16000, 1));
+    PCMFileReader reader(path(u"short.wav"_s), 16000);
     const ReadResult result = readAll(reader);
     ASSERT_EQ(result.chunkBytes.size(), 11u);
     for (size_t i = 0; i + 1 < result.chunkBytes.size(); ++i)
@@ -84,19 +86,19 @@ TEST_F(PCMFileReaderTest, ReadsAboutATenthOfASecondPerChunk)
 
 TEST_F(PCMFileReaderTest, AFileWithoutFramesFinishesAtOnce)
 {
-    ASSERT_TRUE(AudioFileFixtures::writeWav(path("empty.wav"), {}, 16000, 1));
-    PCMFileReader reader(path("empty.wav"), 24000);
+    ASSERT_TRUE(AudioFileFixtures::writeWav(path(u"empty.wav"_s), {}, 16000, 1));
+    PCMFileReader reader(path(u"empty.wav"_s), 24000);
     EXPECT_FALSE(reader.nextChunk().has_value());
 }
 
 TEST_F(PCMFileReaderTest, RefusesMissingAndNonAudioFiles)
 {
-    EXPECT_THROW(PCMFileReader(path("missing.wav"), 24000), AppError);
-    QFile text(path("notes.txt"));
+    EXPECT_THROW(PCMFileReader(path(u"missing.wav"_s), 24000), AppError);
+    QFile text(path(u"notes.txt"_s));
     ASSERT_TRUE(text.open(QIODevice::WriteOnly));
     text.write("not audio at all\n");
     text.close();
-    EXPECT_THROW(PCMFileReader(path("notes.txt"), 24000), AppError);
+    EXPECT_THROW(PCMFileReader(path(u"notes.txt"_s), 24000), AppError);
 }
 
 }

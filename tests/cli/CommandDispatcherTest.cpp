@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 #include <stdexcept>
 
+using namespace Qt::StringLiterals;
+
 namespace {
 
 // A dispatcher whose printed lines are kept, and runners that record what
@@ -13,7 +15,7 @@ protected:
     QStringList printed;
     QList<QStringList> received;
     CommandDispatcher dispatcher{[this](const QString& line) { printed << line; },
-                                 AppBundle{QJsonObject{{"CFBundleShortVersionString", "2.4.1"}}, QString()}};
+                                 AppBundle{QJsonObject{{u"CFBundleShortVersionString"_s, u"2.4.1"_s}}, QString()}};
 
     CommandRunner flag(bool result)
     {
@@ -35,7 +37,7 @@ protected:
     }
     DispatchOutcome run(const QStringList& afterExecutable)
     {
-        return dispatcher.dispatch(QStringList{"/opt/vorlentic"} + afterExecutable);
+        return dispatcher.dispatch(QStringList{u"/opt/vorlentic"_s} + afterExecutable);
     }
 };
 
@@ -58,28 +60,28 @@ TEST_F(CommandDispatcherTest, EveryCommandOfTheTableHasOneRow)
 TEST_F(CommandDispatcherTest, NoCommandOrNoRunnerIsNotHandled)
 {
     EXPECT_EQ(run({}), DispatchOutcome::notHandled());
-    EXPECT_EQ(run({"--ui-test"}), DispatchOutcome::notHandled());
-    EXPECT_EQ(run({"--selftest"}), DispatchOutcome::notHandled());
-    EXPECT_FALSE(dispatcher.handles("--selftest"));
-    EXPECT_FALSE(dispatcher.handlesArguments({"x", "--selftest"}));
-    EXPECT_FALSE(dispatcher.handlesArguments({"x"}));
-    EXPECT_TRUE(dispatcher.handlesArguments({"x", "-h"}));
+    EXPECT_EQ(run({u"--ui-test"_s}), DispatchOutcome::notHandled());
+    EXPECT_EQ(run({u"--selftest"_s}), DispatchOutcome::notHandled());
+    EXPECT_FALSE(dispatcher.handles(u"--selftest"_s));
+    EXPECT_FALSE(dispatcher.handlesArguments({u"x"_s, u"--selftest"_s}));
+    EXPECT_FALSE(dispatcher.handlesArguments({u"x"_s}));
+    EXPECT_TRUE(dispatcher.handlesArguments({u"x"_s, u"-h"_s}));
     EXPECT_TRUE(printed.isEmpty());
 }
 
 TEST_F(CommandDispatcherTest, VersionAndHelpRunBuiltIn)
 {
-    EXPECT_EQ(run({"--version"}), DispatchOutcome::handled());
-    EXPECT_EQ(printed, QStringList{"Talvenora Quive 2.4.1"});
+    EXPECT_EQ(run({u"--version"_s}), DispatchOutcome::handled());
+    EXPECT_EQ(printed, QStringList{u"Talvenora Quive 2.4.1"_s});
 
     CommandDispatcher unversioned([this](const QString& line) { printed << line; }, AppBundle{});
     printed.clear();
-    EXPECT_EQ(unversioned.dispatch({"x", "--version"}), DispatchOutcome::handled());
-    EXPECT_EQ(printed, QStringList{"Talvenora Quive dev"});
+    EXPECT_EQ(unversioned.dispatch({u"x"_s, u"--version"_s}), DispatchOutcome::handled());
+    EXPECT_EQ(printed, QStringList{u"Talvenora Quive dev"_s});
 
-    for (const char* help : {"--help", "-h"}) {
+    for (const QString& help : {u"--help"_s, u"-h"_s}) {
         printed.clear();
-        EXPECT_EQ(run({help, "--ui-test"}), DispatchOutcome::handled());
+        EXPECT_EQ(run({help, u"--ui-test"_s}), DispatchOutcome::handled());
         ASSERT_EQ(printed.size(), 1);
         EXPECT_EQ(printed[0], LaunchGuard::usage());
     }
@@ -87,32 +89,32 @@ TEST_F(CommandDispatcherTest, VersionAndHelpRunBuiltIn)
 
 TEST_F(CommandDispatcherTest, RunnersGetRestOrAllAndTheirResultEndsTheProcess)
 {
-    dispatcher.registerRunner("--selftest", flag(false));
-    dispatcher.registerRunner("--latency-pilot", flag(true));
-    dispatcher.registerRunner("--quive-ack-delivery-benchmark", status(3));
-    dispatcher.registerRunner("--mic", tool());
+    dispatcher.registerRunner(u"--selftest"_s, flag(false));
+    dispatcher.registerRunner(u"--latency-pilot"_s, flag(true));
+    dispatcher.registerRunner(u"--quive-ack-delivery-benchmark"_s, status(3));
+    dispatcher.registerRunner(u"--mic"_s, tool());
 
-    EXPECT_EQ(run({"--selftest", "--only", "A"}), DispatchOutcome::exit(1));
-    EXPECT_EQ(run({"--latency-pilot", "in.json", "out.json"}), DispatchOutcome::exit(0));
-    EXPECT_EQ(run({"--quive-ack-delivery-benchmark"}), DispatchOutcome::exit(3));
-    EXPECT_EQ(run({"--mic", "5"}), DispatchOutcome::handled());
+    EXPECT_EQ(run({u"--selftest"_s, u"--only"_s, u"A"_s}), DispatchOutcome::exit(1));
+    EXPECT_EQ(run({u"--latency-pilot"_s, u"in.json"_s, u"out.json"_s}), DispatchOutcome::exit(0));
+    EXPECT_EQ(run({u"--quive-ack-delivery-benchmark"_s}), DispatchOutcome::exit(3));
+    EXPECT_EQ(run({u"--mic"_s, u"5"_s}), DispatchOutcome::handled());
     EXPECT_EQ(received,
-              (QList<QStringList>{{"--only", "A"},
-                                  {"/opt/vorlentic", "--latency-pilot", "in.json", "out.json"},
-                                  {"/opt/vorlentic", "--quive-ack-delivery-benchmark"},
-                                  {"5"}}));
+              (QList<QStringList>{{u"--only"_s, u"A"_s},
+                                  {u"/opt/vorlentic"_s, u"--latency-pilot"_s, u"in.json"_s, u"out.json"_s},
+                                  {u"/opt/vorlentic"_s, u"--quive-ack-delivery-benchmark"_s},
+                                  {u"5"_s}}));
     EXPECT_TRUE(printed.isEmpty());
 }
 
 TEST_F(CommandDispatcherTest, ArgumentRulesEndBeforeTheRunner)
 {
-    dispatcher.registerRunner("--latency-pilot", flag(true));
-    dispatcher.registerRunner("--sol-tier-probe", flag(true));
-    dispatcher.registerRunner("--overlay-bar-snapshots", flag(true));
-    dispatcher.registerRunner("--archive-lease-fixture", flag(true));
-    dispatcher.registerRunner("--near-verbatim-check", flag(true));
-    dispatcher.registerRunner("--transcribe", flag(true));
-    dispatcher.registerRunner("--translate", tool());
+    dispatcher.registerRunner(u"--latency-pilot"_s, flag(true));
+    dispatcher.registerRunner(u"--sol-tier-probe"_s, flag(true));
+    dispatcher.registerRunner(u"--overlay-bar-snapshots"_s, flag(true));
+    dispatcher.registerRunner(u"--archive-lease-fixture"_s, flag(true));
+    dispatcher.registerRunner(u"--near-verbatim-check"_s, flag(true));
+    dispatcher.registerRunner(u"--transcribe"_s, flag(true));
+    dispatcher.registerRunner(u"--translate"_s, tool());
 
     struct Case {
         QStringList arguments;
@@ -120,55 +122,58 @@ TEST_F(CommandDispatcherTest, ArgumentRulesEndBeforeTheRunner)
         QStringList lines;
     };
     const QList<Case> cases{
-        {{"--latency-pilot", "in.json"}, DispatchOutcome::exit(64), {}},
-        {{"--latency-pilot", "a", "b", "c"}, DispatchOutcome::exit(64), {}},
+        {{u"--latency-pilot"_s, u"in.json"_s}, DispatchOutcome::exit(64), {}},
+        {{u"--latency-pilot"_s, u"a"_s, u"b"_s, u"c"_s}, DispatchOutcome::exit(64), {}},
         // Words the launch decision lets through unchecked still count.
-        {{"--sol-tier-probe", "out.json", "-AppleLanguages", "(en)"}, DispatchOutcome::exit(64), {}},
-        {{"--overlay-bar-snapshots", "--ui-test", "dir", "--regression-before", "--regression-before"},
+        {{u"--sol-tier-probe"_s, u"out.json"_s, u"-AppleLanguages"_s, u"(en)"_s}, DispatchOutcome::exit(64), {}},
+        {{u"--overlay-bar-snapshots"_s, u"--ui-test"_s, u"dir"_s, u"--regression-before"_s, u"--regression-before"_s},
          DispatchOutcome::exit(64),
          {}},
-        {{"--archive-lease-fixture", "dir"}, DispatchOutcome::exit(1), {}},
-        {{"--near-verbatim-check"},
+        {{u"--archive-lease-fixture"_s, u"dir"_s}, DispatchOutcome::exit(1), {}},
+        {{u"--near-verbatim-check"_s},
          DispatchOutcome::exit(1),
-         {"usage: --near-verbatim-check PAIRS.json  (list of {raw, rewrite|proposed})"}},
-        {{"--transcribe"}, DispatchOutcome::handled(), {"usage: --transcribe file.wav"}},
-        {{"--translate"}, DispatchOutcome::handled(), {"usage: --translate LANGCODE \"text\""}},
+         {u"usage: --near-verbatim-check PAIRS.json  (list of {raw, rewrite|proposed})"_s}},
+        {{u"--transcribe"_s}, DispatchOutcome::handled(), {u"usage: --transcribe file.wav"_s}},
+        {{u"--translate"_s}, DispatchOutcome::handled(), {u"usage: --translate LANGCODE \"text\""_s}},
     };
     for (const auto& c : cases) {
-        SCOPED_TRACE(c.arguments.join(' ').toStdString());
+        SCOPED_TRACE(c.arguments.join(u' ').toStdString());
         printed.clear();
         EXPECT_EQ(run(c.arguments), c.outcome);
         EXPECT_EQ(printed, c.lines);
     }
     EXPECT_TRUE(received.isEmpty());
 
-    EXPECT_EQ(run({"--overlay-bar-snapshots", "--ui-test", "dir", "--regression-before"}), DispatchOutcome::exit(0));
-    EXPECT_EQ(run({"--transcribe", "a.wav", "--realtime"}), DispatchOutcome::exit(0));
-    EXPECT_EQ(received, (QList<QStringList>{{"--ui-test", "dir", "--regression-before"}, {"a.wav", "--realtime"}}));
+    EXPECT_EQ(run({u"--overlay-bar-snapshots"_s, u"--ui-test"_s, u"dir"_s, u"--regression-before"_s}),
+              DispatchOutcome::exit(0));
+    EXPECT_EQ(run({u"--transcribe"_s, u"a.wav"_s, u"--realtime"_s}), DispatchOutcome::exit(0));
+    EXPECT_EQ(
+        received,
+        (QList<QStringList>{{u"--ui-test"_s, u"dir"_s, u"--regression-before"_s}, {u"a.wav"_s, u"--realtime"_s}}));
 }
 
 TEST_F(CommandDispatcherTest, RegistrationMustMatchTheTable)
 {
-    EXPECT_THROW(dispatcher.registerRunner("--frobnicate", flag(true)), std::logic_error);
-    EXPECT_THROW(dispatcher.registerRunner("-h", tool()), std::logic_error);
+    EXPECT_THROW(dispatcher.registerRunner(u"--frobnicate"_s, flag(true)), std::logic_error);
+    EXPECT_THROW(dispatcher.registerRunner(u"-h"_s, tool()), std::logic_error);
     // A fixture's status must not be read as a pass/fail flag.
-    EXPECT_THROW(dispatcher.registerRunner("--physical-retyped-term-fixture", flag(true)), std::logic_error);
-    EXPECT_THROW(dispatcher.registerRunner("--selftest", status(0)), std::logic_error);
+    EXPECT_THROW(dispatcher.registerRunner(u"--physical-retyped-term-fixture"_s, flag(true)), std::logic_error);
+    EXPECT_THROW(dispatcher.registerRunner(u"--selftest"_s, status(0)), std::logic_error);
 
-    dispatcher.registerRunner("--selftest", flag(true));
-    EXPECT_TRUE(dispatcher.handles("--selftest"));
+    dispatcher.registerRunner(u"--selftest"_s, flag(true));
+    EXPECT_TRUE(dispatcher.handles(u"--selftest"_s));
     dispatcher.forgetRegisteredRunners();
-    EXPECT_FALSE(dispatcher.handles("--selftest"));
-    EXPECT_TRUE(dispatcher.handles("--version"));
+    EXPECT_FALSE(dispatcher.handles(u"--selftest"_s));
+    EXPECT_TRUE(dispatcher.handles(u"--version"_s));
 }
 
 TEST_F(CommandDispatcherTest, ApplicationKindFollowsTheCommandRow)
 {
     using Application = CommandRoute::Application;
-    EXPECT_EQ(CommandDispatcher::applicationKind({"x"}), Application::gui);
-    EXPECT_EQ(CommandDispatcher::applicationKind({"x", "--ui-test"}), Application::gui);
-    EXPECT_EQ(CommandDispatcher::applicationKind({"x", "--transcribe", "a.wav"}), Application::core);
-    EXPECT_EQ(CommandDispatcher::applicationKind({"x", "-h"}), Application::core);
-    EXPECT_EQ(CommandDispatcher::applicationKind({"x", "--portal-snapshots"}), Application::gui);
-    EXPECT_EQ(CommandDispatcher::applicationKind({"x", "--controller-selftest"}), Application::gui);
+    EXPECT_EQ(CommandDispatcher::applicationKind({u"x"_s}), Application::gui);
+    EXPECT_EQ(CommandDispatcher::applicationKind({u"x"_s, u"--ui-test"_s}), Application::gui);
+    EXPECT_EQ(CommandDispatcher::applicationKind({u"x"_s, u"--transcribe"_s, u"a.wav"_s}), Application::core);
+    EXPECT_EQ(CommandDispatcher::applicationKind({u"x"_s, u"-h"_s}), Application::core);
+    EXPECT_EQ(CommandDispatcher::applicationKind({u"x"_s, u"--portal-snapshots"_s}), Application::gui);
+    EXPECT_EQ(CommandDispatcher::applicationKind({u"x"_s, u"--controller-selftest"_s}), Application::gui);
 }

@@ -9,6 +9,8 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+using namespace Qt::StringLiterals;
+
 namespace {
 
 struct ProcessRun {
@@ -24,7 +26,7 @@ ProcessRun runVorlentic(const QStringList& arguments, const QString& executable 
 {
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
     for (const char* variable : {"XDG_DATA_HOME", "XDG_STATE_HOME", "XDG_CONFIG_HOME", "XDG_CACHE_HOME"})
-        environment.insert(variable, home.filePath(variable));
+        environment.insert(QString::fromUtf8(variable), home.filePath(QString::fromUtf8(variable)));
     QProcess process;
     process.setProcessEnvironment(environment);
     process.start(executable, arguments);
@@ -40,43 +42,43 @@ ProcessRun runVorlentic(const QStringList& arguments, const QString& executable 
 
 TEST(LaunchEndToEnd, UnknownOptionIsRefusedOnStandardErrorOnly)
 {
-    const ProcessRun run = runVorlentic({"--ui-test", "--bogus"});
+    const ProcessRun run = runVorlentic({u"--ui-test"_s, u"--bogus"_s});
     EXPECT_EQ(run.status, 64);
     EXPECT_TRUE(run.out.isEmpty());
-    EXPECT_EQ(run.err, LaunchGuard::refusalText("unknown option --bogus."));
+    EXPECT_EQ(run.err, LaunchGuard::refusalText(u"unknown option --bogus."_s));
 }
 
 TEST(LaunchEndToEnd, CommandWithoutRunnerIsNotHandled)
 {
-    const ProcessRun run = runVorlentic({"--selftest", "--only", "X"});
+    const ProcessRun run = runVorlentic({u"--selftest"_s, u"--only"_s, u"X"_s});
     EXPECT_EQ(run.status, 64);
     EXPECT_TRUE(run.out.isEmpty());
-    EXPECT_EQ(run.err, LaunchGuard::refusalText("--selftest is not handled by this build."));
+    EXPECT_EQ(run.err, LaunchGuard::refusalText(u"--selftest is not handled by this build."_s));
 }
 
 TEST(LaunchEndToEnd, VersionAndHelpPrintToStandardOutput)
 {
-    const ProcessRun version = runVorlentic({"--version"});
+    const ProcessRun version = runVorlentic({u"--version"_s});
     EXPECT_EQ(version.status, 0);
-    EXPECT_EQ(version.out, "Talvenora Quive 0.1.0\n");
+    EXPECT_EQ(version.out, u"Talvenora Quive 0.1.0\n"_s);
     EXPECT_TRUE(version.err.isEmpty());
 
-    const ProcessRun help = runVorlentic({"-h"});
+    const ProcessRun help = runVorlentic({u"-h"_s});
     EXPECT_EQ(help.status, 0);
-    EXPECT_EQ(help.out, LaunchGuard::usage() + "\n");
+    EXPECT_EQ(help.out, LaunchGuard::usage() + u"\n"_s);
 }
 
 TEST(LaunchEndToEnd, ApplicationModeStartsWithoutCommandOutput)
 {
     QTemporaryDir home;
-    const ProcessRun run = runVorlentic({"--mock", "--show", "none", "-AppleLanguages", "(de)"},
+    const ProcessRun run = runVorlentic({u"--mock"_s, u"--show"_s, u"none"_s, u"-AppleLanguages"_s, u"(de)"_s},
                                         QStringLiteral(VORLENTIC_EXECUTABLE), home);
     EXPECT_EQ(run.status, 0);
     EXPECT_TRUE(run.out.isEmpty());
-    EXPECT_TRUE(run.err.contains("The menu-bar application is not part of this build yet.\n"));
-    QFile log(home.filePath("XDG_STATE_HOME/Vorlentic/vorlentic.log"));
+    EXPECT_TRUE(run.err.contains(u"The menu-bar application is not part of this build yet.\n"_s));
+    QFile log(home.filePath(u"XDG_STATE_HOME/Vorlentic/vorlentic.log"_s));
     ASSERT_TRUE(log.open(QIODevice::ReadOnly));
-    EXPECT_TRUE(QString::fromUtf8(log.readAll()).contains("[INFO] Vorlentic 0.1.0 starting (pid "));
+    EXPECT_TRUE(QString::fromUtf8(log.readAll()).contains(u"[INFO] Vorlentic 0.1.0 starting (pid "_s));
 }
 
 TEST(LaunchEndToEnd, MarkerFileBesideTheExecutableMakesACommandsOnlyBuild)
@@ -84,48 +86,49 @@ TEST(LaunchEndToEnd, MarkerFileBesideTheExecutableMakesACommandsOnlyBuild)
     // A hard link keeps the executable's own path, so the marker is looked
     // up beside the link.
     const QFileInfo built(QStringLiteral(VORLENTIC_EXECUTABLE));
-    QTemporaryDir dir(built.absolutePath() + "/scratch-XXXXXX");
+    QTemporaryDir dir(built.absolutePath() + u"/scratch-XXXXXX"_s);
     ASSERT_TRUE(dir.isValid());
-    const QString executable = dir.filePath("Vorlentic");
+    const QString executable = dir.filePath(u"Vorlentic"_s);
     ASSERT_EQ(
         ::link(QFile::encodeName(built.absoluteFilePath()).constData(), QFile::encodeName(executable).constData()), 0);
-    QFile marker(executable + ".scratch");
+    QFile marker(executable + u".scratch"_s);
     ASSERT_TRUE(marker.open(QIODevice::WriteOnly));
     marker.close();
 
-    const ProcessRun app = runVorlentic({"--mock"}, executable);
+    const ProcessRun app = runVorlentic({u"--mock"_s}, executable);
     EXPECT_EQ(app.status, 70);
     EXPECT_TRUE(app.out.isEmpty());
-    EXPECT_EQ(app.err, LaunchGuard::refusalText("scratch build: commands only. This build never starts the app."));
+    EXPECT_EQ(app.err, LaunchGuard::refusalText(u"scratch build: commands only. This build never starts the app."_s));
 
-    const ProcessRun version = runVorlentic({"--version"}, executable);
+    const ProcessRun version = runVorlentic({u"--version"_s}, executable);
     EXPECT_EQ(version.status, 0);
-    EXPECT_EQ(version.out, "Talvenora Quive 0.1.0\n");
+    EXPECT_EQ(version.out, u"Talvenora Quive 0.1.0\n"_s);
 }
 
 TEST(LaunchEndToEnd, PrintSystemPromptShowsThePromptOrSaysWhyNot)
 {
     QTemporaryDir home;
-    const ProcessRun full
-        = runVorlentic({"--print-system-prompt", "--mode", "full"}, QStringLiteral(VORLENTIC_EXECUTABLE), home);
+    const ProcessRun full = runVorlentic({u"--print-system-prompt"_s, u"--mode"_s, u"full"_s},
+                                         QStringLiteral(VORLENTIC_EXECUTABLE), home);
     EXPECT_EQ(full.status, 0);
-    EXPECT_TRUE(full.out.startsWith("You are the editor inside a voice dictation app."));
-    EXPECT_TRUE(full.out.endsWith("\n"));
-    EXPECT_FALSE(full.out.contains("{{"));
+    EXPECT_TRUE(full.out.startsWith(u"You are the editor inside a voice dictation app."_s));
+    EXPECT_TRUE(full.out.endsWith(u"\n"_s));
+    EXPECT_FALSE(full.out.contains(u"{{"_s));
 
-    const ProcessRun light
-        = runVorlentic({"--print-system-prompt", "--mode", "light"}, QStringLiteral(VORLENTIC_EXECUTABLE), home);
+    const ProcessRun light = runVorlentic({u"--print-system-prompt"_s, u"--mode"_s, u"light"_s},
+                                          QStringLiteral(VORLENTIC_EXECUTABLE), home);
     EXPECT_EQ(light.status, 0);
-    EXPECT_TRUE(light.out.contains("Clean the supplied speech transcript with minimal edits."));
+    EXPECT_TRUE(light.out.contains(u"Clean the supplied speech transcript with minimal edits."_s));
 
-    const ProcessRun verbatim
-        = runVorlentic({"--print-system-prompt", "--mode", "verbatim"}, QStringLiteral(VORLENTIC_EXECUTABLE), home);
+    const ProcessRun verbatim = runVorlentic({u"--print-system-prompt"_s, u"--mode"_s, u"verbatim"_s},
+                                             QStringLiteral(VORLENTIC_EXECUTABLE), home);
     EXPECT_EQ(verbatim.status, 1);
     EXPECT_TRUE(verbatim.out.isEmpty());
-    EXPECT_EQ(verbatim.err, "Verbatim mode sends no prompt.\n");
+    EXPECT_EQ(verbatim.err, u"Verbatim mode sends no prompt.\n"_s);
 
-    const ProcessRun missing = runVorlentic({"--print-system-prompt", "--prompt-file", home.filePath("none.txt")},
-                                            QStringLiteral(VORLENTIC_EXECUTABLE), home);
+    const ProcessRun missing
+        = runVorlentic({u"--print-system-prompt"_s, u"--prompt-file"_s, home.filePath(u"none.txt"_s)},
+                       QStringLiteral(VORLENTIC_EXECUTABLE), home);
     EXPECT_EQ(missing.status, 1);
-    EXPECT_EQ(missing.err, "Could not read " + home.filePath("none.txt") + ": No such file or directory\n");
+    EXPECT_EQ(missing.err, u"Could not read "_s + home.filePath(u"none.txt"_s) + u": No such file or directory\n"_s);
 }

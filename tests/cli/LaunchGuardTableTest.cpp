@@ -5,6 +5,8 @@
 #include <QSet>
 #include <gtest/gtest.h>
 
+using namespace Qt::StringLiterals;
+
 using LaunchGuard::Decision;
 
 namespace {
@@ -31,12 +33,12 @@ const LaunchGuard::Entry& rowNamed(const QString& name)
 // each reduced to the names before the two-space gap: "--help, -h".
 QStringList usageSection(const QString& header)
 {
-    const QStringList lines = LaunchGuard::usage().split('\n');
+    const QStringList lines = LaunchGuard::usage().split(u'\n');
     QStringList section;
     const qsizetype start = lines.indexOf(header);
     if (start < 0)
         return section;
-    for (qsizetype i = start + 1; i < lines.size() && lines[i].startsWith("  "); ++i)
+    for (qsizetype i = start + 1; i < lines.size() && lines[i].startsWith(u"  "_s); ++i)
         section << lines[i].mid(2).section(QStringLiteral("  "), 0, 0);
     return section;
 }
@@ -109,19 +111,19 @@ TEST(LaunchGuardTable, DerivedListsSplitRolesAndUnattendedRuns)
     for (const auto& name : LaunchGuard::fixtureHarnessArguments())
         EXPECT_TRUE(LaunchGuard::commandNames().contains(name)) << name.toStdString();
 
-    EXPECT_EQ(rowNamed("--verify").safeRun, LaunchGuard::SafeRun::refused("takes a key on the command line"));
-    EXPECT_EQ(rowNamed("--concurrency").commands,
-              QStringList({"--cleanup-batch", "--vyn-eval-check", "--vyn-eval-route"}));
-    EXPECT_EQ(LaunchGuard::aliases(), (QHash<QString, QString>{{"-h", "--help"}}));
+    EXPECT_EQ(rowNamed(u"--verify"_s).safeRun, LaunchGuard::SafeRun::refused(u"takes a key on the command line"_s));
+    EXPECT_EQ(rowNamed(u"--concurrency"_s).commands,
+              QStringList({u"--cleanup-batch"_s, u"--vyn-eval-check"_s, u"--vyn-eval-route"_s}));
+    EXPECT_EQ(LaunchGuard::aliases(), (QHash<QString, QString>{{u"-h"_s, u"--help"_s}}));
 }
 
 TEST(LaunchGuardTable, CommandNamedResolvesNamesAndTheAliasOnly)
 {
-    EXPECT_EQ(LaunchGuard::command("-h"), std::optional<QString>("--help"));
+    EXPECT_EQ(LaunchGuard::command(u"-h"_s), std::optional<QString>(u"--help"_s));
     for (const auto& name : LaunchGuard::commandNames())
         EXPECT_EQ(LaunchGuard::command(name), std::optional<QString>(name));
     for (const char* notACommand : {"-H", "help", "--show", "--ui-test", "--report", ""})
-        EXPECT_EQ(LaunchGuard::command(notACommand), std::nullopt) << notACommand;
+        EXPECT_EQ(LaunchGuard::command(QString::fromUtf8(notACommand)), std::nullopt) << notACommand;
 }
 
 // Every row the table has reaches the decision it promises: a command runs
@@ -137,7 +139,7 @@ TEST(LaunchGuardTable, EveryRowParsesAsItsKindSays)
         }
         // Named after a launch option, it is misplaced, never an unknown option.
         EXPECT_EQ(decided({QStringLiteral("--mock"), command.name}).message,
-                  command.name + " must be the first argument; put options such as -AppleLanguages after it.");
+                  command.name + u" must be the first argument; put options such as -AppleLanguages after it."_s);
     }
     for (const auto& option : LaunchGuard::commandOptions()) {
         SCOPED_TRACE(option.name.toStdString());
@@ -149,7 +151,7 @@ TEST(LaunchGuardTable, EveryRowParsesAsItsKindSays)
             const Decision expected = option.commands.contains(command.name)
                 ? Decision::runCommand(command.name)
                 : Decision::refuse(LaunchGuard::unknownOptionStatus,
-                                   "unknown option " + option.name + " for " + command.name + ".");
+                                   u"unknown option "_s + option.name + u" for "_s + command.name + u"."_s);
             EXPECT_EQ(decision, expected) << command.name.toStdString();
         }
         EXPECT_EQ(decided(withValue).kind, Decision::Kind::refuse);
@@ -160,7 +162,7 @@ TEST(LaunchGuardTable, EveryRowParsesAsItsKindSays)
         if (option.takesValue)
             withValue << QStringLiteral("value");
         EXPECT_EQ(decided(withValue), Decision::app());
-        EXPECT_EQ(decided(QStringList{QStringLiteral("--help")} + withValue), Decision::runCommand("--help"));
+        EXPECT_EQ(decided(QStringList{QStringLiteral("--help")} + withValue), Decision::runCommand(u"--help"_s));
     }
 }
 
@@ -183,22 +185,22 @@ TEST(LaunchGuardTable, EveryCommandIsDispatchedOrNotHandled)
 TEST(LaunchGuardTable, UsageTextListsEveryCommandAndLaunchOptionInTableOrder)
 {
     const QString& usage = LaunchGuard::usage();
-    EXPECT_FALSE(usage.endsWith('\n'));
-    const QStringList lines = usage.split('\n');
+    EXPECT_FALSE(usage.endsWith(u'\n'));
+    const QStringList lines = usage.split(u'\n');
     ASSERT_GE(lines.size(), 3);
-    EXPECT_EQ(lines[0], "usage: Vorlentic COMMAND [ARGUMENTS]   (a command must be the first argument)");
-    EXPECT_EQ(lines[1], "       Vorlentic [LAUNCH OPTIONS]      (starts the app)");
-    EXPECT_EQ(lines[0].indexOf('('), lines[1].indexOf('('));
-    EXPECT_EQ(lines[2], "commands:");
+    EXPECT_EQ(lines[0], u"usage: Vorlentic COMMAND [ARGUMENTS]   (a command must be the first argument)"_s);
+    EXPECT_EQ(lines[1], u"       Vorlentic [LAUNCH OPTIONS]      (starts the app)"_s);
+    EXPECT_EQ(lines[0].indexOf(u'('), lines[1].indexOf(u'('));
+    EXPECT_EQ(lines[2], u"commands:"_s);
 
     QStringList commandLines;
     for (const auto& command : LaunchGuard::commands())
-        commandLines << command.name + (command.alias ? ", " + *command.alias : QString());
-    EXPECT_EQ(usageSection("commands:"), commandLines);
+        commandLines << command.name + (command.alias ? u", "_s + *command.alias : QString());
+    EXPECT_EQ(usageSection(u"commands:"_s), commandLines);
     QStringList launchLines;
     for (const auto& option : LaunchGuard::launchOptions())
-        launchLines << option.name + (option.takesValue ? " VALUE" : "");
-    EXPECT_EQ(usageSection("launch options:"), launchLines);
+        launchLines << option.name + (option.takesValue ? u" VALUE"_s : u""_s);
+    EXPECT_EQ(usageSection(u"launch options:"_s), launchLines);
     // Two headers, two sections, nothing else.
     EXPECT_EQ(lines.size(), 2 + 1 + commandLines.size() + 1 + launchLines.size());
 
@@ -214,7 +216,7 @@ TEST(LaunchGuardTable, RawValuesRoundTrip)
 {
     for (auto kind : {LaunchGuard::Kind::command, LaunchGuard::Kind::launchOption, LaunchGuard::Kind::option})
         EXPECT_EQ(LaunchGuard::kindFromRaw(LaunchGuard::rawValue(kind)), kind);
-    EXPECT_EQ(LaunchGuard::rawValue(LaunchGuard::Kind::launchOption), "launchOption");
-    EXPECT_EQ(LaunchGuard::roleFromRaw("harness"), LaunchGuard::Role::harness);
-    EXPECT_EQ(LaunchGuard::roleFromRaw("Harness"), std::nullopt);
+    EXPECT_EQ(LaunchGuard::rawValue(LaunchGuard::Kind::launchOption), u"launchOption"_s);
+    EXPECT_EQ(LaunchGuard::roleFromRaw(u"harness"_s), LaunchGuard::Role::harness);
+    EXPECT_EQ(LaunchGuard::roleFromRaw(u"Harness"_s), std::nullopt);
 }

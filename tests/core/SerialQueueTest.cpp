@@ -69,34 +69,6 @@ TEST(SerialQueueTests, SyncCarriesTheWorksExceptionBackToTheCaller)
     EXPECT_EQ(queue.sync<int>([] { return 7; }), 7);
 }
 
-TEST(SerialQueueTests, CancelledAfterNeverRuns)
-{
-    SerialQueue queue(label());
-    std::atomic<bool> cancelledRan = false;
-    std::atomic<bool> keptRan = false;
-    auto cancelled = queue.after(20ms, [&] { cancelledRan = true; });
-    queue.after(20ms, [&] { keptRan = true; });
-    cancelled.cancel();
-    EXPECT_TRUE(cancelled.isCancelled());
-    ASSERT_TRUE(pumpUntil([&] { return keptRan.load(); }));
-    queue.sync([] {});
-    EXPECT_FALSE(cancelledRan);
-}
-
-TEST(SerialQueueTests, EveryRepeatsUntilCancelled)
-{
-    SerialQueue queue(label());
-    std::atomic<int> ticks = 0;
-    auto handle = queue.every(2ms, [&] { ++ticks; });
-    ASSERT_TRUE(pumpUntil([&] { return ticks.load() >= 3; }));
-    handle.cancel();
-    queue.sync([] {}); // a tick already under way has finished
-    int atCancel = ticks;
-    QThread::msleep(30);
-    queue.sync([] {});
-    EXPECT_EQ(ticks.load(), atCancel);
-}
-
 TEST(SerialQueueTests, DestructionRunsTheWorkAlreadyQueued)
 {
     std::vector<int> seen;

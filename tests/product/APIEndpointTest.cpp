@@ -3,17 +3,19 @@
 
 #include <gtest/gtest.h>
 
+using namespace Qt::StringLiterals;
+
 namespace {
 const QString invalidBase
     = QStringLiteral("Enter a valid API base URL, such as https://api.openai.com or https://api.openai.com/v1");
 
-QString build(const QString& base, const QString& path = "/v1/realtime", bool webSocket = true,
-              const QList<APIEndpoint::QueryItem>& query = {{"intent", QStringLiteral("transcription")}})
+QString build(const QString& base, const QString& path = u"/v1/realtime"_s, bool webSocket = true,
+              const QList<APIEndpoint::QueryItem>& query = {{u"intent"_s, QStringLiteral("transcription")}})
 {
     return APIEndpoint::url(base, path, webSocket, query).toString(QUrl::FullyEncoded);
 }
 
-QString refusal(const QString& base, const QString& path = "/v1/models")
+QString refusal(const QString& base, const QString& path = u"/v1/models"_s)
 {
     try {
         APIEndpoint::url(base, path, false, {});
@@ -57,15 +59,17 @@ TEST(APIEndpoint, JoinsBaseAndEndpointPaths)
         {"https://api.example.com", "", false, "https://api.example.com/?intent=transcription"},
     };
     for (const auto& c : cases)
-        EXPECT_EQ(build(c.base, c.path, c.webSocket), QString::fromUtf8(c.expected)) << c.base << " + " << c.path;
+        EXPECT_EQ(build(QString::fromUtf8(c.base), QString::fromUtf8(c.path), c.webSocket),
+                  QString::fromUtf8(c.expected))
+            << c.base << " + " << c.path;
 }
 
 TEST(APIEndpoint, QueryItemsAreOptionalAndEncoded)
 {
-    EXPECT_EQ(build("https://api.example.com/v1", "v1/models", false, {}),
+    EXPECT_EQ(build(u"https://api.example.com/v1"_s, u"v1/models"_s, false, {}),
               QStringLiteral("https://api.example.com/v1/models"));
-    EXPECT_EQ(build("https://h.example", "x", false,
-                    {{"model", QStringLiteral("a&b=c+d #e")}, {"flag", std::nullopt}, {"empty", QString()}}),
+    EXPECT_EQ(build(u"https://h.example"_s, u"x"_s, false,
+                    {{u"model"_s, QStringLiteral("a&b=c+d #e")}, {u"flag"_s, std::nullopt}, {u"empty"_s, QString()}}),
               QStringLiteral("https://h.example/x?model=a%26b%3Dc%2Bd%20%23e&flag&empty="));
 }
 
@@ -112,5 +116,5 @@ TEST(APIEndpoint, PlainHttpAcceptedForLoopbackHosts)
 
 TEST(APIEndpoint, PartsThatCannotFormAURLGiveTheSecondMessage)
 {
-    EXPECT_EQ(refusal("https://api.example.com", "/a%zz"), QStringLiteral("The API base URL is invalid"));
+    EXPECT_EQ(refusal(u"https://api.example.com"_s, u"/a%zz"_s), QStringLiteral("The API base URL is invalid"));
 }

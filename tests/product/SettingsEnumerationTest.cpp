@@ -14,6 +14,8 @@
 #include <QStringList>
 #include <gtest/gtest.h>
 
+using namespace Qt::StringLiterals;
+
 namespace {
 
 // Every raw value decodes to its own case and encodes back; near misses
@@ -36,35 +38,37 @@ void expectExactRawValues(const QStringList& raws, const QStringList& nearMisses
 
 TEST(SettingsEnumerations, RawValuesDecodeExactly)
 {
-    expectExactRawValues<STTEngine>({"openai-live", "openai-post", "assemblyai"},
-                                    {"Openai-post", "openai-post ", "whisper", ""});
-    expectExactRawValues<LiveDelay>({"minimal", "low", "medium", "high", "xhigh"}, {"Low", "x-high"});
-    expectExactRawValues<ChineseVariant>({"simplified", "traditional"}, {"Traditional", "zh-tw"});
-    expectExactRawValues<DictationMode>({"clean", "light", "verbatim", "rewrite"}, {"Clean", "full"});
-    expectExactRawValues<CleanupModel>({"auto", "claude-sonnet-5", "claude-haiku-4-5", "gpt-6-luna", "gpt-5.6-luna"},
-                                       {"Auto", "automatic", "gpt-6"});
-    expectExactRawValues<GuardStrictness>({"loose", "normal", "strict"}, {"Normal"});
-    expectExactRawValues<SecondaryTrigger>({"none", "rightOption", "rightCommand", "rightControl"},
-                                           {"rightoption", "fn"});
-    expectExactRawValues<InsertionMethod>({"auto", "paste"}, {"Paste", "automatic"});
-    expectExactRawValues<MicPreference>({"builtIn", "systemDefault"}, {"builtin"});
+    expectExactRawValues<STTEngine>({u"openai-live"_s, u"openai-post"_s, u"assemblyai"_s},
+                                    {u"Openai-post"_s, u"openai-post "_s, u"whisper"_s, u""_s});
+    expectExactRawValues<LiveDelay>({u"minimal"_s, u"low"_s, u"medium"_s, u"high"_s, u"xhigh"_s},
+                                    {u"Low"_s, u"x-high"_s});
+    expectExactRawValues<ChineseVariant>({u"simplified"_s, u"traditional"_s}, {u"Traditional"_s, u"zh-tw"_s});
+    expectExactRawValues<DictationMode>({u"clean"_s, u"light"_s, u"verbatim"_s, u"rewrite"_s}, {u"Clean"_s, u"full"_s});
+    expectExactRawValues<CleanupModel>(
+        {u"auto"_s, u"claude-sonnet-5"_s, u"claude-haiku-4-5"_s, u"gpt-6-luna"_s, u"gpt-5.6-luna"_s},
+        {u"Auto"_s, u"automatic"_s, u"gpt-6"_s});
+    expectExactRawValues<GuardStrictness>({u"loose"_s, u"normal"_s, u"strict"_s}, {u"Normal"_s});
+    expectExactRawValues<SecondaryTrigger>({u"none"_s, u"rightOption"_s, u"rightCommand"_s, u"rightControl"_s},
+                                           {u"rightoption"_s, u"fn"_s});
+    expectExactRawValues<InsertionMethod>({u"auto"_s, u"paste"_s}, {u"Paste"_s, u"automatic"_s});
+    expectExactRawValues<MicPreference>({u"builtIn"_s, u"systemDefault"_s}, {u"builtin"_s});
     EXPECT_EQ(fromRaw<ServiceDistributionMode>(u"personal"), ServiceDistributionMode::personal);
     EXPECT_FALSE(fromRaw<ServiceDistributionMode>(u"Hosted").has_value());
 }
 
 TEST(SettingsEnumerations, DerivedValuesFollowTheirTables)
 {
-    EXPECT_EQ(keychainAccount(STTEngine::assemblyAI), "assemblyai");
+    EXPECT_EQ(keychainAccount(STTEngine::assemblyAI), u"assemblyai"_s);
     EXPECT_EQ(sampleRate(STTEngine::assemblyAI), 16000.0);
-    EXPECT_EQ(providerName(STTEngine::openAILive), "OpenAI");
+    EXPECT_EQ(providerName(STTEngine::openAILive), u"OpenAI"_s);
     EXPECT_EQ(sampleRate(STTEngine::openAIPost), 24000.0);
     EXPECT_EQ(title(STTEngine::assemblyAI),
               QString::fromUtf8("AssemblyAI Universal-3.5 Pro Realtime \u2014 strongest on mixed \u4e2d/English"));
-    EXPECT_EQ(openAICode(ChineseVariant::traditional), "zh-tw");
+    EXPECT_EQ(openAICode(ChineseVariant::traditional), u"zh-tw"_s);
     EXPECT_TRUE(usesLLM(DictationMode::clean));
     EXPECT_FALSE(usesLLM(DictationMode::light));
-    EXPECT_EQ(menuTitle(DictationMode::clean), "Light cleanup");
-    EXPECT_EQ(preferenceTitle(DictationMode::light), "Basic cleanup (local)");
+    EXPECT_EQ(menuTitle(DictationMode::clean), u"Light cleanup"_s);
+    EXPECT_EQ(preferenceTitle(DictationMode::light), u"Basic cleanup (local)"_s);
     EXPECT_LT(threshold(GuardStrictness::strict), threshold(GuardStrictness::normal));
     EXPECT_FALSE(triggerKey(SecondaryTrigger::none).has_value());
     EXPECT_EQ(triggerKey(SecondaryTrigger::rightCommand), TriggerKey::rightCommand);
@@ -77,15 +81,16 @@ TEST(SettingsEnumerations, CleanupModelFollowsTheAnthropicKey)
     EXPECT_EQ(resolved(CleanupModel::haiku45, false), CleanupModel::haiku45);
     EXPECT_EQ(resolved(CleanupModel::luna, true), CleanupModel::luna);
     EXPECT_TRUE(isAnthropic(CleanupModel::haiku45));
-    EXPECT_EQ(keychainAccount(CleanupModel::haiku45), "anthropic");
-    EXPECT_EQ(providerName(CleanupModel::luna6), "OpenAI");
+    EXPECT_EQ(keychainAccount(CleanupModel::haiku45), u"anthropic"_s);
+    EXPECT_EQ(providerName(CleanupModel::luna6), u"OpenAI"_s);
 }
 
 TEST(SettingsEnumerations, ServiceDistributionModeIsPersonalOnlyWhenExactlyNamed)
 {
     EXPECT_EQ(resolveServiceDistributionMode(QStringLiteral("personal")), ServiceDistributionMode::personal);
-    for (const std::optional<QString>& value : {std::optional<QString>(), std::optional<QString>(""),
-                                                std::optional<QString>("Personal"), std::optional<QString>("hosted")}) {
+    for (const std::optional<QString>& value :
+         {std::optional<QString>(), std::optional<QString>(u""_s), std::optional<QString>(u"Personal"_s),
+          std::optional<QString>(u"hosted"_s)}) {
         EXPECT_EQ(resolveServiceDistributionMode(value), ServiceDistributionMode::hosted);
     }
     // This build carries no build information naming a mode.
@@ -113,11 +118,11 @@ TEST(TriggerKey, DecodesOnlyValidStoredForms)
         std::optional<QString> decodesTo; // raw value of the decoded trigger
     };
     const Case cases[] = {
-        {"fn", "fn"},
-        {"rightCommand", "rightCommand"},
-        {"custom:9:1048576", "custom:9:1048576"}, // command-V
-        {"custom:122:0", "custom:122:0"}, // F1 alone
-        {"custom:0:655360", "custom:0:655360"}, // shift-option-A
+        {"fn", u"fn"_s},
+        {"rightCommand", u"rightCommand"_s},
+        {"custom:9:1048576", u"custom:9:1048576"_s}, // command-V
+        {"custom:122:0", u"custom:122:0"_s}, // F1 alone
+        {"custom:0:655360", u"custom:0:655360"_s}, // shift-option-A
         {"custom:-1:1048576", std::nullopt}, // no such key
         {"custom:49:786432", std::nullopt}, // control-option-space is stored by name only
         {"custom::1048576", std::nullopt},
@@ -136,7 +141,7 @@ TEST(TriggerKey, DecodesOnlyValidStoredForms)
         {"FN", std::nullopt},
         {"", std::nullopt},
         // Each number is plain ASCII decimal; only the code may carry a "-".
-        {"custom:09:001048576", "custom:9:1048576"},
+        {"custom:09:001048576", u"custom:9:1048576"_s},
         {"custom:9: 1048576", std::nullopt},
         {"custom:9:1048576 ", std::nullopt},
         {"custom: 9:1048576", std::nullopt},
@@ -169,17 +174,17 @@ TEST(TriggerKey, CustomTriggersEncodeLabelAndCompareByRawValue)
 {
     const TriggerKey commandV = TriggerKey::captured(9, TriggerKey::commandFlag);
     EXPECT_EQ(commandV.kind(), TriggerKey::Kind::custom);
-    EXPECT_EQ(commandV.rawValue(), "custom:9:1048576");
+    EXPECT_EQ(commandV.rawValue(), u"custom:9:1048576"_s);
     EXPECT_EQ(commandV, *TriggerKey::fromRaw(u"custom:9:1048576"));
     EXPECT_EQ(qHash(commandV), qHash(TriggerKey::custom(9, 1048576)));
     EXPECT_EQ(commandV.title(), QString::fromUtf8("\u2318V"));
     EXPECT_EQ(commandV.flagMask(), 1048576u);
     EXPECT_FALSE(commandV.isModifierOnly());
-    EXPECT_EQ(TriggerKey::custom(-5, 1048576).rawValue(), "custom:-5:1048576");
+    EXPECT_EQ(TriggerKey::custom(-5, 1048576).rawValue(), u"custom:-5:1048576"_s);
     EXPECT_EQ(TriggerKey::custom(-5, 1048576).title(), QString::fromUtf8("\u2318?"));
     EXPECT_EQ(TriggerKey::modifierLabel(TriggerKey::capturableModifiers),
               QString::fromUtf8("\u2303\u2325\u21e7\u2318"));
-    EXPECT_EQ(TriggerKey::modifierLabel(0), "");
+    EXPECT_EQ(TriggerKey::modifierLabel(0), u""_s);
 }
 
 TEST(TriggerKey, CaptureRefusesWithAKindAndRecognisesControlOptionSpace)
@@ -204,18 +209,18 @@ TEST(TriggerKey, CaptureRefusesWithAKindAndRecognisesControlOptionSpace)
 
 TEST(TriggerKey, CharacterLabelsComeFromTheInstalledLayout)
 {
-    EXPECT_EQ(TriggerKey::keyLabel(0), "A");
-    EXPECT_EQ(TriggerKey::keyLabel(96), "F5");
-    EXPECT_EQ(TriggerKey::keyLabel(49), "Space");
+    EXPECT_EQ(TriggerKey::keyLabel(0), u"A"_s);
+    EXPECT_EQ(TriggerKey::keyLabel(96), u"F5"_s);
+    EXPECT_EQ(TriggerKey::keyLabel(49), u"Space"_s);
     TriggerKey::setLayoutLabels([](qint64 code) -> std::optional<QString> {
         if (code == 0)
             return QStringLiteral("q");
         return std::nullopt;
     });
-    EXPECT_EQ(TriggerKey::keyLabel(0), "Q");
+    EXPECT_EQ(TriggerKey::keyLabel(0), u"Q"_s);
     EXPECT_EQ(TriggerKey::keyLabel(1), std::nullopt);
-    EXPECT_EQ(TriggerKey::keyLabel(122), "F1"); // function keys never depend on the layout
+    EXPECT_EQ(TriggerKey::keyLabel(122), u"F1"_s); // function keys never depend on the layout
     EXPECT_FALSE(TriggerKey::fromRaw(u"custom:1:1048576").has_value());
     TriggerKey::resetForTests();
-    EXPECT_EQ(TriggerKey::keyLabel(1), "S");
+    EXPECT_EQ(TriggerKey::keyLabel(1), u"S"_s);
 }

@@ -16,6 +16,8 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
+using namespace Qt::StringLiterals;
+
 namespace {
 
 std::shared_ptr<InMemoryDefaults> storeWith(const QJsonObject& entries)
@@ -46,10 +48,10 @@ TEST(Settings, EmptyStoreGivesTheDefaults)
     EXPECT_FALSE(settings.keepMicWarm());
     EXPECT_TRUE(settings.saveHistory());
     EXPECT_TRUE(settings.keepUsageStatistics());
-    EXPECT_EQ(settings.translationLanguage(), "en");
+    EXPECT_EQ(settings.translationLanguage(), u"en"_s);
     EXPECT_TRUE(settings.translationFavorites().isEmpty());
     EXPECT_FALSE(settings.dictationLanguages().isEmpty());
-    EXPECT_TRUE(settings.openAIBaseURL().startsWith("https://"));
+    EXPECT_TRUE(settings.openAIBaseURL().startsWith(u"https://"_s));
     EXPECT_EQ(Settings::keys().size(), 51);
     // Construction writes only the first-run connection choice.
     EXPECT_EQ(store->writeCount(), 2);
@@ -58,68 +60,74 @@ TEST(Settings, EmptyStoreGivesTheDefaults)
 TEST(Settings, UnusableStoredValuesGiveTheDefaultAndNumbersReadAsStored)
 {
     struct Case {
-        const char* what;
+        QString what;
         QJsonObject stored;
         std::function<bool(const Settings&)> holds;
     };
-    const QJsonArray favourites{"xx", "de", "de", "fr", "es", "it", "ja"};
+    const QJsonArray favourites{u"xx"_s, u"de"_s, u"de"_s, u"fr"_s, u"es"_s, u"it"_s, u"ja"_s};
     const Case cases[] = {
-        {"unknown engine", {{"sttEngine", "whisper"}}, [](auto& s) { return s.sttEngine() == STTEngine::openAIPost; }},
-        {"engine as a number", {{"sttEngine", 2}}, [](auto& s) { return s.sttEngine() == STTEngine::openAIPost; }},
-        {"variant in another case",
-         {{"chineseVariant", "Traditional"}},
+        {u"unknown engine"_s,
+         {{u"sttEngine"_s, u"whisper"_s}},
+         [](auto& s) { return s.sttEngine() == STTEngine::openAIPost; }},
+        {u"engine as a number"_s,
+         {{u"sttEngine"_s, 2}},
+         [](auto& s) { return s.sttEngine() == STTEngine::openAIPost; }},
+        {u"variant in another case"_s,
+         {{u"chineseVariant"_s, u"Traditional"_s}},
          [](auto& s) { return s.chineseVariant() == ChineseVariant::simplified; }},
-        {"Boolean as a number",
-         {{"playSounds", 0}, {"showPreview", 2}},
+        {u"Boolean as a number"_s,
+         {{u"playSounds"_s, 0}, {u"showPreview"_s, 2}},
          [](auto& s) { return !s.playSounds() && s.showPreview(); }},
-        {"Boolean as a text", {{"playSounds", "true"}}, [](auto& s) { return !s.playSounds(); }},
-        {"timeout of 0", {{"llmTimeout", 0}}, [](auto& s) { return s.llmTimeout() == 0.0; }},
-        {"timeout as a text", {{"llmTimeout", "7"}}, [](auto& s) { return s.llmTimeout() == 0.0; }},
-        {"text as a number", {{"dictionaryText", 5}}, [](auto& s) { return s.dictionaryText().isEmpty(); }},
-        {"refused custom trigger",
-         {{"triggerKey", "custom:9:1310720"}},
+        {u"Boolean as a text"_s, {{u"playSounds"_s, u"true"_s}}, [](auto& s) { return !s.playSounds(); }},
+        {u"timeout of 0"_s, {{u"llmTimeout"_s, 0}}, [](auto& s) { return s.llmTimeout() == 0.0; }},
+        {u"timeout as a text"_s, {{u"llmTimeout"_s, u"7"_s}}, [](auto& s) { return s.llmTimeout() == 0.0; }},
+        {u"text as a number"_s, {{u"dictionaryText"_s, 5}}, [](auto& s) { return s.dictionaryText().isEmpty(); }},
+        {u"refused custom trigger"_s,
+         {{u"triggerKey"_s, u"custom:9:1310720"_s}},
          [](auto& s) { return s.triggerKey() == TriggerKey::fn; }},
-        {"custom trigger",
-         {{"triggerKey", "custom:9:1048576"}},
-         [](auto& s) { return s.triggerKey().rawValue() == "custom:9:1048576"; }},
-        {"never read back",
-         {{"holdThreshold", 0.5}, {"secondaryTrigger", "rightOption"}, {"interceptTrigger", false}},
+        {u"custom trigger"_s,
+         {{u"triggerKey"_s, u"custom:9:1048576"_s}},
+         [](auto& s) { return s.triggerKey().rawValue() == u"custom:9:1048576"_s; }},
+        {u"never read back"_s,
+         {{u"holdThreshold"_s, 0.5}, {u"secondaryTrigger"_s, u"rightOption"_s}, {u"interceptTrigger"_s, false}},
          [](auto& s) {
              return s.holdThreshold() == 0.35 && s.secondaryTrigger() == SecondaryTrigger::none && s.interceptTrigger();
          }},
-        {"usage statistics follow history", {{"saveHistory", false}}, [](auto& s) { return !s.keepUsageStatistics(); }},
-        {"favourites normalised",
-         {{"translationFavorites", favourites}},
+        {u"usage statistics follow history"_s,
+         {{u"saveHistory"_s, false}},
+         [](auto& s) { return !s.keepUsageStatistics(); }},
+        {u"favourites normalised"_s,
+         {{u"translationFavorites"_s, favourites}},
          [](auto& s) {
-             return s.translationFavorites() == QStringList{"de", "fr", "es", "it"};
+             return s.translationFavorites() == QStringList{u"de"_s, u"fr"_s, u"es"_s, u"it"_s};
          }},
-        {"favourites not all texts",
-         {{"translationFavorites", QJsonArray{1, "de"}}},
+        {u"favourites not all texts"_s,
+         {{u"translationFavorites"_s, QJsonArray{1, u"de"_s}}},
          [](auto& s) { return s.translationFavorites().isEmpty(); }},
-        {"languages normalised",
-         {{"dictationLanguages", QJsonArray{"zh", "xx", "en", "zh"}}},
+        {u"languages normalised"_s,
+         {{u"dictationLanguages"_s, QJsonArray{u"zh"_s, u"xx"_s, u"en"_s, u"zh"_s}}},
          [](auto& s) {
-             return s.dictationLanguages() == QStringList{"zh", "en"};
+             return s.dictationLanguages() == QStringList{u"zh"_s, u"en"_s};
          }},
-        {"no known language",
-         {{"dictationLanguages", QJsonArray{"xx"}}},
-         [](auto& s) { return !s.dictationLanguages().isEmpty() && !s.dictationLanguages().contains("xx"); }},
+        {u"no known language"_s,
+         {{u"dictationLanguages"_s, QJsonArray{u"xx"_s}}},
+         [](auto& s) { return !s.dictationLanguages().isEmpty() && !s.dictationLanguages().contains(u"xx"_s); }},
     };
     for (const Case& c : cases) {
         auto store = storeWith(c.stored);
         const QJsonObject before = store->dictionaryRepresentation();
         Settings settings(store, ServiceDistributionMode::hosted);
-        EXPECT_TRUE(c.holds(settings)) << c.what;
+        EXPECT_TRUE(c.holds(settings)) << c.what.toStdString();
         // Normalised lists are not written back at construction.
         for (auto it = before.begin(); it != before.end(); ++it)
-            EXPECT_EQ(store->object(it.key()), it.value()) << c.what;
+            EXPECT_EQ(store->object(it.key()), it.value()) << c.what.toStdString();
     }
 }
 
 TEST(Settings, FirstRunChoosesTheConnectionAndWritesItOnce)
 {
     struct Case {
-        const char* what;
+        QString what;
         ServiceDistributionMode mode;
         QJsonObject stored;
         bool account;
@@ -128,62 +136,62 @@ TEST(Settings, FirstRunChoosesTheConnectionAndWritesItOnce)
     };
     using M = ServiceDistributionMode;
     const Case cases[] = {
-        {"new personal install",
+        {u"new personal install"_s,
          M::personal,
          {},
          true,
          false,
-         {{"usesTalvenoraAccount", true}, {"usesHostedService", false}}},
-        {"new hosted install",
+         {{u"usesTalvenoraAccount"_s, true}, {u"usesHostedService"_s, false}}},
+        {u"new hosted install"_s,
          M::hosted,
          {},
          false,
          true,
-         {{"usesTalvenoraAccount", false}, {"usesHostedService", true}}},
-        {"set up before",
+         {{u"usesTalvenoraAccount"_s, false}, {u"usesHostedService"_s, true}}},
+        {u"set up before"_s,
          M::hosted,
-         {{"hasCompletedSetup", true}},
+         {{u"hasCompletedSetup"_s, true}},
          false,
          false,
-         {{"usesTalvenoraAccount", false}, {"usesHostedService", false}}},
-        {"undecodable engine stored",
+         {{u"usesTalvenoraAccount"_s, false}, {u"usesHostedService"_s, false}}},
+        {u"undecodable engine stored"_s,
          M::hosted,
-         {{"sttEngine", "whisper"}},
+         {{u"sttEngine"_s, u"whisper"_s}},
          false,
          false,
-         {{"usesTalvenoraAccount", false}, {"usesHostedService", false}}},
-        {"cleanup model stored",
+         {{u"usesTalvenoraAccount"_s, false}, {u"usesHostedService"_s, false}}},
+        {u"cleanup model stored"_s,
          M::personal,
-         {{"cleanupModel", "auto"}},
+         {{u"cleanupModel"_s, u"auto"_s}},
          false,
          false,
-         {{"usesTalvenoraAccount", false}, {"usesHostedService", false}}},
-        {"personal build ignores a stored hosted choice",
+         {{u"usesTalvenoraAccount"_s, false}, {u"usesHostedService"_s, false}}},
+        {u"personal build ignores a stored hosted choice"_s,
          M::personal,
-         {{"usesHostedService", true}},
+         {{u"usesHostedService"_s, true}},
          true,
          false,
-         {{"usesTalvenoraAccount", true}, {"usesHostedService", true}}},
-        {"stored choices win",
+         {{u"usesTalvenoraAccount"_s, true}, {u"usesHostedService"_s, true}}},
+        {u"stored choices win"_s,
          M::hosted,
-         {{"usesTalvenoraAccount", true}, {"usesHostedService", false}},
+         {{u"usesTalvenoraAccount"_s, true}, {u"usesHostedService"_s, false}},
          true,
          false,
-         {{"usesTalvenoraAccount", true}, {"usesHostedService", false}}},
+         {{u"usesTalvenoraAccount"_s, true}, {u"usesHostedService"_s, false}}},
     };
     for (const Case& c : cases) {
         auto store = storeWith(c.stored);
         Settings settings(store, c.mode);
-        EXPECT_EQ(settings.usesTalvenoraAccount(), c.account) << c.what;
-        EXPECT_EQ(settings.usesHostedService(), c.hosted) << c.what;
+        EXPECT_EQ(settings.usesTalvenoraAccount(), c.account) << c.what.toStdString();
+        EXPECT_EQ(settings.usesHostedService(), c.hosted) << c.what.toStdString();
         for (auto it = c.storedAfter.begin(); it != c.storedAfter.end(); ++it)
-            EXPECT_EQ(store->object(it.key()), it.value()) << c.what << " " << it.key().toStdString();
+            EXPECT_EQ(store->object(it.key()), it.value()) << c.what.toStdString() << " " << it.key().toStdString();
     }
     auto store = std::make_shared<InMemoryDefaults>();
     Settings(store, ServiceDistributionMode::hosted);
     Settings again(store, ServiceDistributionMode::hosted);
     EXPECT_EQ(store->writeCount(), 2);
-    EXPECT_EQ(again.connectionMode(), "anonymous");
+    EXPECT_EQ(again.connectionMode(), u"anonymous"_s);
 }
 
 TEST(Settings, AssignmentAnnouncesThenPublishesThenWrites)
@@ -192,17 +200,18 @@ TEST(Settings, AssignmentAnnouncesThenPublishesThenWrites)
     Settings settings(store, ServiceDistributionMode::hosted);
     QStringList events;
     QObject::connect(&settings, &Settings::settingWillChange, [&](const QString& key) {
-        events << key + " will change from " + rawValue(settings.sttEngine());
+        events << key + u" will change from "_s + rawValue(settings.sttEngine());
     });
     QObject::connect(&settings, &Settings::sttEngineChanged, [&](STTEngine value) {
-        events << "changed to " + rawValue(value) + ", stored " + store->string("sttEngine").value_or("nothing");
+        events << u"changed to "_s + rawValue(value) + u", stored "_s
+                + store->string(u"sttEngine"_s).value_or(u"nothing"_s);
     });
     settings.setSttEngine(STTEngine::assemblyAI);
     settings.setSttEngine(STTEngine::assemblyAI); // no change, still published and written
     EXPECT_EQ(events,
-              (QStringList{"sttEngine will change from openai-post", "changed to assemblyai, stored nothing",
-                           "sttEngine will change from assemblyai", "changed to assemblyai, stored assemblyai"}));
-    EXPECT_EQ(store->string("sttEngine"), "assemblyai");
+              (QStringList{u"sttEngine will change from openai-post"_s, u"changed to assemblyai, stored nothing"_s,
+                           u"sttEngine will change from assemblyai"_s, u"changed to assemblyai, stored assemblyai"_s}));
+    EXPECT_EQ(store->string(u"sttEngine"_s), u"assemblyai"_s);
     EXPECT_EQ(store->writeCount(), 2 + 2);
 }
 
@@ -214,16 +223,16 @@ TEST(Settings, ListsAreNormalisedOnAssignmentWithASecondChange)
     QSignalSpy languages(&settings, &Settings::dictationLanguagesChanged);
     const int writesBefore = store->writeCount();
 
-    settings.setTranslationFavorites({"xx", "de", "de", "fr", "es", "it", "ja"});
+    settings.setTranslationFavorites({u"xx"_s, u"de"_s, u"de"_s, u"fr"_s, u"es"_s, u"it"_s, u"ja"_s});
     ASSERT_EQ(favourites.count(), 2);
-    EXPECT_EQ(favourites.at(1).at(0).toStringList(), (QStringList{"de", "fr", "es", "it"}));
-    EXPECT_EQ(store->stringArray("translationFavorites"), (QStringList{"de", "fr", "es", "it"}));
+    EXPECT_EQ(favourites.at(1).at(0).toStringList(), (QStringList{u"de"_s, u"fr"_s, u"es"_s, u"it"_s}));
+    EXPECT_EQ(store->stringArray(u"translationFavorites"_s), (QStringList{u"de"_s, u"fr"_s, u"es"_s, u"it"_s}));
     settings.setTranslationFavorites(settings.translationFavorites());
     EXPECT_EQ(favourites.count(), 3);
 
-    settings.setDictationLanguages({"de", "de"});
+    settings.setDictationLanguages({u"de"_s, u"de"_s});
     EXPECT_EQ(languages.count(), 2);
-    EXPECT_EQ(settings.dictationLanguages(), QStringList{"de"});
+    EXPECT_EQ(settings.dictationLanguages(), QStringList{u"de"_s});
     EXPECT_EQ(store->writeCount(), writesBefore + 3);
 }
 
@@ -240,9 +249,9 @@ TEST(Settings, PersonalBuildCannotBeSwitchedOntoTheHostedService)
     EXPECT_FALSE(settings.usesHostedService());
     EXPECT_EQ(store->writeCount(), writesBefore);
     EXPECT_FALSE(settings.offersHostedService());
-    EXPECT_EQ(settings.connectionMode(), "talvenora");
+    EXPECT_EQ(settings.connectionMode(), u"talvenora"_s);
     settings.setUsesTalvenoraAccount(false);
-    EXPECT_EQ(settings.connectionMode(), "personal");
+    EXPECT_EQ(settings.connectionMode(), u"personal"_s);
 }
 
 // Every key of the table: a changed value is written with its own JSON type,
@@ -251,7 +260,7 @@ TEST(Settings, PersonalBuildCannotBeSwitchedOntoTheHostedService)
 TEST(Settings, EveryKeyRoundTripsThroughTheDefaultsFile)
 {
     QTemporaryDir dir;
-    const QString path = dir.filePath("defaults.json");
+    const QString path = dir.filePath(u"defaults.json"_s);
     auto first = std::make_unique<Settings>(std::make_shared<JsonFileDefaults>(path), ServiceDistributionMode::hosted);
 
     const auto changed = [](const auto& current) {
@@ -261,9 +270,9 @@ TEST(Settings, EveryKeyRoundTripsThroughTheDefaultsFile)
         else if constexpr (std::is_same_v<T, double>)
             return current + 1.25;
         else if constexpr (std::is_same_v<T, QString>)
-            return current + "-changed";
+            return current + u"-changed"_s;
         else if constexpr (std::is_same_v<T, QStringList>)
-            return QStringList{"ja", "de"}; // both a dictation language and a translation target
+            return QStringList{u"ja"_s, u"de"_s}; // both a dictation language and a translation target
         else if constexpr (std::is_same_v<T, TriggerKey>)
             return TriggerKey::custom(9, TriggerKey::commandFlag);
         else {
@@ -286,7 +295,7 @@ TEST(Settings, EveryKeyRoundTripsThroughTheDefaultsFile)
 #define CHANGE_SETTING(Type, name, setter, read, write, fallback) first->setter(changed(first->name()));
     VRL_SETTINGS_TABLE(CHANGE_SETTING)
 #undef CHANGE_SETTING
-#define NOTE_FIXED_Fixed(name) fixedKeys << #name;
+#define NOTE_FIXED_Fixed(name) fixedKeys << QStringLiteral(#name);
 #define NOTE_FIXED_Stored(name)
 #define NOTE_FIXED_Custom(name)
 #define NOTE_FIXED(Type, name, setter, read, write, fallback) NOTE_FIXED_##read(name)
@@ -300,8 +309,8 @@ TEST(Settings, EveryKeyRoundTripsThroughTheDefaultsFile)
     Settings fresh(reloaded, ServiceDistributionMode::hosted);
     Settings defaults(std::make_shared<InMemoryDefaults>(), ServiceDistributionMode::hosted);
 #define CHECK_SETTING(Type, name, setter, read, write, fallback)                                                       \
-    EXPECT_EQ(reloaded->object(#name)->type(), jsonType(fresh.name())) << #name;                                       \
-    if (fixedKeys.contains(#name))                                                                                     \
+    EXPECT_EQ(reloaded->object(QStringLiteral(#name))->type(), jsonType(fresh.name())) << #name;                       \
+    if (fixedKeys.contains(QStringLiteral(#name)))                                                                     \
         EXPECT_EQ(fresh.name(), defaults.name()) << #name;                                                             \
     else                                                                                                               \
         EXPECT_EQ(fresh.name(), changed(defaults.name())) << #name;
@@ -312,30 +321,30 @@ TEST(Settings, EveryKeyRoundTripsThroughTheDefaultsFile)
 
 TEST(Settings, EvaluationSnapshotLeavesTheSourceAlone)
 {
-    auto store = storeWith({{"dictationMode", "clean"}});
+    auto store = storeWith({{u"dictationMode"_s, u"clean"_s}});
     Settings settings(store, ServiceDistributionMode::personal);
     const int writes = store->writeCount();
     const std::unique_ptr<Settings> snapshot
-        = settings.evaluationSnapshot({{"dictationMode", "verbatim"}, {"maxDurationSeconds", 60}});
+        = settings.evaluationSnapshot({{u"dictationMode"_s, u"verbatim"_s}, {u"maxDurationSeconds"_s, 60}});
     EXPECT_EQ(snapshot->dictationMode(), DictationMode::verbatim);
     EXPECT_EQ(snapshot->maxDurationSeconds(), 7200.0);
     EXPECT_EQ(snapshot->serviceDistributionMode(), ServiceDistributionMode::personal);
     snapshot->setDictationMode(DictationMode::light);
     EXPECT_EQ(settings.dictationMode(), DictationMode::clean);
-    EXPECT_EQ(store->string("dictationMode"), "clean");
+    EXPECT_EQ(store->string(u"dictationMode"_s), u"clean"_s);
     EXPECT_EQ(store->writeCount(), writes);
 }
 
 TEST(Settings, FixtureModeWorksOnACopyOfTheStore)
 {
-    auto store = storeWith({{"playSounds", false}});
+    auto store = storeWith({{u"playSounds"_s, false}});
     EXPECT_EQ(Settings::defaultBackingStore(store, false), store);
     const std::shared_ptr<DefaultsStore> copy = Settings::defaultBackingStore(store, true);
     ASSERT_NE(copy, store);
     Settings settings(copy, ServiceDistributionMode::hosted);
     EXPECT_FALSE(settings.playSounds());
     settings.setPlaySounds(true);
-    EXPECT_EQ(store->dictionaryRepresentation(), (QJsonObject{{"playSounds", false}}));
+    EXPECT_EQ(store->dictionaryRepresentation(), (QJsonObject{{u"playSounds"_s, false}}));
 }
 
 TEST(Settings, SharedInstanceUsesTheStandardDefaultsFile)
@@ -344,9 +353,10 @@ TEST(Settings, SharedInstanceUsesTheStandardDefaultsFile)
     const QByteArray previous = qgetenv("XDG_CONFIG_HOME");
     qputenv("XDG_CONFIG_HOME", dir.path().toUtf8());
     Settings::resetForTests();
-    Settings::shared().setDictionaryText("Kubernetes");
+    Settings::shared().setDictionaryText(u"Kubernetes"_s);
     EXPECT_EQ(&Settings::shared(), &Settings::shared());
     Settings::resetForTests(); // writes what is pending
-    EXPECT_EQ(JsonFileDefaults(dir.filePath("Vorlentic/defaults.json")).string("dictionaryText"), "Kubernetes");
+    EXPECT_EQ(JsonFileDefaults(dir.filePath(u"Vorlentic/defaults.json"_s)).string(u"dictionaryText"_s),
+              u"Kubernetes"_s);
     qputenv("XDG_CONFIG_HOME", previous);
 }

@@ -6,12 +6,15 @@
 #include <QUrl>
 #include <gtest/gtest.h>
 
+using namespace Qt::StringLiterals;
+
 namespace SP = SharedProduct;
 
 TEST(SharedProduct, FixedListsInOrder)
 {
-    EXPECT_EQ(SP::navigation(), (QStringList{"home", "history", "dictionary", "preferences"}));
-    EXPECT_EQ(SP::onboardingSteps(), (QStringList{"Permissions", "Microphone", "Shortcut", "Try it", "Ready"}));
+    EXPECT_EQ(SP::navigation(), (QStringList{u"home"_s, u"history"_s, u"dictionary"_s, u"preferences"_s}));
+    EXPECT_EQ(SP::onboardingSteps(),
+              (QStringList{u"Permissions"_s, u"Microphone"_s, u"Shortcut"_s, u"Try it"_s, u"Ready"_s}));
     // The same list object every time: built once.
     EXPECT_EQ(&SP::recognitionLanguages(), &DictationLanguage::all());
     EXPECT_EQ(&SP::translationLanguages(), &TranslationLanguage::all());
@@ -27,11 +30,11 @@ TEST(SharedProduct, RecognitionLanguagesHaveDistinctCodesAndKeepTheirScripts)
         codes.insert(language.code);
     }
     EXPECT_EQ(codes.size(), 47);
-    EXPECT_EQ(list.first(), (DictationLanguage{"en", "English"}));
-    EXPECT_EQ(list.last(), (DictationLanguage{"et", "Eesti"}));
-    EXPECT_EQ(list.at(1).name, QStringLiteral("中文"));
+    EXPECT_EQ(list.first(), (DictationLanguage{u"en"_s, u"English"_s}));
+    EXPECT_EQ(list.last(), (DictationLanguage{u"et"_s, u"Eesti"_s}));
+    EXPECT_EQ(list.at(1).name, u"中文"_s);
     EXPECT_EQ(list.at(11).name, QStringLiteral("हिन्दी"));
-    EXPECT_EQ(list.at(33), (DictationLanguage{"sl", QStringLiteral("Slovenščina")}));
+    EXPECT_EQ(list.at(33), (DictationLanguage{u"sl"_s, QStringLiteral("Slovenščina")}));
     EXPECT_EQ(list.at(43).name, QStringLiteral("Íslenska"));
 }
 
@@ -48,25 +51,25 @@ TEST(SharedProduct, TranslationTargetsCarryGuidanceOnlyForCatalanGalicianBasque)
             guided << language.code;
     }
     EXPECT_EQ(codes.size(), 21);
-    EXPECT_EQ(guided, (QStringList{"ca", "gl", "eu"}));
+    EXPECT_EQ(guided, (QStringList{u"ca"_s, u"gl"_s, u"eu"_s}));
     EXPECT_EQ(list.first().code, QStringLiteral("en"));
     EXPECT_EQ(list.at(2).native, QStringLiteral("中文（繁體）"));
 
-    const auto& catalan = TranslationLanguage::find("ca");
-    const auto& galician = TranslationLanguage::find("gl");
-    const auto& basque = TranslationLanguage::find("eu");
+    const auto& catalan = TranslationLanguage::find(u"ca"_s);
+    const auto& galician = TranslationLanguage::find(u"gl"_s);
+    const auto& basque = TranslationLanguage::find(u"eu"_s);
     EXPECT_EQ(catalan.retryGuidance, basque.retryGuidance);
     EXPECT_NE(catalan.retryGuidance, galician.retryGuidance);
-    EXPECT_TRUE(catalan.guidance.startsWith("Write standard Catalan (the Institut d'Estudis Catalans norm)"));
+    EXPECT_TRUE(catalan.guidance.startsWith(u"Write standard Catalan (the Institut d'Estudis Catalans norm)"_s));
     EXPECT_TRUE(catalan.guidance.endsWith(QStringLiteral("(for example, «ANULAR» stays «ANULAR»).")));
     EXPECT_TRUE(galician.guidance.contains(QStringLiteral("never ã, õ, ç, lh, você or não.")));
-    EXPECT_TRUE(basque.guidance.contains("(NIF stays NIF, CIF stays CIF)"));
-    EXPECT_TRUE(galician.retryGuidance.startsWith("An earlier answer for this transcript came out with Portuguese"));
+    EXPECT_TRUE(basque.guidance.contains(u"(NIF stays NIF, CIF stays CIF)"_s));
+    EXPECT_TRUE(galician.retryGuidance.startsWith(u"An earlier answer for this transcript came out with Portuguese"_s));
     EXPECT_TRUE(
-        galician.retryGuidance.endsWith(catalan.retryGuidance.mid(catalan.retryGuidance.indexOf("Copy every"))));
+        galician.retryGuidance.endsWith(catalan.retryGuidance.mid(catalan.retryGuidance.indexOf(u"Copy every"_s))));
 
-    EXPECT_EQ(TranslationLanguage::find("zh-Hans").name, QStringLiteral("Simplified Chinese"));
-    EXPECT_EQ(TranslationLanguage::find("xx").code, QStringLiteral("en"));
+    EXPECT_EQ(TranslationLanguage::find(u"zh-Hans"_s).name, QStringLiteral("Simplified Chinese"));
+    EXPECT_EQ(TranslationLanguage::find(u"xx"_s).code, QStringLiteral("en"));
 }
 
 TEST(SharedProduct, PaletteDefaultsAndMetricsSpotChecks)
@@ -100,9 +103,9 @@ TEST(SharedProduct, BaseAddressesHaveTheirSchemesAndPaths)
         const QUrl url(base, QUrl::StrictMode);
         EXPECT_EQ(url.scheme(), QStringLiteral("https")) << qPrintable(base);
         EXPECT_TRUE(url.path().isEmpty()) << qPrintable(base);
-        EXPECT_FALSE(base.endsWith('/'));
+        EXPECT_FALSE(base.endsWith(u'/'));
     }
-    EXPECT_TRUE(SP::Defaults::talvenoraAccountAPI.startsWith("https://"));
+    EXPECT_TRUE(SP::Defaults::talvenoraAccountAPI.startsWith(u"https://"_s));
     EXPECT_EQ(QUrl(SP::Defaults::talvenoraAccountAPI).path(), QStringLiteral("/v0/location/us-east-1/users/"));
     EXPECT_EQ(QUrl(SP::Defaults::talvenoraAccountLogin).path(), QStringLiteral("/quive/sign-in"));
 }
@@ -119,7 +122,7 @@ TEST(SharedProduct, CopyKeepsTypographicCharacters)
     EXPECT_TRUE(
         SP::Copy::resetConfirmation.startsWith(QString::fromUtf8("Permanently delete this app\u2019s settings")));
     // The verbatim-example help uses a plain apostrophe.
-    EXPECT_TRUE(SP::Copy::exampleVerbatimHelp.contains("transcriber's punctuation"));
+    EXPECT_TRUE(SP::Copy::exampleVerbatimHelp.contains(u"transcriber's punctuation"_s));
     EXPECT_EQ(SP::Copy::recordingLimitWarning,
               QString::fromUtf8("Recording limit in {seconds} seconds \u2014 audio is saved"));
     EXPECT_EQ(SP::Copy::timeSaved, QStringLiteral("Est. time saved"));
@@ -128,11 +131,13 @@ TEST(SharedProduct, CopyKeepsTypographicCharacters)
 
 TEST(DictationLanguage, NormalizedKeepsOfferedCodesOnceInOrder)
 {
-    EXPECT_EQ(DictationLanguage::normalized({"de", "xx", "en", "de", "zh-Hans"}), (QStringList{"de", "en"}));
-    EXPECT_FALSE(DictationLanguage::normalized({"xx"}).isEmpty());
-    EXPECT_EQ(DictationLanguage::systemDefault({"nb-NO", "de_AT", "de-DE", "fil"}), (QStringList{"no", "de", "tl"}));
-    EXPECT_EQ(DictationLanguage::systemDefault({"xx-YY"}), QStringList{"en"});
-    EXPECT_EQ(DictationLanguage::nameFor("ja"), QStringLiteral("日本語"));
-    EXPECT_EQ(DictationLanguage::nameFor("xx"), QStringLiteral("xx"));
-    EXPECT_EQ((DictationLanguage{"de", "Deutsch"}).englishName(), QStringLiteral("German"));
+    EXPECT_EQ(DictationLanguage::normalized({u"de"_s, u"xx"_s, u"en"_s, u"de"_s, u"zh-Hans"_s}),
+              (QStringList{u"de"_s, u"en"_s}));
+    EXPECT_FALSE(DictationLanguage::normalized({u"xx"_s}).isEmpty());
+    EXPECT_EQ(DictationLanguage::systemDefault({u"nb-NO"_s, u"de_AT"_s, u"de-DE"_s, u"fil"_s}),
+              (QStringList{u"no"_s, u"de"_s, u"tl"_s}));
+    EXPECT_EQ(DictationLanguage::systemDefault({u"xx-YY"_s}), QStringList{u"en"_s});
+    EXPECT_EQ(DictationLanguage::nameFor(u"ja"_s), QStringLiteral("日本語"));
+    EXPECT_EQ(DictationLanguage::nameFor(u"xx"_s), QStringLiteral("xx"));
+    EXPECT_EQ((DictationLanguage{u"de"_s, u"Deutsch"_s}).englishName(), QStringLiteral("German"));
 }

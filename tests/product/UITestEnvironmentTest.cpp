@@ -10,6 +10,8 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+using namespace Qt::StringLiterals;
+
 namespace {
 
 const QSet<QString> harness = {QStringLiteral("fixture-run"), QStringLiteral("fixture-other")};
@@ -40,7 +42,7 @@ TEST(TestAudioHookTest, LogFolderVariable)
     };
     for (const auto& c : cases) {
         const auto environment = c.value ? withLogVariable(*c.value) : QHash<QString, QString>();
-        EXPECT_EQ(TestAudioHook::logDirectory(environment), c.folder) << c.value.value_or("(missing)").toStdString();
+        EXPECT_EQ(TestAudioHook::logDirectory(environment), c.folder) << c.value.value_or(u"(missing)"_s).toStdString();
     }
 }
 
@@ -53,21 +55,21 @@ TEST(UITestEnvironmentTest, FixtureLogFolder)
         QHash<QString, QString> environment;
         std::optional<QString> folder;
     } cases[] = {
-        {{"app"}, {}, std::nullopt},
+        {{u"app"_s}, {}, std::nullopt},
         {{}, {}, std::nullopt},
-        {{"app", "fixture-run"}, {}, fallback},
-        {{"app", "fixture-other", "more"}, {}, fallback},
-        {{"app", "--ui-test", "fixture-run"}, {}, std::nullopt},
-        {{"app", "fixture-run-extra"}, {}, std::nullopt},
-        {{"fixture-run"}, {}, std::nullopt},
-        {{"app", "fixture-run"}, withLogVariable("/var/log/mine"), QStringLiteral("/var/log/mine")},
-        {{"app", "fixture-run"}, withLogVariable("relative/logs"), fallback},
-        {{"app", "fixture-run"}, withLogVariable("  "), fallback},
-        {{"app"}, withLogVariable("/var/log/mine"), std::nullopt},
+        {{u"app"_s, u"fixture-run"_s}, {}, fallback},
+        {{u"app"_s, u"fixture-other"_s, u"more"_s}, {}, fallback},
+        {{u"app"_s, u"--ui-test"_s, u"fixture-run"_s}, {}, std::nullopt},
+        {{u"app"_s, u"fixture-run-extra"_s}, {}, std::nullopt},
+        {{u"fixture-run"_s}, {}, std::nullopt},
+        {{u"app"_s, u"fixture-run"_s}, withLogVariable(u"/var/log/mine"_s), QStringLiteral("/var/log/mine")},
+        {{u"app"_s, u"fixture-run"_s}, withLogVariable(u"relative/logs"_s), fallback},
+        {{u"app"_s, u"fixture-run"_s}, withLogVariable(u"  "_s), fallback},
+        {{u"app"_s}, withLogVariable(u"/var/log/mine"_s), std::nullopt},
     };
     for (const auto& c : cases) {
         EXPECT_EQ(UITestEnvironment::fixtureLogDirectory(c.arguments, c.environment, temporary, harness), c.folder)
-            << c.arguments.join(' ').toStdString();
+            << c.arguments.join(u' ').toStdString();
     }
 }
 
@@ -100,22 +102,23 @@ protected:
 
 TEST_F(ProcessValuesTest, UITestSwitchNeedsTheWholeArgument)
 {
-    for (const QStringList& arguments : {QStringList{"app"}, QStringList{"app", "--ui-tests"},
-                                         QStringList{"app", "--ui-test=1"}, QStringList{"app", "--UI-TEST"}}) {
+    for (const QStringList& arguments :
+         {QStringList{u"app"_s}, QStringList{u"app"_s, u"--ui-tests"_s}, QStringList{u"app"_s, u"--ui-test=1"_s},
+          QStringList{u"app"_s, u"--UI-TEST"_s}}) {
         runWith(arguments);
-        EXPECT_FALSE(UITestEnvironment::active()) << arguments.join(' ').toStdString();
+        EXPECT_FALSE(UITestEnvironment::active()) << arguments.join(u' ').toStdString();
         EXPECT_EQ(UITestEnvironment::storageRoot(), std::nullopt);
     }
-    runWith({"app", "fixture-run", "--ui-test"});
+    runWith({u"app"_s, u"fixture-run"_s, u"--ui-test"_s});
     EXPECT_TRUE(UITestEnvironment::active());
-    runWith({"--ui-test"});
+    runWith({u"--ui-test"_s});
     EXPECT_TRUE(UITestEnvironment::active()) << "the executable's own path counts too";
 }
 
 TEST_F(ProcessValuesTest, StandInFoldersLieInThePrivateTemporaryFolder)
 {
     UITestEnvironment::setFixtureHarnessArguments(harness);
-    runWith({"app", "--ui-test"});
+    runWith({u"app"_s, u"--ui-test"_s});
     const QString privateFolder = OsPlaces::privateTemporaryDirectory();
     const auto root = UITestEnvironment::storageRoot();
     ASSERT_TRUE(root);
@@ -129,23 +132,23 @@ TEST_F(ProcessValuesTest, StandInFoldersLieInThePrivateTemporaryFolder)
     EXPECT_EQ(info.st_uid, ::getuid());
     EXPECT_EQ(info.st_mode & 0077, 0u);
 
-    runWith({"app", "fixture-other"});
+    runWith({u"app"_s, u"fixture-other"_s});
     EXPECT_FALSE(UITestEnvironment::active());
     EXPECT_EQ(UITestEnvironment::fixtureLogDirectory(), privateFolder + QStringLiteral("/Vorlentic-TestLogs"));
-    runWith({"app", "fixture-other"}, withLogVariable("/var/tmp/chosen"));
+    runWith({u"app"_s, u"fixture-other"_s}, withLogVariable(u"/var/tmp/chosen"_s));
     EXPECT_EQ(UITestEnvironment::fixtureLogDirectory(), QStringLiteral("/var/tmp/chosen"));
 }
 
 TEST_F(ProcessValuesTest, ValuesAreComputedOnce)
 {
     UITestEnvironment::setFixtureHarnessArguments(harness);
-    runWith({"app", "fixture-run"});
+    runWith({u"app"_s, u"fixture-run"_s});
     const auto folder = UITestEnvironment::fixtureLogDirectory();
     ASSERT_TRUE(folder);
-    ProcessContext::setForTests({"app"}, {});
+    ProcessContext::setForTests({u"app"_s}, {});
     EXPECT_EQ(UITestEnvironment::fixtureLogDirectory(), folder);
     EXPECT_FALSE(UITestEnvironment::active());
-    ProcessContext::setForTests({"app", "--ui-test"}, {});
+    ProcessContext::setForTests({u"app"_s, u"--ui-test"_s}, {});
     EXPECT_FALSE(UITestEnvironment::active());
 }
 

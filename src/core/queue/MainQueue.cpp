@@ -1,9 +1,10 @@
 #include "core/queue/MainQueue.h"
 
+#include "core/time/LiveClock.h"
+
 #include <QCoreApplication>
 #include <QMetaObject>
 #include <QThread>
-#include <QTimer>
 
 namespace MainQueue {
 
@@ -16,7 +17,7 @@ TimerHandle after(std::chrono::milliseconds delay, std::function<void()> work)
 {
     auto cancelled = std::make_shared<std::atomic<bool>>(false);
     async([delay, cancelled, work = std::move(work)]() mutable {
-        QTimer::singleShot(delay, QCoreApplication::instance(), [cancelled, work = std::move(work)] {
+        LiveClock::shared().schedule(delay, [cancelled, work = std::move(work)] {
             if (!cancelled->load())
                 work();
         });

@@ -8,6 +8,8 @@
 
 namespace MainQueue {
 void async(std::function<void()> work);
+// Delayed work on the main queue from any thread: the live clock's schedule,
+// started on the main thread's loop.
 TimerHandle after(std::chrono::milliseconds delay, std::function<void()> work);
 bool isCurrent();
 }

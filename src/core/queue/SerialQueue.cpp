@@ -41,37 +41,6 @@ void SerialQueue::async(std::function<void()> work)
     QMetaObject::invokeMethod(m_context, std::move(work), Qt::QueuedConnection);
 }
 
-TimerHandle SerialQueue::after(std::chrono::milliseconds delay, std::function<void()> work)
-{
-    auto cancelled = std::make_shared<std::atomic<bool>>(false);
-    async([this, delay, cancelled, work = std::move(work)]() mutable {
-        QTimer::singleShot(delay, m_context, [cancelled, work = std::move(work)] {
-            if (!cancelled->load())
-                work();
-        });
-    });
-    return TimerHandle(cancelled);
-}
-
-TimerHandle SerialQueue::every(std::chrono::milliseconds interval, std::function<void()> work)
-{
-    auto cancelled = std::make_shared<std::atomic<bool>>(false);
-    async([this, interval, cancelled, work = std::move(work)]() mutable {
-        auto* timer = new QTimer(m_context);
-        timer->setInterval(interval);
-        QObject::connect(timer, &QTimer::timeout, timer, [timer, cancelled, work = std::move(work)] {
-            if (cancelled->load()) {
-                timer->stop();
-                timer->deleteLater();
-                return;
-            }
-            work();
-        });
-        timer->start();
-    });
-    return TimerHandle(cancelled);
-}
-
 void SerialQueue::sync(const std::function<void()>& work)
 {
     if (isCurrent())

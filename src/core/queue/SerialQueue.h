@@ -24,9 +24,6 @@ public:
     const QString& label() const { return m_label; }
 
     void async(std::function<void()> work);
-    TimerHandle after(std::chrono::milliseconds delay, std::function<void()> work);
-    // Repeats every interval until the handle is cancelled or the queue ends.
-    TimerHandle every(std::chrono::milliseconds interval, std::function<void()> work);
 
     // Runs the work on the queue and waits for it. Calling it from the queue's
     // own thread would deadlock, so it throws std::logic_error instead. An
