@@ -112,7 +112,7 @@ TEST_F(CommandDispatcherTest, ArgumentRulesEndBeforeTheRunner)
     dispatcher.registerRunner("--archive-lease-fixture", flag(true));
     dispatcher.registerRunner("--near-verbatim-check", flag(true));
     dispatcher.registerRunner("--transcribe", flag(true));
-    dispatcher.registerRunner("--translate", tool());
+    dispatcher.registerRunner("--translate", status(0));
 
     struct Case {
         QStringList arguments;
@@ -132,7 +132,7 @@ TEST_F(CommandDispatcherTest, ArgumentRulesEndBeforeTheRunner)
          DispatchOutcome::exit(1),
          {"usage: --near-verbatim-check PAIRS.json  (list of {raw, rewrite|proposed})"}},
         {{"--transcribe"}, DispatchOutcome::handled(), {"usage: --transcribe file.wav"}},
-        {{"--translate"}, DispatchOutcome::handled(), {"usage: --translate LANGCODE \"text\""}},
+        {{"--translate"}, DispatchOutcome::exit(64), {"usage: --translate LANGCODE \"text\""}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.arguments.join(' ').toStdString());
