@@ -2,6 +2,7 @@
 // object exists; a refusal ends the process before anything is started.
 #include "cleanup/CleanupCLI.h"
 #include "cleanup/CleanupLayoutServices.h"
+#include "cli/CleanupBench.h"
 #include "cli/CommandDispatcher.h"
 #include "cli/LaunchGuard.h"
 #include "cli/VerifyCommand.h"
@@ -27,6 +28,8 @@ void registerCommandRunners(CommandDispatcher& dispatcher)
     dispatcher.registerRunner(QStringLiteral("--print-system-prompt"),
                               CommandRunner::status(&CleanupCLI::runPrintSystemPrompt));
     dispatcher.registerRunner(QStringLiteral("--verify"), CommandRunner::status(VerifyCommand::runOnStandardStreams));
+    dispatcher.registerRunner(QStringLiteral("--bench-cleanup"),
+                              CommandRunner::tool(&CleanupBench::runOnStandardOutput));
 }
 
 bool isApplicationMode(const QStringList& arguments)

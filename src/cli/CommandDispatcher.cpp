@@ -72,9 +72,10 @@ QList<CommandRoute> buildRoutes()
         row("--vyn-eval-check", Input::all, End::flag, core),
         row("--vyn-eval-route", Input::all, End::flag, core),
         row("--bench-cleanup", Input::rest, End::tool, core),
-        row("--translate", Input::rest, End::tool, core,
+        // A failed translation ends with 1 and a usage error with 64.
+        row("--translate", Input::rest, End::status, core,
             CommandRoute::usageBelow(4, QStringLiteral("usage: --translate LANGCODE \"text\""),
-                                     DispatchOutcome::handled())),
+                                     DispatchOutcome::exit(64))),
         row("--translation-kit", Input::rest, End::flag, core),
         row("--capture-probe", Input::all, End::flag, core),
         row("--mic", Input::rest, End::tool, core),

@@ -114,7 +114,7 @@ TEST_F(CommandDispatcherTest, ArgumentRulesEndBeforeTheRunner)
     dispatcher.registerRunner(u"--archive-lease-fixture"_s, flag(true));
     dispatcher.registerRunner(u"--near-verbatim-check"_s, flag(true));
     dispatcher.registerRunner(u"--transcribe"_s, flag(true));
-    dispatcher.registerRunner(u"--translate"_s, tool());
+    dispatcher.registerRunner(u"--translate"_s, status(0));
 
     struct Case {
         QStringList arguments;
@@ -134,7 +134,7 @@ TEST_F(CommandDispatcherTest, ArgumentRulesEndBeforeTheRunner)
          DispatchOutcome::exit(1),
          {u"usage: --near-verbatim-check PAIRS.json  (list of {raw, rewrite|proposed})"_s}},
         {{u"--transcribe"_s}, DispatchOutcome::handled(), {u"usage: --transcribe file.wav"_s}},
-        {{u"--translate"_s}, DispatchOutcome::handled(), {u"usage: --translate LANGCODE \"text\""_s}},
+        {{u"--translate"_s}, DispatchOutcome::exit(64), {u"usage: --translate LANGCODE \"text\""_s}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.arguments.join(u' ').toStdString());

@@ -164,7 +164,7 @@ void FakeProvider::answer(Connection& connection, const Request& request)
 {
     ++m_open;
     Response response;
-    const QStringList problems = check(request);
+    const QStringList problems = m_checksRequests ? check(request) : QStringList();
     if (!problems.isEmpty()) {
         m_violations.append(problems);
         response = Response::json(400, R"({"error":{"message":"invalid request","type":"invalid_request_error"}})");

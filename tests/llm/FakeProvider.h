@@ -56,6 +56,9 @@ public:
     // Replies in order; when they run out, every later request gets `fallback`.
     void reply(Response response) { m_replies.push_back(std::move(response)); }
     void setFallback(Handler handler) { m_fallback = std::move(handler); }
+    // Off for peers of tools that send members the clients never send (a
+    // benchmark's predicted output); the test then checks the bodies itself.
+    void setChecksRequests(bool checks) { m_checksRequests = checks; }
 
     const QList<Request>& requests() const { return m_requests; }
     const QStringList& violations() const { return m_violations; }
@@ -78,4 +81,5 @@ private:
     QList<Request> m_requests;
     QStringList m_violations;
     int m_open = 0;
+    bool m_checksRequests = true;
 };

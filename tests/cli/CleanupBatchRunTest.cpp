@@ -1,0 +1,94 @@
+#include "cli/CleanupBatchRun.h"
+#include "core/async/Continuation.h"
+#include "core/queue/MainQueue.h"
+
+#include <QJsonObject>
+#include <gtest/gtest.h>
+#include <map>
+
+using namespace CleanupCLI;
+
+namespace {
+
+// Items that finish when the test says so.
+struct HeldItems {
+    std::map<int, std::unique_ptr<Continuation<QJsonObject>>> open;
+    int mostInFlight = 0;
+    QList<int> started;
+
+    EvaluateItem evaluate()
+    {
+        return [this](int index) -> QCoro::Task<QJsonObject> {
+            started.append(index);
+            auto& continuation = open[index];
+            continuation = std::make_unique<Continuation<QJsonObject>>();
+            mostInFlight = std::max(mostInFlight, int(open.size()));
+            // The awaiter holds the shared state, so the continuation itself
+            // may go once it has been resumed.
+            auto waiting = continuation->operator co_await();
+            co_return co_await waiting;
+        };
+    }
+    // Finishes the newest item in flight, so items finish out of order.
+    bool finishNewest()
+    {
+        if (open.empty())
+            return false;
+        auto newest = std::prev(open.end());
+        auto continuation = std::move(newest->second);
+        const int index = newest->first;
+        open.erase(newest);
+        continuation->resume(QJsonObject{{QStringLiteral("index"), index}});
+        return true;
+    }
+};
+
+void keepFinishing(HeldItems& items, int times)
+{
+    if (times == 0)
+        return;
+    MainQueue::async([&items, times] {
+        if (items.finishNewest())
+            keepFinishing(items, times - 1);
+    });
+}
+
+}
+
+TEST(CleanupBatchRunTest, KeepsAtMostTheConcurrencyInFlightAndReportsInCompletionOrder)
+{
+    HeldItems items;
+    QList<int> finished;
+    keepFinishing(items, 1000);
+    const bool complete = runItems(
+        7, 3, items.evaluate(),
+        [&](int index, const QJsonObject& record) {
+            EXPECT_EQ(record[QStringLiteral("index")].toInt(), index);
+            finished.append(index);
+        },
+        std::chrono::minutes(1));
+    EXPECT_TRUE(complete);
+    EXPECT_EQ(items.mostInFlight, 3);
+    EXPECT_EQ(items.started, (QList<int>{0, 1, 2, 3, 4, 5, 6}));
+    ASSERT_EQ(finished.size(), 7);
+    EXPECT_EQ(finished.front(), 2) << "the newest of the first three finished first";
+    EXPECT_TRUE(runItems(
+        0, 3, items.evaluate(), [](int, const QJsonObject&) { FAIL(); }, std::chrono::minutes(1)));
+}
+
+TEST(CleanupBatchRunTest, ADeadlineKeepsTheRecordsOfFinishedItems)
+{
+    HeldItems items;
+    QList<int> finished;
+    // Two items finish; the third never does.
+    keepFinishing(items, 2);
+    const bool complete = runItems(
+        3, 1, items.evaluate(), [&](int index, const QJsonObject&) { finished.append(index); },
+        std::chrono::milliseconds(200));
+    EXPECT_FALSE(complete);
+    EXPECT_EQ(finished, (QList<int>{0, 1}));
+    // An item that finishes after the deadline is ignored.
+    items.finishNewest();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(finished, (QList<int>{0, 1}));
+}

@@ -1,0 +1,75 @@
+#pragma once
+// Runs the built executable as a user's shell would, with every XDG folder in
+// a private temporary home, while this thread's event loop keeps serving the
+// loopback peers of the test.
+#include "support/EventLoopPump.h"
+
+#include <QDir>
+#include <QFile>
+#include <QProcess>
+#include <QProcessEnvironment>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+struct CommandRun {
+    int status = -1;
+    QString out;
+    QString err;
+};
+
+class CommandProcess {
+public:
+    QTemporaryDir home;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+
+    CommandProcess()
+    {
+        for (const char* variable : {"XDG_DATA_HOME", "XDG_STATE_HOME", "XDG_CONFIG_HOME", "XDG_CACHE_HOME"})
+            environment.insert(QString::fromLatin1(variable), home.filePath(QString::fromLatin1(variable)));
+        for (const char* variable : {"OPENAI_API_KEY", "ANTHROPIC_API_KEY", "ORVALIS_API_KEY"})
+            environment.remove(QString::fromLatin1(variable));
+    }
+
+    // The user's settings file, as JSON members ("\"openAIBaseURL\":\"...\"").
+    void writeSettings(const QByteArray& members)
+    {
+        QDir().mkpath(home.filePath(QStringLiteral("XDG_CONFIG_HOME/Vorlentic")));
+        QFile file(home.filePath(QStringLiteral("XDG_CONFIG_HOME/Vorlentic/defaults.json")));
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write("{" + members + "}");
+    }
+
+    CommandRun run(const QStringList& arguments, const QByteArray& input = {},
+                   std::chrono::milliseconds limit = std::chrono::seconds(60))
+    {
+        QProcess process;
+        process.setProcessEnvironment(environment);
+        process.start(QStringLiteral(VORLENTIC_EXECUTABLE), arguments);
+        EXPECT_TRUE(process.waitForStarted(10000));
+        QByteArray out;
+        QByteArray err;
+        // Read as it comes, so a large answer never fills the pipe.
+        QObject::connect(&process, &QProcess::readyReadStandardOutput, [&] { out += process.readAllStandardOutput(); });
+        QObject::connect(&process, &QProcess::readyReadStandardError, [&] { err += process.readAllStandardError(); });
+        qsizetype written = 0;
+        // A child that stops reading early (input over its limit) ends the writing.
+        while (written < input.size() && process.state() == QProcess::Running) {
+            const qint64 queued
+                = process.write(input.constData() + written, std::min<qsizetype>(input.size() - written, 1 << 20));
+            if (queued <= 0)
+                break;
+            written += queued;
+            process.waitForBytesWritten(10000);
+        }
+        process.closeWriteChannel();
+        EXPECT_TRUE(pumpUntil([&] { return process.state() == QProcess::NotRunning; }, limit));
+        if (process.state() != QProcess::NotRunning) {
+            process.kill();
+            process.waitForFinished();
+        }
+        out += process.readAllStandardOutput();
+        err += process.readAllStandardError();
+        return {process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1, QString::fromUtf8(out),
+                QString::fromUtf8(err)};
+    }
+};
