@@ -395,13 +395,13 @@ void DurableSTTSession::discardRecording()
     });
 }
 
-bool DurableSTTSession::keepRecordingAfterEmptyResult(const QDateTime& at)
+bool DurableSTTSession::keepRecordingAfterEmptyResult(std::optional<QDateTime> at)
 {
     return m_queue->sync<bool>([this, at] {
         if (!m_archive || m_archive->manifest().byteCount == 0)
             return false;
         try {
-            m_archive->keepAfterEmptyResult(at);
+            m_archive->keepAfterEmptyResult(at.value_or(m_clock.wallTime().toUTC()));
             return true;
         } catch (const std::exception&) {
             Log::warn(u"Empty-result recording retention failed (metadata only)"_s);

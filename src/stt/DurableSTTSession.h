@@ -143,7 +143,8 @@ public:
     void checkpointRecording();
     void releaseRecoveryOwnership();
     void discardRecording();
-    bool keepRecordingAfterEmptyResult(const QDateTime& at = QDateTime::currentDateTimeUtc());
+    // Keeps the audio of a recording that gave no text for a while; `at` is now when absent.
+    bool keepRecordingAfterEmptyResult(std::optional<QDateTime> at = std::nullopt);
     void observeMeetingAudioSealed(MeetingAudioSealed sealed);
     // Drops the active provider as a lost connection would (for reliability tests).
     void injectDisconnect();

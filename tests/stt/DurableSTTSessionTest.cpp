@@ -650,6 +650,26 @@ TEST_F(DurableSTTSessionTest, EmptyAndPauseOnlyLastSectionsNeverCount)
     EXPECT_GT(occurrences(log(), "section=1 reason=end audioMs=1700 tail=pause-only skipped"), 0);
 }
 
+TEST_F(DurableSTTSessionTest, OwnerDecidesWhatBecomesOfAFinishedRecording)
+{
+    make();
+    EXPECT_FALSE(session->keepRecordingAfterEmptyResult());
+    send(silence(1) + speech(2));
+    session->finish();
+    first->answer(QString());
+    settle();
+    ASSERT_EQ(recorder.finals.size(), 1u);
+    EXPECT_EQ(recorder.finals[0].text(), QString());
+    // A success keeps the recording, owned, until the owner decides.
+    EXPECT_TRUE(RecordingArchive::pending(root()).isEmpty());
+    EXPECT_TRUE(session->keepRecordingAfterEmptyResult());
+    ASSERT_EQ(RecordingArchive::pending(root()).size(), 1);
+    RecordingArchive kept(RecordingArchive::pending(root())[0], false);
+    EXPECT_EQ(kept.manifest().keptAfterEmptyResultAt, clock.wallTime().toUTC());
+    session->discardRecording();
+    EXPECT_TRUE(QDir(root()).isEmpty());
+}
+
 // MARK: soft commits, shadows and tentative text
 
 TEST_F(DurableSTTSessionTest, SoftCommitsComeAtLongEnoughPausesAfterTwelveSeconds)
