@@ -248,7 +248,7 @@ private:
     void sectionTranscript(int index, const QString& text);
     void resolveIfFinished();
     void resolve(const STTResult& result);
-    void closeArchive();
+    void closeArchive(bool writeManifest = true);
     void dropAllWork();
 
     // Soft commits, shadows, speculative finish and tentative text.

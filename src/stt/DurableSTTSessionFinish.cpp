@@ -289,7 +289,10 @@ void DurableSTTSession::resolve(const STTResult& result)
     if (result.isSuccess() && m_archive)
         m_archive->clearFailure();
     try {
-        closeArchive();
+        // Once the archive was sealed at the release, every later change to
+        // the manifest was written by the call that made it, so a success
+        // goes out without writing the same manifest again.
+        closeArchive(!(result.isSuccess() && m_archive && !m_archive->hasWriter()));
     } catch (const std::exception&) {
         // The audio is on disk; a failed last checkpoint leaves an older manifest.
     }
@@ -342,9 +345,9 @@ void DurableSTTSession::resolve(const STTResult& result)
     });
 }
 
-void DurableSTTSession::closeArchive()
+void DurableSTTSession::closeArchive(bool writeManifest)
 {
-    if (m_archive) {
+    if (m_archive && writeManifest) {
         try {
             m_archive->close();
         } catch (...) {
