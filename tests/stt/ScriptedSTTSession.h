@@ -30,9 +30,6 @@ public:
         bool softCommits = false;
         bool speculativeFinish = false;
         bool ready = true;
-        // Answers every finish() at once with this text (from the durable
-        // session's queue, as "any thread" allows).
-        std::optional<QString> answerOnFinish;
     };
 
     explicit ScriptedSTTSession(Options options)
@@ -56,12 +53,8 @@ public:
     }
     void finish() override
     {
-        {
-            std::lock_guard lock(m_mutex);
-            m_finished = true;
-        }
-        if (m_options.answerOnFinish && onFinal)
-            onFinal(STTResult::success(*m_options.answerOnFinish));
+        std::lock_guard lock(m_mutex);
+        m_finished = true;
     }
     void cancel() override
     {
