@@ -115,12 +115,33 @@ qsizetype ticEnd(const QString& text)
     return horizontalSkip(text, at);
 }
 
-QString classified(const QString& sentence)
+QString casedForm(const QString& sentence)
 {
     const QString masked = prepared(sentence);
     QString cut = masked.mid(ticEnd(masked));
     cut = trailingYouKnow().replace(cut, QString());
-    return cut.toLower().trimmed();
+    return cut.trimmed();
+}
+
+QString classified(const QString& sentence)
+{
+    return casedForm(sentence).toLower();
+}
+
+std::vector<Regex::Range> wordRanges(const QString& text)
+{
+    std::vector<Regex::Range> out;
+    for (qsizetype i = 0; i < text.size();) {
+        const char32_t c = codePointAt(text, i);
+        if (!isWordCharacter(c)) {
+            i += codePointLength(c);
+            continue;
+        }
+        const qsizetype end = wordEnd(text, i);
+        out.push_back({i, end - i});
+        i = end;
+    }
+    return out;
 }
 
 std::optional<QChar> lastMark(const QString& sentence)
