@@ -40,6 +40,23 @@ const Regex& reasonPattern()
     return r;
 }
 
+// No comparison pattern matches a clause without one of these words.
+bool mayCompare(const QString& c)
+{
+    static const QStringList cues{u"than"_s,    u"better"_s, u"worse"_s,  u"cheaper"_s, u"faster"_s, u"slower"_s,
+                                  u"easier"_s,  u"harder"_s, u"bigger"_s, u"smaller"_s, u"higher"_s, u"lower"_s,
+                                  u"simpler"_s, u"safer"_s,  u"larger"_s, u"shorter"_s, u"longer"_s, u"clearer"_s,
+                                  u"nicer"_s,   u"more"_s,   u"less"_s,   u"plus"_s,    u"moins"_s,  u"meilleur"_s,
+                                  u"pire"_s,    u"比"_s};
+    return std::any_of(cues.begin(), cues.end(), [&c](const QString& cue) { return c.contains(cue); });
+}
+
+// The reason pattern is anchored; its words start with one of these.
+bool mayGiveReason(const QString& c)
+{
+    return !c.isEmpty() && QStringView(u"bsc'tp因由").contains(c.front());
+}
+
 bool endsWithFrenchParticiple(const QString& w)
 {
     for (const char16_t* e : {u"é", u"ée", u"és", u"ées", u"i", u"is", u"it", u"u", u"ue", u"us", u"ert", u"aint"}) {
@@ -77,13 +94,16 @@ std::optional<Exclusion> frameExclusion(const QString& text)
     if (isNarrative(text))
         return Exclusion::narrative;
     const QString c = classified(text);
-    for (const Regex& pattern : comparisonPatterns()) {
-        if (pattern.contains(c))
-            return Exclusion::comparison;
+    if (mayCompare(c)) {
+        for (const Regex& pattern : comparisonPatterns()) {
+            if (pattern.contains(c))
+                return Exclusion::comparison;
+        }
     }
-    if (chineseMore().contains(c) && !isImperative(text) && !isQuestion(text) && !matchesRequestExpression(c))
+    if (c.contains(u'更') && chineseMore().contains(c) && !isImperative(text) && !isQuestion(text)
+        && !matchesRequestExpression(c))
         return Exclusion::comparison;
-    if (reasonPattern().contains(c))
+    if (mayGiveReason(c) && reasonPattern().contains(c))
         return Exclusion::reason;
     return std::nullopt;
 }

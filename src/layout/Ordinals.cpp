@@ -80,17 +80,36 @@ bool mayOpenOrdinal(const QString& text, qsizetype at)
         }
         return s;
     }();
+    static const QSet<QString> seconds = [] {
+        QSet<QString> s{u"premier"_s, u"deuxième"_s, u"deuxieme"_s, u"second"_s};
+        for (auto it = LayoutWords::numberValues().cbegin(); it != LayoutWords::numberValues().cend(); ++it)
+            s.insert(it.key());
+        for (auto it = ordinalValues().cbegin(); it != ordinalValues().cend(); ++it)
+            s.insert(it.key());
+        return s;
+    }();
     if (at >= text.size())
         return false;
     const QChar c = text.at(at);
     if (QStringView(u"第一二三四五六七八九十首其").contains(c))
         return true;
-    qsizetype end = at;
-    while (end < text.size() && text.at(end).isLetter())
-        ++end;
-    if (end == at || end - at > 14)
+    const auto wordAt = [&text](qsizetype from) {
+        qsizetype end = from;
+        while (end < text.size() && end - from <= 14 && text.at(end).isLetter())
+            ++end;
+        return end - from > 14 ? QString() : text.mid(from, end - from).toLower();
+    };
+    const QString first = wordAt(at);
+    if (first.isEmpty() || !openers.contains(first))
         return false;
-    return openers.contains(text.mid(at, end - at).toLower());
+    // "the", "number", "item" and "en" open an ordinal only before an
+    // ordinal or number word ("the second", "number two", "en premier").
+    if (first != u"the" && first != u"number" && first != u"item" && first != u"en")
+        return true;
+    qsizetype next = at + first.size();
+    while (next < text.size() && text.at(next).isSpace())
+        ++next;
+    return next > at + first.size() && seconds.contains(wordAt(next));
 }
 
 std::optional<int> ordinalValue(const QString& text)
@@ -151,6 +170,16 @@ const Regex& connector()
     static const Regex r(uR"((?:(?:and\s+then|and|then|et|puis)\b\s*[,，]?\s*|(?:然后|然後|还有|還有)\s*[，,]?\s*))"_s,
                          Regex::Option::CaseInsensitive);
     return r;
+}
+
+// A connector opens with "and", "then", "et", "puis" or one of the
+// Chinese ones; other clauses skip the pattern.
+bool mayOpenConnector(const QString& text, qsizetype at)
+{
+    if (at >= text.size())
+        return false;
+    const QChar c = text.at(at).toLower();
+    return c == u'a' || c == u't' || c == u'e' || c == u'p' || c == u'然' || c == u'还' || c == u'還';
 }
 
 const Regex& leadingAnd()
@@ -260,7 +289,8 @@ ClauseScan clauseScan(const QString& sentence, bool stripTics)
         at = skipBlanks(masked, *separator + 1);
         if (at >= masked.size())
             break;
-        if (const auto c = connector().matchAt(masked, at); c && c->range.length > 0) {
+        if (const auto c = mayOpenConnector(masked, at) ? connector().matchAt(masked, at) : std::nullopt;
+            c && c->range.length > 0) {
             pendingConnector = c->range;
             at = c->range.end();
         } else {
