@@ -1,6 +1,8 @@
-// Layout on every dictation's hot path: reading a transcript's sentences,
-// letter frame, script and topic shifts, then the paragraph pass, on
-// transcripts of 1,000 to 10,000 words (growth should be close to linear).
+// Layout on every dictation's hot path: the layout intent of a transcript
+// (sentences, letter frame, script, topic shifts, ordinals and the sentence
+// forms), then the paragraph pass, on transcripts of 1,000 to 10,000 words
+// (growth should be close to linear). The cleanup rules are not installed:
+// the figure is layout's own work, without the cleanup's literal search.
 #include "layout/LayoutIntent.h"
 #include "layout/ParagraphLayout.h"
 
@@ -22,6 +24,7 @@ QString transcript(int words)
         u"Another thing, the customer in Lyon asked about the invoice from March."_s,
         u"I think we should keep the old endpoint for one more month."_s,
         u"Also, the design sync moves to 3 p.m. on Monday."_s,
+        u"First, send the deck to the team, and second, book the room for Friday."_s,
     };
     QString text;
     int count = 0;
@@ -37,9 +40,7 @@ void BM_LayoutTranscript(benchmark::State& state)
 {
     const QString text = transcript(static_cast<int>(state.range(0)));
     for (auto _ : state) {
-        const auto sentences = LayoutIntent::sentences(text);
-        benchmark::DoNotOptimize(LayoutIntent::script(text));
-        benchmark::DoNotOptimize(LayoutIntent::qualifyingTopicShiftMarkers(LayoutIntent::topicSentences(sentences)));
+        benchmark::DoNotOptimize(LayoutIntent::analyze(text));
         benchmark::DoNotOptimize(ParagraphLayout::apply(text, true, text));
     }
     state.SetComplexityN(state.range(0));
@@ -53,6 +54,14 @@ BENCHMARK(BM_LayoutTranscript)
     ->Complexity(benchmark::oN);
 
 // The parts on their own, to see where the time goes.
+void BM_Analyze(benchmark::State& state)
+{
+    const QString text = transcript(static_cast<int>(state.range(0)));
+    for (auto _ : state)
+        benchmark::DoNotOptimize(LayoutIntent::analyze(text));
+}
+BENCHMARK(BM_Analyze)->Arg(1000)->Arg(5000)->Unit(benchmark::kMicrosecond);
+
 void BM_Split(benchmark::State& state)
 {
     const QString text = transcript(static_cast<int>(state.range(0)));

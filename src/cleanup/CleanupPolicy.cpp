@@ -4,6 +4,7 @@
 #include "cleanup/LocalCleanup.h"
 #include "cleanup/UnicodeScalars.h"
 #include "core/text/Regex.h"
+#include "layout/LayoutIntent.h"
 
 #include <QStringList>
 #include <array>
@@ -253,5 +254,30 @@ Decision decide(const QString& raw, bool cjkSpacing, bool spokenCommands)
     if (longPassage)
         return {true, u"long unpunctuated passage"_s};
     return {false, u"already clean"_s};
+}
+
+Decision decideForRewrite(const QString& raw, bool cjkSpacing, bool spokenCommands, AppCategory appCategory)
+{
+    const Decision d = decide(raw, cjkSpacing, spokenCommands);
+    if (d.needsModel)
+        return d;
+    if (d.reason == u"empty")
+        return {false, u"empty"_s};
+    if (hasWorkTicToReview(raw))
+        return {true, u"work-dictation tic"_s};
+    if (hasSpokenEnumeration(raw))
+        return {true, u"spoken enumeration"_s};
+    const QString p = prose(raw);
+    if (patterns().selfCorrection.contains(p))
+        return {true, u"self-correction"_s};
+    if (patterns().falseStartCompound.contains(p))
+        return {true, u"false start"_s};
+    if (looksLikeLetter(raw, appCategory))
+        return {true, u"email or letter"_s};
+    // Only a literal target (code, a terminal) skips the layout analysis:
+    // its text is typed as said, never laid out.
+    if (!AppCategories::isLiteral(appCategory) && LayoutIntent::analyze(raw).routesShortMessage())
+        return {true, u"layout intent"_s};
+    return d;
 }
 }

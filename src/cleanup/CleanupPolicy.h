@@ -15,6 +15,11 @@ struct Decision {
 
 // The clean-mode decision.
 Decision decide(const QString& raw, bool cjkSpacing, bool spokenCommands);
+// The rewrite-mode decision: the clean-mode one, then the cues only a
+// rewrite acts on (tics, spoken lists, corrections, letters, and a short
+// run of instructions that the model must lay out).
+Decision decideForRewrite(const QString& raw, bool cjkSpacing, bool spokenCommands,
+                          AppCategory appCategory = AppCategory::other);
 
 bool hasExplicitEnumeration(const QString& text);
 bool hasSpokenEnumeration(const QString& text);

@@ -1,7 +1,10 @@
 // Sentences after a spoken list: an afterthought, a reference back to one
 // item, a closing question.
 #include "core/text/Regex.h"
+#include "layout/LayoutChars.h"
 #include "layout/LayoutIntent.h"
+#include "layout/LayoutWords.h"
+#include "layout/SentenceForms.h"
 
 using namespace Qt::Literals::StringLiterals;
 
@@ -42,5 +45,34 @@ bool endsWithQuestionOrExclamation(const QString& sentence)
 {
     const auto mark = lastMark(sentence);
     return mark && (*mark == u'?' || *mark == u'？' || *mark == u'!' || *mark == u'！');
+}
+
+const QSet<QString>& pronounOrDeterminer()
+{
+    return LayoutWords::pronounOrDeterminer();
+}
+
+bool isColonIntro(const QString& sentence, int itemCount)
+{
+    const auto mark = lastMark(sentence);
+    if (mark && (*mark == u':' || *mark == u'：'))
+        return true;
+    if (opensCompletedHaveReport(sentence) || opensAdverbedPastReport(sentence))
+        return false;
+    const QString c = classified(sentence);
+    if (chineseCompletedReport().contains(c))
+        return false;
+    if (hasReportForm(sentence) || !subjectFramesSupported(sentence))
+        return false;
+    if (matchesNeedIntro(c))
+        return true;
+    const auto count = countPhraseValue(sentence);
+    return count && *count == itemCount && !isNarrative(sentence);
+}
+
+QString remainder(const QString& sentence, const OrdinalMatch& match)
+{
+    return LayoutChars::trimmedBlanks(QStringView(sentence).mid(std::min(match.range.end(), sentence.size())))
+        .toString();
 }
 }

@@ -1,7 +1,10 @@
 // The announced count of a spoken list ("two quick things", "trois tâches",
 // "三件事") and the sentences that announce items.
 #include "core/text/Regex.h"
+#include "layout/LayoutChars.h"
 #include "layout/LayoutIntent.h"
+#include "layout/LayoutWords.h"
+#include "layout/SentenceForms.h"
 
 #include <array>
 
@@ -41,6 +44,16 @@ const std::array<Regex, 8>& needIntro()
     };
     return patterns;
 }
+
+bool isListPunctuation(QChar c)
+{
+    return c == u',' || c == u':' || c == u'：' || c == u'，' || c == u'、' || c == u';' || c == u'；';
+}
+
+bool isClosingPunctuation(QChar c)
+{
+    return c == u'.' || c == u'!' || c == u'?' || c == u'。' || c == u'！' || c == u'？';
+}
 }
 
 namespace LayoutIntent {
@@ -57,13 +70,74 @@ std::optional<int> countPhraseValue(const QString& text)
     return std::nullopt;
 }
 
-bool isNeedIntro(const QString& sentence)
+bool matchesNeedIntro(const QString& classifiedText)
 {
-    const QString form = classified(sentence);
     for (const Regex& pattern : needIntro()) {
-        if (pattern.contains(form))
+        if (pattern.contains(classifiedText))
             return true;
     }
-    return countPhraseValue(sentence).has_value();
+    return false;
+}
+
+bool isNeedIntro(const QString& sentence)
+{
+    return matchesNeedIntro(classified(sentence)) || countPhraseValue(sentence).has_value();
+}
+
+bool enumerates(Regex::Range range, const QString& masked, bool french)
+{
+    for (qsizetype i = range.start; i < range.end(); ++i) {
+        if (isListPunctuation(masked.at(i)))
+            return true;
+    }
+    const auto separator = nextSeparator(masked, range.end());
+    const qsizetype end = separator.value_or(masked.size());
+    const QString rest = LayoutChars::trimmedBlanks(QStringView(masked).mid(range.end(), end - range.end())).toString();
+    if (rest.isEmpty() || isClosingPunctuation(rest.at(0)))
+        return true;
+    if (separator && wordList(rest).size() == 1 && !LayoutChars::containsIdeographic(rest))
+        return false;
+    const char32_t first = LayoutChars::codePointAt(rest, 0);
+    if (LayoutChars::isIdeographic(first))
+        return true;
+    if (!LayoutChars::isUpperCase(first) || !LayoutChars::isLetter(first) || rest.startsWith(u"I ")
+        || rest.startsWith(u"I'")) {
+        const QStringList tokens = narrativeTokens(classified(rest));
+        if (!tokens.isEmpty() && LayoutWords::clauseOpeners().contains(tokens.first()))
+            return true;
+        if (itemRequest(rest, french))
+            return true;
+        return frameExclusion(rest).has_value();
+    }
+    if (itemRequest(rest, french) && !opensWithNamedSubject(rest))
+        return true;
+    return frameExclusion(rest).has_value();
+}
+
+bool chineseEnumerates(Regex::Range range, Regex::Range words, const QString& masked)
+{
+    for (qsizetype i = range.start; i < range.end(); ++i) {
+        if (isListPunctuation(masked.at(i)))
+            return true;
+    }
+    if (words.length > 2)
+        return true;
+    const qsizetype end = nextSeparator(masked, range.end()).value_or(masked.size());
+    const QString rest = LayoutChars::trimmedBlanks(QStringView(masked).mid(range.end(), end - range.end())).toString();
+    if (rest.isEmpty() || isClosingPunctuation(rest.at(0))
+        || !LayoutChars::isIdeographic(LayoutChars::codePointAt(rest, 0)))
+        return true;
+    const QString c = classified(rest);
+    const auto opensWithOneOf = [&c](const QStringList& words) {
+        for (const QString& w : words) {
+            if (c.startsWith(w))
+                return true;
+        }
+        return false;
+    };
+    if (opensWithOneOf(LayoutWords::chineseEnumeratorHeads()) || opensWithChineseVerb(c)
+        || opensWithOneOf(LayoutWords::chineseClauseOpeners()))
+        return true;
+    return chineseRequest().contains(c);
 }
 }

@@ -103,10 +103,31 @@ QString prepared(const QString& text)
     return out;
 }
 
+// Whether a tic can start at `at` (after white space): its first word is
+// one of the tic words. Most sentences open with none, and this spares
+// them the pattern.
+bool mayOpenTic(const QString& text, qsizetype at)
+{
+    static const QSet<QString> words{u"like"_s, u"oh"_s,   u"ah"_s,   u"um"_s,   u"uh"_s,    u"so"_s,
+                                     u"and"_s,  u"then"_s, u"also"_s, u"okay"_s, u"ok"_s,    u"just"_s,
+                                     u"now"_s,  u"euh"_s,  u"ben"_s,  u"bon"_s,  u"alors"_s, u"pis"_s,
+                                     u"puis"_s, u"et"_s,   u"fait"_s, u"faque"_s};
+    while (at < text.size() && text.at(at).isSpace())
+        ++at;
+    if (at >= text.size())
+        return false;
+    if (text.at(at) == u'嗯' || text.at(at) == u'呃')
+        return true;
+    qsizetype end = at;
+    while (end < text.size() && end - at <= 5 && text.at(end).isLetter())
+        ++end;
+    return end > at && end - at <= 5 && words.contains(text.mid(at, end - at).toLower());
+}
+
 qsizetype ticEnd(const QString& text)
 {
     qsizetype at = 0;
-    while (at < text.size()) {
+    while (at < text.size() && mayOpenTic(text, at)) {
         const auto m = tic().matchAt(text, at);
         if (!m || m->range.length == 0)
             break;
@@ -115,12 +136,34 @@ qsizetype ticEnd(const QString& text)
     return horizontalSkip(text, at);
 }
 
-QString classified(const QString& sentence)
+QString casedForm(const QString& sentence)
 {
     const QString masked = prepared(sentence);
     QString cut = masked.mid(ticEnd(masked));
-    cut = trailingYouKnow().replace(cut, QString());
-    return cut.toLower().trimmed();
+    if (cut.contains(u"know", Qt::CaseInsensitive) || cut.contains(u"sais", Qt::CaseInsensitive))
+        cut = trailingYouKnow().replace(cut, QString());
+    return cut.trimmed();
+}
+
+QString classified(const QString& sentence)
+{
+    return casedForm(sentence).toLower();
+}
+
+std::vector<Regex::Range> wordRanges(const QString& text)
+{
+    std::vector<Regex::Range> out;
+    for (qsizetype i = 0; i < text.size();) {
+        const char32_t c = codePointAt(text, i);
+        if (!isWordCharacter(c)) {
+            i += codePointLength(c);
+            continue;
+        }
+        const qsizetype end = wordEnd(text, i);
+        out.push_back({i, end - i});
+        i = end;
+    }
+    return out;
 }
 
 std::optional<QChar> lastMark(const QString& sentence)

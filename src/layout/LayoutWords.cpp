@@ -483,4 +483,208 @@ const QSet<QString>& headingStopwords()
     return set;
 }
 
+const QSet<QString>& copulas()
+{
+    static const QSet<QString> table{u"is"_s,   u"are"_s, u"was"_s,   u"were"_s, u"has"_s,
+                                     u"have"_s, u"had"_s, u"looks"_s, u"seems"_s};
+    return table;
+}
+
+const QStringList& chineseVerbs()
+{
+    static const QStringList table{
+        u"修改"_s, u"修复"_s, u"修復"_s, u"发给"_s, u"發給"_s, u"检查"_s, u"檢查"_s, u"更新"_s, u"删除"_s, u"刪除"_s,
+        u"移除"_s, u"添加"_s, u"测试"_s, u"測試"_s, u"确认"_s, u"確認"_s, u"确保"_s, u"確保"_s, u"准备"_s, u"準備"_s,
+        u"部署"_s, u"提交"_s, u"回复"_s, u"回覆"_s, u"整理"_s, u"安排"_s, u"保留"_s, u"处理"_s, u"處理"_s, u"联系"_s,
+        u"聯繫"_s, u"通知"_s, u"记得"_s, u"記得"_s, u"改"_s,   u"修"_s,   u"发"_s,   u"發"_s,   u"查"_s,   u"看"_s,
+        u"删"_s,   u"加"_s,   u"测"_s,   u"測"_s,   u"打"_s,   u"问"_s,   u"問"_s,   u"订"_s,   u"訂"_s,   u"写"_s,
+        u"寫"_s,   u"做"_s,   u"换"_s,   u"換"_s,   u"买"_s,   u"買"_s,   u"让"_s,   u"讓"_s};
+    return table;
+}
+
+const QSet<QString>& clauseOpeners()
+{
+    static const QSet<QString> table{
+        u"i"_s,      u"we"_s,   u"he"_s,     u"she"_s,   u"they"_s,  u"it"_s,    u"you"_s,   u"don't"_s, u"dont"_s,
+        u"never"_s,  u"do"_s,   u"please"_s, u"let"_s,   u"maybe"_s, u"can"_s,   u"could"_s, u"would"_s, u"will"_s,
+        u"should"_s, u"must"_s, u"the"_s,    u"a"_s,     u"an"_s,    u"this"_s,  u"that"_s,  u"these"_s, u"those"_s,
+        u"my"_s,     u"our"_s,  u"your"_s,   u"his"_s,   u"her"_s,   u"their"_s, u"its"_s,   u"there"_s, u"here"_s,
+        u"if"_s,     u"when"_s, u"once"_s,   u"j'"_s,    u"je"_s,    u"tu"_s,    u"il"_s,    u"elle"_s,  u"on"_s,
+        u"nous"_s,   u"vous"_s, u"ils"_s,    u"elles"_s, u"le"_s,    u"la"_s,    u"les"_s,   u"l'"_s,    u"un"_s,
+        u"une"_s,    u"des"_s,  u"ce"_s,     u"c'"_s,    u"ça"_s,    u"mon"_s,   u"ma"_s,    u"mes"_s,   u"ton"_s,
+        u"ta"_s,     u"tes"_s,  u"notre"_s,  u"votre"_s, u"nos"_s,   u"vos"_s,   u"ne"_s,    u"n'"_s};
+    return table;
+}
+
+const QStringList& chineseEnumeratorHeads()
+{
+    static const QStringList table{u"步"_s, u"段"_s, u"部分"_s, u"章"_s,   u"节"_s,   u"節"_s, u"页"_s,
+                                   u"頁"_s, u"题"_s, u"題"_s,   u"阶段"_s, u"階段"_s, u"组"_s, u"組"_s};
+    return table;
+}
+
+const QStringList& chineseClauseOpeners()
+{
+    static const QStringList table{u"我"_s,   u"你"_s,   u"您"_s,   u"他"_s,   u"她"_s,   u"它"_s,   u"咱"_s, u"大家"_s,
+                                   u"先"_s,   u"再"_s,   u"然后"_s, u"然後"_s, u"不要"_s, u"别"_s,   u"別"_s, u"把"_s,
+                                   u"帮"_s,   u"幫"_s,   u"请"_s,   u"請"_s,   u"要"_s,   u"需要"_s, u"得"_s, u"必须"_s,
+                                   u"必須"_s, u"记得"_s, u"記得"_s, u"麻烦"_s, u"麻煩"_s};
+    return table;
+}
+
+const QSet<QString>& pronounOrDeterminer()
+{
+    static const QSet<QString> table{u"it"_s,    u"both"_s,  u"they"_s,    u"none"_s, u"this"_s, u"that"_s,
+                                     u"these"_s, u"those"_s, u"he"_s,      u"she"_s,  u"we"_s,   u"i"_s,
+                                     u"you"_s,   u"there"_s, u"neither"_s, u"all"_s,  u"some"_s};
+    return table;
+}
+
+const QSet<QString>& frenchAuxiliaries()
+{
+    static const QSet<QString> table{u"ai"_s,    u"a"_s,      u"avons"_s,  u"avez"_s,    u"ont"_s,   u"suis"_s,
+                                     u"es"_s,    u"est"_s,    u"sommes"_s, u"êtes"_s,    u"sont"_s,  u"avais"_s,
+                                     u"avait"_s, u"avions"_s, u"aviez"_s,  u"avaient"_s, u"étais"_s, u"était"_s};
+    return table;
+}
+
+const QSet<QString>& objectOnlyPast()
+{
+    static const QSet<QString> table{u"hit"_s,  u"set"_s,  u"put"_s,  u"cut"_s,   u"quit"_s,  u"shut"_s, u"spread"_s,
+                                     u"hurt"_s, u"cost"_s, u"left"_s, u"split"_s, u"burst"_s, u"cast"_s};
+    return table;
+}
+
+const QSet<QString>& nominalParticiples()
+{
+    static const QSet<QString> table{u"attached"_s, u"enclosed"_s};
+    return table;
+}
+
+const QSet<QString>& edNames()
+{
+    static const QSet<QString> table{u"fred"_s, u"ted"_s, u"ned"_s, u"jed"_s};
+    return table;
+}
+
+const QSet<QString>& statusAdjectives()
+{
+    static const QSet<QString> table{u"green"_s, u"red"_s,    u"yellow"_s,   u"flaky"_s,    u"ready"_s,
+                                     u"slow"_s,  u"stable"_s, u"unstable"_s, u"complete"_s, u"fine"_s,
+                                     u"ok"_s,    u"okay"_s,   u"underway"_s};
+    return table;
+}
+
+const QSet<QString>& statusParticiples()
+{
+    static const QSet<QString> table{u"failing"_s,    u"passing"_s,  u"running"_s,   u"hanging"_s,     u"crashing"_s,
+                                     u"flaking"_s,    u"stalling"_s, u"erroring"_s,  u"compiling"_s,   u"retrying"_s,
+                                     u"pending"_s,    u"starting"_s, u"finishing"_s, u"loading"_s,     u"waiting"_s,
+                                     u"working"_s,    u"breaking"_s, u"deploying"_s, u"syncing"_s,     u"rebuilding"_s,
+                                     u"restarting"_s, u"rolling"_s,  u"spinning"_s,  u"progressing"_s, u"blocking"_s,
+                                     u"freezing"_s,   u"lagging"_s,  u"looping"_s,   u"timing"_s};
+    return table;
+}
+
+const QSet<QString>& presentStatusVerbs()
+{
+    static const QSet<QString> table{u"fails"_s,    u"hangs"_s,   u"arrives"_s, u"keeps"_s, u"goes"_s, u"comes"_s,
+                                     u"succeeds"_s, u"happens"_s, u"remains"_s, u"stays"_s, u"dies"_s, u"throws"_s,
+                                     u"waits"_s,    u"lags"_s,    u"gets"_s,    u"seems"_s, u"looks"_s};
+    return table;
+}
+
+const QSet<QString>& gerundComplementVerbs()
+{
+    static const QSet<QString> table{u"start"_s, u"stop"_s, u"try"_s,    u"keep"_s,  u"finish"_s,
+                                     u"avoid"_s, u"quit"_s, u"resume"_s, u"begin"_s, u"continue"_s};
+    return table;
+}
+
+const QSet<QString>& participleComplementVerbs()
+{
+    static const QSet<QString> table{u"get"_s, u"keep"_s, u"stay"_s, u"leave"_s, u"have"_s, u"make"_s, u"mark"_s};
+    return table;
+}
+
+const QSet<QString>& phrasePrepositions()
+{
+    static const QSet<QString> table{
+        u"of"_s,      u"for"_s,   u"on"_s,     u"in"_s,         u"at"_s,      u"from"_s,    u"to"_s,     u"with"_s,
+        u"without"_s, u"into"_s,  u"onto"_s,   u"about"_s,      u"against"_s, u"under"_s,   u"over"_s,   u"across"_s,
+        u"behind"_s,  u"near"_s,  u"via"_s,    u"per"_s,        u"through"_s, u"around"_s,  u"inside"_s, u"outside"_s,
+        u"between"_s, u"among"_s, u"within"_s, u"throughout"_s, u"toward"_s,  u"towards"_s, u"by"_s};
+    return table;
+}
+
+const QSet<QString>& phraseDeterminers()
+{
+    static const QSet<QString> table{u"the"_s,  u"a"_s,       u"an"_s,   u"this"_s,    u"these"_s, u"those"_s,
+                                     u"my"_s,   u"our"_s,     u"your"_s, u"his"_s,     u"her"_s,   u"their"_s,
+                                     u"its"_s,  u"some"_s,    u"any"_s,  u"every"_s,   u"each"_s,  u"no"_s,
+                                     u"both"_s, u"another"_s, u"all"_s,  u"several"_s, u"many"_s,  u"most"_s,
+                                     u"few"_s,  u"other"_s,   u"next"_s, u"last"_s,    u"same"_s,  u"first"_s};
+    return table;
+}
+
+const QSet<QString>& phraseStops()
+{
+    static const QSet<QString> table{
+        u"i"_s,         u"we"_s,      u"you"_s,    u"he"_s,         u"she"_s,       u"they"_s,    u"it"_s,
+        u"me"_s,        u"us"_s,      u"him"_s,    u"them"_s,       u"that"_s,      u"which"_s,   u"who"_s,
+        u"whom"_s,      u"whose"_s,   u"what"_s,   u"where"_s,      u"when"_s,      u"why"_s,     u"how"_s,
+        u"whether"_s,   u"if"_s,      u"and"_s,    u"or"_s,         u"but"_s,       u"so"_s,      u"then"_s,
+        u"than"_s,      u"as"_s,      u"please"_s, u"not"_s,        u"once"_s,      u"while"_s,   u"because"_s,
+        u"until"_s,     u"till"_s,    u"unless"_s, u"after"_s,      u"before"_s,    u"since"_s,   u"everyone"_s,
+        u"everybody"_s, u"someone"_s, u"anyone"_s, u"everything"_s, u"something"_s, u"nothing"_s, u"anything"_s,
+        u"there"_s,     u"here"_s,    u"up"_s,     u"down"_s,       u"out"_s,       u"off"_s,     u"away"_s,
+        u"back"_s};
+    return table;
+}
+
+const QSet<QString>& nonNouns()
+{
+    static const QSet<QString> table{
+        u"and"_s,    u"or"_s,    u"but"_s,      u"please"_s,  u"to"_s,    u"not"_s,      u"then"_s,      u"than"_s,
+        u"so"_s,     u"if"_s,    u"as"_s,       u"you"_s,     u"up"_s,    u"everyone"_s, u"everybody"_s, u"someone"_s,
+        u"anyone"_s, u"today"_s, u"tomorrow"_s, u"tonight"_s, u"first"_s, u"next"_s};
+    return table;
+}
+
+const QSet<QString>& frenchStatusAuxiliaries()
+{
+    static const QSet<QString> table{u"a"_s, u"est"_s, u"ont"_s, u"sont"_s, u"était"_s, u"avait"_s};
+    return table;
+}
+
+const QSet<QString>& frenchStatusTails()
+{
+    static const QSet<QString> table{u"hier"_s, u"encore"_s, u"aujourd'hui"_s, u"ce"_s, u"cette"_s, u"sur"_s,
+                                     u"en"_s,   u"dans"_s,   u"à"_s,           u"au"_s, u"avec"_s,  u"pis"_s,
+                                     u"et"_s,   u"mais"_s,   u"ben"_s,         u"là"_s};
+    return table;
+}
+
+const QSet<QString>& frenchStatusVerbs()
+{
+    static const QSet<QString> table{u"plante"_s,       u"plantent"_s, u"marche"_s,   u"marchent"_s, u"fonctionne"_s,
+                                     u"fonctionnent"_s, u"bloque"_s,   u"bloquent"_s, u"gèle"_s,     u"gèlent"_s,
+                                     u"échoue"_s,       u"échouent"_s, u"crashe"_s,   u"crashent"_s, u"bogue"_s,
+                                     u"boguent"_s,      u"bugue"_s,    u"buguent"_s,  u"rame"_s,     u"lague"_s};
+    return table;
+}
+
+const QSet<QString>& frenchTailStatusVerbs()
+{
+    static const QSet<QString> table{u"passe"_s, u"passent"_s, u"démarre"_s, u"démarrent"_s, u"roule"_s, u"roulent"_s,
+                                     u"part"_s,  u"répond"_s,  u"compile"_s, u"load"_s,      u"loade"_s};
+    return table;
+}
+
+const QSet<QString>& frenchStatusNegations()
+{
+    static const QSet<QString> table{u"pas"_s, u"plus"_s,     u"encore"_s, u"jamais"_s, u"bien"_s,
+                                     u"mal"_s, u"toujours"_s, u"hier"_s,   u"là"_s,     u"ben"_s};
+    return table;
+}
 }

@@ -5,6 +5,7 @@
 #include <QHash>
 #include <QSet>
 #include <QString>
+#include <QStringList>
 
 namespace LayoutWords {
 // Subject pronouns that open a narrative sentence or stop a prepositional subject.
@@ -103,4 +104,52 @@ const QSet<QString>& fileProseVerbs();
 const QSet<QString>& serviceTokens();
 // Function words that are no content of a heading.
 const QSet<QString>& headingStopwords();
+// Copulas and auxiliaries that, as a third word, make the first two a subject.
+const QSet<QString>& copulas();
+// Chinese action verbs, longest first (a prefix test takes the first that fits).
+const QStringList& chineseVerbs();
+// Words that open a clause in English and French.
+const QSet<QString>& clauseOpeners();
+// Words that, after "第一" and the like, show a numbered part.
+const QStringList& chineseEnumeratorHeads();
+// Words that open a Chinese clause.
+const QStringList& chineseClauseOpeners();
+// Words an item that stands on its own never opens with.
+const QSet<QString>& pronounOrDeterminer();
+// French auxiliaries of a compound past.
+const QSet<QString>& frenchAuxiliaries();
+// Past forms that count as past only before an object.
+const QSet<QString>& objectOnlyPast();
+// Participles used as adjectives of a noun ("attached").
+const QSet<QString>& nominalParticiples();
+// Names that end in "ed".
+const QSet<QString>& edNames();
+// Adjectives that state a status ("green", "flaky").
+const QSet<QString>& statusAdjectives();
+// Present participles that state a status ("failing").
+const QSet<QString>& statusParticiples();
+// Third-person present verbs that state a status ("fails").
+const QSet<QString>& presentStatusVerbs();
+// Verbs that take a gerund ("stop deploying").
+const QSet<QString>& gerundComplementVerbs();
+// Verbs that take a participle or an infinitive ("make sure").
+const QSet<QString>& participleComplementVerbs();
+// Prepositions inside a subject phrase.
+const QSet<QString>& phrasePrepositions();
+// Determiners inside a subject phrase.
+const QSet<QString>& phraseDeterminers();
+// Words that end a subject phrase.
+const QSet<QString>& phraseStops();
+// Words that are never a plain noun.
+const QSet<QString>& nonNouns();
+// French auxiliaries of a compound status.
+const QSet<QString>& frenchStatusAuxiliaries();
+// French words that may follow a compound status.
+const QSet<QString>& frenchStatusTails();
+// French present verbs that state a status.
+const QSet<QString>& frenchStatusVerbs();
+// French present verbs that state a status when negated.
+const QSet<QString>& frenchTailStatusVerbs();
+// French words that negate or qualify such a verb.
+const QSet<QString>& frenchStatusNegations();
 }

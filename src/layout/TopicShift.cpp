@@ -23,9 +23,11 @@ std::optional<QString> strongTopicShiftMarker(const QString& sentence)
 {
     // The classified form only removes and lower-cases, so a marker it opens
     // with is in the sentence itself: most sentences are settled here.
+    // One lower-casing and plain searches: far cheaper than a caseless
+    // search per marker.
     const auto& markers = strongTopicShifts();
-    if (std::none_of(markers.begin(), markers.end(),
-                     [&](const QString& m) { return sentence.contains(m, Qt::CaseInsensitive); }))
+    const QString lower = sentence.toLower();
+    if (std::none_of(markers.begin(), markers.end(), [&](const QString& m) { return lower.contains(m); }))
         return std::nullopt;
     const QString form = classified(sentence);
     for (const QString& marker : strongTopicShifts()) {

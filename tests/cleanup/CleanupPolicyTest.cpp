@@ -63,3 +63,41 @@ TEST(CleanupPolicyTest, CueTests)
     EXPECT_DOUBLE_EQ(CleanupPolicy::tokenEstimate(u"well-known"_s), 2);
 }
 }
+
+namespace {
+struct RewriteCase {
+    QString raw;
+    AppCategory category;
+    bool needsModel;
+    QString reason;
+};
+
+TEST(CleanupPolicyTest, RewriteDecisionTable)
+{
+    const std::vector<RewriteCase> cases{
+        {u" \n"_s, AppCategory::other, false, u"empty"_s},
+        {u"First the docs. Then second the config."_s, AppCategory::other, true, u"explicit list"_s},
+        {u"Um, we ship today."_s, AppCategory::other, true, u"fillers or repeats"_s},
+        {u"It was like, really slow."_s, AppCategory::other, true, u"work-dictation tic"_s},
+        {u"I have two questions for you."_s, AppCategory::other, true, u"spoken enumeration"_s},
+        {u"Ship it Monday. Never mind, it can wait."_s, AppCategory::other, true, u"self-correction"_s},
+        {u"Ask any anything you want."_s, AppCategory::other, true, u"false start"_s},
+        {u"Hi team, the build is green."_s, AppCategory::email, true, u"email or letter"_s},
+        {u"Hi team, the build is green."_s, AppCategory::chat, false, u"already clean"_s},
+        {u"Check the logs. Update the docs. Restart the worker."_s, AppCategory::chat, true, u"layout intent"_s},
+        {u"Check the logs. Update the docs. Restart the worker."_s, AppCategory::aiAssistant, true, u"layout intent"_s},
+        {u"Check the logs. Update the docs. Restart the worker."_s, AppCategory::code, false, u"already clean"_s},
+        {u"Check the logs. Update the docs. Restart the worker."_s, AppCategory::terminal, false, u"already clean"_s},
+        {u"Check the logs. Update the docs."_s, AppCategory::chat, false, u"already clean"_s},
+        {u"The build is green."_s, AppCategory::other, false, u"already clean"_s},
+    };
+    for (const auto& c : cases) {
+        const auto d = CleanupPolicy::decideForRewrite(c.raw, true, true, c.category);
+        EXPECT_EQ(d.reason, c.reason) << c.raw.toStdString();
+        EXPECT_EQ(d.needsModel, c.needsModel) << c.raw.toStdString();
+    }
+    // The category defaults to other.
+    EXPECT_EQ(CleanupPolicy::decideForRewrite(u"The build is green."_s, true, true),
+              (CleanupPolicy::Decision{false, u"already clean"_s}));
+}
+}
