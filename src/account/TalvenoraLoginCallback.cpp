@@ -339,11 +339,17 @@ TalvenoraLoginCallback::TalvenoraLoginCallback(Clock* clock)
 
 TalvenoraLoginCallback::~TalvenoraLoginCallback()
 {
-    // The core and its sockets end on their own thread.
-    listenerQueue().async([core = std::move(m_core)]() mutable {
+    // The core and its sockets end on their own thread, before the owner
+    // goes: nothing of this listener runs later, not even during exit.
+    std::shared_ptr<Core> core = std::move(m_core);
+    auto end = [&core] {
         core->finish({}, std::make_exception_ptr(CancellationError()));
         core.reset();
-    });
+    };
+    if (listenerQueue().isCurrent())
+        end();
+    else
+        listenerQueue().sync(end);
 }
 
 QString TalvenoraLoginCallback::randomValue()

@@ -1,5 +1,6 @@
 #include "account/HostedSocket.h"
 #include "account/HostedAccess.h"
+#include "account/HostedLLMClient.h"
 #include "account/HostedServiceError.h"
 #include "core/queue/SerialQueue.h"
 #include "core/store/InMemoryDefaults.h"
@@ -218,4 +219,27 @@ TEST_F(HostedSocketTest, CarriesARealtimeTranscriptionSessionWithTheInstallation
     EXPECT_EQ(peer.requestHeaders.value("authorization"), "Bearer token-1");
     EXPECT_EQ(service.count(registrationRoute), 1);
     engine.cancel();
+}
+
+TEST_F(HostedSocketTest, ChatCallsAndASocketStartedTogetherShareOneRegistration)
+{
+    issueTokens(/*held*/ true);
+    service.route(
+        "POST /v1/chat/completions",
+        FakeHostedService::Reply::json(200, R"({"choices":[{"message":{"content":"Done."},"finish_reason":"stop"}]})"));
+    const HostedLLMClient client = HostedLLMClient(service.origin(), &access).withClock(clock);
+    const LLMRequest request{QStringLiteral("system"), QStringLiteral("user"), 50, std::chrono::seconds(20)};
+    auto first = probe(client.complete(request));
+    auto second = probe(client.complete(request));
+    auto socket = makeSocket();
+    socket->connect();
+    ASSERT_TRUE(pumpUntil([&] { return service.heldCount() == 1; }));
+    pumpFor(50ms);
+    service.releaseHeld();
+    ASSERT_TRUE(pumpUntil([&] { return first->done && second->done && events.isOpen(); }));
+    EXPECT_EQ(first->value, QStringLiteral("Done."));
+    EXPECT_EQ(second->value, QStringLiteral("Done."));
+    EXPECT_EQ(service.count(registrationRoute), 1);
+    EXPECT_EQ(peer.requestHeaders.value("authorization"), "Bearer token-1");
+    socket->close();
 }
