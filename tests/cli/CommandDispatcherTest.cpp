@@ -129,7 +129,7 @@ TEST_F(CommandDispatcherTest, ArgumentRulesEndBeforeTheRunner)
          {}},
         {{"--archive-lease-fixture", "dir"}, DispatchOutcome::exit(1), {}},
         {{"--near-verbatim-check"},
-         DispatchOutcome::exit(1),
+         DispatchOutcome::exit(64),
          {"usage: --near-verbatim-check PAIRS.json  (list of {raw, rewrite|proposed})"}},
         {{"--transcribe"}, DispatchOutcome::handled(), {"usage: --transcribe file.wav"}},
         {{"--translate"}, DispatchOutcome::handled(), {"usage: --translate LANGCODE \"text\""}},
