@@ -27,6 +27,9 @@ void registerCommandRunners(CommandDispatcher& dispatcher)
 {
     dispatcher.registerRunner(QStringLiteral("--print-system-prompt"),
                               CommandRunner::status(&CleanupCLI::runPrintSystemPrompt));
+    dispatcher.registerRunner(
+        QStringLiteral("--near-verbatim-check"),
+        CommandRunner::flag([](const QStringList& words) { return CleanupCLI::runNearVerbatimCheck(words.first()); }));
     dispatcher.registerRunner(QStringLiteral("--verify"), CommandRunner::status(VerifyCommand::runOnStandardStreams));
     dispatcher.registerRunner(QStringLiteral("--bench-cleanup"),
                               CommandRunner::tool(&CleanupBench::runOnStandardOutput));

@@ -58,11 +58,12 @@ QList<CommandRoute> buildRoutes()
         row("--cleanup", Input::rest, End::status, core),
         row("--cleanup-file", Input::rest, End::status, core),
         row("--print-system-prompt", Input::rest, End::status, core),
+        // A missing path is a usage error (64), a bad pairs file a failure (1).
         row("--near-verbatim-check", Input::rest, End::flag, core,
             CommandRoute::usageBelow(3,
                                      QStringLiteral("usage: --near-verbatim-check PAIRS.json  (list of {raw, "
                                                     "rewrite|proposed})"),
-                                     DispatchOutcome::exit(1))),
+                                     DispatchOutcome::exit(64))),
         row("--cleanup-batch", Input::rest, End::status, core),
         // Its runner checks its own arguments: a usage error ends with 64, a
         // rejected key or no answer with 1.

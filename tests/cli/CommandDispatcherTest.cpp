@@ -131,7 +131,7 @@ TEST_F(CommandDispatcherTest, ArgumentRulesEndBeforeTheRunner)
          {}},
         {{u"--archive-lease-fixture"_s, u"dir"_s}, DispatchOutcome::exit(1), {}},
         {{u"--near-verbatim-check"_s},
-         DispatchOutcome::exit(1),
+         DispatchOutcome::exit(64),
          {u"usage: --near-verbatim-check PAIRS.json  (list of {raw, rewrite|proposed})"_s}},
         {{u"--transcribe"_s}, DispatchOutcome::handled(), {u"usage: --transcribe file.wav"_s}},
         {{u"--translate"_s}, DispatchOutcome::exit(64), {u"usage: --translate LANGCODE \"text\""_s}},
