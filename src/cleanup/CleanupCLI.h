@@ -45,6 +45,11 @@ std::optional<QString> systemPrompt(const Options& options);
 // `--print-system-prompt [cleanup flags]`: the process's exit status.
 int runPrintSystemPrompt(const QStringList& arguments);
 
+// `--near-verbatim-check PAIRS.json`: one JSON row per checked pair and a
+// summary on standard output; false (with the reason on standard error)
+// when the file is not a JSON list of objects. Findings never fail it.
+bool runNearVerbatimCheck(const QString& input);
+
 // Prompt files larger than this are refused.
 constexpr qint64 promptFileLimit = 1024 * 1024;
 }

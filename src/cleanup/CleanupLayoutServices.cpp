@@ -5,6 +5,7 @@
 #include "cleanup/ListPunctuation.h"
 #include "cleanup/MeaningGuard.h"
 #include "cleanup/MixedLanguageGuard.h"
+#include "cleanup/RewriteVerification.h"
 #include "cleanup/SignOffPunctuation.h"
 #include "layout/LayoutServices.h"
 
@@ -21,8 +22,18 @@ void install()
     services.preservesEnglishWords = &MixedLanguageGuard::preservesEnglishWords;
     services.isListItem = &ListPunctuation::isItem;
     services.isClosing = &SignOffPunctuation::isClosing;
-    // The rewrite-verification members stay neutral until rewrite
-    // verification exists.
+    services.basicCheckFailure = &RewriteVerification::basicCheckFailure;
+    services.requiresLayoutVerification = &RewriteVerification::requiresLayoutVerification;
+    services.missingStickyWords = [](const QString& raw, const QString& rewritten) {
+        QStringList labels;
+        for (const auto& word : RewriteVerification::missingStickyWords(raw, rewritten))
+            labels.append(word.label);
+        return labels;
+    };
+    services.isNearVerbatim
+        = [](const QString& raw, const QString& rewritten, const std::optional<QStringList>& languages) {
+              return RewriteVerification::isNearVerbatim(raw, rewritten, {}, languages);
+          };
     LayoutServices::install(std::move(services));
 }
 
