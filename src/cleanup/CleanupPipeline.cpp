@@ -27,3 +27,124 @@ CleanupContext context(const Request& request, const Settings& settings)
     return c;
 }
 }
+
+#include "cleanup/CleanupLanguagePolicy.h"
+#include "cleanup/CleanupPolicy.h"
+#include "cleanup/ListPunctuation.h"
+#include "cleanup/LocalCleanup.h"
+#include "cleanup/PromptOverrides.h"
+#include "cleanup/SignOffPunctuation.h"
+#include "layout/LayoutPreference.h"
+#include "layout/ParagraphLayout.h"
+#include "product/Replacements.h"
+
+#include <algorithm>
+
+namespace CleanupPipeline {
+
+namespace {
+
+bool isBlank(const QString& text)
+{
+    return text.trimmed().isEmpty();
+}
+
+}
+
+std::optional<QString> fastPath(const Request& request, const Settings& settings)
+{
+    if (!request.allowFastPath)
+        return std::nullopt;
+    if (!CleanupLanguagePolicy::permitsWordRemoval(request.raw, settings.dictationLanguages()))
+        return std::nullopt;
+    switch (request.mode) {
+    case DictationMode::rewrite:
+        // Short rewrites that are already clean are decided by the rewrite
+        // policy of the layout rules; until it is part of cleanup every
+        // rewrite goes to the model.
+        return std::nullopt;
+    case DictationMode::clean:
+        if (settings.skipLLMForShort() && LocalCleanup::isShort(request.raw)
+            && !CleanupPolicy::hasExplicitEnumeration(request.raw))
+            return QStringLiteral("short, no LLM");
+        if (settings.skipLLMWhenClean()
+            && !CleanupPolicy::decide(request.raw, settings.cjkSpacing(), settings.spokenCommands()).needsModel)
+            return QStringLiteral("already clean, no LLM");
+        return std::nullopt;
+    default:
+        return std::nullopt;
+    }
+}
+
+std::optional<QString> layoutRoute(const Request& request, const Settings& settings)
+{
+    Q_UNUSED(request);
+    Q_UNUSED(settings);
+    return std::nullopt;
+}
+
+QCoro::Task<Outcome> run(Request request, const Settings& settings, std::shared_ptr<const LLMClient> client,
+                         LongTextProcessing::Tuning tuning, std::shared_ptr<VynDeciding> vyn,
+                         LongTextProcessing::InspectSection inspectSection, LongTextProcessing::Progress progress,
+                         LongTextProcessing::RunEnvironment environment)
+{
+    const bool cjkSpacing = settings.cjkSpacing();
+    const AppCategory category = AppCategories::fromBundleID(request.bundleID);
+    const auto rules = settings.replacements();
+    const QString reference = Replacements::apply(rules, request.raw);
+
+    if (const auto reason = fastPath(request, settings)) {
+        QString text = LocalCleanup::light(request.raw, cjkSpacing, category, settings.dictationLanguages());
+        text = LocalCleanup::finalQuotes(text, reference, category);
+        Outcome outcome;
+        outcome.text = Replacements::apply(rules, text);
+        outcome.note = *reason;
+        outcome.fastPath = true;
+        co_return outcome;
+    }
+
+    if (request.mode == DictationMode::rewrite && vyn) {
+        tuning.vyn = vyn;
+        tuning.vynRouting = settings.skipLLMWhenClean();
+    }
+    const CleanupContext ctx = context(request, settings);
+    auto sectioned = LongTextProcessing::cleanup(request.raw, ctx, settings, std::move(client), std::move(tuning),
+                                                 std::move(inspectSection), std::move(progress), environment);
+    const LongTextProcessing::CleanupResult result = co_await sectioned;
+
+    QString text = LocalCleanup::normalize(result.text, cjkSpacing, AppCategories::isLiteral(category));
+    text = LocalCleanup::finalQuotes(text, reference, category);
+    if (!AppCategories::isLiteral(category)) {
+        const bool userControlsLayout = request.mode == DictationMode::rewrite
+            && LayoutPreference::userControlsLayout({ctx.rewritePromptOverride, ctx.customInstructions,
+                                                     PromptOverrides::fullRewrite()});
+        text = ListPunctuation::apply(text);
+        if (!userControlsLayout)
+            text = ParagraphLayout::separatingListIntro(text);
+        text = SignOffPunctuation::apply(text);
+    }
+    text = Replacements::apply(settings.replacements(), text);
+
+    Outcome outcome;
+    outcome.text = text;
+    outcome.usedLLM = result.usedLLM;
+    outcome.note = QStringLiteral("cleanup tiers ") + result.tierSummary() + QStringLiteral(" original sections=")
+        + QString::number(result.guardFallbackCount) + QStringLiteral(" provider fallback sections=")
+        + QString::number(result.providerFallbackCount());
+    QStringList labels;
+    if (result.layoutCheck)
+        labels.append(*result.layoutCheck);
+    if (!result.sections.isEmpty() && result.sections.front().layoutHint)
+        labels.append(QStringLiteral("hint:") + *result.sections.front().layoutHint);
+    if (std::any_of(result.sections.begin(), result.sections.end(),
+                    [](const auto& report) { return report.layoutRoute == QStringLiteral("vyn-excluded"); }))
+        labels.append(QStringLiteral("vyn-excluded"));
+    if (!labels.isEmpty())
+        outcome.layout = labels.join(QLatin1Char(' '));
+    outcome.lastError = result.lastError;
+    outcome.result = result;
+    outcome.route = layoutRoute(request, settings);
+    co_return outcome;
+}
+
+}

@@ -235,14 +235,16 @@ void VynClient::resetWarmupsForTests()
     lastWarm().clear();
 }
 
-QCoro::Task<std::optional<VynRewriteCheck::Verdict>> VynClient::rewriteVerdict(QString original, QString rewrite,
-                                                                               QStringList vocabulary)
+QCoro::Task<std::optional<VynRewriteCheck::Verdict>>
+VynClient::rewriteVerdict(QString original, QString rewrite, QStringList vocabulary, CancellationToken token)
 {
     co_return co_await VynRewriteCheck::assess(std::move(original), std::move(rewrite), std::move(vocabulary),
-                                               shared_from_this(), VynRewriteCheck::Thresholds{}, defaultTimeout);
+                                               shared_from_this(), VynRewriteCheck::Thresholds{}, defaultTimeout,
+                                               std::move(token));
 }
 
-QCoro::Task<std::optional<double>> VynClient::needsEditProbability(QString transcript)
+QCoro::Task<std::optional<double>> VynClient::needsEditProbability(QString transcript, CancellationToken token)
 {
-    co_return co_await VynEditRouter::needsEdit(std::move(transcript), shared_from_this(), defaultTimeout);
+    co_return co_await VynEditRouter::needsEdit(std::move(transcript), shared_from_this(), defaultTimeout,
+                                                std::move(token));
 }

@@ -91,9 +91,9 @@ public:
     static void resetWarmupsForTests();
 
     // VynDeciding: the deciders with this client, default thresholds and deadline.
-    QCoro::Task<std::optional<VynRewriteCheck::Verdict>> rewriteVerdict(QString original, QString rewrite,
-                                                                        QStringList vocabulary) override;
-    QCoro::Task<std::optional<double>> needsEditProbability(QString transcript) override;
+    QCoro::Task<std::optional<VynRewriteCheck::Verdict>>
+    rewriteVerdict(QString original, QString rewrite, QStringList vocabulary, CancellationToken token = {}) override;
+    QCoro::Task<std::optional<double>> needsEditProbability(QString transcript, CancellationToken token = {}) override;
 
     // Wire format.
     HttpRequest makeRequest(const QJsonValue& state, const VynQuestions& questions, double timeout) const;

@@ -53,23 +53,25 @@ QJsonObject state(const QString& transcript)
 }
 
 QCoro::Task<Estimate> probability(QString transcript, std::shared_ptr<VynClient> client, double timeout,
-                                  bool requireEnglish)
+                                  bool requireEnglish, CancellationToken token)
 {
     if (requireEnglish && !passesGate(transcript))
         throw VynError::unsupportedLanguage();
-    VynResponse response = co_await client->ask(state(transcript), questions(), timeout, QStringLiteral("edit-route"));
+    VynResponse response
+        = co_await client->ask(state(transcript), questions(), timeout, QStringLiteral("edit-route"), token);
     const auto p = response.noul(questionID);
     if (!p)
         throw VynError::badResponse(QStringLiteral("no usable answers"));
     co_return Estimate{*p, std::move(response)};
 }
 
-QCoro::Task<std::optional<double>> needsEdit(QString transcript, std::shared_ptr<VynClient> client, double timeout)
+QCoro::Task<std::optional<double>> needsEdit(QString transcript, std::shared_ptr<VynClient> client, double timeout,
+                                             CancellationToken token)
 {
     if (!client || !passesGate(transcript))
         co_return std::nullopt;
     try {
-        auto estimating = probability(std::move(transcript), client, timeout, true);
+        auto estimating = probability(std::move(transcript), client, timeout, true, std::move(token));
         const Estimate estimate = co_await estimating;
         co_return estimate.probability;
     } catch (const std::exception&) {

@@ -2,6 +2,7 @@
 // Asks the rewrite-check service whether a raw transcript needs any editing
 // beyond punctuation and capitalisation, so a caller can keep its local
 // cleanup for transcripts that are already clean.
+#include "core/async/CancellationToken.h"
 #include "llm/VynResponse.h"
 
 #include <QCoro/QCoroTask>
@@ -31,10 +32,10 @@ struct Estimate {
 
 // Throws VynError; one request.
 QCoro::Task<Estimate> probability(QString transcript, std::shared_ptr<VynClient> client, double timeout = 1.2,
-                                  bool requireEnglish = true);
+                                  bool requireEnglish = true, CancellationToken token = {});
 // Never throws; nothing without a client, for non-English text or on failure.
 QCoro::Task<std::optional<double>> needsEdit(QString transcript, std::shared_ptr<VynClient> client,
-                                             double timeout = 1.2);
+                                             double timeout = 1.2, CancellationToken token = {});
 QCoro::Task<std::optional<double>> needsEdit(QString transcript);
 
 }

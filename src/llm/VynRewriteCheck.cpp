@@ -225,12 +225,13 @@ QString format(double probability)
 }
 
 QCoro::Task<Verdict> check(QString original, QString rewrite, QStringList vocabulary, std::shared_ptr<VynClient> client,
-                           Thresholds thresholds, double timeout, bool requireEnglish)
+                           Thresholds thresholds, double timeout, bool requireEnglish, CancellationToken token)
 {
     if (requireEnglish && (!passesGate(original) || !passesGate(rewrite)))
         throw VynError::unsupportedLanguage();
     const QJsonObject request = state(original, rewrite, relevantVocabulary(vocabulary, original, rewrite));
-    const VynResponse response = co_await client->ask(request, questions(), timeout, QStringLiteral("rewrite-check"));
+    const VynResponse response
+        = co_await client->ask(request, questions(), timeout, QStringLiteral("rewrite-check"), token);
 
     Verdict verdict;
     for (const QString& id : QStringList{sameMeaningID} + violationIDs())
@@ -255,13 +256,14 @@ QCoro::Task<Verdict> check(QString original, QString rewrite, QStringList vocabu
 }
 
 QCoro::Task<std::optional<Verdict>> assess(QString original, QString rewrite, QStringList vocabulary,
-                                           std::shared_ptr<VynClient> client, Thresholds thresholds, double timeout)
+                                           std::shared_ptr<VynClient> client, Thresholds thresholds, double timeout,
+                                           CancellationToken token)
 {
     if (!client || !passesGate(original) || !passesGate(rewrite))
         co_return std::nullopt;
     try {
-        auto checking
-            = check(std::move(original), std::move(rewrite), std::move(vocabulary), client, thresholds, timeout, true);
+        auto checking = check(std::move(original), std::move(rewrite), std::move(vocabulary), client, thresholds,
+                              timeout, true, std::move(token));
         co_return co_await checking;
     } catch (const std::exception&) {
         // The client has logged its failure; the caller goes on without the service.

@@ -2,6 +2,8 @@
 // Asks the rewrite-check service seven yes/no questions about a transcript
 // and a model's rewrite of it, and turns the probabilities into accept,
 // reject or no opinion. Text that fails the English gate is never sent.
+#include "core/async/CancellationToken.h"
+
 #include <QCoro/QCoroTask>
 #include <QJsonObject>
 #include <QJsonValue>
@@ -58,12 +60,13 @@ QString format(double probability);
 
 // Throws VynError; one request.
 QCoro::Task<Verdict> check(QString original, QString rewrite, QStringList vocabulary, std::shared_ptr<VynClient> client,
-                           Thresholds thresholds = {}, double timeout = 1.2, bool requireEnglish = true);
+                           Thresholds thresholds = {}, double timeout = 1.2, bool requireEnglish = true,
+                           CancellationToken token = {});
 // Never throws: no client, non-English text and every failure give nothing.
 // Without a client argument the one of the current settings is used.
 QCoro::Task<std::optional<Verdict>> assess(QString original, QString rewrite, QStringList vocabulary,
                                            std::shared_ptr<VynClient> client, Thresholds thresholds = {},
-                                           double timeout = 1.2);
+                                           double timeout = 1.2, CancellationToken token = {});
 QCoro::Task<std::optional<Verdict>> assess(QString original, QString rewrite, QStringList vocabulary = {});
 
 }
