@@ -49,6 +49,25 @@ bool isBlank(const QString& text)
     return text.trimmed().isEmpty();
 }
 
+// The rewrite policy's answer for a short rewrite request with no style or
+// instructions of the user's, or nothing when such a request must go to the
+// model whatever its text says. The fast path and the layout route ask the
+// same question.
+std::optional<CleanupPolicy::Decision> shortRewriteDecision(const Request& request, const Settings& settings)
+{
+    if (request.mode != DictationMode::rewrite || !request.allowFastPath)
+        return std::nullopt;
+    if (!CleanupLanguagePolicy::permitsWordRemoval(request.raw, settings.dictationLanguages()))
+        return std::nullopt;
+    if (!settings.skipLLMWhenClean() || !isBlank(request.rewritePromptOverride)
+        || !isBlank(settings.customInstructions()))
+        return std::nullopt;
+    if (CleanupPolicy::tokenEstimate(request.raw) > rewriteFastPathTokenLimit)
+        return std::nullopt;
+    return CleanupPolicy::decideForRewrite(request.raw, settings.cjkSpacing(), settings.spokenCommands(),
+                                           AppCategories::fromBundleID(request.bundleID));
+}
+
 }
 
 std::optional<QString> fastPath(const Request& request, const Settings& settings)
@@ -58,11 +77,12 @@ std::optional<QString> fastPath(const Request& request, const Settings& settings
     if (!CleanupLanguagePolicy::permitsWordRemoval(request.raw, settings.dictationLanguages()))
         return std::nullopt;
     switch (request.mode) {
-    case DictationMode::rewrite:
-        // Short rewrites that are already clean are decided by the rewrite
-        // policy of the layout rules; until it is part of cleanup every
-        // rewrite goes to the model.
+    case DictationMode::rewrite: {
+        const auto decision = shortRewriteDecision(request, settings);
+        if (decision && !decision->needsModel)
+            return QStringLiteral("already clean, no LLM");
         return std::nullopt;
+    }
     case DictationMode::clean:
         if (settings.skipLLMForShort() && LocalCleanup::isShort(request.raw)
             && !CleanupPolicy::hasExplicitEnumeration(request.raw))
@@ -78,8 +98,9 @@ std::optional<QString> fastPath(const Request& request, const Settings& settings
 
 std::optional<QString> layoutRoute(const Request& request, const Settings& settings)
 {
-    Q_UNUSED(request);
-    Q_UNUSED(settings);
+    const auto decision = shortRewriteDecision(request, settings);
+    if (decision && decision->reason == QStringLiteral("layout intent"))
+        return QStringLiteral("layout-intent");
     return std::nullopt;
 }
 

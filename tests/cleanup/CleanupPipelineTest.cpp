@@ -18,6 +18,7 @@
 #include <gtest/gtest.h>
 
 using namespace std::chrono_literals;
+using namespace Qt::StringLiterals;
 using CleanupPipeline::Request;
 
 namespace {
@@ -68,6 +69,43 @@ TEST(CleanupPipelineTest, FastPathDecisions)
         auto request = clean(QStringLiteral("thanks"));
         request.mode = mode;
         EXPECT_EQ(CleanupPipeline::fastPath(request, f.settings), std::nullopt);
+    }
+}
+
+TEST(CleanupPipelineTest, ShortRewriteFastPathAndLayoutRoute)
+{
+    const QString clean = u"Thanks, that works."_s;
+    const QString tasks = u"Check the logs. Update the docs. Restart the worker."_s;
+    const QString longText
+        = u"Thanks, that works for me and I will send the notes to everyone on the team later today."_s;
+    struct Case {
+        QString name;
+        QString raw;
+        QString style;
+        QString instructions;
+        bool skipWhenClean;
+        std::optional<QString> fastPath;
+        std::optional<QString> route;
+    };
+    const Case cases[] = {
+        {u"clean and short"_s, clean, {}, {}, true, u"already clean, no LLM"_s, std::nullopt},
+        {u"only its layout needs the model"_s, tasks, {}, {}, true, std::nullopt, u"layout-intent"_s},
+        {u"a saved style"_s, clean, u"Be formal."_s, {}, true, std::nullopt, std::nullopt},
+        {u"custom instructions"_s, tasks, {}, u"Use bullets."_s, true, std::nullopt, std::nullopt},
+        {u"over the token limit"_s, longText, {}, {}, true, std::nullopt, std::nullopt},
+        {u"setting off"_s, clean, {}, {}, false, std::nullopt, std::nullopt},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name.toStdString());
+        PipelineFixture f;
+        f.settings.setSkipLLMWhenClean(c.skipWhenClean);
+        f.settings.setCustomInstructions(c.instructions);
+        Request request;
+        request.raw = c.raw;
+        request.mode = DictationMode::rewrite;
+        request.rewritePromptOverride = c.style;
+        EXPECT_EQ(CleanupPipeline::fastPath(request, f.settings), c.fastPath);
+        EXPECT_EQ(CleanupPipeline::layoutRoute(request, f.settings), c.route);
     }
 }
 
