@@ -4,6 +4,7 @@
 #include "cleanup/CleanupLayoutServices.h"
 #include "cli/CommandDispatcher.h"
 #include "cli/LaunchGuard.h"
+#include "cli/MicCommand.h"
 #include "cli/VerifyCommand.h"
 #include "core/io/AppBundle.h"
 #include "core/io/ProcessContext.h"
@@ -27,6 +28,7 @@ void registerCommandRunners(CommandDispatcher& dispatcher)
     dispatcher.registerRunner(QStringLiteral("--print-system-prompt"),
                               CommandRunner::status(&CleanupCLI::runPrintSystemPrompt));
     dispatcher.registerRunner(QStringLiteral("--verify"), CommandRunner::status(VerifyCommand::runOnStandardStreams));
+    dispatcher.registerRunner(QStringLiteral("--mic"), CommandRunner::status(MicCommand::runOnStandardStreams));
 }
 
 bool isApplicationMode(const QStringList& arguments)

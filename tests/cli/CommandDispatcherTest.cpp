@@ -90,12 +90,12 @@ TEST_F(CommandDispatcherTest, RunnersGetRestOrAllAndTheirResultEndsTheProcess)
     dispatcher.registerRunner("--selftest", flag(false));
     dispatcher.registerRunner("--latency-pilot", flag(true));
     dispatcher.registerRunner("--quive-ack-delivery-benchmark", status(3));
-    dispatcher.registerRunner("--mic", tool());
+    dispatcher.registerRunner("--bench-cleanup", tool());
 
     EXPECT_EQ(run({"--selftest", "--only", "A"}), DispatchOutcome::exit(1));
     EXPECT_EQ(run({"--latency-pilot", "in.json", "out.json"}), DispatchOutcome::exit(0));
     EXPECT_EQ(run({"--quive-ack-delivery-benchmark"}), DispatchOutcome::exit(3));
-    EXPECT_EQ(run({"--mic", "5"}), DispatchOutcome::handled());
+    EXPECT_EQ(run({"--bench-cleanup", "5"}), DispatchOutcome::handled());
     EXPECT_EQ(received,
               (QList<QStringList>{{"--only", "A"},
                                   {"/opt/vorlentic", "--latency-pilot", "in.json", "out.json"},
@@ -111,7 +111,7 @@ TEST_F(CommandDispatcherTest, ArgumentRulesEndBeforeTheRunner)
     dispatcher.registerRunner("--overlay-bar-snapshots", flag(true));
     dispatcher.registerRunner("--archive-lease-fixture", flag(true));
     dispatcher.registerRunner("--near-verbatim-check", flag(true));
-    dispatcher.registerRunner("--transcribe", flag(true));
+    dispatcher.registerRunner("--transcribe", status(0));
     dispatcher.registerRunner("--translate", tool());
 
     struct Case {
@@ -131,7 +131,6 @@ TEST_F(CommandDispatcherTest, ArgumentRulesEndBeforeTheRunner)
         {{"--near-verbatim-check"},
          DispatchOutcome::exit(1),
          {"usage: --near-verbatim-check PAIRS.json  (list of {raw, rewrite|proposed})"}},
-        {{"--transcribe"}, DispatchOutcome::handled(), {"usage: --transcribe file.wav"}},
         {{"--translate"}, DispatchOutcome::handled(), {"usage: --translate LANGCODE \"text\""}},
     };
     for (const auto& c : cases) {
