@@ -1,0 +1,725 @@
+#include "stt/DurableSTTSession.h"
+
+#include "stt/ResponsivenessReporting.h"
+#include "stt/SoftCommittingSTTSession.h"
+#include "stt/TranscriptJoining.h"
+
+#include "core/error/FileError.h"
+#include "core/log/Log.h"
+#include "core/queue/MainQueue.h"
+#include "core/time/LiveClock.h"
+#include "product/STTError.h"
+
+#include <QDir>
+#include <QFile>
+#include <algorithm>
+#include <cmath>
+#include <sys/stat.h>
+
+using namespace Qt::StringLiterals;
+using std::chrono::milliseconds;
+
+namespace {
+
+std::atomic<qint64> catchUpReadyWaitMs{5000};
+std::atomic<qint64> speculationWaitMs{1000};
+std::atomic<qint64> racingGuessWaitMs{3000};
+std::atomic<double> budgetFactor{3.0};
+
+qint64 sectionBytesFor(double sampleRate, double segmentSeconds)
+{
+    return qint64(segmentSeconds * sampleRate) * 2;
+}
+
+// A link in place of the recordings folder would send every recording (and
+// the deletion of finished ones) somewhere else.
+void refuseLinkedRoot(const QString& root)
+{
+    struct stat info { };
+    const QByteArray name = QFile::encodeName(QDir::cleanPath(QDir(root).absolutePath()));
+    if (::lstat(name.constData(), &info) == 0 && S_ISLNK(info.st_mode))
+        throw FileError(FileError::Kind::symlink, u"%1 is a symbolic link"_s.arg(root));
+}
+
+}
+
+// MARK: process-wide settings
+
+milliseconds DurableSTTSession::catchUpReadyWait()
+{
+    return milliseconds(catchUpReadyWaitMs.load());
+}
+
+void DurableSTTSession::setCatchUpReadyWait(milliseconds wait)
+{
+    catchUpReadyWaitMs.store(wait.count());
+}
+
+milliseconds DurableSTTSession::speculationWait()
+{
+    return milliseconds(speculationWaitMs.load());
+}
+
+void DurableSTTSession::setSpeculationWait(milliseconds wait)
+{
+    speculationWaitMs.store(wait.count());
+}
+
+milliseconds DurableSTTSession::racingGuessWait()
+{
+    return milliseconds(racingGuessWaitMs.load());
+}
+
+void DurableSTTSession::setRacingGuessWait(milliseconds wait)
+{
+    racingGuessWaitMs.store(wait.count());
+}
+
+double DurableSTTSession::speculativeBudgetFactor()
+{
+    return budgetFactor.load();
+}
+
+void DurableSTTSession::setSpeculativeBudgetFactor(double factor)
+{
+    budgetFactor.store(factor);
+}
+
+// MARK: creation
+
+DurableSTTSession::DurableSTTSession(std::shared_ptr<STTSession> first, Factory factory, Options options)
+    : m_sampleRate(first->sampleRate())
+    , m_engineName(first->engineName())
+    , m_segmentSeconds(options.segmentSeconds)
+    , m_sectionBytes(sectionBytesFor(first->sampleRate(), options.segmentSeconds))
+    , m_archiveRoot(options.archiveRoot.isEmpty() ? RecordingArchive::root() : options.archiveRoot)
+    , m_factory(std::move(factory))
+    , m_clock(options.clock ? *options.clock : static_cast<Clock&>(LiveClock::shared()))
+    , m_queue(std::make_unique<SerialQueue>(u"com.vek.vorlentic.durable-stt"_s))
+    , m_energy(first->sampleRate())
+{
+    if (options.configuration)
+        m_configuration = options.configuration->archived(options.connectionMode);
+    m_sessions[0] = std::move(first);
+}
+
+DurableSTTSession::DurableSTTSession(std::shared_ptr<STTSession> first, Factory factory)
+    : DurableSTTSession(std::move(first), std::move(factory), Options())
+{
+}
+
+DurableSTTSession::DurableSTTSession(std::unique_ptr<RecordingArchive> archive, Factory factory, Clock& clock)
+    : m_sampleRate(archive->manifest().sampleRate)
+    , m_engineName(archive->manifest().engine)
+    , m_segmentSeconds(double(archive->manifest().segmentBytes) * 0.5 / archive->manifest().sampleRate)
+    , m_sectionBytes(archive->manifest().segmentBytes)
+    , m_archiveRoot(QDir::cleanPath(archive->directory() + u"/.."_s))
+    , m_factory(std::move(factory))
+    , m_clock(clock)
+    , m_queue(std::make_unique<SerialQueue>(u"com.vek.vorlentic.durable-stt"_s))
+    , m_archive(std::move(archive))
+    , m_recording(false)
+    , m_recovering(true)
+    , m_totalBytes(m_archive->manifest().byteCount)
+    , m_energy(m_sampleRate)
+{
+}
+
+std::unique_ptr<DurableSTTSession> DurableSTTSession::recover(const QString& directory, Factory factory, Clock* clock)
+{
+    Clock& chosen = clock ? *clock : static_cast<Clock&>(LiveClock::shared());
+    auto archive = std::make_unique<RecordingArchive>(directory, true, chosen);
+    return std::unique_ptr<DurableSTTSession>(new DurableSTTSession(std::move(archive), std::move(factory), chosen));
+}
+
+DurableSTTSession::~DurableSTTSession()
+{
+    auto teardown = [this] {
+        m_lifetime.reset();
+        for (auto& [index, feed] : m_feeds)
+            feed->afterAudio.clear();
+        m_feeds.clear();
+        m_speculation.reset();
+        // Providers are dropped here, on the queue they were driven from.
+        m_sessions.clear();
+        m_archive.reset();
+    };
+    if (m_queue->isCurrent())
+        teardown();
+    else
+        m_queue->sync(teardown);
+}
+
+// MARK: plumbing
+
+void DurableSTTSession::post(std::function<void()> work)
+{
+    m_queue->async([alive = m_lifetime->watch(), work = std::move(work)] {
+        if (alive.alive())
+            work();
+    });
+}
+
+TimerHandle DurableSTTSession::scheduleOnQueue(Clock::Duration delay, std::function<void()> work)
+{
+    // Called on the queue, so the clock fires the work there.
+    return m_clock.schedule(delay, [alive = m_lifetime->watch(), work = std::move(work)] {
+        if (alive.alive())
+            work();
+    });
+}
+
+void DurableSTTSession::deliver(std::function<void()> work)
+{
+    MainQueue::async([alive = m_lifetime->watch(), work = std::move(work)] {
+        if (alive.alive())
+            work();
+    });
+}
+
+void DurableSTTSession::progress(const QString& text)
+{
+    deliver([this, text] {
+        if (onProgress)
+            onProgress(text);
+    });
+}
+
+qint64 DurableSTTSession::sectionBytes() const
+{
+    return m_sectionBytes;
+}
+
+int DurableSTTSession::archivedSectionCount() const
+{
+    return m_archive ? int(m_archive->segmentRanges().size()) : 0;
+}
+
+std::optional<QString> DurableSTTSession::archivedTranscript(int index) const
+{
+    if (!m_archive)
+        return std::nullopt;
+    const auto& transcripts = m_archive->manifest().transcripts;
+    auto it = transcripts.constFind(QString::number(index));
+    if (it == transcripts.constEnd())
+        return std::nullopt;
+    return *it;
+}
+
+std::shared_ptr<STTSession> DurableSTTSession::provider(int index) const
+{
+    auto it = m_sessions.find(index);
+    return it == m_sessions.end() ? nullptr : it->second;
+}
+
+std::shared_ptr<DurableSTTSession::Feed> DurableSTTSession::feed(int index) const
+{
+    auto it = m_feeds.find(index);
+    return it == m_feeds.end() ? nullptr : it->second;
+}
+
+bool DurableSTTSession::supportsShadowWork(const std::shared_ptr<STTSession>& session) const
+{
+    auto* committing = dynamic_cast<SoftCommittingSTTSession*>(session.get());
+    return committing && (committing->supportsSoftCommit() || committing->supportsSpeculativeFinish());
+}
+
+int DurableSTTSession::ms(qint64 bytes) const
+{
+    return int(double(bytes) * 500.0 / m_sampleRate);
+}
+
+int DurableSTTSession::samplesMs(qint64 samples) const
+{
+    return int(double(samples) / m_sampleRate * 1000.0);
+}
+
+qint64 DurableSTTSession::quietRunSamples() const
+{
+    if (!m_energy.lastWindowQuiet())
+        return 0;
+    return qint64(m_energy.lowEnergySamples()) + m_energy.samplesInOpenWindow();
+}
+
+bool DurableSTTSession::quietCovers(qint64 extraBytes, int windowMark) const
+{
+    return m_energy.lastWindowQuiet() && quietRunSamples() >= extraBytes / 2 && m_energy.speechSamples(windowMark) == 0;
+}
+
+QString DurableSTTSession::describe(const std::exception_ptr& error)
+{
+    try {
+        if (error)
+            std::rethrow_exception(error);
+    } catch (const AppError& e) {
+        return e.userText();
+    } catch (const std::exception& e) {
+        return QString::fromLocal8Bit(e.what());
+    } catch (...) {
+    }
+    return u"Unknown error"_s;
+}
+
+// MARK: STTSession
+
+bool DurableSTTSession::isUsable() const
+{
+    auto session = m_queue->sync<std::shared_ptr<STTSession>>([this] { return activeIdleSession(); });
+    return session && session->isUsable();
+}
+
+std::shared_ptr<STTSession> DurableSTTSession::activeIdleSession() const
+{
+    if (m_cancelled || m_resolved || !m_recording || !m_failures.empty())
+        return nullptr;
+    return provider(m_activeSegment);
+}
+
+bool DurableSTTSession::isReady() const
+{
+    auto session = m_queue->sync<std::shared_ptr<STTSession>>([this] { return activeIdleSession(); });
+    if (!session)
+        return false;
+    if (auto* readiness = dynamic_cast<ReadinessReporting*>(session.get()))
+        return readiness->isReady();
+    return session->isUsable();
+}
+
+bool DurableSTTSession::renewalDue() const
+{
+    auto session = m_queue->sync<std::shared_ptr<STTSession>>([this] { return activeIdleSession(); });
+    auto* health = dynamic_cast<IdleSessionHealthReporting*>(session.get());
+    return health && health->renewalDue();
+}
+
+std::optional<QString> DurableSTTSession::reuseFailureReason() const
+{
+    auto session = m_queue->sync<std::shared_ptr<STTSession>>([this] { return activeIdleSession(); });
+    if (!session)
+        return u"closed"_s;
+    if (auto* health = dynamic_cast<IdleSessionHealthReporting*>(session.get())) {
+        if (auto reason = health->reuseFailureReason())
+            return reason;
+    }
+    if (session->isUsable())
+        return std::nullopt;
+    return u"closed"_s;
+}
+
+void DurableSTTSession::probeIdleConnection(std::function<void()> pong)
+{
+    auto session = m_queue->sync<std::shared_ptr<STTSession>>([this] { return activeIdleSession(); });
+    if (auto* health = dynamic_cast<IdleSessionHealthReporting*>(session.get()))
+        health->probeIdleConnection(std::move(pong));
+}
+
+void DurableSTTSession::connect()
+{
+    post([this] { doConnect(); });
+}
+
+void DurableSTTSession::sendAudio(const QByteArray& pcm)
+{
+    if (pcm.isEmpty())
+        return;
+    post([this, pcm] { doSendAudio(pcm); });
+}
+
+void DurableSTTSession::finish()
+{
+    post([this] { doFinish(); });
+}
+
+void DurableSTTSession::cancel()
+{
+    m_cancelCalled = true;
+    post([this] { doCancel(); });
+}
+
+// MARK: operations for the owner
+
+void DurableSTTSession::setAllowsReconnect(std::function<bool()> allows)
+{
+    post([this, allows = std::move(allows)] { m_allowsReconnect = allows ? allows : [] { return true; }; });
+}
+
+void DurableSTTSession::configureRecovery(const QString& mode, const std::optional<QString>& translationTarget)
+{
+    post([this, mode, translationTarget] {
+        if (terminal())
+            return;
+        // Attempts made while a pre-opened session waited do not count
+        // against the dictation.
+        if (m_totalBytes == 0)
+            m_failovers.clear();
+        m_dictationStarted = true;
+        m_recoveryMode = mode;
+        m_recoveryTranslationTarget = translationTarget;
+        if (m_archive)
+            m_archive->recordMode(mode, translationTarget);
+    });
+}
+
+void DurableSTTSession::checkpointRecording()
+{
+    m_queue->sync([this] {
+        if (m_cancelled || !m_archive)
+            return;
+        try {
+            m_archive->close();
+        } catch (const std::exception&) {
+            // The recording stays owned; the next close or checkpoint tries again.
+        }
+    });
+}
+
+void DurableSTTSession::releaseRecoveryOwnership()
+{
+    m_queue->sync([this] {
+        if (m_archive)
+            m_archive->releaseOwnership();
+    });
+}
+
+void DurableSTTSession::discardRecording()
+{
+    m_queue->sync([this] {
+        if (!m_archive)
+            return;
+        try {
+            m_archive->remove();
+        } catch (const std::exception&) {
+            Log::warn(u"Could not delete a recording folder"_s);
+        }
+        m_archive.reset();
+    });
+}
+
+bool DurableSTTSession::keepRecordingAfterEmptyResult(std::optional<QDateTime> at)
+{
+    return m_queue->sync<bool>([this, at] {
+        if (!m_archive || m_archive->manifest().byteCount == 0)
+            return false;
+        try {
+            m_archive->keepAfterEmptyResult(at.value_or(m_clock.wallTime().toUTC()));
+            return true;
+        } catch (const std::exception&) {
+            Log::warn(u"Empty-result recording retention failed (metadata only)"_s);
+            return false;
+        }
+    });
+}
+
+void DurableSTTSession::observeMeetingAudioSealed(MeetingAudioSealed sealed)
+{
+    post([this, sealed = std::move(sealed)] {
+        if (m_recording && !terminal()) {
+            m_meetingAudioSealed = sealed;
+            return;
+        }
+        if (sealed)
+            sealed(std::nullopt, m_sampleRate);
+    });
+}
+
+// MARK: reporting
+
+std::optional<QString> DurableSTTSession::recoveryURL() const
+{
+    return m_queue->sync<std::optional<QString>>([this]() -> std::optional<QString> {
+        if (!m_archive)
+            return std::nullopt;
+        return m_archive->directory();
+    });
+}
+
+double DurableSTTSession::capturedSeconds() const
+{
+    return m_queue->sync<double>([this] { return double(m_totalBytes) * 0.5 / m_sampleRate; });
+}
+
+DurableSTTSession::FailoverCounts DurableSTTSession::failoverCounts() const
+{
+    return m_queue->sync<FailoverCounts>([this] {
+        FailoverCounts counts;
+        for (const auto& [index, count] : m_failovers)
+            counts.failovers += count;
+        counts.replayedAfterRelease = int(m_replayedAfterRelease.size());
+        return counts;
+    });
+}
+
+bool DurableSTTSession::isCatchingUp() const
+{
+    return m_queue->sync<bool>([this] {
+        return std::any_of(m_feeds.begin(), m_feeds.end(),
+                           [](const auto& entry) { return entry.second->kind == Feed::Kind::failover; });
+    });
+}
+
+bool DurableSTTSession::isRecoveringAfterRelease() const
+{
+    struct Answer {
+        bool lost = false;
+        std::vector<std::shared_ptr<STTSession>> pending;
+    };
+    auto answer = m_queue->sync<Answer>([this] {
+        Answer result;
+        if (m_recording || m_recovering || terminal())
+            return result;
+        const bool catchingUp = std::any_of(m_feeds.begin(), m_feeds.end(), [](const auto& entry) {
+            return entry.second->kind == Feed::Kind::failover;
+        });
+        if (m_replayingAfterRelease || catchingUp || (m_speculation && m_speculation->mainFailure)) {
+            result.lost = true;
+            return result;
+        }
+        for (const auto& [index, session] : m_sessions)
+            result.pending.push_back(session);
+        if (m_speculation && m_speculation->released && !m_speculation->result)
+            result.pending.push_back(m_speculation->session);
+        return result;
+    });
+    if (answer.lost)
+        return true;
+    if (answer.pending.empty())
+        return false;
+    return std::all_of(answer.pending.begin(), answer.pending.end(), [](const auto& session) {
+        auto* responsiveness = dynamic_cast<ResponsivenessReporting*>(session.get());
+        return responsiveness && responsiveness->seemsUnresponsiveAfterCommit();
+    });
+}
+
+DurableSTTSession::CommitStats DurableSTTSession::commitStats() const
+{
+    return m_queue->sync<CommitStats>([this] {
+        CommitStats stats;
+        stats.softCommits = m_totalSoftCommits;
+        stats.tailSeconds = double(m_releaseTailBytes) * 0.5 / m_sampleRate;
+        stats.tailSkipped = m_releaseTailSkipped;
+        stats.releaseToTranscriptMs = m_releaseToTranscriptMs;
+        stats.speculations = m_speculationsLaunched;
+        stats.speculativeFinish = m_speculationUsed;
+        stats.guessedSeconds = double(m_guessedBytes) * 0.5 / m_sampleRate;
+        stats.shadowSentSeconds = double(m_shadowSentBytes) * 0.5 / m_sampleRate;
+        stats.shadowFailed = m_shadowFailed;
+        return stats;
+    });
+}
+
+qsizetype DurableSTTSession::heldShadowAudioBytes() const
+{
+    return m_queue->sync<qsizetype>([this] { return m_uncommittedAudio.size(); });
+}
+
+// MARK: connecting and the audio intake
+
+void DurableSTTSession::doConnect()
+{
+    if (terminal())
+        return;
+    if (!m_recovering) {
+        if (auto first = provider(0)) {
+            attach(first, 0);
+            first->connect();
+        }
+        return;
+    }
+    m_replayIndices.clear();
+    const int count = archivedSectionCount();
+    for (int i = 0; i < count; ++i) {
+        if (!archivedTranscript(i))
+            m_replayIndices.push_back(i);
+    }
+    advanceReplay();
+}
+
+void DurableSTTSession::doSendAudio(const QByteArray& data)
+{
+    if (!m_recording || terminal() || data.isEmpty())
+        return;
+    // Every byte is on disk before anything else is done with it.
+    try {
+        if (!m_archive) {
+            refuseLinkedRoot(m_archiveRoot);
+            m_archive = std::make_unique<RecordingArchive>(m_sampleRate, m_engineName, m_segmentSeconds, m_archiveRoot,
+                                                           m_configuration, m_recoveryMode, m_recoveryTranslationTarget,
+                                                           m_clock);
+        }
+        m_archive->append(data);
+    } catch (...) {
+        const QString description = describe(std::current_exception());
+        if (m_archive)
+            m_archive->recordFailure(description);
+        resolve(STTResult::failure(
+            std::make_exception_ptr(STTError::connection(u"Could not save microphone audio: "_s + description))));
+        return;
+    }
+
+    const qint64 cap = sectionBytes();
+    const int boundaryPause = int(boundaryPauseSeconds * m_sampleRate);
+    qsizetype offset = 0;
+    while (offset < data.size() && !terminal()) {
+        const qint64 n = std::min<qint64>(cap - m_currentBytes, data.size() - offset);
+        const QByteArray piece = (offset == 0 && n == data.size()) ? data : data.mid(offset, n);
+        offset += n;
+
+        auto active = provider(m_activeSegment);
+        if (active && !feed(m_activeSegment))
+            active->sendAudio(piece);
+        m_energy.observe(piece);
+        m_currentBytes += n;
+        m_totalBytes += n;
+        m_bytesSinceCommit += n;
+        if (active && supportsShadowWork(active)) {
+            m_uncommittedAudio.append(piece);
+            if (m_speculation && !m_speculation->committed) {
+                m_speculation->session->sendAudio(piece);
+                m_shadowSentBytes += n;
+            }
+        }
+
+        const qint64 pause = std::min<qint64>(m_currentBytes / 2, m_energy.pauseSamples());
+        const bool boundary
+            = m_currentBytes == cap || (m_currentBytes >= cap * 3 / 4 && pause >= qint64(boundaryPause));
+        if (!boundary) {
+            if (m_recording && !m_recovering)
+                considerSoftCommit();
+            continue;
+        }
+        sectionBoundary();
+    }
+}
+
+void DurableSTTSession::sectionBoundary()
+{
+    const int index = m_activeSegment;
+    const qint64 cap = sectionBytes();
+    try {
+        m_archive->finishSegment(m_totalBytes);
+    } catch (...) {
+        m_failures[index] = Failure{std::current_exception(), false};
+    }
+    if (auto active = provider(index)) {
+        finishProvider(active, index, m_currentBytes, m_currentBytes == cap ? u"cap"_s : u"pause"_s, m_turnSoftCommits);
+    }
+    discardSpeculation(u"section"_s);
+    m_sectionStartedInPause = m_currentBytes != cap;
+
+    m_activeSegment += 1;
+    m_currentBytes = 0;
+    m_bytesSinceCommit = 0;
+    m_turnSoftCommits = 0;
+    m_uncommittedAudio.clear();
+    m_energy.beginTurn();
+
+    std::shared_ptr<STTSession> next;
+    try {
+        next = m_factory();
+        if (!next)
+            throw STTError::connection(u"No transcription session could be made"_s);
+    } catch (...) {
+        m_failures[m_activeSegment] = Failure{std::current_exception(), false};
+    }
+    if (next) {
+        m_sessions[m_activeSegment] = next;
+        attach(next, m_activeSegment);
+        next->connect();
+    }
+
+    if (!m_failures.empty()) {
+        progress(u"Connection interrupted — recording continues locally"_s);
+    } else {
+        const int saved = m_activeSegment;
+        progress(u"Recording — %1 %2"_s.arg(saved).arg(saved == 1 ? u"section saved"_s : u"sections saved"_s));
+    }
+}
+
+void DurableSTTSession::attach(const std::shared_ptr<STTSession>& session, int index)
+{
+    const std::weak_ptr<STTSession> weak = session;
+    const auto alive = m_lifetime->watch();
+    // Each handler hops to the queue and acts only while the section is
+    // still served by this very provider.
+    auto onQueue = [this, alive, weak, index](auto work) {
+        if (!alive.alive())
+            return;
+        post([this, weak, index, work = std::move(work)] {
+            auto current = weak.lock();
+            if (!current || provider(index) != current || terminal())
+                return;
+            work(current);
+        });
+    };
+    session->onPartial = [onQueue, index, this](const QString& text) {
+        onQueue([this, index, text](const std::shared_ptr<STTSession>&) { handlePartial(index, text); });
+    };
+    if (auto* stable = dynamic_cast<StableTextProviding*>(session.get())) {
+        stable->onStableText = [onQueue, index, this](const QString& text) {
+            onQueue([this, index, text](const std::shared_ptr<STTSession>&) { handleStable(index, text); });
+        };
+    }
+    session->onFinal = [onQueue, index, this](const STTResult& result) {
+        onQueue([this, index, result](const std::shared_ptr<STTSession>&) {
+            if (result.isSuccess())
+                sectionTranscript(index, result.text());
+            else
+                providerFailed(index, result.error());
+        });
+    };
+}
+
+void DurableSTTSession::handlePartial(int index, const QString& text)
+{
+    m_partials[index] = text;
+    const int count = std::max(archivedSectionCount(), 1);
+    QStringList pieces;
+    for (int i = 0; i < count; ++i) {
+        if (auto transcript = archivedTranscript(i)) {
+            pieces.append(*transcript);
+        } else if (auto it = m_partials.find(i); it != m_partials.end()) {
+            pieces.append(it->second);
+        }
+    }
+    const QString joined = TranscriptJoining::join(pieces);
+    deliver([this, joined] {
+        if (onPartial)
+            onPartial(joined);
+    });
+}
+
+void DurableSTTSession::handleStable(int index, const QString& text)
+{
+    m_stableTexts[index] = text;
+    publishStable();
+}
+
+void DurableSTTSession::publishStable()
+{
+    if (terminal())
+        return;
+    const int count = std::max(archivedSectionCount(), m_activeSegment + 1);
+    QStringList pieces;
+    if (!m_archive) {
+        if (auto it = m_stableTexts.find(0); it != m_stableTexts.end())
+            pieces.append(it->second);
+    } else {
+        for (int i = 0; i < count; ++i) {
+            if (auto transcript = archivedTranscript(i)) {
+                pieces.append(*transcript);
+                continue;
+            }
+            if (auto it = m_stableTexts.find(i); it != m_stableTexts.end())
+                pieces.append(it->second);
+            break;
+        }
+    }
+    const QString text = TranscriptJoining::join(pieces);
+    if (text.isEmpty() || text == m_lastStable)
+        return;
+    m_lastStable = text;
+    deliver([this, text] {
+        if (onStableText)
+            onStableText(text);
+    });
+}

@@ -1,0 +1,387 @@
+// What the durable session does when a section's provider fails: a
+// replacement fed the section's saved audio while dictating, and a replay of
+// unfinished sections after the release or of a saved recording.
+#include "stt/DurableSTTSession.h"
+
+#include "stt/ReadinessReporting.h"
+#include "stt/SoftCommittingSTTSession.h"
+
+#include "core/log/Log.h"
+#include "product/STTError.h"
+#include "product/WebSocketHandshakeError.h"
+
+#include <algorithm>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+QString seconds2(double value)
+{
+    return QString::number(value, 'f', 2);
+}
+
+}
+
+QString DurableSTTSession::failureKind(const std::exception_ptr& error)
+{
+    try {
+        if (error)
+            std::rethrow_exception(error);
+    } catch (const STTError& e) {
+        switch (e.kind()) {
+        case STTError::Kind::connection:
+            return u"connection error"_s;
+        case STTError::Kind::server:
+            return u"server error"_s;
+        case STTError::Kind::timeout:
+            return u"timeout"_s;
+        default:
+            return e.domain() + u' ' + e.code();
+        }
+    } catch (const WebSocketHandshakeError& e) {
+        return u"handshake HTTP %1"_s.arg(e.statusCode());
+    } catch (const AppError& e) {
+        return e.domain() + u' ' + e.code();
+    } catch (...) {
+    }
+    return u"unknown error"_s;
+}
+
+void DurableSTTSession::injectDisconnect()
+{
+    post([this] {
+        if (terminal())
+            return;
+        auto active = provider(m_activeSegment);
+        if (!active)
+            return;
+        active->cancel();
+        providerFailed(
+            m_activeSegment,
+            std::make_exception_ptr(STTError::connection(u"Injected transport disconnect for reliability testing"_s)));
+    });
+}
+
+void DurableSTTSession::providerFailed(int index, const std::exception_ptr& error)
+{
+    // The failed provider is not cancelled: it has ended by itself.
+    m_feeds.erase(index);
+    m_sessions.erase(index);
+    m_partials.erase(index);
+    m_stableTexts.erase(index);
+    m_segmentSuffixes.erase(index);
+
+    if (m_speculation && m_speculation->segment == index) {
+        if (!m_recording && m_speculation->racing && !m_speculation->result) {
+            auto speculation = m_speculation;
+            speculation->mainFailure = Failure{error, true};
+            Log::info(u"Provider commit failed: section=%1; waiting for the speculative transcript"_s.arg(index));
+            const std::weak_ptr<Speculation> weak = speculation;
+            scheduleOnQueue(racingGuessWait(), [this, weak] {
+                auto current = weak.lock();
+                if (current && current == m_speculation && !current->result)
+                    completeSpeculativeFinish(true);
+            });
+            return;
+        }
+        discardSpeculation(u"main failed"_s);
+    }
+
+    if (m_recording && index == m_activeSegment) {
+        const bool idle = !m_dictationStarted && m_totalBytes == 0;
+        const int attempt = (m_failovers.count(index) ? m_failovers[index] : 0) + 1;
+        const bool refuses = STTError::refusesReconnect(error);
+        bool replaced = false;
+        if (!m_allowsReconnect()) {
+            // The owner's network allowance rules out a new connection.
+        } else if (refuses) {
+            if (!idle)
+                Log::warn(u"failover: section %1 not attempted (refusal: %2)"_s.arg(index).arg(failureKind(error)));
+        } else if (attempt <= (idle ? 1 : maximumFailovers)) {
+            replaced = openReplacement(index, attempt, idle, error);
+        } else if (!idle) {
+            Log::warn(u"failover: section %1 gave up after %2 attempts"_s.arg(index).arg(maximumFailovers));
+        }
+        if (replaced)
+            return;
+        if (m_totalBytes == 0 && (!m_dictationStarted || refuses)) {
+            resolve(STTResult::failure(error));
+            return;
+        }
+    }
+
+    m_failures[index] = Failure{error, true};
+    if (m_recording) {
+        if (m_totalBytes == 0)
+            m_failedBeforeAudio = true;
+        if (index == m_activeSegment) {
+            progress(m_totalBytes == 0 ? u"Cannot connect — recording continues locally"_s
+                                       : u"Connection interrupted — recording continues locally"_s);
+        }
+    }
+    if (m_recovering || m_replayingAfterRelease)
+        advanceReplay();
+    else
+        resolveIfFinished();
+}
+
+bool DurableSTTSession::openReplacement(int index, int attempt, bool idle, const std::exception_ptr& error)
+{
+    m_failovers[index] = attempt;
+    std::shared_ptr<STTSession> replacement;
+    try {
+        replacement = m_factory();
+    } catch (...) {
+    }
+    if (!replacement) {
+        if (!idle)
+            Log::warn(u"failover: section %1 attempt %2 could not open a session"_s.arg(index).arg(attempt));
+        return false;
+    }
+    if (replacement->sampleRate() != m_sampleRate) {
+        replacement->cancel();
+        return false;
+    }
+    const qint64 from = m_totalBytes - m_currentBytes;
+    if (!idle) {
+        Log::warn(u"failover: section %1 attempt %2 after %3 at %4 s"_s.arg(index).arg(attempt).arg(
+            failureKind(error), seconds2(double(m_currentBytes) * 0.5 / m_sampleRate)));
+    }
+    m_sessions[index] = replacement;
+    attach(replacement, index);
+    replacement->connect();
+    progress(u"Reconnecting…"_s);
+
+    auto caughtUp = std::make_shared<Feed>();
+    caughtUp->index = index;
+    caughtUp->session = replacement;
+    caughtUp->kind = Feed::Kind::failover;
+    caughtUp->attempt = attempt;
+    caughtUp->from = from;
+    caughtUp->offset = from;
+    caughtUp->started = m_clock.uptime();
+    m_feeds[index] = caughtUp;
+    pump(caughtUp);
+    return true;
+}
+
+std::pair<qint64, Clock::Duration> DurableSTTSession::feedPace(Feed::Kind kind) const
+{
+    using std::chrono::milliseconds;
+    const qint64 tenth = qint64(m_sampleRate / 10) * 2;
+    if (m_engineName.startsWith(u"universal"_s))
+        return {tenth, milliseconds(100)};
+    if (kind == Feed::Kind::recovery)
+        return {tenth, milliseconds(25)};
+    return {qint64(m_sampleRate * catchUpChunkSeconds) * 2, catchUpInterval};
+}
+
+void DurableSTTSession::pump(const std::shared_ptr<Feed>& f)
+{
+    const int index = f->index;
+    if (terminal() || feed(index) != f || provider(index) != f->session)
+        return;
+    const qint64 end = f->end.value_or(m_totalBytes);
+    const std::weak_ptr<Feed> weak = f;
+    auto again = [this, weak](Clock::Duration delay) {
+        scheduleOnQueue(delay, [this, weak] {
+            if (auto current = weak.lock())
+                pump(current);
+        });
+    };
+
+    if (f->offset < end) {
+        auto* readiness = dynamic_cast<ReadinessReporting*>(f->session.get());
+        if (readiness && m_clock.uptime() - f->started < catchUpReadyWait() && !readiness->isReady()) {
+            again(catchUpReadyPollInterval);
+            return;
+        }
+        if (f->kind == Feed::Kind::failover && !f->connected) {
+            f->connected = true;
+            if (m_recording)
+                progress(QString());
+        }
+        const auto [bytes, interval] = feedPace(f->kind);
+        qint64 n = std::min(end - f->offset, bytes);
+        // No step crosses a soft-commit point, so a replacement commits
+        // exactly where the provider it replaces did.
+        if (auto offsets = m_softCommitOffsets.find(index); offsets != m_softCommitOffsets.end()) {
+            for (qint64 point : offsets->second) {
+                if (point > f->offset) {
+                    if (point < f->offset + n)
+                        n = point - f->offset;
+                    break;
+                }
+            }
+        }
+        QByteArray data;
+        try {
+            if (m_archive)
+                data = m_archive->read(f->offset, n);
+            if (data.isEmpty())
+                throw STTError::connection(u"The saved audio ended unexpectedly"_s);
+        } catch (...) {
+            feedFailed(index, std::current_exception());
+            return;
+        }
+        f->offset += data.size();
+        f->session->sendAudio(data);
+        if (f->kind != Feed::Kind::failover)
+            m_energy.observe(data);
+        if (auto offsets = m_softCommitOffsets.find(index); offsets != m_softCommitOffsets.end()) {
+            const auto& points = offsets->second;
+            if (std::find(points.begin(), points.end(), f->offset) != points.end()) {
+                if (auto* committing = dynamic_cast<SoftCommittingSTTSession*>(f->session.get()))
+                    committing->softCommit();
+            }
+        }
+        again(interval);
+        return;
+    }
+
+    m_feeds.erase(index);
+    if (f->kind == Feed::Kind::failover) {
+        if (!f->connected) {
+            f->connected = true;
+            if (m_recording)
+                progress(QString());
+        }
+        if (f->from < f->offset) {
+            const auto took = std::chrono::duration_cast<std::chrono::milliseconds>(m_clock.uptime() - f->started);
+            Log::info(u"failover: section %1 attempt %2 caught up %3 s in %4 ms"_s.arg(index)
+                          .arg(f->attempt)
+                          .arg(seconds2(double(f->offset - f->from) * 0.5 / m_sampleRate))
+                          .arg(took.count()));
+        }
+        if (m_shadowFailed && m_recording) {
+            m_shadowFailed = false;
+            Log::info(u"Speculative finish back on after the reconnect"_s);
+        }
+    }
+    auto work = std::exchange(f->afterAudio, {});
+    for (auto& step : work) {
+        if (terminal())
+            break;
+        step();
+    }
+}
+
+void DurableSTTSession::feedFailed(int index, const std::exception_ptr& error)
+{
+    m_feeds.erase(index);
+    if (auto session = provider(index)) {
+        m_sessions.erase(index);
+        session->cancel();
+    }
+    m_failures[index] = Failure{error, false};
+    if (m_recovering || m_replayingAfterRelease)
+        advanceReplay();
+    else
+        resolveIfFinished();
+}
+
+void DurableSTTSession::addAfterAudio(int index, std::function<void()> work)
+{
+    auto f = feed(index);
+    if (!f) {
+        work();
+        return;
+    }
+    if (!f->end)
+        f->end = m_totalBytes;
+    f->afterAudio.push_back(std::move(work));
+}
+
+bool DurableSTTSession::replayAfterRelease(const std::vector<int>& indices)
+{
+    if (!m_allowsReconnect() || !m_archive)
+        return false;
+    const int count = archivedSectionCount();
+    for (int index : indices) {
+        if (index >= count || m_replayedAfterRelease.contains(index) || m_neverReplayAfterRelease.contains(index))
+            return false;
+    }
+    for (const auto& [index, failure] : m_failures) {
+        if (failure.provider && STTError::refusesReconnect(failure.error))
+            return false;
+    }
+    for (int index : indices) {
+        m_replayedAfterRelease.insert(index);
+        m_failures.erase(index);
+    }
+    m_replayIndices = indices;
+    m_replayingAfterRelease = true;
+    const int n = int(indices.size());
+    Log::info(u"failover: replaying %1 unfinished section%2 after release"_s.arg(n).arg(n == 1 ? u""_s : u"s"_s));
+    progress(u"Reconnecting…"_s);
+    advanceReplay();
+    return true;
+}
+
+void DurableSTTSession::advanceReplay()
+{
+    if (terminal())
+        return;
+    if (!m_failures.empty() || m_replayIndices.empty()) {
+        resolveIfFinished();
+        return;
+    }
+    const int index = m_replayIndices.front();
+    m_replayIndices.erase(m_replayIndices.begin());
+
+    std::shared_ptr<STTSession> session;
+    try {
+        session = m_factory();
+        if (!session)
+            throw STTError::connection(u"No transcription session could be made"_s);
+    } catch (...) {
+        m_failures[index] = Failure{std::current_exception(), false};
+        resolveIfFinished();
+        return;
+    }
+    if (session->sampleRate() != m_sampleRate) {
+        session->cancel();
+        m_failures[index] = Failure{std::make_exception_ptr(STTError::connection(
+                                        u"Select the original transcription provider to retry this recording"_s)),
+                                    false};
+        resolveIfFinished();
+        return;
+    }
+    m_sessions[index] = session;
+    attach(session, index);
+    session->connect();
+    // The trailing-silence measure at the end of the replay is this section's own.
+    m_energy.beginTurn();
+
+    qint64 from = 0;
+    qint64 to = 0;
+    const int count = archivedSectionCount();
+    if (m_archive && index < count) {
+        const auto range = m_archive->segmentRanges()[std::size_t(index)];
+        from = range.first;
+        to = range.second;
+    } else {
+        from = qint64(index) * sectionBytes();
+        to = std::min(qint64(index + 1) * sectionBytes(), m_totalBytes);
+    }
+    if (m_recovering)
+        progress(u"Recovering section %1 of %2…"_s.arg(index + 1).arg(count));
+
+    auto replay = std::make_shared<Feed>();
+    replay->index = index;
+    replay->session = session;
+    replay->kind = m_recovering ? Feed::Kind::recovery : Feed::Kind::replay;
+    replay->attempt = 1;
+    replay->from = from;
+    replay->offset = from;
+    replay->end = to;
+    replay->started = m_clock.uptime();
+    const std::weak_ptr<STTSession> weakSession = session;
+    replay->afterAudio.push_back([this, weakSession, index, bytes = to - from] {
+        if (auto current = weakSession.lock())
+            finishProvider(current, index, bytes, u"replay"_s, 0);
+    });
+    m_feeds[index] = replay;
+    pump(replay);
+}

@@ -1,0 +1,347 @@
+// Keeping the wait at release short: soft commits close stretches of a long
+// section at pauses, and a shadow session transcribes the uncommitted audio
+// early. The shadow's guess is offered as a tentative transcript while
+// recording and, when no speech followed it, answers at release.
+#include "stt/DurableSTTSession.h"
+
+#include "stt/SoftCommittingSTTSession.h"
+#include "stt/TranscriptJoining.h"
+
+#include "core/log/Log.h"
+
+#include <algorithm>
+
+using namespace Qt::StringLiterals;
+
+void DurableSTTSession::considerSoftCommit()
+{
+    auto active = provider(m_activeSegment);
+    if (!active || !supportsShadowWork(active))
+        return;
+    auto& committing = dynamic_cast<SoftCommittingSTTSession&>(*active);
+    const double sr = m_sampleRate;
+
+    if (m_speculation) {
+        const qint64 extra = m_bytesSinceCommit - m_speculation->coveredBytes;
+        if (m_speculation->committed && extra > 1 && !quietCovers(extra, m_speculation->windowMark))
+            discardSpeculation(u"speech"_s);
+        if (m_speculation && m_uncommittedAudio.size() > qint64(speculativeMaximumSeconds * sr) * 2)
+            discardSpeculation(u"long"_s);
+    }
+
+    const qint64 samples = m_bytesSinceCommit / 2;
+    const qint64 pause = std::min<qint64>(samples, m_energy.pauseSamples());
+    if (double(pause) < speculativePauseSeconds * sr) {
+        startShadow();
+        return;
+    }
+
+    if (committing.supportsSoftCommit() && double(samples) >= softCommitMinimumSeconds * sr
+        && double(pause) >= softCommitPauseSeconds * sr) {
+        const qint64 speech = m_energy.speechSamplesSinceMark();
+        if (double(speech) < softCommitSpeechSeconds * sr) {
+            startShadow();
+            return;
+        }
+        discardSpeculation(u"commit"_s);
+        m_softCommitOffsets[m_activeSegment].push_back(m_totalBytes);
+        if (!feed(m_activeSegment))
+            committing.softCommit();
+        m_turnSoftCommits += 1;
+        m_totalSoftCommits += 1;
+        Log::info(u"Soft commit: section=%1 n=%2 audioMs=%3 pauseMs=%4 speechMs=%5"_s.arg(m_activeSegment)
+                      .arg(m_turnSoftCommits)
+                      .arg(samplesMs(samples))
+                      .arg(samplesMs(pause))
+                      .arg(samplesMs(speech)));
+        m_bytesSinceCommit = 0;
+        m_uncommittedAudio.clear();
+        m_energy.mark();
+        startShadow();
+        return;
+    }
+
+    if (m_speculation && !m_speculation->committed) {
+        const double ran = double(m_bytesSinceCommit - m_speculation->startBytes) * 0.5 / sr;
+        const double needed = std::max(0.5, 0.2 * double(m_speculation->startBytes) * 0.5 / sr);
+        if (ran >= needed && withinSpeculativeBudget()) {
+            const qint64 speech = m_energy.speechSamplesSinceMark();
+            if (double(speech) >= softCommitSpeechSeconds * sr)
+                commitShadow(m_speculation, pause, speech);
+        }
+    }
+    startShadow();
+}
+
+bool DurableSTTSession::withinSpeculativeBudget() const
+{
+    return double(m_guessedBytes + m_uncommittedAudio.size()) <= double(m_totalBytes) * speculativeBudgetFactor();
+}
+
+void DurableSTTSession::startShadow()
+{
+    if (m_shadowFailed || m_speculation || !m_recording || m_uncommittedAudio.isEmpty()
+        || m_uncommittedAudio.size() > qint64(speculativeMaximumSeconds * m_sampleRate) * 2)
+        return;
+    auto active = provider(m_activeSegment);
+    auto* committing = dynamic_cast<SoftCommittingSTTSession*>(active.get());
+    if (!committing || !committing->supportsSpeculativeFinish())
+        return;
+    if (double(m_bytesSinceCommit / 2) < 0.5 * m_sampleRate || !withinSpeculativeBudget())
+        return;
+
+    std::shared_ptr<STTSession> shadow;
+    try {
+        shadow = m_factory();
+    } catch (...) {
+    }
+    if (!shadow) {
+        invalidateTentativeTranscript();
+        if (!m_shadowFailed) {
+            m_shadowFailed = true;
+            Log::warn(u"Speculative finish off for this recording: shadow could not start"_s);
+        }
+        return;
+    }
+    auto speculation = std::make_shared<Speculation>();
+    speculation->session = shadow;
+    speculation->segment = m_activeSegment;
+    speculation->startBytes = m_uncommittedAudio.size();
+    m_speculation = speculation;
+
+    const std::weak_ptr<Speculation> weak = speculation;
+    const auto alive = m_lifetime->watch();
+    shadow->onFinal = [this, alive, weak](const STTResult& result) {
+        if (!alive.alive())
+            return;
+        post([this, weak, result] {
+            auto current = weak.lock();
+            if (current && current == m_speculation)
+                shadowFinished(current, result);
+        });
+    };
+    shadow->connect();
+    shadow->sendAudio(m_uncommittedAudio);
+    m_shadowSentBytes += m_uncommittedAudio.size();
+}
+
+void DurableSTTSession::commitShadow(const std::shared_ptr<Speculation>& speculation, qint64 pause, qint64 speech)
+{
+    speculation->committed = true;
+    speculation->committedAt = m_clock.uptime();
+    speculation->coveredBytes = m_bytesSinceCommit;
+    speculation->windowMark = m_energy.windowsSinceMark();
+    m_speculationsLaunched += 1;
+    m_guessedBytes += m_uncommittedAudio.size();
+    const qint64 padding = transportPaddingBytes(m_sampleRate, m_activeSegment, m_uncommittedAudio.size(),
+                                                 m_energy.silentSamples(), true);
+    if (padding > 0)
+        speculation->session->sendAudio(QByteArray(padding, '\0'));
+    speculation->session->finish();
+    Log::info(u"Speculative finish: section=%1 n=%2 audioMs=%3 pauseMs=%4 speechMs=%5"_s.arg(m_activeSegment)
+                  .arg(m_speculationsLaunched)
+                  .arg(ms(m_uncommittedAudio.size()))
+                  .arg(samplesMs(pause))
+                  .arg(samplesMs(speech)));
+}
+
+void DurableSTTSession::shadowFinished(const std::shared_ptr<Speculation>& speculation, const STTResult& result)
+{
+    if (!speculation->committed) {
+        // The shadow ended on its own before it was asked to.
+        m_speculation.reset();
+        invalidateTentativeTranscript();
+        if (!m_shadowFailed) {
+            m_shadowFailed = true;
+            Log::warn(u"Speculative finish off for this recording: shadow closed early"_s);
+        }
+        return;
+    }
+    if (!result.isSuccess()) {
+        invalidateTentativeTranscript();
+        if (!m_shadowFailed) {
+            m_shadowFailed = true;
+            Log::warn(u"Speculative finish off for this recording: shadow failed"_s);
+        }
+    }
+    speculation->result = result;
+    if (speculation->released)
+        completeSpeculativeFinish(false);
+    else if (result.isSuccess())
+        publishTentative(speculation, result.text());
+}
+
+void DurableSTTSession::publishTentative(const std::shared_ptr<Speculation>& speculation, const QString& text)
+{
+    if (!m_recording || m_recovering || terminal() || speculation != m_speculation
+        || speculation->segment != m_activeSegment || m_turnSoftCommits != 0 || text.trimmed().isEmpty())
+        return;
+    const qint64 extra = m_bytesSinceCommit - speculation->coveredBytes;
+    if (extra > 1 && !quietCovers(extra, speculation->windowMark))
+        return;
+    QStringList pieces;
+    if (m_activeSegment > 0 && !m_archive)
+        return;
+    for (int i = 0; i < m_activeSegment; ++i) {
+        auto transcript = archivedTranscript(i);
+        if (!transcript)
+            return;
+        pieces.append(*transcript);
+    }
+    pieces.append(text);
+    const QString candidate = TranscriptJoining::join(pieces);
+    const QUuid id = speculation->id;
+    m_tentativeTranscriptID = id;
+    const std::weak_ptr<Speculation> weak = speculation;
+    deliver([this, weak, id, candidate] {
+        // Checked again right before delivery, so a candidate withdrawn in
+        // the meantime never reaches the owner.
+        const bool current = m_queue->sync<bool>([this, weak, id] {
+            auto speculation = weak.lock();
+            return m_recording && !terminal() && speculation && speculation == m_speculation
+                && m_tentativeTranscriptID == id;
+        });
+        if (current && onTentativeTranscript)
+            onTentativeTranscript(TentativeTranscriptEvent::candidate(id, candidate));
+    });
+}
+
+void DurableSTTSession::invalidateTentativeTranscript()
+{
+    if (!m_tentativeTranscriptID)
+        return;
+    const QUuid id = *std::exchange(m_tentativeTranscriptID, std::nullopt);
+    deliver([this, id] {
+        if (onTentativeTranscript)
+            onTentativeTranscript(TentativeTranscriptEvent::invalidated(id));
+    });
+}
+
+void DurableSTTSession::discardSpeculation(const QString& reason)
+{
+    invalidateTentativeTranscript();
+    if (!m_speculation)
+        return;
+    auto speculation = std::exchange(m_speculation, nullptr);
+    speculation->session->cancel();
+    if (speculation->committed) {
+        m_speculationsDiscarded += 1;
+        Log::info(u"Speculative finish discarded: reason="_s + reason);
+    }
+}
+
+void DurableSTTSession::releaseOnSpeculation(const std::shared_ptr<Speculation>& speculation,
+                                             const std::shared_ptr<STTSession>& main)
+{
+    speculation->released = true;
+    Log::info(u"Provider commit: section=%1 reason=end audioMs=%2 softCommits=%3 tail=speculative ready=%4"_s
+                  .arg(speculation->segment)
+                  .arg(ms(m_currentBytes))
+                  .arg(m_turnSoftCommits)
+                  .arg(speculation->result ? u"true"_s : u"false"_s));
+    if (speculation->result) {
+        completeSpeculativeFinish(false);
+        return;
+    }
+    if (m_turnSoftCommits > 0) {
+        const auto since = m_clock.uptime() - speculation->committedAt;
+        const Clock::Duration wait
+            = std::max<Clock::Duration>(speculationWait() - since, std::chrono::milliseconds(100));
+        const std::weak_ptr<Speculation> weak = speculation;
+        scheduleOnQueue(wait, [this, weak] {
+            auto current = weak.lock();
+            if (current && current == m_speculation && !current->result)
+                completeSpeculativeFinish(true);
+        });
+        return;
+    }
+    speculation->racing = true;
+    finishProvider(main, speculation->segment, m_currentBytes, u"end"_s, 0);
+}
+
+void DurableSTTSession::completeSpeculativeFinish(bool timedOut)
+{
+    auto speculation = m_speculation;
+    if (!speculation || !speculation->released || (!timedOut && !speculation->result))
+        return;
+    const int index = speculation->segment;
+
+    if (speculation->result && speculation->result->isSuccess()) {
+        const QString text = speculation->result->text();
+        m_speculation.reset();
+        if (terminal())
+            return;
+        auto main = provider(index);
+        if (!main) {
+            if (!speculation->mainFailure && !m_failures.count(index)) {
+                // The main transcript was taken already; the guess is not needed.
+                resolveIfFinished();
+                return;
+            }
+            m_failures.erase(index);
+        }
+        m_speculationUsed = true;
+        m_tentativeTranscriptID.reset();
+        m_releaseTailBytes = 0;
+        m_releasePaddingBytes = 0;
+        m_releaseTailSkipped = true;
+        auto* committing = dynamic_cast<SoftCommittingSTTSession*>(main.get());
+        if (main && m_turnSoftCommits > 0 && !speculation->racing && committing) {
+            // The section's text is the provider's committed pieces followed by the guess.
+            m_segmentSuffixes[index] = text;
+            const std::weak_ptr<STTSession> weak = main;
+            addAfterAudio(index, [weak] {
+                if (auto current = weak.lock())
+                    dynamic_cast<SoftCommittingSTTSession&>(*current).finishCommitted(true);
+            });
+            return;
+        }
+        if (speculation->mainFailure)
+            Log::info(u"Speculative transcript used after the main commit failed: section=%1"_s.arg(index));
+        m_feeds.erase(index);
+        m_sessions.erase(index);
+        m_partials.erase(index);
+        m_stableTexts.erase(index);
+        if (main)
+            main->cancel();
+        if (m_archive) {
+            try {
+                m_archive->recordTranscript(text, index);
+            } catch (...) {
+                m_failures[index] = Failure{std::current_exception(), false};
+                resolveIfFinished();
+                return;
+            }
+        }
+        publishStable();
+        resolveIfFinished();
+        return;
+    }
+
+    const QString reason = timedOut ? u"timed out"_s : u"failed"_s;
+    if (speculation->racing) {
+        discardSpeculation(reason);
+        if (speculation->mainFailure && !terminal()) {
+            m_failures[index] = *speculation->mainFailure;
+        } else if (provider(index) || !m_failures.count(index)) {
+            // The main provider's own answer settles the section.
+            if (!provider(index))
+                resolveIfFinished();
+            return;
+        }
+        if (terminal())
+            return;
+        if (m_recovering || m_replayingAfterRelease)
+            advanceReplay();
+        else
+            resolveIfFinished();
+        return;
+    }
+    m_speculation.reset();
+    speculation->session->cancel();
+    Log::warn(u"Speculative finish %1; committing the recording's tail instead"_s.arg(reason));
+    if (terminal())
+        return;
+    if (auto main = provider(index))
+        finishProvider(main, index, m_currentBytes, u"end"_s, m_turnSoftCommits);
+}
