@@ -71,12 +71,12 @@ LLMTransportError transportError(QNetworkReply::NetworkError error)
     }
 }
 
-QNetworkRequest networkRequest(const HttpRequest& request)
+QNetworkRequest networkRequest(const HttpRequest& request, QNetworkRequest::RedirectPolicy redirects)
 {
     QNetworkRequest result(request.url);
     for (const auto& [name, value] : request.headers)
         result.setRawHeader(name, value);
-    result.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::SameOriginRedirectPolicy);
+    result.setAttribute(QNetworkRequest::RedirectPolicyAttribute, redirects);
     result.setAttribute(QNetworkRequest::CookieLoadControlAttribute, QNetworkRequest::Manual);
     result.setAttribute(QNetworkRequest::CookieSaveControlAttribute, QNetworkRequest::Manual);
     result.setAttribute(QNetworkRequest::CacheLoadControlAttribute, QNetworkRequest::AlwaysNetwork);
@@ -92,8 +92,9 @@ QNetworkRequest networkRequest(const HttpRequest& request)
 // Lives on the network thread; every member function runs there.
 class HttpSession::Core {
 public:
-    explicit Core(int maxPerHost)
+    Core(int maxPerHost, QNetworkRequest::RedirectPolicy redirects)
         : m_maxPerHost(maxPerHost)
+        , m_redirects(redirects)
     {
     }
     ~Core()
@@ -143,7 +144,7 @@ private:
     {
         ++m_active[exchange->hostKey];
         m_running.push_back(exchange);
-        const auto request = networkRequest(exchange->request);
+        const auto request = networkRequest(exchange->request, m_redirects);
         QNetworkReply* reply = exchange->request.method == "HEAD"
             ? manager().head(request)
             : manager().sendCustomRequest(request, exchange->request.method, exchange->request.body);
@@ -247,20 +248,22 @@ private:
     }
 
     int m_maxPerHost;
+    QNetworkRequest::RedirectPolicy m_redirects;
     QNetworkAccessManager* m_manager = nullptr;
     QHash<QString, int> m_active;
     QHash<QString, std::deque<std::shared_ptr<Exchange>>> m_waiting;
     std::vector<std::shared_ptr<Exchange>> m_running;
 };
 
-HttpSession::HttpSession(std::shared_ptr<SerialQueue> networkThread, int maxPerHost)
+HttpSession::HttpSession(std::shared_ptr<SerialQueue> networkThread, int maxPerHost,
+                         QNetworkRequest::RedirectPolicy redirects)
     : m_thread(std::move(networkThread))
 {
     // The core and its manager must die on the network thread, after the
     // last exchange that holds them.
     auto thread = m_thread;
-    m_core
-        = std::shared_ptr<Core>(new Core(maxPerHost), [thread](Core* core) { thread->async([core] { delete core; }); });
+    m_core = std::shared_ptr<Core>(new Core(maxPerHost, redirects),
+                                   [thread](Core* core) { thread->async([core] { delete core; }); });
 }
 
 HttpSession::~HttpSession() = default;

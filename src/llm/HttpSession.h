@@ -11,6 +11,7 @@
 // flight finish on their connections, then the manager goes.
 #include "llm/HttpTransport.h"
 
+#include <QNetworkRequest>
 #include <memory>
 
 class SerialQueue;
@@ -19,7 +20,11 @@ class HttpSession final : public HttpTransport {
 public:
     static constexpr int defaultMaxPerHost = 4;
 
-    explicit HttpSession(std::shared_ptr<SerialQueue> networkThread, int maxPerHost = defaultMaxPerHost);
+    // `redirects`: the model clients keep redirects within the origin; a
+    // session whose callers must see every 3xx answer themselves passes
+    // ManualRedirectPolicy.
+    explicit HttpSession(std::shared_ptr<SerialQueue> networkThread, int maxPerHost = defaultMaxPerHost,
+                         QNetworkRequest::RedirectPolicy redirects = QNetworkRequest::SameOriginRedirectPolicy);
     ~HttpSession() override;
 
     QCoro::Task<HttpResponseHead> send(HttpRequest request, BodyReader reader, CancellationToken token) override;

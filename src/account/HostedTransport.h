@@ -1,0 +1,20 @@
+#pragma once
+// The one HTTP session through which the hosted service (status,
+// registration, its model client) and the maker's account service are
+// reached: its own network thread, nothing stored on disk, no cookies, no
+// cache, and no redirect followed (HostedRedirectPolicy). Safe to use from
+// any thread.
+#include "account/HostedRedirectPolicy.h"
+#include "llm/HttpTransport.h"
+
+#include <memory>
+
+namespace HostedTransport {
+
+const HostedRedirectPolicy& policy();
+// Made on first use.
+std::shared_ptr<HttpTransport> session();
+// Drops the session; requests in flight finish on it, later ones get a new one.
+void resetForTests();
+
+}
