@@ -5,6 +5,7 @@
 #include "cli/CommandDispatcher.h"
 #include "cli/LaunchGuard.h"
 #include "cli/MicCommand.h"
+#include "cli/TranscribeCommand.h"
 #include "cli/VerifyCommand.h"
 #include "core/io/AppBundle.h"
 #include "core/io/ProcessContext.h"
@@ -29,6 +30,8 @@ void registerCommandRunners(CommandDispatcher& dispatcher)
                               CommandRunner::status(&CleanupCLI::runPrintSystemPrompt));
     dispatcher.registerRunner(QStringLiteral("--verify"), CommandRunner::status(VerifyCommand::runOnStandardStreams));
     dispatcher.registerRunner(QStringLiteral("--mic"), CommandRunner::status(MicCommand::runOnStandardStreams));
+    dispatcher.registerRunner(QStringLiteral("--transcribe"),
+                              CommandRunner::status(TranscribeCommand::runOnStandardStreams));
 }
 
 bool isApplicationMode(const QStringList& arguments)

@@ -1,5 +1,8 @@
 #include "engines/LLMFactory.h"
 
+#include "account/HostedLLMClient.h"
+#include "account/HostedService.h"
+
 #include "llm/AnthropicClient.h"
 #include "llm/OpenAIChatClient.h"
 
@@ -11,8 +14,17 @@ using namespace Qt::StringLiterals;
 
 namespace LLMFactory {
 
-std::shared_ptr<LLMClient> make(CleanupModel model, const Settings& settings, Keychain* keychain)
+std::shared_ptr<LLMClient> make(CleanupModel model, const Settings& settings, Keychain* keychain,
+                                const AppBundle* bundle)
 {
+    if (settings.usesTalvenoraAccount())
+        throw LLMError::notConfigured(u"Cleanup through your Talvenora account is not part of this build yet."_s);
+    if (settings.usesHostedService()) {
+        const std::optional<QString> base = bundle ? HostedService::baseURL(*bundle) : HostedService::baseURL();
+        if (!base)
+            throw LLMError::notConfigured(u"The free service has not been connected to this build yet."_s);
+        return std::make_shared<HostedLLMClient>(*base);
+    }
     Keychain& keys = keychain ? *keychain : Keychain::shared();
     const std::optional<QString> anthropicKey = keys.apiKey(u"anthropic"_s);
     const CleanupModel chosen = resolved(model, anthropicKey.has_value());

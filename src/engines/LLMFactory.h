@@ -12,13 +12,16 @@
 
 #include <memory>
 
+struct AppBundle;
 class Keychain;
 class Settings;
 
 namespace LLMFactory {
 
 // Throws LLMError::notConfigured with the text the user sees. `keychain`
-// null: the shared key store.
-std::shared_ptr<LLMClient> make(CleanupModel model, const Settings& settings, Keychain* keychain = nullptr);
+// null: the shared key store; `bundle` null: the application's own build
+// information, where the hosted service's address is read.
+std::shared_ptr<LLMClient> make(CleanupModel model, const Settings& settings, Keychain* keychain = nullptr,
+                                const AppBundle* bundle = nullptr);
 
 }

@@ -1,13 +1,20 @@
 #include "engines/STTFactory.h"
 
+#include "account/HostedService.h"
+#include "account/HostedSocket.h"
+
 #include "stt/AssemblyAISTT.h"
+#include "stt/DurableSTTSession.h"
 #include "stt/OpenAIRealtimeSTT.h"
+
+#include "audio/RecordingArchive.h"
 
 #include "cleanup/EmailAddressFormatting.h"
 
 #include "product/Keychain.h"
 #include "product/STTError.h"
 #include "product/Settings.h"
+#include "product/SharedProductDefaults.h"
 
 #include "core/io/ProcessContext.h"
 #include "core/store/DefaultsStore.h"
@@ -58,14 +65,15 @@ QHash<QString, QString> environmentOf(const STTFactory::Sources& sources)
     return sources.environment ? *sources.environment : ProcessContext::environment();
 }
 
-const DefaultsStore& defaultsOf(const STTFactory::Sources& sources)
+std::optional<QString> hostedBaseURLOf(const STTFactory::Sources& sources)
 {
-    if (sources.defaults)
-        return *sources.defaults;
-    // Holds the shared store for the rest of the process: the switch is read
-    // at most once per session, and the store outlives every caller.
-    static const std::shared_ptr<JsonFileDefaults> standard = JsonFileDefaults::shared();
-    return *standard;
+    return sources.bundle ? HostedService::baseURL(*sources.bundle) : HostedService::baseURL();
+}
+
+// The account's transcription socket is not part of this build yet.
+QString accountMissingText()
+{
+    return u"Transcription through your Talvenora account is not part of this build yet."_s;
 }
 
 Keychain& keychainOf(const STTFactory::Sources& sources)
@@ -84,7 +92,12 @@ bool hiddenSwitch(const QString& defaultsKey, const QString& environmentKey, boo
         if (!trimmed.isEmpty())
             return !(trimmed == u"0" || trimmed == u"no" || trimmed == u"false" || trimmed == u"off");
     }
-    const DefaultsStore& defaults = defaultsOf(sources);
+    // The standard store is held only for this read: a store kept past the
+    // application's end would outlive the queue it writes on.
+    std::shared_ptr<JsonFileDefaults> standard;
+    if (!sources.defaults)
+        standard = JsonFileDefaults::shared();
+    const DefaultsStore& defaults = sources.defaults ? *sources.defaults : *standard;
     if (defaults.contains(defaultsKey))
         return defaults.boolValue(defaultsKey);
     return fallback;
@@ -175,6 +188,23 @@ ProviderFactory providerFactory(const Settings& settings, std::optional<STTEngin
     const STTEngine chosen = engine ? *engine : settings.sttEngine();
     Keychain& keychain = keychainOf(sources);
 
+    // The account connection never falls back to another one.
+    if (settings.usesTalvenoraAccount())
+        throw STTError::notConfigured(accountMissingText());
+    if (settings.usesHostedService()) {
+        const std::optional<QString> base = hostedBaseURLOf(sources);
+        if (!base)
+            throw STTError::notConfigured(u"The free service has not been connected to this build yet."_s);
+        OpenAIRealtimeSTT::Options options;
+        options.socketFactory = [base = *base](const QUrl& url, const OpenAIRealtimeSTT::Headers&,
+                                               SerialQueue& queue) -> std::shared_ptr<STTSocket> {
+            return std::make_shared<HostedSocket>(queue, url, base);
+        };
+        return [base = *base, config, options]() -> std::shared_ptr<STTSession> {
+            return std::make_shared<OpenAIRealtimeSTT>(QString(), base, config, liveModel, options);
+        };
+    }
+
     if (chosen == STTEngine::assemblyAI) {
         const std::optional<QString> key = keychain.apiKey(u"assemblyai"_s);
         if (!key)
@@ -194,6 +224,36 @@ ProviderFactory providerFactory(const Settings& settings, std::optional<STTEngin
     return [key = *key, base = settings.openAIBaseURL(), config, model, options]() -> std::shared_ptr<STTSession> {
         return std::make_shared<OpenAIRealtimeSTT>(key, base, config, model, options);
     };
+}
+
+std::unique_ptr<DurableSTTSession> make(const Settings& settings, const QString& archiveRoot,
+                                        const QStringList& extraKeywords, const Sources& sources)
+{
+    const STTConfig config = transcriptionConfig(settings, extraKeywords);
+    ProviderFactory factory = providerFactory(settings, std::nullopt, config, sources);
+    std::shared_ptr<STTSession> first = factory();
+    DurableSTTSession::Options options;
+    options.archiveRoot = archiveRoot;
+    options.configuration = config;
+    options.connectionMode = settings.connectionMode();
+    return std::make_unique<DurableSTTSession>(std::move(first), std::move(factory), std::move(options));
+}
+
+std::unique_ptr<DurableSTTSession> recover(const QString& directory, const Settings& settings, const Sources& sources)
+{
+    // Read only: the durable session takes the folder's ownership itself.
+    const RecordingArchive archive(directory, false);
+    const auto& stored = archive.manifest().configuration;
+    const QString mode = stored && stored->connectionMode ? *stored->connectionMode : u"personal"_s;
+    if (mode != settings.connectionMode())
+        throw STTError::notConfigured(u"This recording uses a different connection. Select its original connection in "
+                                      u"Settings \u2192 Account before retrying. Your audio has been kept."_s);
+    const STTEngine engine = engineForRecording(archive.manifest().engine);
+    std::optional<STTConfig> configuration;
+    if (stored)
+        configuration = STTConfig::fromArchived(*stored);
+    ProviderFactory factory = providerFactory(settings, engine, configuration, sources);
+    return DurableSTTSession::recover(directory, std::move(factory));
 }
 
 }

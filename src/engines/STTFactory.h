@@ -24,6 +24,7 @@
 #include <memory>
 #include <optional>
 
+struct AppBundle;
 class DefaultsStore;
 class DurableSTTSession;
 class Keychain;
@@ -56,6 +57,7 @@ struct Sources {
     std::optional<QHash<QString, QString>> environment;
     const DefaultsStore* defaults = nullptr;
     Keychain* keychain = nullptr;
+    const AppBundle* bundle = nullptr; // where the hosted service's address is read
 };
 
 STTConfig transcriptionConfig(const Settings& settings, const QStringList& extraKeywords = {});

@@ -1,5 +1,7 @@
 #include "engines/LLMFactory.h"
 
+#include "account/HostedLLMClient.h"
+
 #include "llm/AnthropicClient.h"
 #include "llm/OpenAIChatClient.h"
 
@@ -7,6 +9,7 @@
 #include "product/LLMError.h"
 #include "product/Settings.h"
 
+#include "core/io/AppBundle.h"
 #include "core/store/InMemoryDefaults.h"
 
 #include <QTemporaryDir>
@@ -22,9 +25,11 @@ protected:
     {
         settings.setOpenAIBaseURL(u"https://openai.example"_s);
         settings.setAnthropicBaseURL(u"https://anthropic.example"_s);
+        // A build that offers the hosted service starts on it.
+        settings.setUsesHostedService(false);
     }
 
-    std::shared_ptr<LLMClient> make(CleanupModel model) { return LLMFactory::make(model, settings, &keys); }
+    std::shared_ptr<LLMClient> make(CleanupModel model) { return LLMFactory::make(model, settings, &keys, &bundle); }
 
     QString refusal(CleanupModel model)
     {
@@ -40,7 +45,8 @@ protected:
 
     QTemporaryDir folder;
     Keychain keys{{folder.path(), false, nullptr, false}};
-    Settings settings{std::make_shared<InMemoryDefaults>()};
+    AppBundle bundle; // no hosted service unless a test gives one
+    Settings settings{std::make_shared<InMemoryDefaults>(), ServiceDistributionMode::hosted};
 };
 
 TEST_F(LLMFactoryTest, OwnKeysChooseTheClientForTheModel)
@@ -73,6 +79,19 @@ TEST_F(LLMFactoryTest, MissingKeysAreRefusedWithTheirTexts)
     ASSERT_TRUE(keys.set(u"anthropic"_s, u"sk-ant"_s));
     EXPECT_EQ(refusal(CleanupModel::luna6),
               u"Add your OpenAI API key in Settings \u2192 Account, or set the text model to Auto."_s);
+}
+
+TEST_F(LLMFactoryTest, HostedAndAccountConnectionsWinOverStoredKeys)
+{
+    ASSERT_TRUE(keys.set(u"openai"_s, u"sk-openai"_s));
+    ASSERT_TRUE(keys.set(u"anthropic"_s, u"sk-ant"_s));
+    settings.setUsesHostedService(true);
+    EXPECT_EQ(refusal(CleanupModel::automatic), u"The free service has not been connected to this build yet."_s);
+    bundle.info.insert(u"TalvenoraServiceURL"_s, u"https://hosted.example"_s);
+    EXPECT_TRUE(std::dynamic_pointer_cast<HostedLLMClient>(make(CleanupModel::sonnet5)));
+
+    settings.setUsesTalvenoraAccount(true);
+    EXPECT_FALSE(refusal(CleanupModel::automatic).isEmpty());
 }
 
 }

@@ -1,12 +1,16 @@
 #include "engines/STTFactory.h"
 
 #include "stt/AssemblyAISTT.h"
+#include "stt/DurableSTTSession.h"
 #include "stt/OpenAIRealtimeSTT.h"
+
+#include "audio/RecordingArchive.h"
 
 #include "product/Keychain.h"
 #include "product/STTError.h"
 #include "product/Settings.h"
 
+#include "core/io/AppBundle.h"
 #include "core/store/InMemoryDefaults.h"
 
 #include <QTemporaryDir>
@@ -18,15 +22,22 @@ namespace {
 
 class STTFactoryTest : public ::testing::Test {
 protected:
-    STTFactoryTest() { settings.setDictationLanguages({u"en"_s}); }
+    STTFactoryTest()
+    {
+        settings.setDictationLanguages({u"en"_s});
+        // A build that offers the hosted service starts on it.
+        settings.setUsesHostedService(false);
+    }
 
     void storeKey(const QString& account, const QString& value) { ASSERT_TRUE(keys.set(account, value)); }
 
     // The process environment and defaults never reach these tests.
-    STTFactory::Sources sources(QHash<QString, QString> environment = {})
+    STTFactory::Sources sources(QHash<QString, QString> environment = {}, const AppBundle* bundle = nullptr)
     {
-        return {std::move(environment), &defaults, &keys};
+        return {std::move(environment), &defaults, &keys, bundle ? bundle : &noHostedService};
     }
+
+    AppBundle noHostedService;
 
     QString notConfiguredText(const std::function<void()>& call)
     {
@@ -43,7 +54,7 @@ protected:
     QTemporaryDir folder;
     Keychain keys{{folder.path(), false, nullptr, false}};
     InMemoryDefaults defaults;
-    Settings settings{std::make_shared<InMemoryDefaults>()};
+    Settings settings{std::make_shared<InMemoryDefaults>(), ServiceDistributionMode::hosted};
 };
 
 TEST(STTFactoryKeywords, FilterTrimsDropsAndKeepsTheFirstSpelling)
@@ -216,6 +227,96 @@ TEST(STTFactoryRecordings, EngineComesFromTheManifestName)
     EXPECT_EQ(STTFactory::engineForRecording(u"gpt-live-transcribe"_s), STTEngine::openAILive);
     EXPECT_EQ(STTFactory::engineForRecording(u"mock"_s), STTEngine::openAILive);
     EXPECT_EQ(STTFactory::engineForRecording(QString()), STTEngine::openAILive);
+}
+
+TEST_F(STTFactoryTest, HostedServiceNeverFallsBackToOwnKeys)
+{
+    storeKey(u"openai"_s, u"sk-openai-test"_s);
+    storeKey(u"assemblyai"_s, u"aai-test"_s);
+    settings.setSttEngine(STTEngine::assemblyAI);
+    settings.setUsesHostedService(true);
+    ASSERT_TRUE(settings.usesHostedService());
+    EXPECT_EQ(notConfiguredText([&] { STTFactory::providerFactory(settings, std::nullopt, std::nullopt, sources()); }),
+              u"The free service has not been connected to this build yet."_s);
+
+    AppBundle hosted;
+    hosted.info.insert(u"TalvenoraServiceURL"_s, u"https://hosted.example"_s);
+    const auto everythingOn
+        = sources({{u"VORLENTIC_SOFT_COMMITS"_s, u"on"_s}, {u"VORLENTIC_SPECULATIVE_FINISH"_s, u"on"_s}}, &hosted);
+    auto session = STTFactory::providerFactory(settings, std::nullopt, std::nullopt, everythingOn)();
+    auto* realtime = dynamic_cast<OpenAIRealtimeSTT*>(session.get());
+    ASSERT_NE(realtime, nullptr); // the engine setting is not used
+    EXPECT_EQ(realtime->engineName(), u"gpt-live-transcribe"_s);
+    EXPECT_FALSE(realtime->supportsSoftCommit());
+    EXPECT_FALSE(realtime->supportsSpeculativeFinish());
+}
+
+TEST_F(STTFactoryTest, AccountConnectionNeverFallsBackToOwnKeys)
+{
+    storeKey(u"openai"_s, u"sk-openai-test"_s);
+    settings.setUsesTalvenoraAccount(true);
+    ASSERT_TRUE(settings.usesTalvenoraAccount());
+    const QString text
+        = notConfiguredText([&] { STTFactory::providerFactory(settings, std::nullopt, std::nullopt, sources()); });
+    EXPECT_FALSE(text.isEmpty());
+}
+
+TEST_F(STTFactoryTest, NewDictationIsDurableAndRecordsItsConnection)
+{
+    storeKey(u"openai"_s, u"sk-openai-test"_s);
+    settings.setSttEngine(STTEngine::openAIPost);
+    QTemporaryDir root;
+    auto session = STTFactory::make(settings, root.path(), {u"Quive"_s}, sources());
+    ASSERT_TRUE(session);
+    EXPECT_EQ(session->engineName(), u"gpt-transcribe"_s);
+    EXPECT_EQ(session->sampleRate(), 24000);
+    session->cancel();
+}
+
+TEST_F(STTFactoryTest, RetryUsesTheRecordingsConnectionEngineAndConfiguration)
+{
+    QTemporaryDir root;
+    auto record = [&](const QString& engine, std::optional<QString> mode) {
+        RecordingArchive::Configuration stored;
+        stored.languages = {u"en"_s};
+        stored.prompt = u"saved prompt"_s;
+        stored.delay = u"low"_s;
+        stored.chineseVariant = u"simplified"_s;
+        stored.connectionMode = std::move(mode);
+        RecordingArchive archive(16000, engine, 60, root.path(), stored);
+        archive.append(QByteArray(3200, '\x01'));
+        archive.checkpoint();
+        const QString folder = archive.directory();
+        archive.close();
+        return folder;
+    };
+
+    // Made with personal keys, retried while the hosted service is chosen.
+    const QString personal = record(u"universal-3-5-pro"_s, u"personal"_s);
+    settings.setUsesHostedService(true);
+    EXPECT_EQ(notConfiguredText([&] { STTFactory::recover(personal, settings, sources()); }),
+              u"This recording uses a different connection. Select its original connection in Settings \u2192 "
+              u"Account before retrying. Your audio has been kept."_s);
+    EXPECT_TRUE(QFileInfo::exists(personal + u"/audio.pcm"_s));
+
+    // Back on personal keys: the recording's engine, not the setting's.
+    settings.setUsesHostedService(false);
+    settings.setSttEngine(STTEngine::openAIPost);
+    EXPECT_EQ(notConfiguredText([&] { STTFactory::recover(personal, settings, sources()); }),
+              u"Add your AssemblyAI API key in Settings \u2192 Account."_s);
+    storeKey(u"assemblyai"_s, u"aai-test"_s);
+    auto retry = STTFactory::recover(personal, settings, sources());
+    ASSERT_TRUE(retry);
+    EXPECT_EQ(retry->engineName(), u"universal-3-5-pro"_s);
+    retry->cancel();
+    retry.reset();
+
+    // A recording without a stored mode counts as personal.
+    const QString unmarked = record(u"mock"_s, std::nullopt);
+    settings.setUsesTalvenoraAccount(true);
+    EXPECT_TRUE(notConfiguredText([&] {
+                    STTFactory::recover(unmarked, settings, sources());
+                }).startsWith(u"This recording uses a different connection."_s));
 }
 
 }
