@@ -2,6 +2,7 @@
 
 #include "account/HostedLLMClient.h"
 #include "account/HostedService.h"
+#include "account/TalvenoraLLMClient.h"
 
 #include "llm/AnthropicClient.h"
 #include "llm/OpenAIChatClient.h"
@@ -18,7 +19,7 @@ std::shared_ptr<LLMClient> make(CleanupModel model, const Settings& settings, Ke
                                 const AppBundle* bundle)
 {
     if (settings.usesTalvenoraAccount())
-        throw LLMError::notConfigured(u"Cleanup through your Talvenora account is not part of this build yet."_s);
+        return std::make_shared<TalvenoraLLMClient>();
     if (settings.usesHostedService()) {
         const std::optional<QString> base = bundle ? HostedService::baseURL(*bundle) : HostedService::baseURL();
         if (!base)

@@ -2,6 +2,7 @@
 
 #include "account/HostedService.h"
 #include "account/HostedSocket.h"
+#include "account/TalvenoraSocket.h"
 
 #include "stt/AssemblyAISTT.h"
 #include "stt/DurableSTTSession.h"
@@ -68,12 +69,6 @@ QHash<QString, QString> environmentOf(const STTFactory::Sources& sources)
 std::optional<QString> hostedBaseURLOf(const STTFactory::Sources& sources)
 {
     return sources.bundle ? HostedService::baseURL(*sources.bundle) : HostedService::baseURL();
-}
-
-// The account's transcription socket is not part of this build yet.
-QString accountMissingText()
-{
-    return u"Transcription through your Talvenora account is not part of this build yet."_s;
 }
 
 Keychain& keychainOf(const STTFactory::Sources& sources)
@@ -188,9 +183,18 @@ ProviderFactory providerFactory(const Settings& settings, std::optional<STTEngin
     const STTEngine chosen = engine ? *engine : settings.sttEngine();
     Keychain& keychain = keychainOf(sources);
 
-    // The account connection never falls back to another one.
-    if (settings.usesTalvenoraAccount())
-        throw STTError::notConfigured(accountMissingText());
+    if (settings.usesTalvenoraAccount()) {
+        // The socket brings the account's own credential; the key stays empty.
+        OpenAIRealtimeSTT::Options options;
+        options.socketFactory
+            = [](const QUrl& url, const OpenAIRealtimeSTT::Headers&, SerialQueue& queue) -> std::shared_ptr<STTSocket> {
+            return std::make_shared<TalvenoraSocket>(queue, url);
+        };
+        return [config, options]() -> std::shared_ptr<STTSession> {
+            return std::make_shared<OpenAIRealtimeSTT>(QString(), SharedProduct::Defaults::openAIBaseURL, config,
+                                                       liveModel, options);
+        };
+    }
     if (settings.usesHostedService()) {
         const std::optional<QString> base = hostedBaseURLOf(sources);
         if (!base)

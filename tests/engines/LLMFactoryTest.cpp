@@ -1,6 +1,7 @@
 #include "engines/LLMFactory.h"
 
 #include "account/HostedLLMClient.h"
+#include "account/TalvenoraLLMClient.h"
 
 #include "llm/AnthropicClient.h"
 #include "llm/OpenAIChatClient.h"
@@ -91,7 +92,7 @@ TEST_F(LLMFactoryTest, HostedAndAccountConnectionsWinOverStoredKeys)
     EXPECT_TRUE(std::dynamic_pointer_cast<HostedLLMClient>(make(CleanupModel::sonnet5)));
 
     settings.setUsesTalvenoraAccount(true);
-    EXPECT_FALSE(refusal(CleanupModel::automatic).isEmpty());
+    EXPECT_TRUE(std::dynamic_pointer_cast<TalvenoraLLMClient>(make(CleanupModel::haiku45)));
 }
 
 }

@@ -254,11 +254,16 @@ TEST_F(STTFactoryTest, HostedServiceNeverFallsBackToOwnKeys)
 TEST_F(STTFactoryTest, AccountConnectionNeverFallsBackToOwnKeys)
 {
     storeKey(u"openai"_s, u"sk-openai-test"_s);
+    settings.setSttEngine(STTEngine::openAIPost);
     settings.setUsesTalvenoraAccount(true);
     ASSERT_TRUE(settings.usesTalvenoraAccount());
-    const QString text
-        = notConfiguredText([&] { STTFactory::providerFactory(settings, std::nullopt, std::nullopt, sources()); });
-    EXPECT_FALSE(text.isEmpty());
+    auto session = STTFactory::providerFactory(settings, std::nullopt, std::nullopt,
+                                               sources({{u"VORLENTIC_SOFT_COMMITS"_s, u"on"_s}}))();
+    auto* realtime = dynamic_cast<OpenAIRealtimeSTT*>(session.get());
+    ASSERT_NE(realtime, nullptr);
+    EXPECT_EQ(realtime->engineName(), u"gpt-live-transcribe"_s);
+    EXPECT_FALSE(realtime->supportsSoftCommit());
+    EXPECT_FALSE(realtime->supportsSpeculativeFinish());
 }
 
 TEST_F(STTFactoryTest, NewDictationIsDurableAndRecordsItsConnection)

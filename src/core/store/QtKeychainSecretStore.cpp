@@ -1,5 +1,7 @@
 #include "core/store/QtKeychainSecretStore.h"
 
+#include "core/queue/SerialQueue.h"
+
 #include <QEventLoop>
 #include <QTimer>
 #include <qt6keychain/keychain.h>
@@ -56,6 +58,25 @@ SecretStore::Result run(QKeychain::Job* job, std::chrono::milliseconds timeout)
     delete job;
     return result;
 }
+
+// QtKeychain's job machinery is one object shared by the process and bound
+// to the thread that first used it; jobs made on other threads meet it with
+// freed pointers. Every job therefore runs on this one thread, which lives
+// for the process.
+SerialQueue& keychainThread()
+{
+    static auto* thread = new SerialQueue(QStringLiteral("com.vek.vorlentic.secret-service"));
+    return *thread;
+}
+
+template <typename MakeJob>
+SecretStore::Result runOnKeychainThread(MakeJob makeJob, std::chrono::milliseconds timeout)
+{
+    auto& thread = keychainThread();
+    if (thread.isCurrent())
+        return run(makeJob(), timeout);
+    return thread.sync<SecretStore::Result>([&] { return run(makeJob(), timeout); });
+}
 }
 
 QtKeychainSecretStore::QtKeychainSecretStore(QString serviceName, std::chrono::milliseconds timeout)
@@ -66,24 +87,36 @@ QtKeychainSecretStore::QtKeychainSecretStore(QString serviceName, std::chrono::m
 
 SecretStore::Result QtKeychainSecretStore::read(const QString& account)
 {
-    auto* job = new QKeychain::ReadPasswordJob(m_serviceName);
-    job->setKey(account);
-    return run(job, m_timeout);
+    return runOnKeychainThread(
+        [&] {
+            auto* job = new QKeychain::ReadPasswordJob(m_serviceName);
+            job->setKey(account);
+            return job;
+        },
+        m_timeout);
 }
 
 SecretStore::Result QtKeychainSecretStore::write(const QString& account, const QString& secret)
 {
-    auto* job = new QKeychain::WritePasswordJob(m_serviceName);
-    job->setKey(account);
-    job->setTextData(secret);
-    return run(job, m_timeout);
+    return runOnKeychainThread(
+        [&] {
+            auto* job = new QKeychain::WritePasswordJob(m_serviceName);
+            job->setKey(account);
+            job->setTextData(secret);
+            return job;
+        },
+        m_timeout);
 }
 
 SecretStore::Result QtKeychainSecretStore::remove(const QString& account)
 {
-    auto* job = new QKeychain::DeletePasswordJob(m_serviceName);
-    job->setKey(account);
-    auto result = run(job, m_timeout);
+    auto result = runOnKeychainThread(
+        [&] {
+            auto* job = new QKeychain::DeletePasswordJob(m_serviceName);
+            job->setKey(account);
+            return job;
+        },
+        m_timeout);
     if (result.status == Status::notFound)
         result.status = Status::ok;
     return result;
