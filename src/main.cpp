@@ -5,6 +5,8 @@
 #include "cli/CleanupBench.h"
 #include "cli/CommandDispatcher.h"
 #include "cli/LaunchGuard.h"
+#include "cli/MicCommand.h"
+#include "cli/TranscribeCommand.h"
 #include "cli/VerifyCommand.h"
 #include "core/io/AppBundle.h"
 #include "core/io/ProcessContext.h"
@@ -33,6 +35,9 @@ void registerCommandRunners(CommandDispatcher& dispatcher)
     dispatcher.registerRunner(QStringLiteral("--verify"), CommandRunner::status(VerifyCommand::runOnStandardStreams));
     dispatcher.registerRunner(QStringLiteral("--bench-cleanup"),
                               CommandRunner::tool(&CleanupBench::runOnStandardOutput));
+    dispatcher.registerRunner(QStringLiteral("--mic"), CommandRunner::status(MicCommand::runOnStandardStreams));
+    dispatcher.registerRunner(QStringLiteral("--transcribe"),
+                              CommandRunner::status(TranscribeCommand::runOnStandardStreams));
 }
 
 bool isApplicationMode(const QStringList& arguments)

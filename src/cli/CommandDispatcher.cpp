@@ -79,10 +79,12 @@ QList<CommandRoute> buildRoutes()
                                      DispatchOutcome::exit(64))),
         row("--translation-kit", Input::rest, End::flag, core),
         row("--capture-probe", Input::all, End::flag, core),
-        row("--mic", Input::rest, End::tool, core),
+        // Its runner ends with 1 when the microphone cannot start.
+        row("--mic", Input::rest, End::status, core),
         row("--dictation-sequence-test", Input::all, End::flag, gui),
-        row("--transcribe", Input::rest, End::flag, core,
-            CommandRoute::usageBelow(3, QStringLiteral("usage: --transcribe file.wav"), DispatchOutcome::handled())),
+        // Its runner checks its own arguments: a usage error (no file, a
+        // flag without its value) ends with 64, a failed transcription with 1.
+        row("--transcribe", Input::rest, End::status, core),
     };
 }
 

@@ -19,6 +19,7 @@ public:
     AnthropicClient withClock(Clock& clock) const;
 
     QString name() const override { return m_model; }
+    const QString& baseURL() const { return m_baseURL; }
     bool supportsConcurrentRequests() const override { return true; }
     QCoro::Task<QString> complete(LLMRequest request, LLMCallContext context = {}) const override;
     QCoro::Task<QString> completeDeterministic(LLMRequest request, LLMCallContext context = {}) const override;

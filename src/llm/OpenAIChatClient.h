@@ -30,6 +30,8 @@ public:
     OpenAIChatClient withStreamingHost(const QString& host) const;
 
     QString name() const override { return m_model; }
+    const QString& baseURL() const { return m_baseURL; }
+    bool priority() const { return m_priority; }
     bool supportsConcurrentRequests() const override { return true; }
     QCoro::Task<QString> complete(LLMRequest request, LLMCallContext context = {}) const override;
     QCoro::Task<QString> completeDeterministic(LLMRequest request, LLMCallContext context = {}) const override;

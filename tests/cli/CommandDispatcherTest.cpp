@@ -92,12 +92,12 @@ TEST_F(CommandDispatcherTest, RunnersGetRestOrAllAndTheirResultEndsTheProcess)
     dispatcher.registerRunner(u"--selftest"_s, flag(false));
     dispatcher.registerRunner(u"--latency-pilot"_s, flag(true));
     dispatcher.registerRunner(u"--quive-ack-delivery-benchmark"_s, status(3));
-    dispatcher.registerRunner(u"--mic"_s, tool());
+    dispatcher.registerRunner(u"--bench-cleanup"_s, tool());
 
     EXPECT_EQ(run({u"--selftest"_s, u"--only"_s, u"A"_s}), DispatchOutcome::exit(1));
     EXPECT_EQ(run({u"--latency-pilot"_s, u"in.json"_s, u"out.json"_s}), DispatchOutcome::exit(0));
     EXPECT_EQ(run({u"--quive-ack-delivery-benchmark"_s}), DispatchOutcome::exit(3));
-    EXPECT_EQ(run({u"--mic"_s, u"5"_s}), DispatchOutcome::handled());
+    EXPECT_EQ(run({u"--bench-cleanup"_s, u"5"_s}), DispatchOutcome::handled());
     EXPECT_EQ(received,
               (QList<QStringList>{{u"--only"_s, u"A"_s},
                                   {u"/opt/vorlentic"_s, u"--latency-pilot"_s, u"in.json"_s, u"out.json"_s},
@@ -113,7 +113,7 @@ TEST_F(CommandDispatcherTest, ArgumentRulesEndBeforeTheRunner)
     dispatcher.registerRunner(u"--overlay-bar-snapshots"_s, flag(true));
     dispatcher.registerRunner(u"--archive-lease-fixture"_s, flag(true));
     dispatcher.registerRunner(u"--near-verbatim-check"_s, flag(true));
-    dispatcher.registerRunner(u"--transcribe"_s, flag(true));
+    dispatcher.registerRunner(u"--transcribe"_s, status(0));
     dispatcher.registerRunner(u"--translate"_s, status(0));
 
     struct Case {
@@ -133,7 +133,6 @@ TEST_F(CommandDispatcherTest, ArgumentRulesEndBeforeTheRunner)
         {{u"--near-verbatim-check"_s},
          DispatchOutcome::exit(64),
          {u"usage: --near-verbatim-check PAIRS.json  (list of {raw, rewrite|proposed})"_s}},
-        {{u"--transcribe"_s}, DispatchOutcome::handled(), {u"usage: --transcribe file.wav"_s}},
         {{u"--translate"_s}, DispatchOutcome::exit(64), {u"usage: --translate LANGCODE \"text\""_s}},
     };
     for (const auto& c : cases) {

@@ -1,0 +1,96 @@
+#include "cli/MicCommand.h"
+
+#include "audio/AudioCapture.h"
+#include "audio/AudioDevices.h"
+
+#include "core/error/AppError.h"
+#include "core/time/LiveClock.h"
+
+#include <QEventLoop>
+#include <atomic>
+#include <cmath>
+#include <cstdio>
+
+using namespace Qt::StringLiterals;
+
+namespace MicCommand {
+
+std::chrono::nanoseconds duration(const QStringList& arguments)
+{
+    double seconds = 3;
+    if (!arguments.isEmpty()) {
+        bool ok = false;
+        const double value = arguments.first().toDouble(&ok);
+        if (ok && std::isfinite(value))
+            seconds = value;
+    }
+    return std::chrono::duration_cast<std::chrono::nanoseconds>(std::chrono::duration<double>(std::max(0.0, seconds)));
+}
+
+namespace {
+
+QString describe(const std::exception_ptr& error)
+{
+    try {
+        std::rethrow_exception(error);
+    } catch (const AppError& e) {
+        return e.userText();
+    } catch (const std::exception& e) {
+        return QString::fromLocal8Bit(e.what());
+    } catch (...) {
+    }
+    return u"Unknown error"_s;
+}
+
+// Written by the capture's audio thread, read after it stopped.
+struct Levels {
+    std::atomic<int> callbacks{0};
+    std::atomic<float> peak{0};
+};
+
+}
+
+int run(const QStringList& arguments, const Environment& environment)
+{
+    Clock& clock = environment.clock ? *environment.clock : LiveClock::shared();
+    const auto recordFor = duration(arguments);
+    auto levels = std::make_shared<Levels>();
+    AudioCapture capture;
+    capture.setOnLevel([levels](float level) {
+        levels->callbacks.fetch_add(1, std::memory_order_relaxed);
+        float peak = levels->peak.load(std::memory_order_relaxed);
+        while (level > peak && !levels->peak.compare_exchange_weak(peak, level, std::memory_order_relaxed)) { }
+    });
+    capture.setOnChunk([](const QByteArray&) {});
+
+    environment.out(u"microphone permission: %1 (3 = authorized)"_s.arg(AudioDevices::microphoneStatus()));
+    try {
+        capture.start(16000);
+    } catch (...) {
+        environment.err(u"mic error: "_s + describe(std::current_exception()));
+        return 1;
+    }
+    QEventLoop loop;
+    const TimerHandle done = clock.schedule(recordFor, [&loop] { loop.quit(); });
+    loop.exec();
+    capture.stop(false);
+    environment.out(u"level callbacks: %1, peak level: %2"_s.arg(levels->callbacks.load())
+                        .arg(QString::asprintf("%.2f", double(levels->peak.load()))));
+    return 0;
+}
+
+int runOnStandardStreams(const QStringList& arguments)
+{
+    Environment environment;
+    environment.out = [](const QString& line) {
+        std::fputs((line + u'\n').toUtf8().constData(), stdout);
+        std::fflush(stdout);
+    };
+    environment.err = [](const QString& line) {
+        std::fputs((line + u'\n').toUtf8().constData(), stderr);
+        std::fflush(stderr);
+    };
+    return run(arguments, environment);
+}
+
+}
