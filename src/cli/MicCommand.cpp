@@ -3,7 +3,7 @@
 #include "audio/AudioCapture.h"
 #include "audio/AudioDevices.h"
 
-#include "core/error/AppError.h"
+#include "core/error/ErrorText.h"
 #include "core/time/LiveClock.h"
 
 #include <QEventLoop>
@@ -31,15 +31,7 @@ namespace {
 
 QString describe(const std::exception_ptr& error)
 {
-    try {
-        std::rethrow_exception(error);
-    } catch (const AppError& e) {
-        return e.userText();
-    } catch (const std::exception& e) {
-        return QString::fromLocal8Bit(e.what());
-    } catch (...) {
-    }
-    return u"Unknown error"_s;
+    return ErrorText::userTextOf(error);
 }
 
 // Written by the capture's audio thread, read after it stopped.

@@ -12,6 +12,7 @@
 
 #include "core/EnumTable.h"
 #include "core/error/AppError.h"
+#include "core/error/ErrorText.h"
 #include "core/io/AtomicFile.h"
 #include "core/io/JsonWriter.h"
 #include "core/io/ProcessContext.h"
@@ -53,16 +54,7 @@ namespace {
 
 QString describe(const std::exception_ptr& error)
 {
-    try {
-        if (error)
-            std::rethrow_exception(error);
-    } catch (const AppError& e) {
-        return e.userText();
-    } catch (const std::exception& e) {
-        return QString::fromLocal8Bit(e.what());
-    } catch (...) {
-    }
-    return u"Unknown error"_s;
+    return ErrorText::userTextOf(error);
 }
 
 qint64 millisecondsOf(Clock::Duration duration)

@@ -56,24 +56,6 @@ bool isSeparator(QChar c)
     return c == u',' || c == u';' || c == u'，' || c == u'；' || c == u'、';
 }
 
-bool isClosingMark(QChar c)
-{
-    switch (c.unicode()) {
-    case u'"':
-    case u'\'':
-    case u'”':
-    case u'’':
-    case u')':
-    case u'）':
-    case u'」':
-    case u'』':
-    case u']':
-        return true;
-    default:
-        return false;
-    }
-}
-
 qsizetype horizontalSkip(const QString& text, qsizetype at)
 {
     while (at < text.size() && !text.at(at).isSurrogate() && isHorizontalSpace(text.at(at).unicode()))
@@ -170,7 +152,7 @@ std::optional<QChar> lastMark(const QString& sentence)
 {
     const QString s = sentence.trimmed();
     qsizetype e = s.size();
-    while (e > 0 && isClosingMark(s.at(e - 1)))
+    while (e > 0 && ParagraphLayout::isCloser(s.at(e - 1)))
         --e;
     if (e == 0)
         return std::nullopt;

@@ -4,6 +4,7 @@
 #include "stt/SoftCommittingSTTSession.h"
 #include "stt/TranscriptJoining.h"
 
+#include "core/error/ErrorText.h"
 #include "core/error/FileError.h"
 #include "core/log/Log.h"
 #include "core/queue/MainQueue.h"
@@ -248,16 +249,7 @@ bool DurableSTTSession::quietCovers(qint64 extraBytes, int windowMark) const
 
 QString DurableSTTSession::describe(const std::exception_ptr& error)
 {
-    try {
-        if (error)
-            std::rethrow_exception(error);
-    } catch (const AppError& e) {
-        return e.userText();
-    } catch (const std::exception& e) {
-        return QString::fromLocal8Bit(e.what());
-    } catch (...) {
-    }
-    return u"Unknown error"_s;
+    return ErrorText::userTextOf(error);
 }
 
 // MARK: STTSession
