@@ -92,7 +92,10 @@ struct Reader {
     {
         if (start && last)
             out.push_back({{start->start, last->end() - start->start}, total + current, count});
-        *this = Reader{std::move(out)};
+        // Start afresh, keeping only the phrases read so far.
+        Reader fresh;
+        fresh.out = std::move(out);
+        *this = std::move(fresh);
     }
 };
 }
