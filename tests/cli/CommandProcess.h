@@ -2,6 +2,7 @@
 // Runs the built executable as a user's shell would, with every XDG folder in
 // a private temporary home, while this thread's event loop keeps serving the
 // loopback peers of the test.
+#include "support/ChildEnvironment.h"
 #include "support/EventLoopPump.h"
 
 #include <QDir>
@@ -20,7 +21,7 @@ struct CommandRun {
 class CommandProcess {
 public:
     QTemporaryDir home;
-    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    QProcessEnvironment environment = childEnvironment();
 
     CommandProcess()
     {

@@ -1,5 +1,6 @@
 // Runs the built executable: what a user's shell sees.
 #include "cli/LaunchGuard.h"
+#include "support/ChildEnvironment.h"
 
 #include <QDir>
 #include <QFile>
@@ -24,7 +25,7 @@ struct ProcessRun {
 ProcessRun runVorlentic(const QStringList& arguments, const QString& executable = QStringLiteral(VORLENTIC_EXECUTABLE),
                         const QTemporaryDir& home = QTemporaryDir())
 {
-    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    QProcessEnvironment environment = childEnvironment();
     for (const char* variable : {"XDG_DATA_HOME", "XDG_STATE_HOME", "XDG_CONFIG_HOME", "XDG_CACHE_HOME"})
         environment.insert(QString::fromUtf8(variable), home.filePath(QString::fromUtf8(variable)));
     QProcess process;

@@ -1,6 +1,7 @@
 // `--mic` through the built executable, against the private sound server.
 #include "cli/MicCommand.h"
 
+#include "support/ChildEnvironment.h"
 #include "support/TestSoundServer.h"
 
 #include <QProcess>
@@ -21,7 +22,7 @@ struct MicRun {
 MicRun runMic(const QStringList& arguments, const std::optional<QString>& pulseServer = std::nullopt)
 {
     QTemporaryDir home;
-    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    QProcessEnvironment environment = childEnvironment();
     for (const char* variable : {"XDG_DATA_HOME", "XDG_STATE_HOME", "XDG_CONFIG_HOME", "XDG_CACHE_HOME"})
         environment.insert(QString::fromLatin1(variable), home.filePath(QString::fromLatin1(variable)));
     if (pulseServer)

@@ -5,6 +5,7 @@
 #include "cli/TranscribeCommand.h"
 #include "cli/TranscribeOptions.h"
 
+#include "support/ChildEnvironment.h"
 #include "support/EventLoopPump.h"
 
 #include <QDir>
@@ -67,7 +68,7 @@ protected:
 
     QProcessEnvironment environment(bool withKey) const
     {
-        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        QProcessEnvironment environment = childEnvironment();
         environment.insert(u"XDG_CONFIG_HOME"_s, path(u"config"_s));
         environment.insert(u"XDG_DATA_HOME"_s, path(u"data"_s));
         environment.insert(u"XDG_STATE_HOME"_s, path(u"state"_s));

@@ -1,5 +1,6 @@
 // `vorlentic --verify` run as a user runs it, against loopback providers.
 #include "llm/FakeProvider.h"
+#include "support/ChildEnvironment.h"
 #include "support/EventLoopPump.h"
 
 #include <QDir>
@@ -36,7 +37,7 @@ protected:
 
     ProcessRun run(const QStringList& arguments, const QByteArray& input = {})
     {
-        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        QProcessEnvironment environment = childEnvironment();
         for (const char* variable : {"XDG_DATA_HOME", "XDG_STATE_HOME", "XDG_CONFIG_HOME", "XDG_CACHE_HOME"})
             environment.insert(QString::fromLatin1(variable), home.filePath(QString::fromLatin1(variable)));
         QProcess process;

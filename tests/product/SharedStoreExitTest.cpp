@@ -5,6 +5,7 @@
 #include "core/store/JsonFileDefaults.h"
 #include "product/Keychain.h"
 #include "product/Settings.h"
+#include "support/ChildEnvironment.h"
 #include "support/ChildRoutine.h"
 
 #include <QCoreApplication>
@@ -55,7 +56,7 @@ struct ChildRun {
 ChildRun runChild(const QString& routine, const QString& root)
 {
     QProcess child;
-    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    QProcessEnvironment environment = childEnvironment();
     environment.insert(QStringLiteral("XDG_CONFIG_HOME"), root + QStringLiteral("/config"));
     environment.insert(QStringLiteral("XDG_DATA_HOME"), root + QStringLiteral("/data"));
     environment.insert(QStringLiteral("XDG_STATE_HOME"), root + QStringLiteral("/state"));
