@@ -4,6 +4,13 @@
 
 #include "cli/TranscribeCommand.h"
 #include "cli/TranscribeOptions.h"
+#include "core/error/ErrorText.h"
+#include "core/io/AppBundle.h"
+#include "core/store/InMemoryDefaults.h"
+#include "engines/STTFactory.h"
+#include "product/Keychain.h"
+#include "product/Settings.h"
+#include "stt/DurableSTTSession.h"
 
 #include "support/ChildEnvironment.h"
 #include "support/EventLoopPump.h"
@@ -218,6 +225,50 @@ TEST_F(TranscribeEndToEnd, FailedRunIsRetriedFromItsSavedRecording)
     EXPECT_EQ(run.report[u"transcript"_s].toString(), peer.text);
     EXPECT_TRUE(run.report[u"recoveryDirectory"_s].isNull());
     EXPECT_EQ(recordingsLeft(), QStringList());
+}
+
+TEST_F(TranscribeEndToEnd, KilledMidSectionIsRecoveredFromItsArchiveByTheNextProcess)
+{
+    const QString wav = makeWav(u"speech.wav"_s, 8);
+    QProcess child;
+    child.setProcessEnvironment(environment(true));
+    child.start(QStringLiteral(VORLENTIC_EXECUTABLE),
+                {u"--transcribe"_s, wav, u"--realtime"_s, u"--archive-root"_s, archiveRoot()});
+    ASSERT_TRUE(child.waitForStarted(10000));
+    // Paced in real time: once two seconds of audio (24 kHz, 16 bits) have
+    // reached the peer, the child is inside its first section with more to send.
+    ASSERT_TRUE(pumpUntil([&] { return peer.audioBytes >= 2 * 48000; }, 60s));
+    child.kill(); // SIGKILL: nothing of the child's own gets to end the recording
+    child.waitForFinished();
+    ASSERT_EQ(child.exitStatus(), QProcess::CrashExit);
+    const QStringList left = recordingsLeft();
+    ASSERT_EQ(left.size(), 1);
+    const QString folder = archiveRoot() + u'/' + left.first();
+    const qint64 saved = QFileInfo(folder + u"/audio.pcm"_s).size();
+    EXPECT_GT(saved, 0);
+
+    // The next process (this one) transcribes the recording from the archive alone.
+    QTemporaryDir keyFolder;
+    Keychain keys{{keyFolder.path(), false, nullptr, false}};
+    ASSERT_TRUE(keys.set(u"openai"_s, apiKey));
+    InMemoryDefaults defaults;
+    const AppBundle noHostedService;
+    Settings settings{std::make_shared<InMemoryDefaults>(), ServiceDistributionMode::personal};
+    settings.setUsesTalvenoraAccount(false);
+    settings.setUsesHostedService(false);
+    settings.setOpenAIBaseURL(peer.baseURL());
+    settings.setDictationLanguages({u"en"_s});
+    const qint64 sentBefore = peer.audioBytes;
+    auto session
+        = STTFactory::recover(folder, settings, {QHash<QString, QString>{}, &defaults, &keys, &noHostedService});
+    ASSERT_TRUE(session);
+    std::optional<STTResult> result;
+    session->onFinal = [&](const STTResult& final) { result = final; };
+    session->connect();
+    ASSERT_TRUE(pumpUntil([&] { return result.has_value(); }, 60s));
+    ASSERT_TRUE(result->isSuccess()) << ErrorText::userTextOf(result->error()).toStdString();
+    EXPECT_EQ(result->text(), peer.text);
+    EXPECT_GE(peer.audioBytes - sentBefore, saved); // every byte on disk was sent again
 }
 
 TEST_F(TranscribeEndToEnd, FailedRunWithoutRetryKeepsItsRecording)
