@@ -2,11 +2,15 @@
 // object exists; a refusal ends the process before anything is started.
 #include "cleanup/CleanupCLI.h"
 #include "cleanup/CleanupLayoutServices.h"
+#include "cleanup/TranslationEvalKit.h"
+#include "cli/CleanupBatchCommand.h"
 #include "cli/CleanupBench.h"
+#include "cli/CleanupCommand.h"
 #include "cli/CommandDispatcher.h"
 #include "cli/LaunchGuard.h"
 #include "cli/MicCommand.h"
 #include "cli/TranscribeCommand.h"
+#include "cli/TranslateCommand.h"
 #include "cli/VerifyCommand.h"
 #include "core/io/AppBundle.h"
 #include "core/io/ProcessContext.h"
@@ -27,6 +31,12 @@ namespace {
 // dispatcher runs; a command without a runner is refused as not handled.
 void registerCommandRunners(CommandDispatcher& dispatcher)
 {
+    dispatcher.registerRunner(QStringLiteral("--cleanup"),
+                              CommandRunner::status(CleanupCLI::runCleanupOnStandardStreams));
+    dispatcher.registerRunner(QStringLiteral("--cleanup-file"),
+                              CommandRunner::status(CleanupCLI::runCleanupFileOnStandardStreams));
+    dispatcher.registerRunner(QStringLiteral("--cleanup-batch"),
+                              CommandRunner::status(CleanupCLI::runBatchOnStandardStreams));
     dispatcher.registerRunner(QStringLiteral("--print-system-prompt"),
                               CommandRunner::status(&CleanupCLI::runPrintSystemPrompt));
     dispatcher.registerRunner(
@@ -35,6 +45,10 @@ void registerCommandRunners(CommandDispatcher& dispatcher)
     dispatcher.registerRunner(QStringLiteral("--verify"), CommandRunner::status(VerifyCommand::runOnStandardStreams));
     dispatcher.registerRunner(QStringLiteral("--bench-cleanup"),
                               CommandRunner::tool(&CleanupBench::runOnStandardOutput));
+    dispatcher.registerRunner(QStringLiteral("--translate"),
+                              CommandRunner::status(TranslateCommand::runOnStandardStreams));
+    dispatcher.registerRunner(QStringLiteral("--translation-kit"),
+                              CommandRunner::flag([](const QStringList&) { return TranslationEvalKit::run(); }));
     dispatcher.registerRunner(QStringLiteral("--mic"), CommandRunner::status(MicCommand::runOnStandardStreams));
     dispatcher.registerRunner(QStringLiteral("--transcribe"),
                               CommandRunner::status(TranscribeCommand::runOnStandardStreams));

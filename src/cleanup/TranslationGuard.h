@@ -1,8 +1,10 @@
 #pragma once
 // Checks a model's translation of one transcript section before the
-// translator accepts it. Galician, which models most often write with
-// Portuguese spelling, must not drift into it; every other target passes.
-// Pure functions.
+// translator accepts it. Only the co-official languages of Spain are
+// guarded, where models most often go wrong: Catalan, Galician and Basque
+// must keep the section's numbers, the user's dictionary terms and quoted
+// reply keywords, and Galician must not drift into Portuguese spelling.
+// Every other target passes both checks. Pure functions.
 #include "product/TranslationLanguage.h"
 
 #include <QSet>

@@ -53,8 +53,9 @@ QList<CommandRoute> buildRoutes()
         row("--portal-snapshots", Input::all, End::flag, gui),
         row("--button-interaction-fixture", Input::all, End::flag, gui),
         row("--controller-selftest", Input::rest, End::flag, gui),
-        // The cleanup family parses its own flags; a parse error or a usage
-        // line ends with status 1.
+        // The cleanup family parses its own flags. A parse error or a usage
+        // line ends --cleanup, --cleanup-file and --cleanup-batch with 64,
+        // --print-system-prompt with 1; a failed run ends with 1.
         row("--cleanup", Input::rest, End::status, core),
         row("--cleanup-file", Input::rest, End::status, core),
         row("--print-system-prompt", Input::rest, End::status, core),

@@ -1,0 +1,156 @@
+// `vorlentic --cleanup-batch` against the loopback provider.
+#include "ChatReplies.h"
+#include "CommandProcess.h"
+
+#include <QJsonDocument>
+#include <QRegularExpression>
+
+namespace {
+
+FakeProvider::Response lightCleanup(const FakeProvider::Request& request)
+{
+    QString text = chatTranscript(request).trimmed();
+    if (!text.isEmpty())
+        text[0] = text[0].toUpper();
+    if (!text.endsWith(QLatin1Char('.')))
+        text += QLatin1Char('.');
+    return chatAnswer(text);
+}
+
+void configure(CommandProcess& process, const FakeProvider& provider)
+{
+    // Keys of the user's own, not the included service of a new install.
+    process.writeSettings("\"usesHostedService\":false,\"usesTalvenoraAccount\":false,\"openAIBaseURL\":\""
+                          + provider.baseURL().toUtf8() + "\"");
+    process.environment.insert(QStringLiteral("OPENAI_API_KEY"), QStringLiteral("sk-batch-0123456789abcdef"));
+}
+
+QString writeFile(CommandProcess& process, const QString& name, const QByteArray& bytes)
+{
+    const QString path = process.home.filePath(name);
+    QFile file(path);
+    EXPECT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(bytes);
+    return path;
+}
+
+const QByteArray threeItems = R"([
+    {"id": "a", "raw": "so the quarterly numbers look fine and we ship on thursday"},
+    {"id": 7, "raw": "please send the report to the whole team before the meeting", "app": "com.apple.mail"},
+    {"raw": "the build takes twenty minutes which is a bit slow for the team", "profileTerms": ["Vorlentic"]}
+])";
+
+}
+
+TEST(CleanupBatchCommandTest, RunsEveryItemAndWritesRecordsAndSummary)
+{
+    FakeProvider provider;
+    provider.setFallback(lightCleanup);
+    CommandProcess process;
+    configure(process, provider);
+    const QString input = writeFile(process, QStringLiteral("in.json"), threeItems);
+    const QString output = process.home.filePath(QStringLiteral("out.json"));
+    const CommandRun run = process.run({QStringLiteral("--cleanup-batch"), input, output,
+                                        QStringLiteral("--concurrency"), QStringLiteral("2"), QStringLiteral("--mode"),
+                                        QStringLiteral("light"), QStringLiteral("--no-fast-path")});
+    EXPECT_EQ(run.status, 0) << run.err.toStdString() << run.out.toStdString();
+    EXPECT_TRUE(provider.violations().isEmpty()) << provider.violations().join(u'\n').toStdString();
+
+    const QStringList lines = run.out.split(QLatin1Char('\n'));
+    ASSERT_GE(lines.size(), 5) << run.out.toStdString();
+    EXPECT_EQ(lines[0], QStringLiteral("cleanup-batch: Orvalis Vyn off"));
+    static const QRegularExpression progress(QStringLiteral("^cleanup-batch: ([1-3])/3 (a|7|item3) clean \\d+ ms$"));
+    QStringList seen;
+    for (int i = 1; i <= 3; ++i) {
+        const auto match = progress.match(lines[i]);
+        ASSERT_TRUE(match.hasMatch()) << lines[i].toStdString();
+        seen << match.captured(1) + match.captured(2);
+    }
+    seen.sort();
+    EXPECT_EQ(seen, (QStringList{QStringLiteral("1a"), QStringLiteral("27"), QStringLiteral("3item3")}));
+    const QJsonObject printed = QJsonDocument::fromJson(lines.mid(4).join(u'\n').toUtf8()).object();
+
+    QFile file(output);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    const QJsonObject report = QJsonDocument::fromJson(file.readAll()).object();
+    EXPECT_EQ(report[QStringLiteral("summary")].toObject(), printed);
+    const QJsonObject summary = printed;
+    EXPECT_EQ(summary[QStringLiteral("items")].toInt(), 3);
+    EXPECT_EQ(summary[QStringLiteral("mode")].toString(), QStringLiteral("clean"));
+    EXPECT_EQ(summary[QStringLiteral("model")].toString(), QStringLiteral("gpt-6-luna"));
+    EXPECT_EQ(summary[QStringLiteral("errors")].toInt(), 0);
+    EXPECT_EQ(summary[QStringLiteral("fastPath")].toInt(), 0);
+    EXPECT_EQ(summary[QStringLiteral("itemTiers")].toObject(), (QJsonObject{{QStringLiteral("clean"), 3}}));
+
+    const QJsonArray records = report[QStringLiteral("items")].toArray();
+    ASSERT_EQ(records.size(), 3);
+    const QStringList ids{QStringLiteral("a"), QStringLiteral("7"), QStringLiteral("item3")};
+    for (int i = 0; i < 3; ++i) {
+        const QJsonObject record = records[i].toObject();
+        EXPECT_EQ(record[QStringLiteral("id")].toString(), ids[i]) << "input order";
+        EXPECT_TRUE(record[QStringLiteral("final")].toString().endsWith(QLatin1Char('.')));
+        EXPECT_EQ(record[QStringLiteral("tiers")].toArray(), (QJsonArray{QStringLiteral("clean")}));
+        EXPECT_TRUE(record[QStringLiteral("error")].isNull());
+        EXPECT_FALSE(record[QStringLiteral("identicalToRaw")].toBool());
+        EXPECT_EQ(record[QStringLiteral("rewriteStyleAttemptedPlacement")].toString(), QStringLiteral("none"));
+        EXPECT_TRUE(record.contains(QStringLiteral("layoutRoute")));
+        EXPECT_TRUE(record[QStringLiteral("totalMs")].isDouble());
+    }
+    EXPECT_EQ(records[1].toObject()[QStringLiteral("app")].toString(), QStringLiteral("com.apple.mail"));
+    EXPECT_EQ(records[1].toObject()[QStringLiteral("appCategory")].toString(), QStringLiteral("email"));
+    EXPECT_TRUE(records[0].toObject()[QStringLiteral("app")].isNull());
+}
+
+TEST(CleanupBatchCommandTest, WhatCanBeCheckedFailsBeforeAnyModelIsCalled)
+{
+    FakeProvider provider;
+    provider.setFallback(lightCleanup);
+    CommandProcess process;
+    configure(process, provider);
+    const QString good = writeFile(process, QStringLiteral("in.json"), threeItems);
+    const QString broken = writeFile(process, QStringLiteral("broken.json"), "[{\"raw\": \"x\"");
+    const QString output = process.home.filePath(QStringLiteral("out.json"));
+    const QString missing = process.home.filePath(QStringLiteral("missing/out.json"));
+
+    const struct {
+        QStringList arguments;
+        int status;
+        QString err;
+    } cases[] = {
+        {{good}, 64, QStringLiteral("usage: --cleanup-batch IN.json OUT.json [--concurrency N] [cleanup flags]")},
+        {{good, output, QStringLiteral("--concurrency"), QStringLiteral("0")},
+         64,
+         QStringLiteral("--concurrency needs a positive number")},
+        {{broken, output}, 1, QStringLiteral("Could not read ") + broken + QStringLiteral(": ")},
+        {{good, missing}, 1, QStringLiteral("Could not write ") + missing + QStringLiteral(": the folder ")},
+        {{good, process.home.path()}, 1, QStringLiteral("Could not write ") + process.home.path()},
+    };
+    for (const auto& c : cases) {
+        const CommandRun run = process.run(QStringList{QStringLiteral("--cleanup-batch")} + c.arguments);
+        EXPECT_EQ(run.status, c.status) << c.arguments.join(u' ').toStdString();
+        EXPECT_TRUE(run.err.startsWith(c.err)) << run.err.toStdString();
+    }
+    EXPECT_FALSE(QFile::exists(output));
+
+    CommandProcess withoutKey;
+    withoutKey.writeSettings("\"usesHostedService\":false,\"usesTalvenoraAccount\":false");
+    const QString input = writeFile(withoutKey, QStringLiteral("in.json"), threeItems);
+    const QString report = withoutKey.home.filePath(QStringLiteral("out.json"));
+    const CommandRun noKey = withoutKey.run({QStringLiteral("--cleanup-batch"), input, report});
+    EXPECT_EQ(noKey.status, 1);
+    EXPECT_TRUE(noKey.err.startsWith(QStringLiteral("No cleanup model: "))) << noKey.err.toStdString();
+    EXPECT_TRUE(provider.requests().isEmpty());
+
+    // Verbatim needs no model and no key.
+    const CommandRun verbatim = withoutKey.run(
+        {QStringLiteral("--cleanup-batch"), input, report, QStringLiteral("--mode"), QStringLiteral("verbatim")});
+    EXPECT_EQ(verbatim.status, 0) << verbatim.err.toStdString();
+    QFile file(report);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    const QJsonArray records = QJsonDocument::fromJson(file.readAll()).object()[QStringLiteral("items")].toArray();
+    ASSERT_EQ(records.size(), 3);
+    for (const QJsonValue& record : records) {
+        EXPECT_EQ(record[QStringLiteral("itemTier")].toString(), QStringLiteral("verbatim"));
+        EXPECT_EQ(record[QStringLiteral("final")], record[QStringLiteral("raw")]);
+    }
+}

@@ -1,0 +1,174 @@
+// `vorlentic --cleanup` and `--cleanup-file` against the loopback provider.
+#include "ChatReplies.h"
+#include "CommandProcess.h"
+
+#include <QJsonDocument>
+
+namespace {
+
+// A light cleanup: no leading filler, a capital first letter and a full stop.
+FakeProvider::Response lightCleanup(const FakeProvider::Request& request)
+{
+    QString text = chatTranscript(request).trimmed();
+    if (text.startsWith(QStringLiteral("um ")))
+        text.remove(0, 3);
+    if (!text.isEmpty())
+        text[0] = text[0].toUpper();
+    if (!text.endsWith(QLatin1Char('.')))
+        text += QLatin1Char('.');
+    return chatAnswer(text);
+}
+
+void configure(CommandProcess& process, const FakeProvider& provider)
+{
+    // Keys of the user's own, not the included service of a new install.
+    process.writeSettings("\"usesHostedService\":false,\"usesTalvenoraAccount\":false,\"openAIBaseURL\":\""
+                          + provider.baseURL().toUtf8() + "\"");
+    process.environment.insert(QStringLiteral("OPENAI_API_KEY"), QStringLiteral("sk-cleanup-0123456789abcdef"));
+}
+
+// The lines before the report, and the report.
+std::pair<QStringList, QJsonObject> split(const CommandRun& run)
+{
+    const qsizetype start = run.out.indexOf(QStringLiteral("\n{"));
+    const QString head = start < 0 ? run.out : run.out.left(start);
+    const QJsonObject report
+        = start < 0 ? QJsonObject() : QJsonDocument::fromJson(run.out.mid(start + 1).toUtf8()).object();
+    return {head.split(QLatin1Char('\n'), Qt::SkipEmptyParts), report};
+}
+
+const QString transcript = QStringLiteral("um so the quarterly numbers look fine and we ship the update on thursday");
+
+}
+
+TEST(CleanupCommandTest, CleansOneTranscriptThroughTheModelAndReportsIt)
+{
+    FakeProvider provider;
+    provider.setFallback(lightCleanup);
+    CommandProcess process;
+    configure(process, provider);
+    QStringList arguments{QStringLiteral("--cleanup")};
+    arguments << transcript.split(QLatin1Char(' '));
+    arguments << QStringLiteral("--mode") << QStringLiteral("light") << QStringLiteral("--no-fast-path");
+    const CommandRun run = process.run(arguments);
+    EXPECT_EQ(run.status, 0) << run.err.toStdString() << run.out.toStdString();
+    EXPECT_TRUE(provider.violations().isEmpty()) << provider.violations().join(u'\n').toStdString();
+    EXPECT_FALSE(provider.requests().isEmpty());
+
+    const auto [lines, report] = split(run);
+    ASSERT_GE(lines.size(), 3) << run.out.toStdString();
+    EXPECT_EQ(lines[0], QStringLiteral("cleanup: Orvalis Vyn off"));
+    EXPECT_TRUE(lines[1].startsWith(QStringLiteral("cleanup: policy "))) << lines[1].toStdString();
+    EXPECT_TRUE(lines[1].contains(QStringLiteral("; mode clean; app other; priority o"))) << lines[1].toStdString();
+    EXPECT_EQ(lines.last(), QStringLiteral("cleanup: section 1 of 1"));
+
+    EXPECT_EQ(report.size(), 24);
+    EXPECT_TRUE(report[QStringLiteral("success")].toBool());
+    EXPECT_EQ(report[QStringLiteral("source")].toString(), QStringLiteral("text_file"));
+    EXPECT_TRUE(report[QStringLiteral("inputFile")].isNull());
+    EXPECT_EQ(report[QStringLiteral("model")].toString(), QStringLiteral("gpt-6-luna"));
+    EXPECT_EQ(report[QStringLiteral("inputText")].toString(), transcript);
+    EXPECT_NE(report[QStringLiteral("outputText")].toString(), transcript);
+    EXPECT_EQ(report[QStringLiteral("inputCharacters")].toInt(), transcript.size());
+    EXPECT_EQ(report[QStringLiteral("chunkCount")].toInt(), 1);
+    EXPECT_EQ(report[QStringLiteral("rewriteStyle")].toString(), QStringLiteral("light"));
+    EXPECT_FALSE(report[QStringLiteral("fastPath")].toBool());
+    EXPECT_EQ(report[QStringLiteral("fallbackCount")].toInt(), 0);
+    EXPECT_TRUE(report[QStringLiteral("fullyCleaned")].toBool());
+    EXPECT_FALSE(report[QStringLiteral("requiresRecovery")].toBool());
+    EXPECT_EQ(report[QStringLiteral("sections")].toArray().size(), 1);
+    EXPECT_TRUE(report[QStringLiteral("error")].isNull());
+}
+
+TEST(CleanupCommandTest, KeepsTheEvidenceOfAFileAndRefusesAReportItCannotWrite)
+{
+    FakeProvider provider;
+    provider.setFallback(lightCleanup);
+    CommandProcess process;
+    configure(process, provider);
+    const QString input = process.home.filePath(QStringLiteral("transcript.txt"));
+    {
+        QFile file(input);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(transcript.toUtf8());
+    }
+    const QString reportPath = process.home.filePath(QStringLiteral("evidence.json"));
+    const CommandRun run
+        = process.run({QStringLiteral("--cleanup-file"), input, QStringLiteral("--report"), reportPath,
+                       QStringLiteral("--mode"), QStringLiteral("light"), QStringLiteral("--no-fast-path")});
+    EXPECT_EQ(run.status, 0) << run.err.toStdString();
+    const auto [lines, report] = split(run);
+    EXPECT_EQ(report[QStringLiteral("inputFile")].toString(), input);
+    QFile kept(reportPath);
+    ASSERT_TRUE(kept.open(QIODevice::ReadOnly));
+    EXPECT_EQ(QJsonDocument::fromJson(kept.readAll()).object(), report);
+
+    // Refused before any model is called, and nothing is printed as a report.
+    const qsizetype sent = provider.requests().size();
+    for (const QString& unwritable :
+         {process.home.filePath(QStringLiteral("missing/evidence.json")), process.home.path()}) {
+        const CommandRun refused
+            = process.run({QStringLiteral("--cleanup-file"), input, QStringLiteral("--report"), unwritable,
+                           QStringLiteral("--mode"), QStringLiteral("light"), QStringLiteral("--no-fast-path")});
+        EXPECT_EQ(refused.status, 1) << unwritable.toStdString();
+        EXPECT_TRUE(refused.err.startsWith(QStringLiteral("Could not write cleanup evidence: ")))
+            << refused.err.toStdString();
+        EXPECT_FALSE(refused.out.contains(QLatin1Char('{')));
+    }
+    EXPECT_EQ(provider.requests().size(), sent);
+}
+
+TEST(CleanupCommandTest, VerbatimFailuresAndUsage)
+{
+    FakeProvider provider;
+    provider.setFallback([](const FakeProvider::Request&) {
+        return FakeProvider::Response::json(500, R"({"error":{"message":"down"}})");
+    });
+    CommandProcess process;
+    configure(process, provider);
+
+    // Verbatim: no policy line, no model, the transcript unchanged.
+    const CommandRun verbatim = process.run({QStringLiteral("--cleanup"), QStringLiteral("say"), QStringLiteral("it"),
+                                             QStringLiteral("--mode"), QStringLiteral("verbatim")});
+    EXPECT_EQ(verbatim.status, 0) << verbatim.err.toStdString();
+    const auto [verbatimLines, plain] = split(verbatim);
+    EXPECT_EQ(verbatimLines, QStringList{QStringLiteral("cleanup: Orvalis Vyn off")});
+    EXPECT_EQ(plain[QStringLiteral("outputText")].toString(), QStringLiteral("say it"));
+    EXPECT_EQ(plain[QStringLiteral("note")].toString(), QStringLiteral("verbatim"));
+    EXPECT_TRUE(plain[QStringLiteral("fastPath")].toBool());
+    EXPECT_TRUE(plain[QStringLiteral("fullyCleaned")].toBool());
+    EXPECT_TRUE(provider.requests().isEmpty());
+
+    // The provider fails: the local fallback is typed, but the run failed.
+    QStringList arguments{QStringLiteral("--cleanup")};
+    arguments << transcript.split(QLatin1Char(' ')) << QStringLiteral("--mode") << QStringLiteral("light")
+              << QStringLiteral("--no-fast-path");
+    const CommandRun failed = process.run(arguments);
+    EXPECT_EQ(failed.status, 1);
+    const auto [failedLines, report] = split(failed);
+    EXPECT_FALSE(report[QStringLiteral("success")].toBool());
+    EXPECT_TRUE(report[QStringLiteral("requiresRecovery")].toBool());
+    EXPECT_FALSE(report[QStringLiteral("error")].toString().isEmpty());
+    EXPECT_TRUE(failed.err.startsWith(QStringLiteral("cleanup failed: "))) << failed.err.toStdString();
+
+    const struct {
+        QStringList arguments;
+        int status;
+        QString err;
+    } misuse[] = {
+        {{QStringLiteral("--cleanup-file")},
+         64,
+         QStringLiteral("usage: --cleanup-file PATH [--report JSON_PATH] [cleanup flags]\n")},
+        {{QStringLiteral("--cleanup"), QStringLiteral("--mode"), QStringLiteral("loud")},
+         64,
+         QStringLiteral("--mode must be full, light or verbatim\n")},
+        {{QStringLiteral("--cleanup-file"), process.home.filePath(QStringLiteral("absent.txt"))},
+         1,
+         QStringLiteral("Could not read transcript: ")},
+    };
+    for (const auto& c : misuse) {
+        const CommandRun run = process.run(c.arguments);
+        EXPECT_EQ(run.status, c.status) << c.arguments.join(u' ').toStdString();
+        EXPECT_TRUE(run.err.startsWith(c.err)) << run.err.toStdString();
+    }
+}
