@@ -98,7 +98,7 @@ bool runBatch(const QString& input, const QString& output, const Options& option
             records[index] = record;
             environment.out(progressLine(index, count, items[index].id, record));
         },
-        batchDeadline(count));
+        environment.batchDeadline.value_or(batchDeadline(count)));
 
     QList<QJsonObject> finished;
     QJsonArray written;

@@ -6,8 +6,10 @@
 #include "cli/CleanupVyn.h"
 #include "llm/LLMClient.h"
 
+#include <chrono>
 #include <functional>
 #include <memory>
+#include <optional>
 
 class Settings;
 
@@ -23,6 +25,8 @@ struct CommandEnvironment {
     // Empty: the client factory.
     std::function<std::shared_ptr<const LLMClient>(const Settings&)> makeClient;
     VynKey vynKey; // empty: the environment, then the key store
+    // How long a batch may run; none: 40 s per item, at least two minutes.
+    std::optional<std::chrono::milliseconds> batchDeadline;
 
     // Fills what was left empty with what the registered runners use.
     CommandEnvironment completed() const;

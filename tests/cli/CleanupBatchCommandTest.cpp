@@ -1,6 +1,13 @@
 // `vorlentic --cleanup-batch` against the loopback provider.
+#include "cli/CleanupBatchCommand.h"
 #include "ChatReplies.h"
 #include "CommandProcess.h"
+#include "cleanup/CleanupCLI.h"
+#include "core/async/Sleep.h"
+#include "core/store/InMemoryDefaults.h"
+#include "core/time/VirtualClock.h"
+#include "product/CleanupModel.h"
+#include "product/Settings.h"
 
 #include <QJsonDocument>
 #include <QRegularExpression>
@@ -153,4 +160,81 @@ TEST(CleanupBatchCommandTest, WhatCanBeCheckedFailsBeforeAnyModelIsCalled)
         EXPECT_EQ(record[QStringLiteral("itemTier")].toString(), QStringLiteral("verbatim"));
         EXPECT_EQ(record[QStringLiteral("final")], record[QStringLiteral("raw")]);
     }
+}
+
+namespace {
+
+// Answers at once with the transcript and a full stop, except a transcript
+// that says "stuck", which it answers only when cancelled.
+class StuckOnOne : public LLMClient {
+public:
+    QString name() const override { return QStringLiteral("stuck-on-one"); }
+    bool supportsConcurrentRequests() const override { return true; }
+    QCoro::Task<QString> complete(LLMRequest request, LLMCallContext context) const override
+    {
+        const qsizetype open = request.user.indexOf(QStringLiteral("<transcript>"));
+        const qsizetype close = request.user.lastIndexOf(QStringLiteral("</transcript>"));
+        const QString text = request.user.mid(open + 12, close - open - 12);
+        if (text.contains(QStringLiteral("stuck"))) {
+            static VirtualClock never;
+            auto waiting = Async::sleep(never, std::chrono::hours(1), context.cancellation);
+            co_await waiting;
+        }
+        co_return text + QLatin1Char('.');
+    }
+};
+
+}
+
+TEST(CleanupBatchCommandTest, ADeadlineStillWritesTheRecordsOfTheItemsThatFinished)
+{
+    // Kept for the process: the item cut off runs on after the test.
+    static Settings* const settings = [] {
+        auto* made = new Settings(std::make_shared<InMemoryDefaults>());
+        made->setCleanupModel(CleanupModel::luna6);
+        made->setDictationLanguages({QStringLiteral("en")});
+        made->setSkipLLMForShort(false);
+        made->setSkipLLMWhenClean(false);
+        return made;
+    }();
+    static const auto client = std::make_shared<StuckOnOne>();
+    QTemporaryDir folder;
+    const QString input = folder.filePath(QStringLiteral("in.json"));
+    const QString output = folder.filePath(QStringLiteral("out.json"));
+    {
+        QFile file(input);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(R"([{"id": "a", "raw": "we ship the update on thursday"},
+                       {"id": "b", "raw": "the build takes twenty minutes"},
+                       {"id": "c", "raw": "this one is stuck in review"}])");
+    }
+    QStringList out;
+    QStringList err;
+    CleanupCLI::CommandEnvironment environment;
+    environment.out = [&](const QString& line) { out.append(line); };
+    environment.err = [&](const QString& line) { err.append(line); };
+    environment.settings = settings;
+    environment.makeClient = [](const Settings&) -> std::shared_ptr<const LLMClient> { return client; };
+    environment.vynKey = [] { return std::nullopt; };
+    environment.batchDeadline = std::chrono::milliseconds(1000);
+    const CleanupCLI::Options options
+        = CleanupCLI::parse({QStringLiteral("--concurrency"), QStringLiteral("1"), QStringLiteral("--mode"),
+                             QStringLiteral("light"), QStringLiteral("--no-fast-path")});
+
+    EXPECT_FALSE(CleanupCLI::runBatch(input, output, options, environment));
+    ASSERT_FALSE(err.isEmpty());
+    EXPECT_EQ(err.last(),
+              QStringLiteral("cleanup-batch: deadline exceeded; the records of the 2 of 3 items that finished were "
+                             "written to ")
+                  + output);
+    QFile file(output);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    const QJsonObject report = QJsonDocument::fromJson(file.readAll()).object();
+    const QJsonArray records = report[QStringLiteral("items")].toArray();
+    ASSERT_EQ(records.size(), 2);
+    EXPECT_EQ(records[0].toObject()[QStringLiteral("id")].toString(), QStringLiteral("a"));
+    EXPECT_EQ(records[1].toObject()[QStringLiteral("id")].toString(), QStringLiteral("b"));
+    EXPECT_EQ(records[1].toObject()[QStringLiteral("final")].toString(),
+              QStringLiteral("the build takes twenty minutes."));
+    EXPECT_EQ(report[QStringLiteral("summary")].toObject()[QStringLiteral("items")].toInt(), 2);
 }
