@@ -1,6 +1,6 @@
 #include "cleanup/PreservingRewriteClient.h"
-#include "cleanup/ExperimentalRewriteFailure.h"
 #include "ScriptedRewriteModel.h"
+#include "cleanup/ExperimentalRewriteFailure.h"
 #include "support/TaskProbe.h"
 
 #include <QJsonArray>
