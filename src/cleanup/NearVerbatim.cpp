@@ -150,12 +150,13 @@ std::vector<NearVerbatim::Token> normalized(std::vector<NearVerbatim::Token> inp
     return out;
 }
 
-QSet<QString> stems(const QString& word)
+// The word and the stems its endings allow (a word may come twice).
+QStringList stemList(const QString& word)
 {
-    QSet<QString> out{word};
+    QStringList out{word};
     const auto add = [&](const QString& stem) {
         if (stem.size() > 2)
-            out.insert(stem);
+            out.append(stem);
     };
     if (word.endsWith(u"ies") || word.endsWith(u"ied"))
         add(word.chopped(3) + u'y');
@@ -174,6 +175,17 @@ QSet<QString> stems(const QString& word)
             add(base.chopped(1));
     }
     return out;
+}
+
+QSet<QString> stems(const QString& word)
+{
+    const QStringList list = stemList(word);
+    return QSet<QString>(list.begin(), list.end());
+}
+
+bool shareAny(const QStringList& a, const QStringList& b)
+{
+    return std::any_of(a.begin(), a.end(), [&](const QString& w) { return b.contains(w); });
 }
 
 // Whether `whole` is `first` followed by `second`.
@@ -478,13 +490,13 @@ std::optional<Alignment> align(const std::vector<Token>& source, const std::vect
         outputForm[static_cast<size_t>(j)] = isFormWord(output[static_cast<size_t>(j)]);
 
     // The stems of a token, made the first time a cell asks.
-    std::vector<std::optional<QSet<QString>>> sourceStems(static_cast<size_t>(m));
-    std::vector<std::optional<QSet<QString>>> outputStems(static_cast<size_t>(n));
-    const auto stemsOf = [](std::vector<std::optional<QSet<QString>>>& cache, const std::vector<Token>& tokens,
-                            int index) -> const QSet<QString>& {
+    std::vector<std::optional<QStringList>> sourceStems(static_cast<size_t>(m));
+    std::vector<std::optional<QStringList>> outputStems(static_cast<size_t>(n));
+    const auto stemsOf = [](std::vector<std::optional<QStringList>>& cache, const std::vector<Token>& tokens,
+                            int index) -> const QStringList& {
         auto& entry = cache[static_cast<size_t>(index)];
         if (!entry)
-            entry = stems(tokens[static_cast<size_t>(index)].text);
+            entry = stemList(tokens[static_cast<size_t>(index)].text);
         return *entry;
     };
 
@@ -528,7 +540,7 @@ std::optional<Alignment> align(const std::vector<Token>& source, const std::vect
             if (!sourceForm[static_cast<size_t>(i)] || !outputForm[static_cast<size_t>(j)])
                 continue;
             if (s->text != o->text && s->text.size() >= 3 && o->text.size() >= 3
-                && stemsOf(sourceStems, source, i).intersects(stemsOf(outputStems, output, j)))
+                && shareAny(stemsOf(sourceStems, source, i), stemsOf(outputStems, output, j)))
                 relax(i + 1, j + 1, 0, 1, -1, -1);
             int between = 0;
             for (int k = i + 1; k <= i + 3 && k < m; ++k) {
