@@ -1,6 +1,7 @@
 #include "cleanup/LongTextCleanup.h"
 
 #include "cleanup/AppCategory.h"
+#include "cleanup/CleanupModelSource.h"
 #include "cleanup/CleanupOptions.h"
 #include "cleanup/CleanupPrompt.h"
 #include "cleanup/DictationPunctuation.h"
@@ -13,9 +14,12 @@
 #include "cleanup/SectionSplitting.h"
 #include "core/async/CancellationSource.h"
 #include "core/error/CancellationError.h"
+#include "core/error/ErrorText.h"
 #include "layout/LayoutPreference.h"
+#include "layout/LayoutStructure.h"
 #include "layout/ParagraphLayout.h"
 #include "llm/LLMClient.h"
+#include "llm/TimedLLMClient.h"
 #include "product/GuardStrictness.h"
 #include "product/PipelineLog.h"
 #include "product/Replacements.h"
@@ -81,6 +85,27 @@ LayoutPreference::Request layoutPreference(const CleanupContext& context)
     return {context.rewritePromptOverride, context.customInstructions, PromptOverrides::fullRewrite()};
 }
 
+// What the layout repairs need to know of the target application.
+LayoutStructure::Target layoutTarget(AppCategory category)
+{
+    LayoutStructure::Target target;
+    target.assistant = category == AppCategory::aiAssistant;
+    target.letterLayout = category == AppCategory::email || category == AppCategory::other;
+    return target;
+}
+
+// The layout of one accepted rewrite is checked against the spoken intent
+// only when that rewrite alone makes the text: several sections, a fallback,
+// a continued sentence, a spoken break or the user's own layout leave the
+// text's layout to others.
+bool checksLayout(const Tuning& tuning, int count, int fallbacks, const QList<SectionReport>& reports,
+                  const CleanupContext& context, const QString& source, bool userControlsLayout)
+{
+    return tuning.layoutFixer && tuning.layoutIntent && count == 1 && fallbacks == 0
+        && reports.front().tier == QStringLiteral("rewrite") && !context.continuesSentence
+        && !ParagraphLayout::hasSpokenBreak(source) && !userControlsLayout;
+}
+
 QStringList vocabularyOf(const CleanupContext& context)
 {
     QStringList vocabulary = context.dictionary;
@@ -138,7 +163,15 @@ QCoro::Task<CleanupResult> cleanup(QString text, CleanupContext context, const S
     run.operations = environment.operations;
     const int count = int(run.sections.size());
 
+    std::optional<QString> noModel;
     if (!client) {
+        try {
+            client = CleanupModelSource::make(settings);
+        } catch (...) {
+            noModel = ErrorText::userTextOf(std::current_exception());
+        }
+    }
+    if (noModel) {
         CleanupResult none;
         QStringList outputs;
         for (int i = 0; i < count; ++i) {
@@ -147,9 +180,12 @@ QCoro::Task<CleanupResult> cleanup(QString text, CleanupContext context, const S
         }
         none.text = run.full ? join(outputs, run.sections, {}) : source;
         none.fallbackCount = count;
-        none.lastError = QStringLiteral("No language model is configured for cleanup.");
+        none.lastError = noModel;
         co_return none;
     }
+    client = timed(std::move(client), tuning.callObserver);
+    if (client->isAccountService())
+        tuning = tuning.forAccountService(settings.llmTimeout());
     run.client = client;
 
     CleanupOptions& options = run.options;
@@ -283,14 +319,23 @@ QCoro::Task<CleanupResult> cleanup(QString text, CleanupContext context, const S
         usedModel = 0;
         if (paragraphs && !userControlsLayout)
             result.text = ParagraphLayout::apply(result.text, prose, source, true);
-    } else if (paragraphs && !userControlsLayout) {
-        const QString laidOut = ParagraphLayout::apply(result.text, prose, source, true);
-        if (laidOut != result.text) {
-            const auto parts = laidOut.split(QStringLiteral("\n\n")).size();
-            PipelineLog::info(parts < 2 ? QStringLiteral("Cleanup paragraphs: short message joined into one")
-                                        : QStringLiteral("Cleanup paragraphs: ") + QString::number(parts)
-                                      + QStringLiteral(" paragraphs added"));
-            result.text = laidOut;
+    } else if (paragraphs) {
+        if (checksLayout(options.tuning, count, fallbacks, reports, context, source, userControlsLayout)) {
+            const auto checked = LayoutStructure::apply(result.text, Replacements::apply(context.replacements, source),
+                                                        *options.tuning.layoutIntent, layoutTarget(context.appCategory),
+                                                        context.dictionary);
+            result.text = checked.text;
+            result.layoutCheck = checked.check.slug();
+        }
+        if (!userControlsLayout) {
+            const QString laidOut = ParagraphLayout::apply(result.text, prose, source, true);
+            if (laidOut != result.text) {
+                const auto parts = laidOut.split(QStringLiteral("\n\n")).size();
+                PipelineLog::info(parts < 2 ? QStringLiteral("Cleanup paragraphs: short message joined into one")
+                                            : QStringLiteral("Cleanup paragraphs: ") + QString::number(parts)
+                                          + QStringLiteral(" paragraphs added"));
+                result.text = laidOut;
+            }
         }
     }
     result.usedLLM = usedModel > 0;
