@@ -9,6 +9,7 @@
 #include "core/async/CancellationSource.h"
 #include "core/time/VirtualClock.h"
 #include "llm/LLMTransportError.h"
+#include "llm/VynDeciding.h"
 
 #include "ScriptedLLMClient.h"
 #include "llm/LLMTestSupport.h"
@@ -79,6 +80,39 @@ struct Attempts {
     {
         return finish(probe(checkCandidate(candidate, 1, source, ctx, preceding, options, client, stickyGate)));
     }
+};
+
+// The rewrite-check service, answering every rewrite with one decision.
+class ScriptedService : public VynDeciding {
+public:
+    ScriptedService(Clock& clock, VynRewriteCheck::Decision decision)
+        : m_clock(clock)
+        , m_decision(decision)
+    {
+    }
+    QCoro::Task<std::optional<VynRewriteCheck::Verdict>> rewriteVerdict(QString, QString, QStringList,
+                                                                        CancellationToken token) override
+    {
+        ++asked;
+        try {
+            co_await Async::sleep(m_clock, 50ms, token);
+        } catch (const CancellationError&) {
+            co_return std::nullopt;
+        }
+        VynRewriteCheck::Verdict verdict;
+        verdict.decision = m_decision;
+        co_return verdict;
+    }
+    QCoro::Task<std::optional<double>> needsEditProbability(QString, CancellationToken) override
+    {
+        co_return std::nullopt;
+    }
+    void prewarm() override { }
+    int asked = 0;
+
+private:
+    Clock& m_clock;
+    VynRewriteCheck::Decision m_decision;
 };
 
 TEST(RewriteAttemptTest, RepairBudget)
@@ -479,6 +513,69 @@ TEST(RewriteAttemptTest, RepairSkippedWhenTheLimitHasNoRoom)
         EXPECT_EQ(result.status, Status::rejected);
         EXPECT_FALSE(result.repair);
         EXPECT_EQ(a.client->labels(), QList<QString>{u"rewrite s1"_s});
+    }
+}
+
+TEST(RewriteAttemptTest, UnchangedRepairConfirmsARefutedObjection)
+{
+    Attempts a;
+    LoggedLines log;
+    a.on(u"rewrite s1"_s, u"The recording is broken again."_s);
+    a.on(u"verify s1"_s, u"missing point: the recording is broken"_s);
+    a.on(u"repair s1"_s, u"The recording is broken again.\n"_s);
+    const Attempt result = a.rewrite(u"the recording is broken again"_s);
+    EXPECT_EQ(result.status, Status::accepted);
+    EXPECT_EQ(result.reason, u"verifier:repair-unchanged"_s);
+    EXPECT_FALSE(result.problems);
+    ASSERT_TRUE(result.repair);
+    EXPECT_EQ(result.repair->status, u"unchanged"_s);
+    EXPECT_TRUE(result.repair->trigger.startsWith(u"verifier:"_s));
+    EXPECT_EQ(result.typedText(), u"The recording is broken again."_s);
+    EXPECT_EQ(a.client->labels(), (QList<QString>{u"rewrite s1"_s, u"verify s1"_s, u"repair s1"_s}));
+    const auto lines = log.starting(u"Cleanup section 1: repair unchanged"_s);
+    ASSERT_EQ(lines.size(), 1);
+    EXPECT_FALSE(lines.front().contains(u" reason="_s));
+}
+
+// English text goes to the service and the model verifier at once; the
+// verifier's objection is still reviewed when it decides. Other text goes
+// to the model verifier alone.
+TEST(RewriteAttemptTest, ServiceRaceAndObjectionReview)
+{
+    const QString deck = u"can you send the deck to the vendor, sorry, send the deck to finance tonight"_s;
+    {
+        Attempts a;
+        auto service = std::make_shared<ScriptedService>(a.clock, VynRewriteCheck::Decision::uncertain);
+        a.options.tuning.vyn = service;
+        a.on(u"verify s1"_s, u"missing point: “send the deck to the vendor”"_s);
+        const Attempt result = a.check(u"Can you send the deck to finance tonight?"_s, deck);
+        EXPECT_EQ(result.status, Status::accepted);
+        EXPECT_EQ(result.reason, u"verifier:corrected-span"_s);
+        EXPECT_EQ(result.decision, u"gpt"_s);
+        EXPECT_EQ(result.vynCheck, u"uncertain"_s);
+        EXPECT_EQ(service->asked, 1);
+    }
+    {
+        Attempts a;
+        auto service = std::make_shared<ScriptedService>(a.clock, VynRewriteCheck::Decision::reject);
+        a.options.tuning.vyn = service;
+        a.on(u"verify s1"_s, {ScriptedReply::silence()});
+        const Attempt result = a.check(u"Can you send the deck to finance tonight?"_s, deck);
+        EXPECT_EQ(result.status, Status::rejected);
+        EXPECT_EQ(result.reason, u"vyn:reject"_s);
+        EXPECT_FALSE(result.problems);
+        EXPECT_EQ(a.client->cancellations, 1);
+    }
+    {
+        Attempts a;
+        auto service = std::make_shared<ScriptedService>(a.clock, VynRewriteCheck::Decision::accept);
+        a.options.tuning.vyn = service;
+        a.ctx.languages = {u"zh"_s};
+        a.on(u"verify s1"_s, u"PASS"_s);
+        const Attempt result = a.check(u"我们周五上线，然后测试。"_s, u"我们周五上线然后测试"_s);
+        EXPECT_EQ(result.status, Status::accepted);
+        EXPECT_EQ(result.reason, u"verifier:pass"_s);
+        EXPECT_EQ(service->asked, 0);
     }
 }
 
