@@ -4,6 +4,7 @@
 #include "core/async/Race.h"
 #include "core/async/SharedTask.h"
 #include "core/async/Sleep.h"
+#include "core/async/TaskGroup.h"
 #include "core/async/WhenAll.h"
 #include "core/async/WithDeadline.h"
 #include "core/error/CancellationError.h"
@@ -17,11 +18,13 @@
 #include <QElapsedTimer>
 #include <QString>
 #include <QThread>
+#include <algorithm>
 #include <cmath>
 #include <gtest/gtest.h>
 #include <limits>
 #include <stdexcept>
 #include <string>
+#include <utility>
 #include <vector>
 
 using namespace Qt::StringLiterals;
@@ -180,6 +183,107 @@ TEST(RaceTests, CancellingTheCallerCancelsBothAndThrowsCancellation)
     ASSERT_TRUE(pumpUntil([&] { return race->done; }));
     EXPECT_TRUE(race->failedWith<CancellationError>());
     EXPECT_EQ(std::count_if(log.begin(), log.end(), [](auto& l) { return l.ends_with("cleaned up"); }), 2);
+}
+
+// The owner of a group reads events until it has seen `wanted` of them,
+// then finishes the group; it returns what it saw.
+QCoro::Task<std::vector<int>> readGroup(Clock& clock, std::vector<std::string>& log,
+                                        std::vector<std::pair<Clock::Duration, int>> children, std::size_t wanted,
+                                        CancellationToken parent = {})
+{
+    Async::TaskGroup<int> group(parent);
+    for (auto [duration, value] : children)
+        group.add([&clock, &log, duration, value](CancellationToken t) {
+            return sleepyWorker(clock, duration, value, t, log, std::to_string(value));
+        });
+    std::vector<int> seen;
+    std::exception_ptr failure;
+    try {
+        while (seen.size() < wanted) {
+            auto event = co_await group.next();
+            if (!event)
+                break;
+            seen.push_back(*event);
+        }
+    } catch (...) {
+        failure = std::current_exception();
+    }
+    co_await group.finish();
+    if (failure)
+        std::rethrow_exception(failure);
+    co_return seen;
+}
+
+TEST(TaskGroupTests, EventsComeInArrivalOrderAndEndWhenNoChildIsLeft)
+{
+    VirtualClock clock;
+    std::vector<std::string> log;
+    auto owner = probe(readGroup(clock, log, {{3s, 3}, {1s, 1}, {2s, 2}}, 10));
+    clock.advance(1s);
+    clock.advance(1s);
+    clock.advance(1s);
+    ASSERT_TRUE(pumpUntil([&] { return owner->done; }));
+    ASSERT_FALSE(owner->error);
+    EXPECT_EQ(*owner->value, (std::vector<int>{1, 2, 3}));
+    EXPECT_EQ(clock.pendingTimers(), 0);
+}
+
+TEST(TaskGroupTests, FinishCancelsAndAwaitsTheRestBeforeTheOwnerGoesOn)
+{
+    VirtualClock clock;
+    std::vector<std::string> log;
+    auto owner = probe(readGroup(clock, log, {{5s, 5}, {1s, 1}, {9s, 9}}, 1));
+    clock.advance(1s);
+    ASSERT_TRUE(pumpUntil([&] { return owner->done; }));
+    EXPECT_EQ(*owner->value, (std::vector<int>{1}));
+    // Both losers had tidied up before the owner's result existed.
+    EXPECT_EQ(std::count_if(log.begin(), log.end(), [](auto& l) { return l.ends_with("cleaned up"); }), 2);
+    EXPECT_EQ(clock.pendingTimers(), 0);
+}
+
+// One child fails after a second while another is still sleeping.
+QCoro::Task<void> ownerOfAFailingChild(Clock& clock, std::vector<std::string>& log)
+{
+    Async::TaskGroup<int> group;
+    group.add([&clock, &log](CancellationToken t) { return sleepyWorker(clock, 5s, 5, t, log, "slow"); });
+    group.add([&clock](CancellationToken t) -> QCoro::Task<int> {
+        co_await Async::sleep(clock, 1s, t);
+        throw std::runtime_error("provider failed");
+    });
+    std::exception_ptr failure;
+    try {
+        co_await group.next();
+    } catch (...) {
+        failure = std::current_exception();
+    }
+    EXPECT_EQ(group.running(), 1);
+    co_await group.finish();
+    std::rethrow_exception(failure);
+}
+
+TEST(TaskGroupTests, AChildsErrorReachesTheOwnerAndTheOthersAreStillAwaited)
+{
+    VirtualClock clock;
+    std::vector<std::string> log;
+    auto owner = probe(ownerOfAFailingChild(clock, log));
+    clock.advance(1s);
+    ASSERT_TRUE(pumpUntil([&] { return owner->done; }));
+    EXPECT_TRUE(owner->failedWith<std::runtime_error>());
+    EXPECT_EQ(log, (std::vector<std::string>{"slow cancelled", "slow cleaned up"}));
+}
+
+TEST(TaskGroupTests, CancellingTheParentCancelsEveryChild)
+{
+    VirtualClock clock;
+    std::vector<std::string> log;
+    CancellationSource parent;
+    auto owner = probe(readGroup(clock, log, {{5s, 5}, {7s, 7}}, 2, parent.token()));
+    parent.cancel();
+    ASSERT_TRUE(pumpUntil([&] { return owner->done; }));
+    // Cancelled children report their CancellationError as their event.
+    EXPECT_TRUE(owner->failedWith<CancellationError>());
+    EXPECT_EQ(std::count_if(log.begin(), log.end(), [](auto& l) { return l.ends_with("cleaned up"); }), 2);
+    EXPECT_EQ(clock.pendingTimers(), 0);
 }
 
 TEST(DeadlineTests, FiresOnTheVirtualClockWithoutRealWaiting)
