@@ -9,6 +9,7 @@
 #include "cleanup/LocalCleanup.h"
 #include "cleanup/MixedLanguageGuard.h"
 #include "cleanup/PromptOverrides.h"
+#include "cleanup/RewriteAttempt.h"
 #include "cleanup/SectionConstants.h"
 #include "cleanup/SectionJoining.h"
 #include "cleanup/SectionSplitting.h"
@@ -49,17 +50,6 @@ struct Run {
         return LocalCleanup::fullRewriteFallback(Replacements::apply(context.replacements, sections.at(i)),
                                                  context.cjkSpacing, context.appCategory, context.languages);
     }
-    // Without the rewrite attempt a full-style section cannot reach the
-    // model: it falls back like a provider failure, so the caller recovers.
-    SectionTask unavailableRewrite(int i) const
-    {
-        SectionResult result;
-        result.index = i;
-        result.output = localFallback(i);
-        result.error = QStringLiteral("The rewrite attempt is not available");
-        result.report = builtReport(i, QStringLiteral("provider-error"));
-        co_return result;
-    }
     SectionReport builtReport(int i, const QString& reason) const
     {
         SectionReport report;
@@ -70,8 +60,6 @@ struct Run {
     }
     SectionTask clean(int i, CleanupContext ctx, std::optional<QString> preceding, CleanupOptions sectionOptions) const
     {
-        if (full && !operations)
-            return unavailableRewrite(i);
         if (full)
             return cleanFullSection(i, sections.at(i), std::move(ctx), std::move(preceding), std::move(sectionOptions),
                                     client, *operations);
@@ -160,7 +148,7 @@ QCoro::Task<CleanupResult> cleanup(QString text, CleanupContext context, const S
     run.sections = chunks(source, sectionCharacterLimit);
     run.full = context.rewriteStyle == RewriteStyle::full;
     run.context = context;
-    run.operations = environment.operations;
+    run.operations = environment.operations ? environment.operations : &fullSectionOperations();
     const int count = int(run.sections.size());
 
     std::optional<QString> noModel;
