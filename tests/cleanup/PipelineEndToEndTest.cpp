@@ -1,6 +1,7 @@
-// A five-section transcript through the whole pipeline and the real OpenAI
-// chat client, against the loopback provider.
+// Five-section transcripts through the whole pipeline and the real OpenAI
+// chat client, against the loopback provider: cleaned, and rewritten.
 #include "cleanup/CleanupPipeline.h"
+#include "cleanup/RewriteVerification.h"
 #include "core/store/InMemoryDefaults.h"
 #include "llm/LLMCallObserver.h"
 #include "llm/OpenAIChatClient.h"
@@ -62,6 +63,19 @@ private:
     mutable QMutex m_lock;
     QList<CallSample> m_samples;
 };
+
+// Five paragraphs of about 1,500 characters: five sections.
+QString fiveParagraphs()
+{
+    QStringList paragraphs;
+    for (int i = 1; i <= 5; ++i) {
+        QStringList sentence;
+        while (sentence.join(QLatin1Char(' ')).size() < 1500)
+            sentence.append(QStringLiteral("part %1 of the plan covers the budget and the schedule").arg(i));
+        paragraphs.append(sentence.join(QStringLiteral(" and ")));
+    }
+    return paragraphs.join(QStringLiteral("\n\n"));
+}
 }
 
 TEST(PipelineEndToEndTest, FiveSectionsThroughTheRealClient)
@@ -75,15 +89,8 @@ TEST(PipelineEndToEndTest, FiveSectionsThroughTheRealClient)
     settings.setSkipLLMWhenClean(false);
     auto client = std::make_shared<OpenAIChatClient>(QStringLiteral("sk-test-0123456789abcdef"), provider.baseURL(),
                                                      QStringLiteral("gpt-test"));
-    QStringList paragraphs;
-    for (int i = 1; i <= 5; ++i) {
-        QStringList sentence;
-        while (sentence.join(QLatin1Char(' ')).size() < 1500)
-            sentence.append(QStringLiteral("part %1 of the plan covers the budget and the schedule").arg(i));
-        paragraphs.append(sentence.join(QStringLiteral(" and ")));
-    }
     CleanupPipeline::Request request;
-    request.raw = paragraphs.join(QStringLiteral("\n\n"));
+    request.raw = fiveParagraphs();
     request.mode = DictationMode::clean;
     LongTextProcessing::Tuning tuning;
     auto observer = std::make_shared<CountingObserver>();
@@ -119,4 +126,39 @@ TEST(PipelineEndToEndTest, FiveSectionsThroughTheRealClient)
     }
     std::sort(sections.begin(), sections.end());
     EXPECT_EQ(sections, (QList<int>{1, 2, 3, 4, 5}));
+}
+
+TEST(PipelineEndToEndTest, FiveRewrittenSectionsThroughTheRealClient)
+{
+    FakeProvider provider;
+    const QString verifierPrompt = RewriteVerification::systemPrompt();
+    provider.setFallback([&verifierPrompt](const FakeProvider::Request& request) {
+        const auto messages = request.json().value(QStringLiteral("messages")).toArray();
+        const bool verifier = messages.first().toObject().value(QStringLiteral("content")).toString() == verifierPrompt;
+        return FakeProvider::Response::json(200,
+                                            chatAnswer(verifier ? QStringLiteral("PASS") : cleaned(request.json())));
+    });
+    Settings settings(std::make_shared<InMemoryDefaults>());
+    settings.setDictationLanguages({QStringLiteral("en")});
+    settings.setSkipLLMWhenClean(false);
+    auto client = std::make_shared<OpenAIChatClient>(QStringLiteral("sk-test-0123456789abcdef"), provider.baseURL(),
+                                                     QStringLiteral("gpt-test"));
+    CleanupPipeline::Request request;
+    request.raw = fiveParagraphs();
+    request.mode = DictationMode::rewrite;
+    auto run = probe(CleanupPipeline::run(request, settings, client));
+    ASSERT_TRUE(pumpUntil([&] { return run->done; }, 30s));
+    ASSERT_TRUE(run->value) << "the run threw";
+    const auto& outcome = *run->value;
+    EXPECT_EQ(provider.violations(), QStringList());
+    ASSERT_TRUE(outcome.result);
+    EXPECT_EQ(outcome.result->tierSummary(), QStringLiteral("rewrite=5 light=0 local=0"));
+    EXPECT_TRUE(outcome.usedLLM);
+    EXPECT_FALSE(outcome.requiresRecovery());
+    qsizetype at = -1;
+    for (int i = 1; i <= 5; ++i) {
+        const qsizetype next = outcome.text.indexOf(QStringLiteral("Part %1 of the plan").arg(i));
+        EXPECT_GT(next, at) << i;
+        at = next;
+    }
 }
