@@ -2,6 +2,7 @@
 // object exists; a refusal ends the process before anything is started.
 #include "cleanup/CleanupCLI.h"
 #include "cleanup/CleanupLayoutServices.h"
+#include "cleanup/CleanupModelSource.h"
 #include "cleanup/TranslationEvalKit.h"
 #include "cli/CleanupBatchCommand.h"
 #include "cli/CleanupBench.h"
@@ -15,8 +16,10 @@
 #include "core/io/AppBundle.h"
 #include "core/io/ProcessContext.h"
 #include "core/log/Log.h"
+#include "engines/LLMFactory.h"
 #include "product/L10n.h"
 #include "product/LogPlacement.h"
+#include "product/Settings.h"
 #include "product/UITestEnvironment.h"
 
 #include <QApplication>
@@ -112,6 +115,9 @@ int main(int argc, char** argv)
     ProcessContext::save(argc, argv);
     Log::setPlaceResolver(&LogPlacement::resolve);
     CleanupLayoutServices::install();
+    // A cleanup handed no client gets the one the settings, keys and sign-in choose.
+    CleanupModelSource::install(
+        [](const Settings& settings) { return LLMFactory::make(settings.cleanupModel(), settings); });
     const QStringList arguments = LaunchGuard::checked(ProcessContext::arguments());
 
     auto& dispatcher = CommandDispatcher::shared();

@@ -9,6 +9,7 @@
 #include "llm/LLMTransportError.h"
 #include "product/APIEndpoint.h"
 #include "product/UITestEnvironment.h"
+#include "product/UrlText.h"
 
 #include <QCoreApplication>
 #include <QHostAddress>
@@ -18,26 +19,6 @@
 namespace {
 
 constexpr std::chrono::seconds statusTimeout{8};
-
-bool containsWhiteSpace(const QString& text)
-{
-    return std::any_of(text.begin(), text.end(), [](QChar c) { return c.isSpace(); });
-}
-
-// The authority as written, between "//" and the path, query or fragment:
-// QUrl forgets an empty user name, so its "@" is looked for here.
-QString writtenAuthority(const QString& text)
-{
-    const qsizetype marker = text.indexOf(QLatin1String("://"));
-    if (marker < 0)
-        return {};
-    const qsizetype start = marker + 3;
-    qsizetype end = start;
-    while (end < text.size() && text.at(end) != QLatin1Char('/') && text.at(end) != QLatin1Char('?')
-           && text.at(end) != QLatin1Char('#'))
-        ++end;
-    return text.mid(start, end - start);
-}
 
 bool isLocalHost(const QString& host)
 {
@@ -61,7 +42,7 @@ std::optional<QString> HostedService::validatedOrigin(const std::optional<QStrin
     if (!address)
         return std::nullopt;
     const QString& text = *address;
-    if (text.isEmpty() || containsWhiteSpace(text))
+    if (text.isEmpty() || UrlText::containsWhiteSpace(text))
         return std::nullopt;
     const QUrl url(text, QUrl::StrictMode);
     if (!url.isValid())
@@ -72,7 +53,7 @@ std::optional<QString> HostedService::validatedOrigin(const std::optional<QStrin
     const QString host = url.host(QUrl::FullyEncoded);
     if (host.isEmpty() || isLocalHost(url.host()))
         return std::nullopt;
-    if (!url.userInfo().isNull() || writtenAuthority(text).contains(QLatin1Char('@')))
+    if (!url.userInfo().isNull() || UrlText::writtenAuthority(text).contains(QLatin1Char('@')))
         return std::nullopt;
     if (url.hasQuery() || text.contains(QLatin1Char('?')) || url.hasFragment() || text.contains(QLatin1Char('#')))
         return std::nullopt;

@@ -26,6 +26,7 @@ public:
     explicit TalvenoraLLMClient(Options options);
 
     QString name() const override { return model; }
+    bool isAccountService() const override { return true; }
     QCoro::Task<QString> complete(LLMRequest request, LLMCallContext context = {}) const override;
 
 private:

@@ -34,6 +34,7 @@ CleanupContext context(const Request& request, const Settings& settings)
 #include "cleanup/LocalCleanup.h"
 #include "cleanup/PromptOverrides.h"
 #include "cleanup/SignOffPunctuation.h"
+#include "layout/LayoutIntent.h"
 #include "layout/LayoutPreference.h"
 #include "layout/ParagraphLayout.h"
 #include "product/Replacements.h"
@@ -124,6 +125,10 @@ QCoro::Task<Outcome> run(Request request, const Settings& settings, std::shared_
         co_return outcome;
     }
 
+    // A rewrite's layout is judged against what the whole transcript asked
+    // for, never against a caller's guess.
+    if (request.mode == DictationMode::rewrite)
+        tuning.layoutIntent = LayoutIntent::analyze(request.raw);
     if (request.mode == DictationMode::rewrite && vyn) {
         tuning.vyn = vyn;
         tuning.vynRouting = settings.skipLLMWhenClean();

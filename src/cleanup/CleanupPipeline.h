@@ -5,6 +5,7 @@
 // user's replacements last, so no pass alters a replacement's written form.
 #include "cleanup/CleanupContext.h"
 #include "cleanup/CleanupOutcome.h"
+#include "cleanup/CleanupSnapshotIdentity.h"
 #include "cleanup/LongTextCleanup.h"
 #include "product/DictationMode.h"
 
@@ -30,6 +31,9 @@ struct Request {
     bool allowFastPath = true;
     // Replaces the settings' dictionary terms when present.
     std::optional<QStringList> vocabulary;
+    // The settings' fingerprint when the request was prepared, for early
+    // cleanup to compare; `run` does not read it.
+    std::optional<SnapshotIdentity> snapshotIdentity;
 };
 
 // A rewrite-mode transcript of at most this many estimated tokens may take

@@ -1,5 +1,6 @@
 #include "cleanup/DictationPunctuation.h"
 
+#include "cleanup/CandidateMatches.h"
 #include "cleanup/CharacterBoundaries.h"
 #include "cleanup/EmailAddressFormatting.h"
 #include "cleanup/Placeholders.h"
@@ -8,6 +9,7 @@
 #include <QSet>
 #include <algorithm>
 #include <array>
+#include <optional>
 
 using namespace Qt::StringLiterals;
 
@@ -38,6 +40,72 @@ bool mayMatch(size_t pattern, const QString& text)
     default:
         return text.contains(u'/') || text.contains(u'\\');
     }
+}
+
+bool isAsciiDigit(QChar c)
+{
+    return c >= u'0' && c <= u'9';
+}
+
+bool isNameCharacter(QChar c)
+{
+    return (c >= u'a' && c <= u'z') || (c >= u'A' && c <= u'Z') || isAsciiDigit(c) || c == u'_' || c == u'-';
+}
+
+// Where the literal pattern `index` may begin, for the patterns most texts
+// would otherwise have tried at every character; absent for the others.
+// A dotted name starts a run of name characters right before a dot; a file
+// name starts in the run of word characters before a dot (any character
+// outside ASCII counts as one of them, and may precede a start); a number
+// starts at a digit or a sign before one; a path at a slash, "~/" or a
+// drive letter.
+std::optional<std::vector<qsizetype>> literalStarts(size_t index, const QString& text)
+{
+    std::vector<qsizetype> starts;
+    switch (index) {
+    case 2:
+    case 3:
+        for (qsizetype d = 1; d < text.size(); ++d) {
+            if (text[d] != u'.')
+                continue;
+            qsizetype run = d;
+            if (index == 2) {
+                while (run > 0 && isNameCharacter(text[run - 1]))
+                    --run;
+                if (run < d)
+                    starts.push_back(run);
+                continue;
+            }
+            while (run > 0 && (isNameCharacter(text[run - 1]) || text[run - 1].unicode() >= 0x80))
+                --run;
+            for (qsizetype q = run; q < d; ++q) {
+                if (q == run || text[q - 1].unicode() >= 0x80)
+                    starts.push_back(q);
+            }
+        }
+        break;
+    case 4:
+        for (qsizetype p = 0; p < text.size(); ++p) {
+            if (isAsciiDigit(text[p])
+                || ((text[p] == u'+' || text[p] == u'-') && p + 1 < text.size() && isAsciiDigit(text[p + 1])))
+                starts.push_back(p);
+        }
+        break;
+    case 5:
+        for (qsizetype p = 0; p < text.size(); ++p) {
+            const QChar c = text[p];
+            if (c == u'/' || (c == u'~' && p + 1 < text.size() && text[p + 1] == u'/')
+                || (((c >= u'a' && c <= u'z') || (c >= u'A' && c <= u'Z')) && p + 2 < text.size() && text[p + 1] == u':'
+                    && text[p + 2] == u'\\'))
+                starts.push_back(p);
+        }
+        break;
+    default:
+        return std::nullopt;
+    }
+    std::sort(starts.begin(), starts.end());
+    starts.erase(std::unique(starts.begin(), starts.end()), starts.end());
+    return starts;
 }
 
 const std::array<const Regex*, 6>& literalPatterns()
@@ -203,7 +271,10 @@ std::vector<Regex::Range> literalRanges(const QString& text)
     for (size_t i = 0; i < literalPatterns().size(); ++i) {
         if (!mayMatch(i, text))
             continue;
-        for (const auto& m : literalPatterns()[i]->allMatches(text))
+        const auto starts = literalStarts(i, text);
+        const auto matches = starts ? CandidateMatches::at(*literalPatterns()[i], text, *starts)
+                                    : literalPatterns()[i]->allMatches(text);
+        for (const auto& m : matches)
             found.push_back(m.range);
     }
     std::stable_sort(found.begin(), found.end(), [](const Regex::Range& a, const Regex::Range& b) {

@@ -1,5 +1,6 @@
 #include "cleanup/EmailAddressFormatting.h"
 
+#include "cleanup/CandidateMatches.h"
 #include "cleanup/CharacterBoundaries.h"
 #include "cleanup/Placeholders.h"
 
@@ -72,8 +73,52 @@ struct Token {
     }
 };
 
+bool isAsciiAlnumUnit(char16_t c)
+{
+    return (c >= u'a' && c <= u'z') || (c >= u'A' && c <= u'Z') || (c >= u'0' && c <= u'9');
+}
+
+bool isJoiner(char16_t c)
+{
+    return c == u'.' || c == u'_' || c == u'+' || c == u'-';
+}
+
+// The tokens `tokenPattern` finds in ASCII text, read directly: a run of
+// letters and digits joined by single ".", "_", "+" or "-" marks, or one
+// such mark alone.
+std::vector<Token> asciiTokens(const QString& window)
+{
+    std::vector<Token> out;
+    const qsizetype n = window.size();
+    qsizetype i = 0;
+    while (i < n) {
+        const char16_t c = window[i].unicode();
+        if (isJoiner(c)) {
+            out.push_back({window.mid(i, 1), i, i + 1});
+            ++i;
+            continue;
+        }
+        if (!isAsciiAlnumUnit(c)) {
+            ++i;
+            continue;
+        }
+        const qsizetype start = i;
+        while (i < n && isAsciiAlnumUnit(window[i].unicode()))
+            ++i;
+        while (i + 1 < n && isJoiner(window[i].unicode()) && isAsciiAlnumUnit(window[i + 1].unicode())) {
+            i += 2;
+            while (i < n && isAsciiAlnumUnit(window[i].unicode()))
+                ++i;
+        }
+        out.push_back({window.mid(start, i - start), start, i});
+    }
+    return out;
+}
+
 std::vector<Token> tokens(const QString& window)
 {
+    if (std::all_of(window.begin(), window.end(), [](QChar c) { return c.unicode() < 0x80; }))
+        return asciiTokens(window);
     std::vector<Token> out;
     for (const auto& m : tokenPattern().allMatches(window))
         out.push_back({m.captured(window), m.range.start, m.range.end()});
@@ -151,6 +196,42 @@ bool validDomain(const QString& domain)
     if (top.size() < 2)
         return false;
     return std::all_of(top.begin(), top.end(), [](QChar c) { return c.unicode() < 0x80 && c.isLetter(); });
+}
+
+// The characters of an unquoted local part ("atext" and the dot).
+bool isLocalPartCharacter(QChar c)
+{
+    return c.unicode() < 0x80 && (isAsciiAlnum(c) || c == u'.' || QStringView(u"!#$%&'*+/=?^_`{|}~-").contains(c));
+}
+
+// Every position where an address may begin: a quoted local part starts at
+// a double quote; an unquoted one runs unbroken up to an "@", and begins
+// where its run begins or right after a character the pattern's lookbehind
+// allows before it.
+std::vector<qsizetype> addressStarts(const QString& text)
+{
+    std::vector<qsizetype> starts;
+    for (qsizetype p = 0; p < text.size(); ++p) {
+        if (text[p] == u'"') {
+            starts.push_back(p);
+            continue;
+        }
+        if (text[p] != u'@')
+            continue;
+        qsizetype run = p;
+        while (run > 0 && isLocalPartCharacter(text[run - 1]))
+            --run;
+        if (run == p)
+            continue;
+        starts.push_back(run);
+        for (qsizetype q = run + 1; q < p; ++q) {
+            if (QStringView(u"!#$&'*/=?^`{|}~").contains(text[q - 1]))
+                starts.push_back(q);
+        }
+    }
+    std::sort(starts.begin(), starts.end());
+    starts.erase(std::unique(starts.begin(), starts.end()), starts.end());
+    return starts;
 }
 
 struct Replacement {
@@ -321,7 +402,7 @@ std::vector<Regex::Range> ranges(const QString& text)
     std::vector<Regex::Range> out;
     if (!text.contains(u'@'))
         return out;
-    for (const auto& m : addressPattern().allMatches(text)) {
+    for (const auto& m : CandidateMatches::at(addressPattern(), text, addressStarts(text))) {
         const QString address = m.captured(text);
         if (address.toUtf8().size() > 254)
             continue;

@@ -1,5 +1,6 @@
 #include "cleanup/LocalCleanup.h"
 
+#include "cleanup/CandidateMatches.h"
 #include "cleanup/CharacterBoundaries.h"
 #include "cleanup/CleanupLanguagePolicy.h"
 #include "cleanup/DictationPunctuation.h"
@@ -7,6 +8,7 @@
 #include "core/text/Regex.h"
 
 #include <algorithm>
+#include <optional>
 #include <unicode/uchar.h>
 
 using namespace Qt::StringLiterals;
@@ -98,6 +100,69 @@ bool hasCJK(const QString& text)
                        [](QChar c) { return c.unicode() >= 0x2E80 || c == u'“' || c == u'”'; });
 }
 
+bool isAsciiLetter(QChar c)
+{
+    return (c >= u'a' && c <= u'z') || (c >= u'A' && c <= u'Z');
+}
+
+bool isAsciiWordCharacter(QChar c)
+{
+    return isAsciiLetter(c) || (c >= u'0' && c <= u'9') || c == u'_';
+}
+
+// Where a repeated word or phrase may begin in ASCII text: at the start of
+// a letter run that a word boundary precedes and that comes again, in any
+// case, within the next eight runs (a phrase of up to four words, each
+// with an apostrophe part, ends there). Absent for other text, which the
+// rule then scans in full.
+std::optional<std::vector<qsizetype>> repeatStarts(const QString& text)
+{
+    constexpr qsizetype reach = 8;
+    struct Run {
+        qsizetype start;
+        qsizetype length;
+    };
+    std::vector<Run> runs;
+    for (qsizetype i = 0; i < text.size();) {
+        if (text[i].unicode() >= 0x80)
+            return std::nullopt;
+        if (!isAsciiLetter(text[i])) {
+            ++i;
+            continue;
+        }
+        const qsizetype start = i;
+        while (i < text.size() && isAsciiLetter(text[i]))
+            ++i;
+        runs.push_back({start, i - start});
+    }
+    std::vector<qsizetype> starts;
+    const QStringView view(text);
+    for (size_t i = 0; i < runs.size(); ++i) {
+        const Run& run = runs[i];
+        if (run.start > 0 && isAsciiWordCharacter(text[run.start - 1]))
+            continue;
+        const QStringView word = view.mid(run.start, run.length);
+        for (size_t j = i + 1; j < runs.size() && j <= i + reach; ++j) {
+            if (runs[j].length == run.length
+                && view.mid(runs[j].start, runs[j].length).compare(word, Qt::CaseInsensitive) == 0) {
+                starts.push_back(run.start);
+                break;
+            }
+        }
+    }
+    return starts;
+}
+
+// Each match of a repeat rule by its first group (the "$1" template), the
+// rule tried only where a repeat may begin.
+QString collapsingRepeats(const Regex& rule, const QString& text)
+{
+    const auto starts = repeatStarts(text);
+    if (!starts)
+        return rule.replace(text, u"$1"_s);
+    return CandidateMatches::replacedByFirstGroup(text, CandidateMatches::at(rule, text, *starts));
+}
+
 QString normalizeUnprotected(const QString& input, bool cjkSpacing, bool literal)
 {
     const Rules& r = rules();
@@ -143,8 +208,8 @@ QString lightUnprotected(const QString& input, bool cjkSpacing, bool capitalize,
         text = r.cjkLeadingFillers.replace(text, QString());
         text = r.cjkLeadingConnectors.replace(text, QString());
     }
-    text = r.repeatedWord.replace(text, group1);
-    text = r.repeatedPhrase.replace(text, group1);
+    text = collapsingRepeats(r.repeatedWord, text);
+    text = collapsingRepeats(r.repeatedPhrase, text);
     if (cjk) {
         text = r.repeatedCJKUnit.replace(text, group1);
         text = r.repeatedCJKSingle.replace(text, group1);
@@ -364,25 +429,35 @@ bool looksFrench(const QString& text)
     lower.replace(u'’', u'\'');
     int french = 0;
     int english = 0;
-    QString word;
-    const auto count = [&] {
-        if (word.isEmpty())
+    // Words are read as slices of the lowered text: [wordStart, at).
+    qsizetype wordStart = 0;
+    const auto count = [&](qsizetype end) {
+        if (end == wordStart)
             return;
+        const QString word = lower.mid(wordStart, end - wordStart);
         const qsizetype apostrophe = word.indexOf(u'\'');
         if (frenchWords.contains(word)
             || (apostrophe >= 0 && word.size() >= 3 && elisions.contains(word.left(apostrophe))))
             ++french;
         if (englishWords.contains(word))
             ++english;
-        word.clear();
     };
-    for (const uint scalar : lower.toUcs4()) {
-        if (QChar::isLetter(scalar) || scalar == u'\'')
-            word += QString::fromUcs4(reinterpret_cast<const char32_t*>(&scalar), 1);
-        else
-            count();
+    qsizetype at = 0;
+    while (at < lower.size()) {
+        // An unpaired surrogate reads as U+FFFD, which is no letter.
+        char32_t scalar = lower[at].unicode();
+        qsizetype width = 1;
+        if (lower[at].isHighSurrogate() && at + 1 < lower.size() && lower[at + 1].isLowSurrogate()) {
+            scalar = QChar::surrogateToUcs4(lower[at], lower[at + 1]);
+            width = 2;
+        }
+        if (!QChar::isLetter(scalar) && scalar != u'\'') {
+            count(at);
+            wordStart = at + width;
+        }
+        at += width;
     }
-    count();
+    count(at);
     return french > english && (english == 0 || french >= 3);
 }
 }

@@ -1,6 +1,7 @@
 #include "cleanup/LongTextCleanup.h"
 
 #include "cleanup/AppCategory.h"
+#include "cleanup/CleanupModelSource.h"
 #include "cleanup/CleanupOptions.h"
 #include "cleanup/CleanupPrompt.h"
 #include "cleanup/DictationPunctuation.h"
@@ -8,14 +9,18 @@
 #include "cleanup/LocalCleanup.h"
 #include "cleanup/MixedLanguageGuard.h"
 #include "cleanup/PromptOverrides.h"
+#include "cleanup/RewriteAttempt.h"
 #include "cleanup/SectionConstants.h"
 #include "cleanup/SectionJoining.h"
 #include "cleanup/SectionSplitting.h"
 #include "core/async/CancellationSource.h"
 #include "core/error/CancellationError.h"
+#include "core/error/ErrorText.h"
 #include "layout/LayoutPreference.h"
+#include "layout/LayoutStructure.h"
 #include "layout/ParagraphLayout.h"
 #include "llm/LLMClient.h"
+#include "llm/TimedLLMClient.h"
 #include "product/GuardStrictness.h"
 #include "product/PipelineLog.h"
 #include "product/Replacements.h"
@@ -45,17 +50,6 @@ struct Run {
         return LocalCleanup::fullRewriteFallback(Replacements::apply(context.replacements, sections.at(i)),
                                                  context.cjkSpacing, context.appCategory, context.languages);
     }
-    // Without the rewrite attempt a full-style section cannot reach the
-    // model: it falls back like a provider failure, so the caller recovers.
-    SectionTask unavailableRewrite(int i) const
-    {
-        SectionResult result;
-        result.index = i;
-        result.output = localFallback(i);
-        result.error = QStringLiteral("The rewrite attempt is not available");
-        result.report = builtReport(i, QStringLiteral("provider-error"));
-        co_return result;
-    }
     SectionReport builtReport(int i, const QString& reason) const
     {
         SectionReport report;
@@ -66,8 +60,6 @@ struct Run {
     }
     SectionTask clean(int i, CleanupContext ctx, std::optional<QString> preceding, CleanupOptions sectionOptions) const
     {
-        if (full && !operations)
-            return unavailableRewrite(i);
         if (full)
             return cleanFullSection(i, sections.at(i), std::move(ctx), std::move(preceding), std::move(sectionOptions),
                                     client, *operations);
@@ -79,6 +71,27 @@ struct Run {
 LayoutPreference::Request layoutPreference(const CleanupContext& context)
 {
     return {context.rewritePromptOverride, context.customInstructions, PromptOverrides::fullRewrite()};
+}
+
+// What the layout repairs need to know of the target application.
+LayoutStructure::Target layoutTarget(AppCategory category)
+{
+    LayoutStructure::Target target;
+    target.assistant = category == AppCategory::aiAssistant;
+    target.letterLayout = category == AppCategory::email || category == AppCategory::other;
+    return target;
+}
+
+// The layout of one accepted rewrite is checked against the spoken intent
+// only when that rewrite alone makes the text: several sections, a fallback,
+// a continued sentence, a spoken break or the user's own layout leave the
+// text's layout to others.
+bool checksLayout(const Tuning& tuning, int count, int fallbacks, const QList<SectionReport>& reports,
+                  const CleanupContext& context, const QString& source, bool userControlsLayout)
+{
+    return tuning.layoutFixer && tuning.layoutIntent && count == 1 && fallbacks == 0
+        && reports.front().tier == QStringLiteral("rewrite") && !context.continuesSentence
+        && !ParagraphLayout::hasSpokenBreak(source) && !userControlsLayout;
 }
 
 QStringList vocabularyOf(const CleanupContext& context)
@@ -135,10 +148,18 @@ QCoro::Task<CleanupResult> cleanup(QString text, CleanupContext context, const S
     run.sections = chunks(source, sectionCharacterLimit);
     run.full = context.rewriteStyle == RewriteStyle::full;
     run.context = context;
-    run.operations = environment.operations;
+    run.operations = environment.operations ? environment.operations : &fullSectionOperations();
     const int count = int(run.sections.size());
 
+    std::optional<QString> noModel;
     if (!client) {
+        try {
+            client = CleanupModelSource::make(settings);
+        } catch (...) {
+            noModel = ErrorText::userTextOf(std::current_exception());
+        }
+    }
+    if (noModel) {
         CleanupResult none;
         QStringList outputs;
         for (int i = 0; i < count; ++i) {
@@ -147,9 +168,12 @@ QCoro::Task<CleanupResult> cleanup(QString text, CleanupContext context, const S
         }
         none.text = run.full ? join(outputs, run.sections, {}) : source;
         none.fallbackCount = count;
-        none.lastError = QStringLiteral("No language model is configured for cleanup.");
+        none.lastError = noModel;
         co_return none;
     }
+    client = timed(std::move(client), tuning.callObserver);
+    if (client->isAccountService())
+        tuning = tuning.forAccountService(settings.llmTimeout());
     run.client = client;
 
     CleanupOptions& options = run.options;
@@ -283,14 +307,23 @@ QCoro::Task<CleanupResult> cleanup(QString text, CleanupContext context, const S
         usedModel = 0;
         if (paragraphs && !userControlsLayout)
             result.text = ParagraphLayout::apply(result.text, prose, source, true);
-    } else if (paragraphs && !userControlsLayout) {
-        const QString laidOut = ParagraphLayout::apply(result.text, prose, source, true);
-        if (laidOut != result.text) {
-            const auto parts = laidOut.split(QStringLiteral("\n\n")).size();
-            PipelineLog::info(parts < 2 ? QStringLiteral("Cleanup paragraphs: short message joined into one")
-                                        : QStringLiteral("Cleanup paragraphs: ") + QString::number(parts)
-                                      + QStringLiteral(" paragraphs added"));
-            result.text = laidOut;
+    } else if (paragraphs) {
+        if (checksLayout(options.tuning, count, fallbacks, reports, context, source, userControlsLayout)) {
+            const auto checked = LayoutStructure::apply(result.text, Replacements::apply(context.replacements, source),
+                                                        *options.tuning.layoutIntent, layoutTarget(context.appCategory),
+                                                        context.dictionary);
+            result.text = checked.text;
+            result.layoutCheck = checked.check.slug();
+        }
+        if (!userControlsLayout) {
+            const QString laidOut = ParagraphLayout::apply(result.text, prose, source, true);
+            if (laidOut != result.text) {
+                const auto parts = laidOut.split(QStringLiteral("\n\n")).size();
+                PipelineLog::info(parts < 2 ? QStringLiteral("Cleanup paragraphs: short message joined into one")
+                                            : QStringLiteral("Cleanup paragraphs: ") + QString::number(parts)
+                                          + QStringLiteral(" paragraphs added"));
+                result.text = laidOut;
+            }
         }
     }
     result.usedLLM = usedModel > 0;

@@ -30,7 +30,8 @@ struct RunEnvironment {
     const FullSectionOperations* operations = nullptr;
 };
 
-// A missing client gives the no-model result. Throws only CancellationError.
+// A missing client is made by CleanupModelSource from the settings; when
+// that fails, the no-model result carries why. Throws only CancellationError.
 QCoro::Task<CleanupResult> cleanup(QString text, CleanupContext context, const Settings& settings,
                                    std::shared_ptr<const LLMClient> client, Tuning tuning = {},
                                    InspectSection inspectSection = {}, Progress progress = {},

@@ -9,6 +9,7 @@
 #include <memory>
 #include <optional>
 
+class LLMCallObserver;
 class LLMClient;
 class VynDeciding;
 
@@ -38,6 +39,8 @@ struct Tuning {
     bool layoutFixer = true;
     bool layoutHint = false;
     bool numberedNearVerbatim = false;
+    // Every model call of the run is timed and reported here.
+    std::shared_ptr<LLMCallObserver> callObserver;
 
     // The account service answers slower than a provider: every unset call
     // deadline becomes the larger of `timeout` and 15 s.

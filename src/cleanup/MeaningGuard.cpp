@@ -1,5 +1,6 @@
 #include "cleanup/MeaningGuard.h"
 
+#include "cleanup/CandidateMatches.h"
 #include "cleanup/DictationPunctuation.h"
 #include "cleanup/EmailAddressFormatting.h"
 #include "core/text/Regex.h"
@@ -48,9 +49,53 @@ QStringList matchesLowered(const Regex& pattern, const QString& text)
     return out;
 }
 
+// The same, in ASCII text tried only where `mayStart` says a match may
+// begin: at a character or at a word run.
+template <typename CharacterTest, typename RunTest>
+QStringList matchesLowered(const Regex& pattern, const QString& text, CharacterTest mayStartAt, RunTest mayStartRun)
+{
+    const auto runs = CandidateMatches::asciiWordRuns(text);
+    if (!runs)
+        return matchesLowered(pattern, text);
+    std::vector<qsizetype> starts;
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        if (mayStartAt(i))
+            starts.push_back(i);
+    }
+    for (const auto& run : *runs) {
+        if (mayStartRun(run))
+            starts.push_back(run.start);
+    }
+    std::sort(starts.begin(), starts.end());
+    starts.erase(std::unique(starts.begin(), starts.end()), starts.end());
+    QStringList out;
+    for (const auto& m : CandidateMatches::at(pattern, text, starts))
+        out << m.captured(text).toLower();
+    return out;
+}
+
+bool isAsciiDigit(QChar c)
+{
+    return c >= u'0' && c <= u'9';
+}
+
 QStringList numberValues(const QString& text)
 {
-    QStringList out = matchesLowered(patterns().protectedValues, text);
+    // Digits (or a sign before one) and the number words.
+    QStringList out = matchesLowered(
+        patterns().protectedValues, text,
+        [&](qsizetype i) {
+            return isAsciiDigit(text[i])
+                || ((text[i] == u'+' || text[i] == u'-') && i + 1 < text.size() && isAsciiDigit(text[i + 1]));
+        },
+        [&](const CandidateMatches::WordRun& run) {
+            return CandidateMatches::isOneOf(
+                text, run,
+                {u"zero",    u"one",       u"two",      u"three",    u"four",    u"five",     u"six",      u"seven",
+                 u"eight",   u"nine",      u"ten",      u"eleven",   u"twelve",  u"thirteen", u"fourteen", u"fifteen",
+                 u"sixteen", u"seventeen", u"eighteen", u"nineteen", u"twenty",  u"thirty",   u"forty",    u"fifty",
+                 u"sixty",   u"seventy",   u"eighty",   u"ninety",   u"hundred", u"thousand", u"million",  u"billion"});
+        });
     for (QString& value : out)
         value = MeaningGuard::smallNumbers().value(value, value);
     return out;
@@ -84,7 +129,13 @@ QStringList durations(const QString& text)
 
 QStringList currencies(const QString& text)
 {
-    QStringList out = matchesLowered(patterns().currencies, text);
+    QStringList out = matchesLowered(
+        patterns().currencies, text, [&](qsizetype i) { return text[i] == u'$'; },
+        [&](const CandidateMatches::WordRun& run) {
+            return CandidateMatches::isOneOf(text, run,
+                                             {u"dollar", u"dollars", u"euro", u"euros", u"pound", u"pounds", u"yen",
+                                              u"yuan", u"usd", u"eur", u"gbp", u"jpy", u"cny", u"cad", u"aud"});
+        });
     for (QString& c : out) {
         if (c == u"dollar" || c == u"dollars")
             c = u"$"_s;
@@ -94,7 +145,17 @@ QStringList currencies(const QString& text)
 
 QStringList polarity(const QString& text)
 {
-    QStringList out = matchesLowered(patterns().negations, text);
+    // A negation word, or a run ending in "n" before "'t".
+    QStringList out = matchesLowered(
+        patterns().negations, text, [](qsizetype) { return false; },
+        [&](const CandidateMatches::WordRun& run) {
+            const qsizetype end = run.end();
+            const bool contraction = (text[end - 1] == u'n' || text[end - 1] == u'N') && end + 1 < text.size()
+                && text[end] == u'\'' && (text[end + 1] == u't' || text[end + 1] == u'T');
+            return contraction
+                || CandidateMatches::isOneOf(text, run,
+                                             {u"no", u"not", u"never", u"neither", u"nor", u"without", u"cannot"});
+        });
     for (QString& n : out) {
         if (n == u"cannot" || n.endsWith(u"n't") || n.endsWith(u"n’t"))
             n = u"not"_s;

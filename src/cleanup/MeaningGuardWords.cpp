@@ -3,6 +3,7 @@
 // word rule.
 #include "cleanup/MeaningGuard.h"
 
+#include "cleanup/CandidateMatches.h"
 #include "cleanup/NearVerbatim.h"
 #include "cleanup/SpokenNumbers.h"
 #include "cleanup/UnicodeScalars.h"
@@ -11,6 +12,7 @@
 #include <QHash>
 #include <algorithm>
 #include <array>
+#include <optional>
 #include <vector>
 
 using namespace Qt::StringLiterals;
@@ -45,6 +47,59 @@ QStringList comparativeForms(const QString& w)
         && !vowel(w[w.size() - 3]))
         out << w + w.back() + u"er"_s << w + w.back() + u"est"_s;
     return out;
+}
+
+// "like" in any ASCII case at a position, after any spaces and tabs (and
+// commas when asked).
+bool likeFollows(const QString& text, qsizetype at, bool commas)
+{
+    while (at < text.size() && (text[at] == u' ' || text[at] == u'\t' || (commas && text[at] == u',')))
+        ++at;
+    return QStringView(text).mid(at, 4).compare(u"like", Qt::CaseInsensitive) == 0;
+}
+
+// Where the contextual filler rule `index` may begin in ASCII text: at its
+// word, or for the "like" after a pause at a line start or a mark. Absent
+// for other text.
+std::optional<std::vector<qsizetype>> fillerStarts(size_t index, const QString& text)
+{
+    const auto runs = CandidateMatches::asciiWordRuns(text);
+    if (!runs)
+        return std::nullopt;
+    std::vector<qsizetype> starts;
+    if (index == 4) {
+        for (qsizetype p = 0; p < text.size(); ++p) {
+            const bool lineStart = p == 0 || QStringView(u"\n\r\v\f").contains(text[p - 1]);
+            const bool mark = QStringView(u",.;:!?").contains(text[p]);
+            if ((lineStart && likeFollows(text, p, false)) || (mark && likeFollows(text, p + 1, false)))
+                starts.push_back(p);
+        }
+        return starts;
+    }
+    for (const auto& run : *runs) {
+        bool may = false;
+        switch (index) {
+        case 0:
+            may = CandidateMatches::isOneOf(text, run, {u"like", u"around", u"roughly", u"approximately", u"about"});
+            break;
+        case 1:
+        case 2:
+            may = CandidateMatches::isOneOf(text, run, {u"just"});
+            break;
+        case 3:
+            may = CandidateMatches::isOneOf(text, run, {u"like"});
+            break;
+        default:
+            may = CandidateMatches::isOneOf(text, run,
+                                            {u"so", u"and", u"but", u"or", u"um", u"uh", u"yeah", u"okay", u"ok",
+                                             u"basically", u"actually", u"then"})
+                && likeFollows(text, run.end(), true);
+            break;
+        }
+        if (may)
+            starts.push_back(run.start);
+    }
+    return starts;
 }
 
 bool anyIn(const QStringList& words, const QSet<QString>& set)
@@ -126,24 +181,36 @@ QStringList tokens(const QString& text)
 {
     const QString lower = UnicodeScalars::halfWidth(text.toLower());
     QStringList out;
-    QString word;
+    // A word is a slice of the lowered text, [wordStart, offset).
+    qsizetype wordStart = -1;
     qsizetype offset = 0;
-    for (const uint scalar : lower.toUcs4()) {
-        const char32_t c = scalar;
-        const qsizetype width = c >= 0x10000 ? 2 : 1;
+    const auto flush = [&] {
+        if (wordStart >= 0)
+            out << lower.mid(wordStart, offset - wordStart);
+        wordStart = -1;
+    };
+    while (offset < lower.size()) {
+        // An unpaired surrogate reads as U+FFFD, a character of its own.
+        char32_t c = lower[offset].unicode();
+        qsizetype width = 1;
+        if (QChar::isHighSurrogate(c) && offset + 1 < lower.size() && lower[offset + 1].isLowSurrogate()) {
+            c = QChar::surrogateToUcs4(lower[offset], lower[offset + 1]);
+            width = 2;
+        } else if (QChar::isSurrogate(c)) {
+            c = QChar::ReplacementCharacter;
+        }
         if (UnicodeScalars::isIdeographic(c)) {
-            if (!word.isEmpty())
-                out << std::exchange(word, QString());
+            flush();
             out << lower.mid(offset, width);
         } else if (UnicodeScalars::isAlphabetic(c) || UnicodeScalars::hasNumericType(c)) {
-            word += QStringView(lower).mid(offset, width);
-        } else if (!word.isEmpty()) {
-            out << std::exchange(word, QString());
+            if (wordStart < 0)
+                wordStart = offset;
+        } else {
+            flush();
         }
         offset += width;
     }
-    if (!word.isEmpty())
-        out << word;
+    flush();
     return out;
 }
 
@@ -191,8 +258,13 @@ QString comparisonText(const QString& text)
     const std::array<bool, 6> needed{approximation, has(u"just"), has(u"just"),
                                      has(u"like"),  has(u"like"), has(u"like")};
     for (size_t i = 0; i < contextualFillers.size(); ++i) {
-        if (needed[i])
-            out = contextualFillers[i].first.replace(out, contextualFillers[i].second);
+        if (!needed[i])
+            continue;
+        const auto& [rule, replacement] = contextualFillers[i];
+        if (const auto starts = fillerStarts(i, out))
+            out = CandidateMatches::replaced(out, CandidateMatches::at(rule, out, *starts), replacement);
+        else
+            out = rule.replace(out, replacement);
     }
     if (!out.contains(u'\'') && !out.contains(u'’'))
         return out;

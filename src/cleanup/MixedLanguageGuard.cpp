@@ -114,6 +114,10 @@ QStringList collapseRepeats(QStringList words)
 
 bool isMixed(const QString& text)
 {
+    // Every ideograph lies at or above U+2E80 (supplementary ones as
+    // surrogates); taking literals out only writes spaces.
+    if (std::none_of(text.begin(), text.end(), [](QChar c) { return c.unicode() >= 0x2E80; }))
+        return false;
     const QString prose = DictationPunctuation::proseWithoutLiterals(text);
     for (const QString& c : CharacterBoundaries(prose).characters()) {
         if (LayoutIntent::isHan(c) && !isFillerHan(c))

@@ -113,7 +113,7 @@ std::vector<NearVerbatim::Token> normalized(std::vector<NearVerbatim::Token> inp
                 continue;
             }
         }
-        first.push_back({token.text, token.range, token.isHan, false});
+        first.push_back({std::move(token.text), token.range, token.isHan, false});
     }
     // "10am": digits, then "am" or "pm".
     const auto isClockWord = [](const QString& t) {
@@ -121,6 +121,15 @@ std::vector<NearVerbatim::Token> normalized(std::vector<NearVerbatim::Token> inp
             return false;
         return std::all_of(t.begin(), t.end() - 2, [](QChar c) { return c >= u'0' && c <= u'9'; });
     };
+    // Most texts have no clock time to split or join: the first pass stands.
+    bool clockTimes = false;
+    for (size_t i = 0; i < first.size() && !clockTimes; ++i) {
+        const auto& token = first[i];
+        clockTimes = (!token.isHan && isClockWord(token.text))
+            || ((token.text == u"a" || token.text == u"p") && i + 1 < first.size() && first[i + 1].text == u"m");
+    }
+    if (!clockTimes)
+        return first;
     std::vector<NearVerbatim::Token> out;
     out.reserve(first.size());
     for (size_t i = 0; i < first.size(); ++i) {
@@ -141,12 +150,13 @@ std::vector<NearVerbatim::Token> normalized(std::vector<NearVerbatim::Token> inp
     return out;
 }
 
-QSet<QString> stems(const QString& word)
+// The word and the stems its endings allow (a word may come twice).
+QStringList stemList(const QString& word)
 {
-    QSet<QString> out{word};
+    QStringList out{word};
     const auto add = [&](const QString& stem) {
         if (stem.size() > 2)
-            out.insert(stem);
+            out.append(stem);
     };
     if (word.endsWith(u"ies") || word.endsWith(u"ied"))
         add(word.chopped(3) + u'y');
@@ -167,11 +177,21 @@ QSet<QString> stems(const QString& word)
     return out;
 }
 
-bool shareStem(const QString& a, const QString& b)
+QSet<QString> stems(const QString& word)
 {
-    const QSet<QString> left = stems(a);
-    const QSet<QString> right = stems(b);
-    return left.intersects(right);
+    const QStringList list = stemList(word);
+    return QSet<QString>(list.begin(), list.end());
+}
+
+bool shareAny(const QStringList& a, const QStringList& b)
+{
+    return std::any_of(a.begin(), a.end(), [&](const QString& w) { return b.contains(w); });
+}
+
+// Whether `whole` is `first` followed by `second`.
+bool isJoined(const QString& whole, const QString& first, const QString& second)
+{
+    return whole.size() == first.size() + second.size() && whole.startsWith(first) && whole.endsWith(second);
 }
 
 // The visible neighbours of a position: spaces and tabs are stepped over,
@@ -361,28 +381,46 @@ const QSet<QString>& droppableWords()
 std::vector<Token> tokens(const QString& text)
 {
     std::vector<Token> out;
-    QString word;
-    qsizetype wordStart = 0;
+    // A word is a slice of the text, [wordStart, offset), its apostrophes
+    // written straight.
+    qsizetype wordStart = -1;
     qsizetype offset = 0;
     const auto flush = [&] {
-        if (!word.isEmpty())
-            out.push_back({word, {wordStart, offset - wordStart}, false, false});
-        word.clear();
+        if (wordStart >= 0) {
+            QString word = text.mid(wordStart, offset - wordStart);
+            word.replace(u'’', u'\'');
+            out.push_back({std::move(word), {wordStart, offset - wordStart}, false, false});
+        }
+        wordStart = -1;
     };
-    const QList<uint> scalars = text.toUcs4();
-    for (qsizetype k = 0; k < scalars.size(); ++k) {
-        const char32_t c = scalars[k];
-        const qsizetype width = c >= 0x10000 ? 2 : 1;
+    // The scalar at a position and its width; an unpaired surrogate reads as
+    // U+FFFD.
+    const auto scalarAt = [&](qsizetype at, qsizetype& width) -> char32_t {
+        const char16_t u = text[at].unicode();
+        width = 1;
+        if (QChar::isHighSurrogate(u) && at + 1 < text.size() && text[at + 1].isLowSurrogate()) {
+            width = 2;
+            return QChar::surrogateToUcs4(text[at], text[at + 1]);
+        }
+        return QChar::isSurrogate(u) ? char32_t(QChar::ReplacementCharacter) : char32_t(u);
+    };
+    while (offset < text.size()) {
+        qsizetype width = 1;
+        const char32_t c = scalarAt(offset, width);
         if (UnicodeScalars::isIdeographic(c)) {
             flush();
             out.push_back({text.mid(offset, width), {offset, width}, true, false});
         } else if (UnicodeScalars::isAlphabetic(c) || UnicodeScalars::hasNumericType(c)) {
-            if (word.isEmpty())
+            if (wordStart < 0)
                 wordStart = offset;
-            word += QStringView(text).mid(offset, width);
-        } else if ((c == u'\'' || c == u'’') && !word.isEmpty() && k + 1 < scalars.size()
-                   && UnicodeScalars::isAlphabetic(scalars[k + 1]) && !UnicodeScalars::isIdeographic(scalars[k + 1])) {
-            word += u'\'';
+        } else if (c == u'\'' || c == u'’') {
+            // Inside a word when a letter that is no ideograph follows.
+            qsizetype nextWidth = 1;
+            const bool inside = wordStart >= 0 && offset + 1 < text.size()
+                && UnicodeScalars::isAlphabetic(scalarAt(offset + 1, nextWidth))
+                && !UnicodeScalars::isIdeographic(scalarAt(offset + 1, nextWidth));
+            if (!inside)
+                flush();
         } else {
             flush();
         }
@@ -443,6 +481,25 @@ std::optional<Alignment> align(const std::vector<Token>& source, const std::vect
     static const std::array<QSet<QString>, 3> substitutionClasses{
         QSet<QString>{u"a"_s, u"an"_s, u"the"_s}, QSet<QString>{u"is"_s, u"are"_s}, QSet<QString>{u"was"_s, u"were"_s}};
 
+    // Whether each token inflects, asked of every cell of the band.
+    std::vector<bool> sourceForm(static_cast<size_t>(m));
+    std::vector<bool> outputForm(static_cast<size_t>(n));
+    for (int i = 0; i < m; ++i)
+        sourceForm[static_cast<size_t>(i)] = isFormWord(source[static_cast<size_t>(i)]);
+    for (int j = 0; j < n; ++j)
+        outputForm[static_cast<size_t>(j)] = isFormWord(output[static_cast<size_t>(j)]);
+
+    // The stems of a token, made the first time a cell asks.
+    std::vector<std::optional<QStringList>> sourceStems(static_cast<size_t>(m));
+    std::vector<std::optional<QStringList>> outputStems(static_cast<size_t>(n));
+    const auto stemsOf = [](std::vector<std::optional<QStringList>>& cache, const std::vector<Token>& tokens,
+                            int index) -> const QStringList& {
+        auto& entry = cache[static_cast<size_t>(index)];
+        if (!entry)
+            entry = stemList(tokens[static_cast<size_t>(index)].text);
+        return *entry;
+    };
+
     Grid grid(static_cast<size_t>(m) + 1);
     grid.at(0, 0).cost = 0;
     for (int i = 0; i <= m; ++i) {
@@ -480,14 +537,15 @@ std::optional<Alignment> align(const std::vector<Token>& source, const std::vect
                     }
                 }
             }
-            if (!isFormWord(*s) || !isFormWord(*o))
+            if (!sourceForm[static_cast<size_t>(i)] || !outputForm[static_cast<size_t>(j)])
                 continue;
-            if (s->text != o->text && s->text.size() >= 3 && o->text.size() >= 3 && shareStem(s->text, o->text))
+            if (s->text != o->text && s->text.size() >= 3 && o->text.size() >= 3
+                && shareAny(stemsOf(sourceStems, source, i), stemsOf(outputStems, output, j)))
                 relax(i + 1, j + 1, 0, 1, -1, -1);
             int between = 0;
             for (int k = i + 1; k <= i + 3 && k < m; ++k) {
                 const Token& sk = source[static_cast<size_t>(k)];
-                if (isFormWord(sk) && s->text + sk.text == o->text)
+                if (sourceForm[static_cast<size_t>(k)] && isJoined(o->text, s->text, sk.text))
                     relax(k + 1, j + 1, between, 1, -1, -1);
                 if (sk.free)
                     continue;
@@ -499,7 +557,7 @@ std::optional<Alignment> align(const std::vector<Token>& source, const std::vect
             }
             if (j + 1 < n) {
                 const Token& next = output[static_cast<size_t>(j) + 1];
-                if (isFormWord(next) && o->text + next.text == s->text)
+                if (outputForm[static_cast<size_t>(j) + 1] && isJoined(s->text, o->text, next.text))
                     relax(i + 1, j + 2, 0, 1, -1, -1);
             }
         }

@@ -48,46 +48,84 @@ const QSet<QString>& layoutSounds()
     return set;
 }
 
-int wordPosition(const QString& text, qsizetype offset)
-{
-    int count = 0;
-    for (const QString& token : MeaningGuard::tokens(text.left(offset)))
-        if (!layoutSounds().contains(token))
-            ++count;
-    return count;
-}
+// Word positions (words before an offset, hesitation sounds not counted)
+// for offsets asked in ascending order. Every offset asked for follows a
+// line break or a sentence mark, never a letter or digit, so no word spans
+// it and each stretch between two offsets is counted once, on its own.
+class WordPositions {
+public:
+    explicit WordPositions(const QString& text)
+        : m_text(text)
+    {
+    }
+
+    int at(qsizetype offset)
+    {
+        if (offset < m_offset) {
+            m_offset = 0;
+            m_count = 0;
+        }
+        for (const QString& token : MeaningGuard::tokens(m_text.mid(m_offset, offset - m_offset)))
+            if (!layoutSounds().contains(token))
+                ++m_count;
+        m_offset = offset;
+        return m_count;
+    }
+
+private:
+    const QString& m_text;
+    qsizetype m_offset = 0;
+    int m_count = 0;
+};
 
 QList<int> positions(const QString& text)
 {
     QList<int> result;
+    WordPositions words(text);
     for (const auto& m : listLine().allMatches(text))
-        result.append(wordPosition(text, m.range.start));
+        result.append(words.at(m.range.start));
     return result;
 }
 
-bool isLineFeed(const QString& c)
+// Full-width marks and line breaks end a sentence wherever they stand.
+bool alwaysEndsSentence(QChar c)
 {
-    return c == u"\n"_s;
+    return c == u'。' || c == u'！' || c == u'？' || c == u'；' || c == u'\n';
+}
+
+// Latin marks end one only before a space or at the end ("v1.2" does not).
+bool mayEndSentence(QChar c)
+{
+    return c == u'.' || c == u'!' || c == u'?' || c == u';';
 }
 
 QSet<int> sentenceStarts(const QString& text)
 {
     QSet<int> starts{0};
+    // Literal ranges come sorted and merged, so one cursor walks them.
     const auto literals = DictationPunctuation::literalRanges(text);
-    const QStringList characters = CharacterBoundaries(text).characters();
-    qsizetype offset = 0;
-    for (qsizetype i = 0; i < characters.size(); offset += characters[i].size(), ++i) {
-        const bool inLiteral = std::any_of(literals.begin(), literals.end(), [offset](const Regex::Range& r) {
-            return r.start <= offset && offset < r.end();
-        });
-        if (inLiteral)
+    auto literal = literals.begin();
+    const CharacterBoundaries boundaries(text);
+    const qsizetype count = boundaries.simple() ? text.size() : static_cast<qsizetype>(boundaries.starts().size()) - 1;
+    const auto startOf
+        = [&](qsizetype i) { return boundaries.simple() ? i : boundaries.starts()[static_cast<size_t>(i)]; };
+    WordPositions words(text);
+    for (qsizetype i = 0; i < count; ++i) {
+        const qsizetype offset = startOf(i);
+        const qsizetype end = startOf(i + 1);
+        while (literal != literals.end() && literal->end() <= offset)
+            ++literal;
+        if (literal != literals.end() && literal->start <= offset)
             continue;
-        const QString& c = characters[i];
-        bool ends = c == u"。"_s || c == u"！"_s || c == u"？"_s || c == u"；"_s || isLineFeed(c);
-        if (!ends && (c == u"."_s || c == u"!"_s || c == u"?"_s || c == u";"_s))
-            ends = i + 1 == characters.size() || characters[i + 1].front().isSpace();
+        // Only a character of one code unit can be a sentence mark.
+        if (end - offset != 1)
+            continue;
+        const QChar c = text[offset];
+        bool ends = alwaysEndsSentence(c);
+        if (!ends && mayEndSentence(c))
+            ends = i + 1 == count || text[end].isSpace();
         if (ends)
-            starts.insert(wordPosition(text, offset + c.size()));
+            starts.insert(words.at(end));
     }
     return starts;
 }

@@ -3,6 +3,7 @@
 // cleanup applies the strict reading to the text it types.
 #include "cleanup/MeaningGuard.h"
 
+#include "cleanup/CandidateMatches.h"
 #include "core/text/Regex.h"
 
 #include <algorithm>
@@ -153,6 +154,14 @@ bool hasCJK(const QString& text)
 bool hasCorrectionCue(const QString& text)
 {
     static const Regex cue(uR"((?i)\b(?:actually|no|wait|sorry|oops|mean|rather|make|scratch|correction)\b)"_s);
+    // In ASCII text a cue is a whole word run.
+    if (const auto runs = CandidateMatches::asciiWordRuns(text)) {
+        return std::any_of(runs->begin(), runs->end(), [&](const CandidateMatches::WordRun& run) {
+            return CandidateMatches::isOneOf(text, run,
+                                             {u"actually", u"no", u"wait", u"sorry", u"oops", u"mean", u"rather",
+                                              u"make", u"scratch", u"correction"});
+        });
+    }
     return cue.contains(text);
 }
 

@@ -3,6 +3,7 @@
 #include "cleanup/CharacterBoundaries.h"
 
 #include <QHash>
+#include <algorithm>
 #include <optional>
 
 using namespace Qt::StringLiterals;
@@ -46,6 +47,37 @@ const Regex& thousandsSeparator()
 {
     static const Regex regex(uR"((?<=[0-9]),(?=[0-9]{3}(?![0-9])))"_s);
     return regex;
+}
+
+bool isAsciiLetter(QChar c)
+{
+    return (c >= u'a' && c <= u'z') || (c >= u'A' && c <= u'Z');
+}
+
+// The words `wordPattern` finds. In ASCII text a word is a letter run with
+// no letter, digit or apostrophe before it and no apostrophe after it.
+std::vector<Regex::Range> words(const QString& text)
+{
+    std::vector<Regex::Range> out;
+    if (std::any_of(text.begin(), text.end(), [](QChar c) { return c.unicode() >= 0x80; })) {
+        for (const auto& m : wordPattern().allMatches(text))
+            out.push_back(m.range);
+        return out;
+    }
+    for (qsizetype i = 0; i < text.size();) {
+        if (!isAsciiLetter(text[i])) {
+            ++i;
+            continue;
+        }
+        const qsizetype start = i;
+        while (i < text.size() && isAsciiLetter(text[i]))
+            ++i;
+        const QChar before = start > 0 ? text[start - 1] : QChar(u' ');
+        const bool freeBefore = !(before >= u'0' && before <= u'9') && before != u'\'';
+        if (freeBefore && (i == text.size() || text[i] != u'\''))
+            out.push_back({start, i - start});
+    }
+    return out;
 }
 
 bool cleanGap(QStringView gap)
@@ -105,12 +137,12 @@ namespace SpokenNumbers {
 std::vector<Phrase> phrases(const QString& text)
 {
     Reader r;
-    for (const auto& m : wordPattern().allMatches(text)) {
-        const QString word = m.captured(text).toLower();
-        const qsizetype gapStart = r.pendingAnd ? r.pendingAnd->end() : (r.last ? r.last->end() : m.range.start);
-        const bool clean = cleanGap(QStringView(text).mid(gapStart, m.range.start - gapStart));
+    for (const auto& range : words(text)) {
+        const QString word = text.mid(range.start, range.length).toLower();
+        const qsizetype gapStart = r.pendingAnd ? r.pendingAnd->end() : (r.last ? r.last->end() : range.start);
+        const bool clean = cleanGap(QStringView(text).mid(gapStart, range.start - gapStart));
         if (word == u"and" && (r.lastKind == Kind::hundred || r.lastKind == Kind::bigScale) && !r.pendingAnd && clean) {
-            r.pendingAnd = m.range;
+            r.pendingAnd = range;
             continue;
         }
         const auto number = lookUp(word);
@@ -124,7 +156,7 @@ std::vector<Phrase> phrases(const QString& text)
                 r.flush();
         }
         if (!r.start)
-            r.start = m.range;
+            r.start = range;
         r.pendingAnd.reset();
         const qint64 multiplier = r.current >= 2 ? r.current : 1;
         switch (number->kind) {
@@ -145,7 +177,7 @@ std::vector<Phrase> phrases(const QString& text)
             break;
         }
         r.lastKind = number->kind;
-        r.last = m.range;
+        r.last = range;
         ++r.count;
     }
     r.flush();

@@ -4,17 +4,17 @@
 
 namespace UnicodeScalars {
 
-bool isIdeographic(char32_t scalar)
+bool icuIsIdeographic(char32_t scalar)
 {
     return u_hasBinaryProperty(static_cast<UChar32>(scalar), UCHAR_IDEOGRAPHIC);
 }
 
-bool isAlphabetic(char32_t scalar)
+bool icuIsAlphabetic(char32_t scalar)
 {
     return u_hasBinaryProperty(static_cast<UChar32>(scalar), UCHAR_ALPHABETIC);
 }
 
-bool hasNumericType(char32_t scalar)
+bool icuHasNumericType(char32_t scalar)
 {
     return u_getIntPropertyValue(static_cast<UChar32>(scalar), UCHAR_NUMERIC_TYPE) != U_NT_NONE;
 }

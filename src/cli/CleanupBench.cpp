@@ -3,6 +3,7 @@
 #include "cleanup/CleanupPipeline.h"
 #include "cleanup/CleanupPrompt.h"
 #include "cleanup/MeaningGuard.h"
+#include "core/error/ErrorText.h"
 #include "core/time/LiveClock.h"
 #include "llm/LLMConnectionPool.h"
 #include "product/GuardStrictness.h"
@@ -96,19 +97,6 @@ QCoro::Task<void> runAll(std::shared_ptr<bool> done, std::function<void(const QS
         }
     }
     *done = true;
-}
-
-QString describe(std::exception_ptr error)
-{
-    try {
-        std::rethrow_exception(error);
-    } catch (const AppError& appError) {
-        return appError.userText();
-    } catch (const std::exception& other) {
-        return QString::fromUtf8(other.what());
-    } catch (...) {
-    }
-    return QStringLiteral("unknown error");
 }
 
 }
@@ -257,7 +245,7 @@ QString line(const Config& config, int run, const Result& result, const QString&
 {
     if (result.error)
         return config.label + QStringLiteral(" run ") + QString::number(run) + QStringLiteral(": ")
-            + describe(result.error).left(120);
+            + ErrorText::userTextOf(result.error).left(120);
     const bool accepted = MeaningGuard::evaluate(transcript, result.text, threshold, {}).accepted;
     return QStringLiteral("%1 run %2  first token %3 ms  total %4 ms  guard %5  → %6")
         .arg(config.label, -28)

@@ -26,7 +26,7 @@ std::variant<TranscribeOptions, QString> TranscribeOptions::parse(const QStringL
             return std::nullopt;
         return rest[at + 1];
     };
-    for (const QString flag : {u"--inject-disconnect-after"_s, u"--report"_s, u"--archive-root"_s}) {
+    for (const QString& flag : {u"--inject-disconnect-after"_s, u"--report"_s, u"--archive-root"_s}) {
         const auto value = valueOf(flag);
         if (std::holds_alternative<std::nullopt_t>(value))
             return usage() + u"\n"_s + flag + u" needs a value."_s;

@@ -20,6 +20,9 @@ public:
     virtual QString name() const = 0;
     // Whether a caller may run several calls on one client at once.
     virtual bool supportsConcurrentRequests() const { return false; }
+    // The maker's account-service client itself (not a wrapper around it):
+    // its calls take longer, so a cleanup gives it longer deadlines.
+    virtual bool isAccountService() const { return false; }
 
     // The provider's default sampling.
     virtual QCoro::Task<QString> complete(LLMRequest request, LLMCallContext context = {}) const = 0;

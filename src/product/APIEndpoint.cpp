@@ -2,6 +2,7 @@
 
 #include "product/LLMError.h"
 #include "product/SharedProduct.h"
+#include "product/UrlText.h"
 
 #include <QHostAddress>
 
@@ -21,30 +22,6 @@ QString trimmedSlashes(const QString& text)
         ++start;
     while (end > start && text.at(end - 1) == QLatin1Char('/'))
         --end;
-    return text.mid(start, end - start);
-}
-
-bool containsWhiteSpace(const QString& text)
-{
-    for (const QChar c : text) {
-        if (c.isSpace())
-            return true;
-    }
-    return false;
-}
-
-// The authority as typed: after "scheme://", up to the path, query or
-// fragment. QUrl drops an empty user name, so its presence is read here.
-QString rawAuthority(const QString& text)
-{
-    const qsizetype marker = text.indexOf(QLatin1String("://"));
-    if (marker < 0)
-        return {};
-    const qsizetype start = marker + 3;
-    qsizetype end = start;
-    while (end < text.size() && text.at(end) != QLatin1Char('/') && text.at(end) != QLatin1Char('?')
-           && text.at(end) != QLatin1Char('#'))
-        ++end;
     return text.mid(start, end - start);
 }
 
@@ -73,7 +50,7 @@ QString encodedQuery(const QList<APIEndpoint::QueryItem>& items)
 QUrl validatedBase(const QString& baseURL)
 {
     const QString text = baseURL.trimmed();
-    if (containsWhiteSpace(text))
+    if (UrlText::containsWhiteSpace(text))
         rejectBase();
     const QUrl base(text, QUrl::StrictMode);
     if (text.isEmpty() || !base.isValid())
@@ -87,7 +64,7 @@ QUrl validatedBase(const QString& baseURL)
         rejectBase();
     // User name, password, query and fragment count as present whenever their
     // delimiter is, even when empty.
-    if (!base.userInfo().isNull() || rawAuthority(text).contains(QLatin1Char('@')))
+    if (!base.userInfo().isNull() || UrlText::writtenAuthority(text).contains(QLatin1Char('@')))
         rejectBase();
     if (base.hasQuery() || text.contains(QLatin1Char('?')))
         rejectBase();

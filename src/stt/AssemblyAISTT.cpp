@@ -6,7 +6,6 @@
 #include "product/SecretRedaction.h"
 
 #include "core/log/Log.h"
-#include "core/queue/MainQueue.h"
 #include "core/time/LiveClock.h"
 
 #include <QJsonArray>
@@ -46,88 +45,67 @@ AssemblyAISTT::AssemblyAISTT(QString apiKey, STTConfig config, Options options)
                           : SocketFactory([](const QUrl& url, const Headers& headers, SerialQueue& queue) {
                                 return std::make_shared<WebSocketClient>(queue, url, headers, false);
                             }))
-    , m_queue(std::make_unique<SerialQueue>(QStringLiteral("com.vek.vorlentic.assemblyai-stt")))
+    , m_queue(QStringLiteral("com.vek.vorlentic.assemblyai-stt"), m_clock)
 {
 }
 
 AssemblyAISTT::~AssemblyAISTT()
 {
-    auto teardown = [this] {
-        m_lifetime.reset();
+    m_queue.end([this] {
         m_finishTimer.cancel();
         m_retryTimer.cancel();
         m_paceTimer.cancel();
         if (m_socket)
             m_socket->close();
         m_socket.reset();
-    };
-    if (m_queue->isCurrent())
-        teardown();
-    else
-        m_queue->sync(teardown);
-}
-
-void AssemblyAISTT::post(std::function<void()> work)
-{
-    m_queue->async([alive = m_lifetime->watch(), work = std::move(work)] {
-        if (alive.alive())
-            work();
-    });
-}
-
-TimerHandle AssemblyAISTT::scheduleOnQueue(milliseconds delay, std::function<void()> work)
-{
-    return m_clock.schedule(delay, [alive = m_lifetime->watch(), work = std::move(work)] {
-        if (alive.alive())
-            work();
     });
 }
 
 void AssemblyAISTT::deliverPartial(const QString& text)
 {
-    MainQueue::async([this, alive = m_lifetime->watch(), text] {
-        if (alive.alive() && !m_cancelled && onPartial)
+    m_queue.toMain([this, text] {
+        if (!m_cancelled && onPartial)
             onPartial(text);
     });
 }
 
 void AssemblyAISTT::deliverFinal(const STTResult& result)
 {
-    MainQueue::async([this, alive = m_lifetime->watch(), result] {
-        if (alive.alive() && !m_cancelled && onFinal)
+    m_queue.toMain([this, result] {
+        if (!m_cancelled && onFinal)
             onFinal(result);
     });
 }
 
 void AssemblyAISTT::connect()
 {
-    post([this] { doConnect(); });
+    m_queue.post([this] { doConnect(); });
 }
 
 void AssemblyAISTT::sendAudio(const QByteArray& pcm)
 {
-    post([this, pcm] { doSendAudio(pcm); });
+    m_queue.post([this, pcm] { doSendAudio(pcm); });
 }
 
 void AssemblyAISTT::finish()
 {
-    post([this] { doFinish(); });
+    m_queue.post([this] { doFinish(); });
 }
 
 void AssemblyAISTT::cancel()
 {
     m_cancelled = true;
-    post([this] { doCancel(); });
+    m_queue.post([this] { doCancel(); });
 }
 
 bool AssemblyAISTT::isUsable() const
 {
-    return m_queue->sync<bool>([this] { return m_phase == Phase::connecting || m_phase == Phase::ready; });
+    return m_queue.sync<bool>([this] { return m_phase == Phase::connecting || m_phase == Phase::ready; });
 }
 
 bool AssemblyAISTT::isReady() const
 {
-    return m_queue->sync<bool>([this] { return m_phase == Phase::ready; });
+    return m_queue.sync<bool>([this] { return m_phase == Phase::ready; });
 }
 
 QUrl AssemblyAISTT::streamingURL(const QUrl& base)
@@ -180,19 +158,20 @@ void AssemblyAISTT::doConnect()
         return;
     m_phase = Phase::connecting;
     // The service takes the key itself, without a scheme word.
-    m_socket = m_socketFactory(streamingURL(m_streamingBase), {{QStringLiteral("Authorization"), m_apiKey}}, *m_queue);
-    auto alive = m_lifetime->watch();
+    m_socket = m_socketFactory(streamingURL(m_streamingBase), {{QStringLiteral("Authorization"), m_apiKey}},
+                               m_queue.queue());
+    auto alive = m_queue.watch();
     m_socket->onOpen = [alive] {
         if (alive.alive())
             Log::info(QStringLiteral("AssemblyAI: socket open"));
     };
     m_socket->onText = [this, alive](const QString& text) {
         if (alive.alive())
-            post([this, text] { didReceive(text); });
+            m_queue.post([this, text] { didReceive(text); });
     };
     m_socket->onClose = [this, alive](std::exception_ptr error) {
         if (alive.alive())
-            post([this, error] { didClose(error); });
+            m_queue.post([this, error] { didClose(error); });
     };
     m_socket->connect();
     Log::info(QStringLiteral("AssemblyAI: connecting"));
@@ -313,7 +292,7 @@ void AssemblyAISTT::drainAudio()
         m_socket->sendData(frame);
     // Never ahead of real time: the next frame waits as long as this one lasts.
     m_audioSendScheduled = true;
-    m_paceTimer = scheduleOnQueue(milliseconds(qint64(frame.size() * 1000 / 32000)), [this] {
+    m_paceTimer = m_queue.schedule(milliseconds(qint64(frame.size() * 1000 / 32000)), [this] {
         m_audioSendScheduled = false;
         drainAudio();
     });
@@ -340,7 +319,7 @@ void AssemblyAISTT::doFinish()
                 STTError::connection(QStringLiteral("could not reach the transcription service")))));
             return;
         }
-        m_retryTimer = scheduleOnQueue(milliseconds(250), [this] { doFinish(); });
+        m_retryTimer = m_queue.schedule(milliseconds(250), [this] { doFinish(); });
     }
 }
 
@@ -353,7 +332,7 @@ void AssemblyAISTT::finishSending()
     }
     m_phase = Phase::finishing;
     sendJson({{QStringLiteral("type"), QStringLiteral("Terminate")}});
-    m_finishTimer = scheduleOnQueue(seconds(30), [this] {
+    m_finishTimer = m_queue.schedule(seconds(30), [this] {
         if (m_phase != Phase::finishing)
             return;
         Log::warn(QStringLiteral("AssemblyAI: termination timed out; refusing an incomplete transcript"));

@@ -10,9 +10,8 @@
 #include "stt/STTSession.h"
 #include "stt/STTSocket.h"
 
-#include "core/queue/SerialQueue.h"
-#include "core/shared/LifetimeGuard.h"
 #include "core/time/Clock.h"
+#include "stt/SessionQueue.h"
 
 #include <QJsonObject>
 #include <QMap>
@@ -58,8 +57,6 @@ public:
     static QByteArray paddedAudioFrame(const QByteArray& frame);
 
 private:
-    void post(std::function<void()> work);
-    TimerHandle scheduleOnQueue(std::chrono::milliseconds delay, std::function<void()> work);
     void deliverPartial(const QString& text);
     void deliverFinal(const STTResult& result);
 
@@ -83,7 +80,7 @@ private:
     SocketFactory m_socketFactory;
     std::atomic<bool> m_cancelled{false};
 
-    std::unique_ptr<SerialQueue> m_queue;
+    SessionQueue m_queue;
     // Everything below lives on m_queue.
     Phase m_phase = Phase::idle;
     std::shared_ptr<STTSocket> m_socket;
@@ -99,6 +96,4 @@ private:
     TimerHandle m_paceTimer;
     bool m_finishRequested = false;
     bool m_audioSendScheduled = false;
-
-    std::optional<LifetimeGuard> m_lifetime{std::in_place};
 };

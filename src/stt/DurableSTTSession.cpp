@@ -7,7 +7,6 @@
 #include "core/error/ErrorText.h"
 #include "core/error/FileError.h"
 #include "core/log/Log.h"
-#include "core/queue/MainQueue.h"
 #include "core/time/LiveClock.h"
 #include "product/STTError.h"
 
@@ -96,7 +95,7 @@ DurableSTTSession::DurableSTTSession(std::shared_ptr<STTSession> first, Factory 
     , m_archiveRoot(options.archiveRoot.isEmpty() ? RecordingArchive::root() : options.archiveRoot)
     , m_factory(std::move(factory))
     , m_clock(options.clock ? *options.clock : static_cast<Clock&>(LiveClock::shared()))
-    , m_queue(std::make_unique<SerialQueue>(u"com.vek.vorlentic.durable-stt"_s))
+    , m_queue(u"com.vek.vorlentic.durable-stt"_s, m_clock)
     , m_energy(first->sampleRate())
 {
     if (options.configuration)
@@ -117,7 +116,7 @@ DurableSTTSession::DurableSTTSession(std::unique_ptr<RecordingArchive> archive, 
     , m_archiveRoot(QDir::cleanPath(archive->directory() + u"/.."_s))
     , m_factory(std::move(factory))
     , m_clock(clock)
-    , m_queue(std::make_unique<SerialQueue>(u"com.vek.vorlentic.durable-stt"_s))
+    , m_queue(u"com.vek.vorlentic.durable-stt"_s, m_clock)
     , m_archive(std::move(archive))
     , m_recording(false)
     , m_recovering(true)
@@ -135,8 +134,7 @@ std::unique_ptr<DurableSTTSession> DurableSTTSession::recover(const QString& dir
 
 DurableSTTSession::~DurableSTTSession()
 {
-    auto teardown = [this] {
-        m_lifetime.reset();
+    m_queue.end([this] {
         for (auto& [index, feed] : m_feeds)
             feed->afterAudio.clear();
         m_feeds.clear();
@@ -144,43 +142,14 @@ DurableSTTSession::~DurableSTTSession()
         // Providers are dropped here, on the queue they were driven from.
         m_sessions.clear();
         m_archive.reset();
-    };
-    if (m_queue->isCurrent())
-        teardown();
-    else
-        m_queue->sync(teardown);
+    });
 }
 
 // MARK: plumbing
 
-void DurableSTTSession::post(std::function<void()> work)
-{
-    m_queue->async([alive = m_lifetime->watch(), work = std::move(work)] {
-        if (alive.alive())
-            work();
-    });
-}
-
-TimerHandle DurableSTTSession::scheduleOnQueue(Clock::Duration delay, std::function<void()> work)
-{
-    // Called on the queue, so the clock fires the work there.
-    return m_clock.schedule(delay, [alive = m_lifetime->watch(), work = std::move(work)] {
-        if (alive.alive())
-            work();
-    });
-}
-
-void DurableSTTSession::deliver(std::function<void()> work)
-{
-    MainQueue::async([alive = m_lifetime->watch(), work = std::move(work)] {
-        if (alive.alive())
-            work();
-    });
-}
-
 void DurableSTTSession::progress(const QString& text)
 {
-    deliver([this, text] {
+    m_queue.toMain([this, text] {
         if (onProgress)
             onProgress(text);
     });
@@ -256,7 +225,7 @@ QString DurableSTTSession::describe(const std::exception_ptr& error)
 
 bool DurableSTTSession::isUsable() const
 {
-    auto session = m_queue->sync<std::shared_ptr<STTSession>>([this] { return activeIdleSession(); });
+    auto session = m_queue.sync<std::shared_ptr<STTSession>>([this] { return activeIdleSession(); });
     return session && session->isUsable();
 }
 
@@ -269,7 +238,7 @@ std::shared_ptr<STTSession> DurableSTTSession::activeIdleSession() const
 
 bool DurableSTTSession::isReady() const
 {
-    auto session = m_queue->sync<std::shared_ptr<STTSession>>([this] { return activeIdleSession(); });
+    auto session = m_queue.sync<std::shared_ptr<STTSession>>([this] { return activeIdleSession(); });
     if (!session)
         return false;
     if (auto* readiness = dynamic_cast<ReadinessReporting*>(session.get()))
@@ -279,14 +248,14 @@ bool DurableSTTSession::isReady() const
 
 bool DurableSTTSession::renewalDue() const
 {
-    auto session = m_queue->sync<std::shared_ptr<STTSession>>([this] { return activeIdleSession(); });
+    auto session = m_queue.sync<std::shared_ptr<STTSession>>([this] { return activeIdleSession(); });
     auto* health = dynamic_cast<IdleSessionHealthReporting*>(session.get());
     return health && health->renewalDue();
 }
 
 std::optional<QString> DurableSTTSession::reuseFailureReason() const
 {
-    auto session = m_queue->sync<std::shared_ptr<STTSession>>([this] { return activeIdleSession(); });
+    auto session = m_queue.sync<std::shared_ptr<STTSession>>([this] { return activeIdleSession(); });
     if (!session)
         return u"closed"_s;
     if (auto* health = dynamic_cast<IdleSessionHealthReporting*>(session.get())) {
@@ -300,44 +269,44 @@ std::optional<QString> DurableSTTSession::reuseFailureReason() const
 
 void DurableSTTSession::probeIdleConnection(std::function<void()> pong)
 {
-    auto session = m_queue->sync<std::shared_ptr<STTSession>>([this] { return activeIdleSession(); });
+    auto session = m_queue.sync<std::shared_ptr<STTSession>>([this] { return activeIdleSession(); });
     if (auto* health = dynamic_cast<IdleSessionHealthReporting*>(session.get()))
         health->probeIdleConnection(std::move(pong));
 }
 
 void DurableSTTSession::connect()
 {
-    post([this] { doConnect(); });
+    m_queue.post([this] { doConnect(); });
 }
 
 void DurableSTTSession::sendAudio(const QByteArray& pcm)
 {
     if (pcm.isEmpty())
         return;
-    post([this, pcm] { doSendAudio(pcm); });
+    m_queue.post([this, pcm] { doSendAudio(pcm); });
 }
 
 void DurableSTTSession::finish()
 {
-    post([this] { doFinish(); });
+    m_queue.post([this] { doFinish(); });
 }
 
 void DurableSTTSession::cancel()
 {
     m_cancelCalled = true;
-    post([this] { doCancel(); });
+    m_queue.post([this] { doCancel(); });
 }
 
 // MARK: operations for the owner
 
 void DurableSTTSession::setAllowsReconnect(std::function<bool()> allows)
 {
-    post([this, allows = std::move(allows)] { m_allowsReconnect = allows ? allows : [] { return true; }; });
+    m_queue.post([this, allows = std::move(allows)] { m_allowsReconnect = allows ? allows : [] { return true; }; });
 }
 
 void DurableSTTSession::configureRecovery(const QString& mode, const std::optional<QString>& translationTarget)
 {
-    post([this, mode, translationTarget] {
+    m_queue.post([this, mode, translationTarget] {
         if (terminal())
             return;
         // Attempts made while a pre-opened session waited do not count
@@ -354,7 +323,7 @@ void DurableSTTSession::configureRecovery(const QString& mode, const std::option
 
 void DurableSTTSession::checkpointRecording()
 {
-    m_queue->sync([this] {
+    m_queue.sync([this] {
         if (m_cancelled || !m_archive)
             return;
         try {
@@ -367,7 +336,7 @@ void DurableSTTSession::checkpointRecording()
 
 void DurableSTTSession::releaseRecoveryOwnership()
 {
-    m_queue->sync([this] {
+    m_queue.sync([this] {
         if (m_archive)
             m_archive->releaseOwnership();
     });
@@ -375,7 +344,7 @@ void DurableSTTSession::releaseRecoveryOwnership()
 
 void DurableSTTSession::discardRecording()
 {
-    m_queue->sync([this] {
+    m_queue.sync([this] {
         if (!m_archive)
             return;
         try {
@@ -389,7 +358,7 @@ void DurableSTTSession::discardRecording()
 
 bool DurableSTTSession::keepRecordingAfterEmptyResult(std::optional<QDateTime> at)
 {
-    return m_queue->sync<bool>([this, at] {
+    return m_queue.sync<bool>([this, at] {
         if (!m_archive || m_archive->manifest().byteCount == 0)
             return false;
         try {
@@ -404,7 +373,7 @@ bool DurableSTTSession::keepRecordingAfterEmptyResult(std::optional<QDateTime> a
 
 void DurableSTTSession::observeMeetingAudioSealed(MeetingAudioSealed sealed)
 {
-    post([this, sealed = std::move(sealed)] {
+    m_queue.post([this, sealed = std::move(sealed)] {
         if (m_recording && !terminal()) {
             m_meetingAudioSealed = sealed;
             return;
@@ -418,7 +387,7 @@ void DurableSTTSession::observeMeetingAudioSealed(MeetingAudioSealed sealed)
 
 std::optional<QString> DurableSTTSession::recoveryURL() const
 {
-    return m_queue->sync<std::optional<QString>>([this]() -> std::optional<QString> {
+    return m_queue.sync<std::optional<QString>>([this]() -> std::optional<QString> {
         if (!m_archive)
             return std::nullopt;
         return m_archive->directory();
@@ -427,12 +396,12 @@ std::optional<QString> DurableSTTSession::recoveryURL() const
 
 double DurableSTTSession::capturedSeconds() const
 {
-    return m_queue->sync<double>([this] { return double(m_totalBytes) * 0.5 / m_sampleRate; });
+    return m_queue.sync<double>([this] { return double(m_totalBytes) * 0.5 / m_sampleRate; });
 }
 
 DurableSTTSession::FailoverCounts DurableSTTSession::failoverCounts() const
 {
-    return m_queue->sync<FailoverCounts>([this] {
+    return m_queue.sync<FailoverCounts>([this] {
         FailoverCounts counts;
         for (const auto& [index, count] : m_failovers)
             counts.failovers += count;
@@ -443,7 +412,7 @@ DurableSTTSession::FailoverCounts DurableSTTSession::failoverCounts() const
 
 bool DurableSTTSession::isCatchingUp() const
 {
-    return m_queue->sync<bool>([this] {
+    return m_queue.sync<bool>([this] {
         return std::any_of(m_feeds.begin(), m_feeds.end(),
                            [](const auto& entry) { return entry.second->kind == Feed::Kind::failover; });
     });
@@ -455,7 +424,7 @@ bool DurableSTTSession::isRecoveringAfterRelease() const
         bool lost = false;
         std::vector<std::shared_ptr<STTSession>> pending;
     };
-    auto answer = m_queue->sync<Answer>([this] {
+    auto answer = m_queue.sync<Answer>([this] {
         Answer result;
         if (m_recording || m_recovering || terminal())
             return result;
@@ -484,7 +453,7 @@ bool DurableSTTSession::isRecoveringAfterRelease() const
 
 DurableSTTSession::CommitStats DurableSTTSession::commitStats() const
 {
-    return m_queue->sync<CommitStats>([this] {
+    return m_queue.sync<CommitStats>([this] {
         CommitStats stats;
         stats.softCommits = m_totalSoftCommits;
         stats.tailSeconds = double(m_releaseTailBytes) * 0.5 / m_sampleRate;
@@ -501,7 +470,7 @@ DurableSTTSession::CommitStats DurableSTTSession::commitStats() const
 
 qsizetype DurableSTTSession::heldShadowAudioBytes() const
 {
-    return m_queue->sync<qsizetype>([this] { return m_uncommittedAudio.size(); });
+    return m_queue.sync<qsizetype>([this] { return m_uncommittedAudio.size(); });
 }
 
 // MARK: connecting and the audio intake
@@ -630,13 +599,13 @@ void DurableSTTSession::sectionBoundary()
 void DurableSTTSession::attach(const std::shared_ptr<STTSession>& session, int index)
 {
     const std::weak_ptr<STTSession> weak = session;
-    const auto alive = m_lifetime->watch();
+    const auto alive = m_queue.watch();
     // Each handler hops to the queue and acts only while the section is
     // still served by this very provider.
     auto onQueue = [this, alive, weak, index](auto work) {
         if (!alive.alive())
             return;
-        post([this, weak, index, work = std::move(work)] {
+        m_queue.post([this, weak, index, work = std::move(work)] {
             auto current = weak.lock();
             if (!current || provider(index) != current || terminal())
                 return;
@@ -674,7 +643,7 @@ void DurableSTTSession::handlePartial(int index, const QString& text)
         }
     }
     const QString joined = TranscriptJoining::join(pieces);
-    deliver([this, joined] {
+    m_queue.toMain([this, joined] {
         if (onPartial)
             onPartial(joined);
     });
@@ -710,7 +679,7 @@ void DurableSTTSession::publishStable()
     if (text.isEmpty() || text == m_lastStable)
         return;
     m_lastStable = text;
-    deliver([this, text] {
+    m_queue.toMain([this, text] {
         if (onStableText)
             onStableText(text);
     });

@@ -28,9 +28,8 @@
 
 #include "audio/RecordingArchive.h"
 
-#include "core/queue/SerialQueue.h"
-#include "core/shared/LifetimeGuard.h"
 #include "core/time/Clock.h"
+#include "stt/SessionQueue.h"
 
 #include <QByteArray>
 #include <QDateTime>
@@ -204,9 +203,6 @@ private:
     static QString describe(const std::exception_ptr& error);
 
     // Plumbing.
-    void post(std::function<void()> work);
-    TimerHandle scheduleOnQueue(Clock::Duration delay, std::function<void()> work);
-    void deliver(std::function<void()> work);
     void progress(const QString& text);
     bool terminal() const { return m_cancelled || m_resolved; }
     qint64 sectionBytes() const;
@@ -274,7 +270,7 @@ private:
     Clock& m_clock;
     std::atomic<bool> m_cancelCalled{false};
 
-    std::unique_ptr<SerialQueue> m_queue;
+    SessionQueue m_queue;
     // Everything below lives on m_queue.
     std::function<bool()> m_allowsReconnect = [] { return true; };
     std::optional<QString> m_recoveryMode;
@@ -328,5 +324,4 @@ private:
 
     // Destroyed first thing in the destructor, on the queue, so that no
     // queued or delayed work touches a session that is going away.
-    std::optional<LifetimeGuard> m_lifetime{std::in_place};
 };

@@ -50,7 +50,7 @@ QString DurableSTTSession::failureKind(const std::exception_ptr& error)
 
 void DurableSTTSession::injectDisconnect()
 {
-    post([this] {
+    m_queue.post([this] {
         if (terminal())
             return;
         auto active = provider(m_activeSegment);
@@ -78,7 +78,7 @@ void DurableSTTSession::providerFailed(int index, const std::exception_ptr& erro
             speculation->mainFailure = Failure{error, true};
             Log::info(u"Provider commit failed: section=%1; waiting for the speculative transcript"_s.arg(index));
             const std::weak_ptr<Speculation> weak = speculation;
-            scheduleOnQueue(racingGuessWait(), [this, weak] {
+            m_queue.schedule(racingGuessWait(), [this, weak] {
                 auto current = weak.lock();
                 if (current && current == m_speculation && !current->result)
                     completeSpeculativeFinish(true);
@@ -185,7 +185,7 @@ void DurableSTTSession::pump(const std::shared_ptr<Feed>& f)
     const qint64 end = f->end.value_or(m_totalBytes);
     const std::weak_ptr<Feed> weak = f;
     auto again = [this, weak](Clock::Duration delay) {
-        scheduleOnQueue(delay, [this, weak] {
+        m_queue.schedule(delay, [this, weak] {
             if (auto current = weak.lock())
                 pump(current);
         });

@@ -331,7 +331,7 @@ void DurableSTTSession::resolve(const STTResult& result)
         Log::info(line);
     }
 
-    deliver([this, result] {
+    m_queue.toMain([this, result] {
         if (m_cancelCalled)
             return;
         auto final = std::exchange(onFinal, nullptr);

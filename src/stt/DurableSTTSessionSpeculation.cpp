@@ -110,11 +110,11 @@ void DurableSTTSession::startShadow()
     m_speculation = speculation;
 
     const std::weak_ptr<Speculation> weak = speculation;
-    const auto alive = m_lifetime->watch();
+    const auto alive = m_queue.watch();
     shadow->onFinal = [this, alive, weak](const STTResult& result) {
         if (!alive.alive())
             return;
-        post([this, weak, result] {
+        m_queue.post([this, weak, result] {
             auto current = weak.lock();
             if (current && current == m_speculation)
                 shadowFinished(current, result);
@@ -193,10 +193,10 @@ void DurableSTTSession::publishTentative(const std::shared_ptr<Speculation>& spe
     const QUuid id = speculation->id;
     m_tentativeTranscriptID = id;
     const std::weak_ptr<Speculation> weak = speculation;
-    deliver([this, weak, id, candidate] {
+    m_queue.toMain([this, weak, id, candidate] {
         // Checked again right before delivery, so a candidate withdrawn in
         // the meantime never reaches the owner.
-        const bool current = m_queue->sync<bool>([this, weak, id] {
+        const bool current = m_queue.sync<bool>([this, weak, id] {
             auto speculation = weak.lock();
             return m_recording && !terminal() && speculation && speculation == m_speculation
                 && m_tentativeTranscriptID == id;
@@ -211,7 +211,7 @@ void DurableSTTSession::invalidateTentativeTranscript()
     if (!m_tentativeTranscriptID)
         return;
     const QUuid id = *std::exchange(m_tentativeTranscriptID, std::nullopt);
-    deliver([this, id] {
+    m_queue.toMain([this, id] {
         if (onTentativeTranscript)
             onTentativeTranscript(TentativeTranscriptEvent::invalidated(id));
     });
@@ -248,7 +248,7 @@ void DurableSTTSession::releaseOnSpeculation(const std::shared_ptr<Speculation>&
         const Clock::Duration wait
             = std::max<Clock::Duration>(speculationWait() - since, std::chrono::milliseconds(100));
         const std::weak_ptr<Speculation> weak = speculation;
-        scheduleOnQueue(wait, [this, weak] {
+        m_queue.schedule(wait, [this, weak] {
             auto current = weak.lock();
             if (current && current == m_speculation && !current->result)
                 completeSpeculativeFinish(true);

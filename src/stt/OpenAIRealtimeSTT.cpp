@@ -78,7 +78,7 @@ OpenAIRealtimeSTT::OpenAIRealtimeSTT(QString apiKey, QString baseURL, STTConfig 
     , m_speculativeFinish(options.speculativeFinish)
     , m_clock(options.clock ? *options.clock : LiveClock::shared())
     , m_socketFactory(options.socketFactory ? std::move(options.socketFactory) : defaultSocketFactory())
-    , m_queue(std::make_unique<SerialQueue>(QStringLiteral("com.vek.vorlentic.openai-stt")))
+    , m_queue(QStringLiteral("com.vek.vorlentic.openai-stt"), m_clock)
 {
     m_createdAt = wallNow();
     m_createdAwake = m_clock.uptime();
@@ -87,8 +87,7 @@ OpenAIRealtimeSTT::OpenAIRealtimeSTT(QString apiKey, QString baseURL, STTConfig 
 
 OpenAIRealtimeSTT::~OpenAIRealtimeSTT()
 {
-    auto teardown = [this] {
-        m_lifetime.reset();
+    m_queue.end([this] {
         m_finishTimer.cancel();
         m_readyDeadline.cancel();
         m_pingTimer.cancel();
@@ -96,52 +95,31 @@ OpenAIRealtimeSTT::~OpenAIRealtimeSTT()
         if (m_socket)
             m_socket->close();
         m_socket.reset();
-    };
-    if (m_queue->isCurrent())
-        teardown();
-    else
-        m_queue->sync(teardown);
+    });
 }
 
 // MARK: plumbing
 
-void OpenAIRealtimeSTT::post(std::function<void()> work)
-{
-    m_queue->async([alive = m_lifetime->watch(), work = std::move(work)] {
-        if (alive.alive())
-            work();
-    });
-}
-
-TimerHandle OpenAIRealtimeSTT::scheduleOnQueue(milliseconds delay, std::function<void()> work)
-{
-    // Called on the queue, so the clock fires the work there.
-    return m_clock.schedule(delay, [alive = m_lifetime->watch(), work = std::move(work)] {
-        if (alive.alive())
-            work();
-    });
-}
-
 void OpenAIRealtimeSTT::deliverPartial(const QString& text)
 {
-    MainQueue::async([this, alive = m_lifetime->watch(), text] {
-        if (alive.alive() && !m_cancelled && onPartial)
+    m_queue.toMain([this, text] {
+        if (!m_cancelled && onPartial)
             onPartial(text);
     });
 }
 
 void OpenAIRealtimeSTT::deliverStable(const QString& text)
 {
-    MainQueue::async([this, alive = m_lifetime->watch(), text] {
-        if (alive.alive() && !m_cancelled && onStableText)
+    m_queue.toMain([this, text] {
+        if (!m_cancelled && onStableText)
             onStableText(text);
     });
 }
 
 void OpenAIRealtimeSTT::deliverFinal(const STTResult& result)
 {
-    MainQueue::async([this, alive = m_lifetime->watch(), result] {
-        if (alive.alive() && !m_cancelled && onFinal)
+    m_queue.toMain([this, result] {
+        if (!m_cancelled && onFinal)
             onFinal(result);
     });
 }
@@ -155,27 +133,27 @@ OpenAIRealtimeSTT::WallTime OpenAIRealtimeSTT::wallNow() const
 
 void OpenAIRealtimeSTT::connect()
 {
-    post([this] { doConnect(); });
+    m_queue.post([this] { doConnect(); });
 }
 
 void OpenAIRealtimeSTT::sendAudio(const QByteArray& pcm)
 {
-    post([this, pcm] { doSendAudio(pcm); });
+    m_queue.post([this, pcm] { doSendAudio(pcm); });
 }
 
 void OpenAIRealtimeSTT::softCommit()
 {
-    post([this] { doSoftCommit(); });
+    m_queue.post([this] { doSoftCommit(); });
 }
 
 void OpenAIRealtimeSTT::finish()
 {
-    post([this] { beginFinish(true); });
+    m_queue.post([this] { beginFinish(true); });
 }
 
 void OpenAIRealtimeSTT::finishCommitted(bool tailCovered)
 {
-    post([this, tailCovered] { doFinishCommitted(tailCovered); });
+    m_queue.post([this, tailCovered] { doFinishCommitted(tailCovered); });
 }
 
 void OpenAIRealtimeSTT::cancel()
@@ -183,17 +161,17 @@ void OpenAIRealtimeSTT::cancel()
     // Set at once so that an outcome already on its way to the main queue
     // is dropped too.
     m_cancelled = true;
-    post([this] { doCancel(); });
+    m_queue.post([this] { doCancel(); });
 }
 
 void OpenAIRealtimeSTT::sendKeepalivePing()
 {
-    post([this] { keepalivePing(); });
+    m_queue.post([this] { keepalivePing(); });
 }
 
 OpenAIRealtimeSTT::Phase OpenAIRealtimeSTT::phase() const
 {
-    return m_queue->sync<Phase>([this] { return m_phase; });
+    return m_queue.sync<Phase>([this] { return m_phase; });
 }
 
 // MARK: connection
@@ -212,26 +190,26 @@ void OpenAIRealtimeSTT::doConnect()
         return;
     }
     Headers headers{{QStringLiteral("Authorization"), QStringLiteral("Bearer ") + m_apiKey}};
-    m_socket = m_socketFactory(url, headers, *m_queue);
+    m_socket = m_socketFactory(url, headers, m_queue.queue());
     // The callbacks may come from any thread; each checks that the session
     // still exists before it hops onto the queue.
-    auto alive = m_lifetime->watch();
+    auto alive = m_queue.watch();
     m_socket->onOpen = [this, alive] {
         if (alive.alive())
-            post([this] { didOpen(); });
+            m_queue.post([this] { didOpen(); });
     };
     m_socket->onText = [this, alive](const QString& text) {
         if (alive.alive())
-            post([this, text] { didReceive(text); });
+            m_queue.post([this, text] { didReceive(text); });
     };
     m_socket->onClose = [this, alive](std::exception_ptr error) {
         if (alive.alive())
-            post([this, error] { didClose(error); });
+            m_queue.post([this, error] { didClose(error); });
     };
     if (auto* reporting = dynamic_cast<HandshakeStatusReportingSocket*>(m_socket.get())) {
         reporting->onHandshakeRejected = [this, alive](int status) {
             if (alive.alive())
-                post([this, status] { m_handshakeFailure = ownKeyHandshakeError(status); });
+                m_queue.post([this, status] { m_handshakeFailure = ownKeyHandshakeError(status); });
         };
     }
     m_socket->connect();
@@ -542,7 +520,7 @@ void OpenAIRealtimeSTT::beginFinish(bool commitTail)
     } else if (m_phase == Phase::connecting && !m_commitWhenReady) {
         m_commitWhenReady = true;
         m_commitTailWhenReady = commitTail;
-        m_readyDeadline = scheduleOnQueue(m_readyTimeout, [this] {
+        m_readyDeadline = m_queue.schedule(m_readyTimeout, [this] {
             if (m_phase != Phase::connecting || !m_commitWhenReady)
                 return;
             Log::warn(QStringLiteral("Transcription socket never became ready"));
@@ -580,7 +558,7 @@ void OpenAIRealtimeSTT::startFinishing(bool commitTail)
     double backlog = 0;
     if (m_firstAudioAt)
         backlog = std::max(0.0, m_audioSeconds - double((wallNow() - *m_firstAudioAt).count()) / 1000.0);
-    m_finishTimer = scheduleOnQueue(finishDeadline(m_audioSeconds, backlog), [this] {
+    m_finishTimer = m_queue.schedule(finishDeadline(m_audioSeconds, backlog), [this] {
         if (m_phase != Phase::finishing)
             return;
         Log::warn(QStringLiteral("OpenAI realtime: final transcript timed out; refusing an incomplete transcript"));
@@ -693,7 +671,7 @@ void OpenAIRealtimeSTT::armPingTimer(milliseconds interval)
 {
     m_pingTimer.cancel();
     quint64 generation = ++m_pingGeneration;
-    m_pingTimer = scheduleOnQueue(interval, [this, interval, generation] {
+    m_pingTimer = m_queue.schedule(interval, [this, interval, generation] {
         if (generation != m_pingGeneration || m_phase == Phase::done)
             return;
         armPingTimer(interval);
@@ -708,9 +686,9 @@ void OpenAIRealtimeSTT::keepalivePing()
     WallTime now = wallNow();
     if (!m_unansweredPingSince)
         m_unansweredPingSince = now;
-    m_socket->ping([this, alive = m_lifetime->watch(), now] {
+    m_socket->ping([this, alive = m_queue.watch(), now] {
         if (alive.alive())
-            post([this, now] { didPong(now); });
+            m_queue.post([this, now] { didPong(now); });
     });
 }
 
@@ -760,7 +738,7 @@ bool OpenAIRealtimeSTT::isUnresponsive(WallTime finishingSince, WallTime lastHea
 
 bool OpenAIRealtimeSTT::isUsable() const
 {
-    return m_queue->sync<bool>([this] {
+    return m_queue.sync<bool>([this] {
         if (m_phase != Phase::connecting && m_phase != Phase::ready)
             return false;
         return isFresh(m_createdAt, m_createdAwake, m_lastHeard, countedUnansweredPing(), wallNow(), m_clock.uptime());
@@ -769,17 +747,17 @@ bool OpenAIRealtimeSTT::isUsable() const
 
 bool OpenAIRealtimeSTT::isReady() const
 {
-    return m_queue->sync<bool>([this] { return m_phase == Phase::ready; });
+    return m_queue.sync<bool>([this] { return m_phase == Phase::ready; });
 }
 
 bool OpenAIRealtimeSTT::renewalDue() const
 {
-    return m_queue->sync<bool>([this] { return wallNow() - m_createdAt >= renewalAge; });
+    return m_queue.sync<bool>([this] { return wallNow() - m_createdAt >= renewalAge; });
 }
 
 std::optional<QString> OpenAIRealtimeSTT::reuseFailureReason() const
 {
-    return m_queue->sync<std::optional<QString>>([this]() -> std::optional<QString> {
+    return m_queue.sync<std::optional<QString>>([this]() -> std::optional<QString> {
         if (m_phase != Phase::connecting && m_phase != Phase::ready)
             return QStringLiteral("closed");
         WallTime now = wallNow();
@@ -796,7 +774,7 @@ std::optional<QString> OpenAIRealtimeSTT::reuseFailureReason() const
 
 bool OpenAIRealtimeSTT::seemsUnresponsiveAfterCommit() const
 {
-    return m_queue->sync<bool>([this] {
+    return m_queue.sync<bool>([this] {
         if (m_phase != Phase::finishing || !m_finishingSince)
             return false;
         return isUnresponsive(*m_finishingSince, m_lastHeard, countedUnansweredPing(), wallNow());
@@ -805,13 +783,13 @@ bool OpenAIRealtimeSTT::seemsUnresponsiveAfterCommit() const
 
 void OpenAIRealtimeSTT::probeIdleConnection(std::function<void()> pong)
 {
-    post([this, pong = std::move(pong)] {
+    m_queue.post([this, pong = std::move(pong)] {
         if (m_phase != Phase::ready || !m_socket)
             return;
         WallTime sentAt = wallNow();
-        m_socket->ping([this, alive = m_lifetime->watch(), sentAt, pong] {
+        m_socket->ping([this, alive = m_queue.watch(), sentAt, pong] {
             if (alive.alive()) {
-                post([this, sentAt] { didPong(sentAt); });
+                m_queue.post([this, sentAt] { didPong(sentAt); });
             }
             MainQueue::async(pong);
         });
@@ -910,7 +888,7 @@ void OpenAIRealtimeSTT::complete(const QString& key, const QString& transcript)
         item.hasGrace = true;
         item.graceCharacters = trimmedCount;
         item.ellipsisGrace = elided && !shortFinal;
-        item.grace = scheduleOnQueue(m_shortFinalGrace, [this, key] { graceExpired(key); });
+        item.grace = m_queue.schedule(m_shortFinalGrace, [this, key] { graceExpired(key); });
         return;
     }
     if (item.hasGrace) {

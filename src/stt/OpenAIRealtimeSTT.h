@@ -18,9 +18,8 @@
 #include "stt/SoftCommittingSTTSession.h"
 #include "stt/StableTextProviding.h"
 
-#include "core/queue/SerialQueue.h"
-#include "core/shared/LifetimeGuard.h"
 #include "core/time/Clock.h"
+#include "stt/SessionQueue.h"
 
 #include <QJsonObject>
 #include <QMap>
@@ -119,8 +118,6 @@ private:
     };
 
     // Runs on the queue if the session still exists.
-    void post(std::function<void()> work);
-    TimerHandle scheduleOnQueue(std::chrono::milliseconds delay, std::function<void()> work);
     void deliverPartial(const QString& text);
     void deliverStable(const QString& text);
     void deliverFinal(const STTResult& result);
@@ -180,7 +177,7 @@ private:
     SocketFactory m_socketFactory;
     std::atomic<bool> m_cancelled{false};
 
-    std::unique_ptr<SerialQueue> m_queue;
+    SessionQueue m_queue;
     // Everything below lives on m_queue.
     Phase m_phase = Phase::idle;
     std::shared_ptr<STTSocket> m_socket;
@@ -218,5 +215,4 @@ private:
 
     // Destroyed first thing in the destructor, on the queue, so that no
     // queued or delayed work touches a session that is going away.
-    std::optional<LifetimeGuard> m_lifetime{std::in_place};
 };

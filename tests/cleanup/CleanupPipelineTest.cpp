@@ -7,6 +7,7 @@
 #include "core/error/CancellationError.h"
 #include "core/store/InMemoryDefaults.h"
 #include "core/time/VirtualClock.h"
+#include "layout/LayoutIntent.h"
 #include "llm/LLMTransportError.h"
 #include "product/Settings.h"
 
@@ -221,4 +222,45 @@ TEST(CleanupPipelineTest, SnapshotIdentityFollowsTheFingerprintedSettings)
     EXPECT_EQ(base, CleanupPipeline::snapshotIdentity(f.settings, {QStringLiteral("Vorlentic")}));
     f.settings.setCompactPrompt(!f.settings.compactPrompt());
     EXPECT_NE(base, CleanupPipeline::snapshotIdentity(f.settings, {QStringLiteral("Vorlentic")}));
+}
+
+TEST(CleanupPipelineTest, ARewriteIsJudgedAgainstTheLayoutItsTranscriptAsksFor)
+{
+    PipelineFixture f;
+    const QString raw = u"first buy milk, second call the bank, third book the flights"_s;
+    std::optional<LayoutIntent::Result> seen;
+    LongTextProcessing::FullSectionOperations operations;
+    operations.rewrite
+        = [&seen](int, QString, CleanupContext, std::optional<QString>, LongTextProcessing::CleanupOptions options,
+                  std::shared_ptr<const LLMClient>, QString) -> QCoro::Task<LongTextProcessing::Attempt> {
+        seen = options.tuning.layoutIntent;
+        LongTextProcessing::Attempt attempt;
+        attempt.status = LongTextProcessing::Status::accepted;
+        attempt.text = u"First, buy milk. Second, call the bank. Third, book the flights."_s;
+        attempt.reason = u"verifier:pass"_s;
+        co_return attempt;
+    };
+    operations.light = [](int, QString, CleanupContext, std::optional<QString>, LongTextProcessing::CleanupOptions,
+                          std::shared_ptr<const LLMClient>,
+                          std::optional<Clock::Duration>) -> QCoro::Task<LongTextProcessing::Attempt> {
+        co_return LongTextProcessing::Attempt{};
+    };
+    operations.routable = [](const QString&, const CleanupContext&) { return false; };
+    auto client = std::make_shared<ScriptedLLMClient>(
+        f.clock, [](const ScriptedCall&) { return ScriptedReply::answer(QString()); }, false);
+    Request request = clean(raw);
+    request.mode = DictationMode::rewrite;
+    // Whatever the caller guessed gives way to the transcript's own intent.
+    LongTextProcessing::Tuning tuning;
+    tuning.layoutIntent = LayoutIntent::Result{};
+    tuning.lightFallback = false;
+    LongTextProcessing::RunEnvironment environment{&f.clock, {}, &operations};
+    auto run = probe(CleanupPipeline::run(request, f.settings, client, tuning, {}, {}, {}, environment));
+    settle(f.clock, 1s);
+    ASSERT_TRUE(pumpUntil([&] { return run->done; }));
+    ASSERT_TRUE(run->value);
+    EXPECT_EQ(seen, LayoutIntent::analyze(raw));
+    ASSERT_TRUE(run->value->result && run->value->result->layoutCheck);
+    EXPECT_EQ(run->value->layout, QStringLiteral("fixed:ordinal"));
+    EXPECT_EQ(run->value->text, u"1. Buy milk.\n2. Call the bank.\n3. Book the flights."_s);
 }

@@ -85,6 +85,57 @@ TEST(RewriteVerificationTest, LayoutScopeTable)
             << (c.raw + u" -> "_s + c.rewritten).toStdString();
 }
 
+// Where a list line may start when only a negation is in play: exactly at a
+// word position where one of the speaker's sentences began. The positions
+// count words from the start, skipping hesitation sounds, across every kind
+// of sentence end.
+TEST(RewriteVerificationTest, LayoutScopeAtSentenceBoundaries)
+{
+    const LayoutCase cases[] = {
+        // Hesitation sounds do not shift the positions.
+        {u"um we do not ship today. uh tests pass. docs done."_s,
+         u"We do not ship today.\n- Tests pass.\n- Docs done."_s, false},
+        {u"um we do not ship today. uh tests pass. docs done."_s,
+         u"We do not ship today. Tests\n- pass.\n- Docs done."_s, true},
+        // A Latin mark ends a sentence only before a space or at the end.
+        {u"we are not there yet!really done"_s, u"We are not there yet!\n- really done"_s, true},
+        {u"we are not there yet! really done"_s, u"We are not there yet!\n- really done"_s, false},
+        {u"we never ship on friday; tests first"_s, u"We never ship on Friday;\n- tests first"_s, false},
+        // Full-width marks and line breaks end one wherever they stand.
+        {u"我们不去。明天再说"_s, u"我们不去。\n- 明天再说"_s, false},
+        {u"我们不去。明天再说"_s, u"我们不\n- 去。明天再说"_s, true},
+        {u"we do not ship\ntests first"_s, u"We do not ship\n- tests first"_s, false},
+        {u"we do not ship\ntests first"_s, u"We do not\n- ship tests first"_s, true},
+        // Characters of several code units before and after the mark.
+        {u"we do not want cafe\u0301. tests now 👍🏽. docs later"_s,
+         u"We do not want café.\n- tests now 👍🏽.\n- docs later"_s, false},
+        {u"we do not want cafe\u0301. tests now 👍🏽. docs later"_s,
+         u"We do not want café.\n- tests\n- now 👍🏽. docs later"_s, true},
+        // A mark inside a literal ends nothing.
+        {u"do not say \"wait. go\" today. tests now"_s, u"Do not say \"wait.\n- go\" today.\n- tests now"_s, true},
+        {u"do not say \"wait. go\" today. tests now"_s, u"Do not say \"wait. go\" today.\n- tests now"_s, false},
+    };
+    for (const LayoutCase& c : cases)
+        EXPECT_EQ(requiresLayoutVerification(c.raw, c.rewritten), c.needsCheck)
+            << (c.raw + u" -> "_s + c.rewritten).toStdString();
+
+    // Many sentences: every list line at a sentence start passes; one moved
+    // by a word anywhere in the text needs the check.
+    QString raw;
+    QString rewritten;
+    for (int i = 0; i < 400; ++i) {
+        raw += u"um we do not ship part %1 yet. "_s.arg(i);
+        rewritten += u"\n- We do not ship part %1 yet."_s.arg(i);
+    }
+    EXPECT_FALSE(requiresLayoutVerification(raw, rewritten));
+    for (const int moved : {0, 1, 200, 399}) {
+        QString shifted = rewritten;
+        const QString line = u"\n- We do not ship part %1 yet."_s.arg(moved);
+        shifted.replace(line, u"\nWe\n- do not ship part %1 yet."_s.arg(moved));
+        EXPECT_TRUE(requiresLayoutVerification(raw, shifted)) << moved;
+    }
+}
+
 TEST(RewriteVerificationTest, NearVerbatimTable)
 {
     const QStringList english{u"en"_s};

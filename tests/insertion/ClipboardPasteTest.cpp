@@ -170,11 +170,13 @@ TEST_F(ClipboardPaste, RefusalsLeaveTheClipboardAsItWas)
         c.arrange(*this);
         EXPECT_EQ(pasteText(u"dictated"_s, c.restore, c.postOk), c.outcome) << c.name;
         pasteboard.failWrites = false;
-        if (c.clipboardIsUsers)
+        if (c.clipboardIsUsers) {
             EXPECT_EQ(pasteboard.items, userClipboard) << c.name;
+        }
         EXPECT_NE(clipboardText(), u"dictated"_s) << c.name;
-        if (c.outcome != PasteOutcome::keystrokeFailed)
+        if (c.outcome != PasteOutcome::keystrokeFailed) {
             EXPECT_EQ(run.posts, 0) << c.name;
+        }
     }
 }
 

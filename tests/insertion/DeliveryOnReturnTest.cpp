@@ -123,8 +123,9 @@ TEST_F(World, ThingsThatDropTheText)
         EXPECT_EQ(w.disarmed.first().first, c.reason) << c.name;
         EXPECT_EQ(w.disarmed.first().second, u"text"_s) << c.name;
         w.clock.advance(3s);
-        if (c.reason != Reason::superseded)
+        if (c.reason != Reason::superseded) {
             EXPECT_TRUE(w.delivered.isEmpty()) << c.name;
+        }
     }
 }
 

@@ -61,8 +61,9 @@ TEST(InsertionReceipt, WhichDeliveriesGetRecords)
         const auto w = WatchDelivery::make(InsertionReceipt::Method::paste, t, std::nullopt, c.text, 1, false);
         EXPECT_EQ(r.has_value(), c.receipt) << c.name;
         EXPECT_EQ(w.has_value(), c.watch) << c.name;
-        if (w && !t.selectionLocation)
+        if (w && !t.selectionLocation) {
             EXPECT_FALSE(w->selectionBefore) << c.name;
+        }
     }
 }
 

@@ -101,8 +101,9 @@ TEST(TargetDecision, DecisionTable)
         EXPECT_LE(calls.editable, 1) << c.name;
         EXPECT_LE(calls.window, 1) << c.name;
         if (c.expected.kind == InsertionDecision::Kind::insert
-            || c.expected.kind == InsertionDecision::Kind::waitForOriginalApp)
+            || c.expected.kind == InsertionDecision::Kind::waitForOriginalApp) {
             EXPECT_EQ(calls.destroyed + calls.editable + calls.window, 0) << c.name;
+        }
     }
 }
 

@@ -1,0 +1,35 @@
+#pragma once
+// A rule's matches tried only where the caller knows one may begin. The
+// engine otherwise attempts a match at every character; a rule that can
+// tell most positions apart by a cheap look at the text skips those
+// attempts and finds the same matches.
+#include "core/text/Regex.h"
+
+#include <initializer_list>
+#include <optional>
+#include <vector>
+
+namespace CandidateMatches {
+// The matches `Regex::allMatches` finds, given every position (ascending)
+// where a match may begin; lookbehind and lookahead still see the whole
+// text.
+std::vector<Regex::Match> at(const Regex& rule, const QString& text, const std::vector<qsizetype>& starts);
+// Each match replaced by its first group (the "$1" template).
+QString replacedByFirstGroup(const QString& text, const std::vector<Regex::Match>& matches);
+// Each match replaced by a template in which "$1" names a group and "\"
+// quotes the next character, as `Regex::replace` reads it.
+QString replaced(const QString& text, const std::vector<Regex::Match>& matches, QStringView replacementTemplate);
+
+// A maximal run of ASCII word characters (letters, digits, "_"): what a
+// word boundary sees in ASCII text.
+struct WordRun {
+    qsizetype start = 0;
+    qsizetype length = 0;
+    qsizetype end() const { return start + length; }
+};
+// The word runs of a text that is all ASCII; absent otherwise, where case
+// folding and word boundaries need the rule itself.
+std::optional<std::vector<WordRun>> asciiWordRuns(const QString& text);
+// Whether the run is one of `lowerWords` in any ASCII case.
+bool isOneOf(const QString& text, const WordRun& run, std::initializer_list<QStringView> lowerWords);
+}
