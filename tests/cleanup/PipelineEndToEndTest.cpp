@@ -8,13 +8,13 @@
 #include "product/Settings.h"
 
 #include "llm/FakeProvider.h"
+#include "llm/RecordingCallObserver.h"
 #include "support/EventLoopPump.h"
 #include "support/TaskProbe.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
-#include <QMutex>
 #include <algorithm>
 #include <gtest/gtest.h>
 
@@ -45,25 +45,6 @@ QString cleaned(const QJsonObject& body)
     return text;
 }
 
-class CountingObserver : public LLMCallObserver {
-public:
-    PhaseInstant callInstant() override { return {}; }
-    void record(const CallSample& sample) override
-    {
-        QMutexLocker locker(&m_lock);
-        m_samples.append(sample);
-    }
-    QList<CallSample> samples() const
-    {
-        QMutexLocker locker(&m_lock);
-        return m_samples;
-    }
-
-private:
-    mutable QMutex m_lock;
-    QList<CallSample> m_samples;
-};
-
 // Five paragraphs of about 1,500 characters: five sections.
 QString fiveParagraphs()
 {
@@ -93,7 +74,7 @@ TEST(PipelineEndToEndTest, FiveSectionsThroughTheRealClient)
     request.raw = fiveParagraphs();
     request.mode = DictationMode::clean;
     LongTextProcessing::Tuning tuning;
-    auto observer = std::make_shared<CountingObserver>();
+    auto observer = std::make_shared<RecordingCallObserver>();
     tuning.callObserver = observer;
     QList<int> progress;
     auto run = probe(CleanupPipeline::run(request, settings, client, tuning, {}, {},

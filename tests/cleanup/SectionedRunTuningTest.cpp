@@ -13,36 +13,17 @@
 #include "product/Settings.h"
 
 #include "ScriptedLLMClient.h"
+#include "llm/RecordingCallObserver.h"
 #include "support/EventLoopPump.h"
 #include "support/TaskProbe.h"
 #include "support/TextTestPrinters.h"
 
-#include <QMutex>
 #include <gtest/gtest.h>
 
 using namespace LongTextProcessing;
 using namespace std::chrono_literals;
 
 namespace {
-
-class RecordingObserver : public LLMCallObserver {
-public:
-    PhaseInstant callInstant() override { return {}; }
-    void record(const CallSample& sample) override
-    {
-        QMutexLocker locker(&m_lock);
-        m_samples.append(sample);
-    }
-    QList<CallSample> samples() const
-    {
-        QMutexLocker locker(&m_lock);
-        return m_samples;
-    }
-
-private:
-    mutable QMutex m_lock;
-    QList<CallSample> m_samples;
-};
 
 class AccountClient : public ScriptedLLMClient {
 public:
@@ -126,7 +107,7 @@ TEST(SectionedRunTuningTest, EveryModelCallOfTheRunReachesTheObserverAndChangesN
         VirtualClock clock;
         Settings settings(std::make_shared<InMemoryDefaults>());
         auto client = std::make_shared<ScriptedLLMClient>(clock, echoing(), false);
-        auto observer = std::make_shared<RecordingObserver>();
+        auto observer = std::make_shared<RecordingCallObserver>();
         Tuning tuning;
         if (observed)
             tuning.callObserver = observer;
@@ -181,7 +162,7 @@ TEST(SectionedRunTuningTest, TheAccountServiceGetsLongerDeadlinesUnlessItsCallsA
         Tuning tuning;
         tuning.verifierDeadline = c.verifierDeadline;
         if (c.observed)
-            tuning.callObserver = std::make_shared<RecordingObserver>();
+            tuning.callObserver = std::make_shared<RecordingCallObserver>();
         f.run(QStringLiteral("hello there"), {}, tuning, client);
         ASSERT_EQ(f.seen.size(), 1) << c.name;
         const Tuning& applied = f.seen[0].tuning;

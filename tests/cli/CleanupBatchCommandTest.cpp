@@ -26,10 +26,7 @@ FakeProvider::Response lightCleanup(const FakeProvider::Request& request)
 
 void configure(CommandProcess& process, const FakeProvider& provider)
 {
-    // Keys of the user's own, not the included service of a new install.
-    process.writeSettings("\"usesHostedService\":false,\"usesTalvenoraAccount\":false,\"openAIBaseURL\":\""
-                          + provider.baseURL().toUtf8() + "\"");
-    process.environment.insert(QStringLiteral("OPENAI_API_KEY"), QStringLiteral("sk-batch-0123456789abcdef"));
+    process.useOwnOpenAIKey(provider.baseURL(), QStringLiteral("sk-batch-0123456789abcdef"));
 }
 
 QString writeFile(CommandProcess& process, const QString& name, const QByteArray& bytes)

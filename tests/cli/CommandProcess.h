@@ -40,6 +40,15 @@ public:
         file.write("{" + members + "}");
     }
 
+    // The user's own OpenAI key at `baseURL`, not the included service a new
+    // install defaults to.
+    void useOwnOpenAIKey(const QString& baseURL, const QString& key)
+    {
+        writeSettings("\"usesHostedService\":false,\"usesTalvenoraAccount\":false,\"openAIBaseURL\":\""
+                      + baseURL.toUtf8() + "\"");
+        environment.insert(QStringLiteral("OPENAI_API_KEY"), key);
+    }
+
     CommandRun run(const QStringList& arguments, const QByteArray& input = {},
                    std::chrono::milliseconds limit = std::chrono::seconds(60))
     {

@@ -6,10 +6,7 @@ namespace {
 
 void configure(CommandProcess& process, const FakeProvider& provider)
 {
-    // Keys of the user's own, not the included service of a new install.
-    process.writeSettings("\"usesHostedService\":false,\"usesTalvenoraAccount\":false,\"openAIBaseURL\":\""
-                          + provider.baseURL().toUtf8() + "\"");
-    process.environment.insert(QStringLiteral("OPENAI_API_KEY"), QStringLiteral("sk-translate-0123456789abcdef"));
+    process.useOwnOpenAIKey(provider.baseURL(), QStringLiteral("sk-translate-0123456789abcdef"));
 }
 
 }

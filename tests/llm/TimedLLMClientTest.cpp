@@ -9,44 +9,16 @@
 #include "llm/LLMTransportError.h"
 #include "product/LLMError.h"
 
+#include "llm/RecordingCallObserver.h"
 #include "support/EventLoopPump.h"
 #include "support/TaskProbe.h"
 #include "support/TextTestPrinters.h"
 
-#include <QMutex>
 #include <gtest/gtest.h>
 
 using namespace std::chrono_literals;
 
 namespace {
-
-class RecordingObserver : public LLMCallObserver {
-public:
-    explicit RecordingObserver(Clock& clock)
-        : m_clock(clock)
-    {
-    }
-    PhaseInstant callInstant() override
-    {
-        const auto ns = std::uint64_t(std::chrono::duration_cast<std::chrono::nanoseconds>(m_clock.uptime()).count());
-        return {ns, ns, 0};
-    }
-    void record(const CallSample& sample) override
-    {
-        QMutexLocker locker(&m_lock);
-        m_samples.append(sample);
-    }
-    QList<CallSample> samples() const
-    {
-        QMutexLocker locker(&m_lock);
-        return m_samples;
-    }
-
-private:
-    Clock& m_clock;
-    mutable QMutex m_lock;
-    QList<CallSample> m_samples;
-};
 
 // Answers "<operation>:<user>" after 200 ms, or fails with `error`.
 class SlowClient : public LLMClient {
@@ -106,7 +78,7 @@ LLMRequest request(const QString& user)
 struct Rig {
     VirtualClock clock;
     std::shared_ptr<SlowClient> base = std::make_shared<SlowClient>(clock);
-    std::shared_ptr<RecordingObserver> observer = std::make_shared<RecordingObserver>(clock);
+    std::shared_ptr<RecordingCallObserver> observer = std::make_shared<RecordingCallObserver>(&clock);
     std::shared_ptr<const LLMClient> client = timed(base, observer);
 
     void advance(Clock::Duration by)
@@ -168,7 +140,7 @@ TEST(TimedLLMClientTest, WrapsOnlyWithAnObserverAndForwardsWhatTheClientIs)
     for (const bool concurrent : {true, false}) {
         auto base = std::make_shared<SlowClient>(clock, concurrent);
         EXPECT_EQ(timed(base, nullptr), base);
-        const auto wrapped = timed(base, std::make_shared<RecordingObserver>(clock));
+        const auto wrapped = timed(base, std::make_shared<RecordingCallObserver>(&clock));
         EXPECT_NE(wrapped, base);
         EXPECT_EQ(wrapped->name(), QStringLiteral("slow"));
         EXPECT_EQ(wrapped->supportsConcurrentRequests(), concurrent);
