@@ -215,6 +215,46 @@ TEST(EarlyCleanupCoordinatorTest, ReleaseJoinsTheBlocksWithTheCleanedRemainder)
               u"Early cleanup: used 1 blocks (1 ready at release), remainder 93 chars, waited 400 ms"_s);
 }
 
+TEST(EarlyCleanupCoordinatorTest, ReleaseJoinsThePiecesAsTheFieldExpects)
+{
+    struct Case {
+        const char* name;
+        DictationMode mode;
+        QString blockGap; // what follows the block as dictated
+        QString tail;
+        QString tailReply;
+        std::optional<QString> text;
+    };
+    const Case cases[] = {
+        {"clean follows the dictated separator", DictationMode::clean, u" "_s, s3 + s4, u"Rest.\nMore."_s,
+         u"Block. Rest.\nMore."_s},
+        {"rewrite keeps paragraphs apart", DictationMode::rewrite, u" "_s, s3 + s4, u"Rest.\nMore."_s,
+         u"Block.\n\nRest.\nMore."_s},
+        {"a lost link fails the joined check", DictationMode::clean, u" "_s,
+         u"The notes are at https://example.com/notes for everyone."_s, u"The notes are online."_s, std::nullopt},
+    };
+    for (const auto& c : cases) {
+        CoordinatorFixture f(c.mode);
+        const QString block = s1 + s2.trimmed() + c.blockGap;
+        f.coordinator->stableTextArrived(block + s3);
+        ASSERT_EQ(f.coordinator->dispatchedBlocks(), QStringList{block}) << c.name;
+        f.script.last().reply.resume(cleaned(u"Block."_s));
+        Request request = f.finalRequest(block + c.tail);
+        request.mode = c.mode;
+        auto release = probe(f.coordinator->finalize(request));
+        ASSERT_EQ(f.script.calls.size(), 2u) << c.name;
+        f.script.last().reply.resume(cleaned(c.tailReply));
+        ASSERT_TRUE(pumpUntil([&] { return release->done; })) << c.name;
+        ASSERT_EQ(release->value->has_value(), c.text.has_value()) << c.name;
+        if (c.text) {
+            EXPECT_EQ((*release->value)->text, *c.text) << c.name;
+        } else {
+            EXPECT_EQ(f.coordinator->finalizeDecision().token(), u"blocks:discard-integrity"_s);
+            EXPECT_EQ(f.lines.last(), u"Early cleanup: discarding 1 blocks (joined integrity check)"_s);
+        }
+    }
+}
+
 TEST(EarlyCleanupCoordinatorTest, ReleaseDiscardsBlocksThatCannotStandIn)
 {
     enum class Block { answered, failed, providerFailure, running };
