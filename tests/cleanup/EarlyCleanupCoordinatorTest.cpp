@@ -215,6 +215,32 @@ TEST(EarlyCleanupCoordinatorTest, ReleaseJoinsTheBlocksWithTheCleanedRemainder)
               u"Early cleanup: used 1 blocks (1 ready at release), remainder 93 chars, waited 400 ms"_s);
 }
 
+TEST(EarlyCleanupCoordinatorTest, ABlockTheFinalTextLeansOnIsCleanedAgainWithTheRemainder)
+{
+    CoordinatorFixture f;
+    const QString s5 = u"Everyone on the planning committee should bring the printed copies of the proposal, the "
+                       u"signed contracts and the summary of last year's spending to the room. "_s;
+    f.coordinator->stableTextArrived(s1 + s2 + s3);
+    f.coordinator->stableTextArrived(s1 + s2 + s3 + s4 + u" "_s + s5 + u"Lunch is at noon."_s);
+    ASSERT_EQ(f.coordinator->dispatchedBlocks().size(), 2);
+    f.script.calls[0]->reply.resume(cleaned(u"Block one."_s));
+    auto& second = *f.script.calls[1];
+
+    auto release
+        = probe(f.coordinator->finalize(f.finalRequest(s1 + s2 + s3 + s4 + u" "_s + s5 + u"and lunch after."_s)));
+    EXPECT_TRUE(second.token.isCancelled());
+    ASSERT_EQ(f.script.calls.size(), 3u);
+    EXPECT_EQ(f.script.last().request.raw, s3 + s4 + u" "_s + s5 + u"and lunch after."_s);
+    f.script.last().reply.resume(cleaned(u"Rest."_s));
+    ASSERT_TRUE(pumpUntil([&] { return release->done; }));
+    ASSERT_TRUE(*release->value);
+    EXPECT_EQ((*release->value)->text, u"Block one. Rest."_s);
+    EXPECT_TRUE(f.lines.contains(
+        u"Early cleanup: block 2 withdrawn at release (the text after it does not stand on its own)"_s));
+    EXPECT_TRUE(f.lines.last().startsWith(u"Early cleanup: used 1 blocks (1 ready at release, 1 withdrawn)"_s))
+        << f.lines.last().toStdString();
+}
+
 TEST(EarlyCleanupCoordinatorTest, ReleaseJoinsThePiecesAsTheFieldExpects)
 {
     struct Case {
