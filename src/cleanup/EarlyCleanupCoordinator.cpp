@@ -369,11 +369,13 @@ void EarlyCleanupCoordinator::tentativeInvalidated(const QUuid& id)
     m_seenTentativeIDs.insert(id);
     if (!m_speculation || m_speculation->tentativeID != id)
         return;
-    dropSpeculation();
+    // Recorded before the run is given up: a release waiting for it resumes
+    // inside dropSpeculation and records its own verdict after this one.
     m_decision = {PhaseOverlapKind::tentative, PhaseOverlapResult::miss(PhaseOverlapReason::invalidated)};
     ++m_tentativeStats.invalidated;
     write(u"Tentative cleanup: invalidated count=%1 started=%2"_s.arg(m_tentativeStats.invalidated)
               .arg(m_tentativeStats.started));
+    dropSpeculation();
 }
 
 void EarlyCleanupCoordinator::tentativeCandidate(const QUuid& id, const QString& text)
@@ -416,11 +418,11 @@ void EarlyCleanupCoordinator::tentativeSettingsChanged()
     // A run from the stable text is compared with the settings at release.
     if (!m_speculation || !m_speculation->tentativeID)
         return;
-    dropSpeculation();
     m_decision = {PhaseOverlapKind::tentative, PhaseOverlapResult::miss(PhaseOverlapReason::settings)};
     ++m_tentativeStats.invalidated;
     write(u"Tentative cleanup: invalidated reason=settings count=%1 started=%2"_s.arg(m_tentativeStats.invalidated)
               .arg(m_tentativeStats.started));
+    dropSpeculation();
 }
 
 void EarlyCleanupCoordinator::tentativeFinished(const Work& run, bool hit, const QString& reason)

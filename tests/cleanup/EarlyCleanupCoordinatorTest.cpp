@@ -462,7 +462,7 @@ TEST(EarlyCleanupCoordinatorTest, TentativeCandidatesRunWithinTheirBudget)
     ASSERT_TRUE(pumpUntil([&] { return release->done; }));
     EXPECT_FALSE(*release->value);
     EXPECT_EQ(waiting.coordinator->tentativeDiagnostics().misses, 1);
-    EXPECT_TRUE(waiting.lines.contains(u"Tentative cleanup: miss reason=invalidated hits=0 misses=1 started=1"_s));
+    EXPECT_EQ(waiting.lines.last(), u"Tentative cleanup: miss reason=invalidated hits=0 misses=1 started=1"_s);
     EXPECT_EQ(waiting.coordinator->finalizeDecision().token(), u"tentative:miss-invalidated"_s);
 }
 
