@@ -1,0 +1,54 @@
+#pragma once
+// What became of a dictation's early cleanup work, for its phase-timing
+// line: which early work was compared with the final request and whether it
+// was used.
+
+#include <QString>
+#include <optional>
+
+enum class PhaseOverlapKind { none, speculative, tentative, blocks };
+
+enum class PhaseOverlapReason {
+    context,
+    settings,
+    text,
+    invalidated,
+    cancelled,
+    provider,
+    empty,
+    error,
+    fastpath,
+    boundary,
+    correction,
+    timeout,
+    block,
+    remainder,
+    integrity,
+};
+
+struct PhaseOverlapResult {
+    enum class Kind { miss, discard, hitReady, hitInflight, used };
+    Kind kind = Kind::used;
+    // Set for miss and discard only.
+    std::optional<PhaseOverlapReason> reason;
+
+    static PhaseOverlapResult miss(PhaseOverlapReason why) { return {Kind::miss, why}; }
+    static PhaseOverlapResult discard(PhaseOverlapReason why) { return {Kind::discard, why}; }
+    static PhaseOverlapResult hitReady() { return {Kind::hitReady, std::nullopt}; }
+    static PhaseOverlapResult hitInflight() { return {Kind::hitInflight, std::nullopt}; }
+    static PhaseOverlapResult used() { return {Kind::used, std::nullopt}; }
+
+    // "miss-text", "discard-timeout", "hit-ready", "hit-inflight", "used".
+    QString token() const;
+    bool operator==(const PhaseOverlapResult&) const = default;
+};
+
+struct PhaseOverlapDecision {
+    PhaseOverlapKind kind = PhaseOverlapKind::none;
+    std::optional<PhaseOverlapResult> result;
+
+    static PhaseOverlapDecision none() { return {}; }
+    // "none", or the kind, ":" and the result's token ("speculative:hit-ready").
+    QString token() const;
+    bool operator==(const PhaseOverlapDecision&) const = default;
+};
