@@ -116,6 +116,7 @@ bool runBatch(const QString& input, const QString& output, const Options& option
     facts.hedging = options.hedging;
     facts.repair = options.repair;
     facts.layoutHint = ready->layoutHint;
+    facts.simulateEarly = options.simulateEarly;
     const QJsonObject summary = batchSummary(finished, facts);
 
     JsonWriter::Options pretty;

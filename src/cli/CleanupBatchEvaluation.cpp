@@ -2,11 +2,13 @@
 
 #include "cleanup/AppCategory.h"
 #include "cleanup/CleanupCLI.h"
+#include "cleanup/EarlyCleanupCoordinator.h"
 #include "cleanup/SavedStylePrecedence.h"
 #include "cleanup/SectionConstants.h"
 #include "cli/StylePlacementProbe.h"
 #include "core/error/ErrorText.h"
 #include "core/time/LiveClock.h"
+#include "layout/ParagraphLayout.h"
 #include "product/ChineseVariant.h"
 #include "product/Settings.h"
 
@@ -133,6 +135,47 @@ QJsonObject layoutFields(const CleanupPipeline::Outcome& outcome)
             {QStringLiteral("vynExcluded"), vynExcluded}};
 }
 
+// The early cleanup a dictation of this transcript would have had: its
+// sentences arrive one by one as stable text, then the release asks the
+// coordinator for a result. Records "earlyBlocks", and "earlyReleaseMs" and
+// "earlyUsed" when the early result is used.
+QCoro::Task<std::optional<CleanupPipeline::Outcome>>
+rehearseEarlyCleanup(CleanupPipeline::Request request, DictationMode mode, std::shared_ptr<Settings> settings,
+                     std::shared_ptr<const LLMClient> client, LongTextProcessing::Tuning tuning,
+                     std::shared_ptr<VynDeciding> vyn, Clock& clock, QJsonObject& record)
+{
+    EarlyCleanupCoordinator::Setup setup;
+    setup.mode = mode;
+    setup.rewritePromptOverride = request.rewritePromptOverride;
+    setup.settings = settings.get();
+    setup.context = [bundleID = request.bundleID] { return EarlyCleanupCoordinator::Context{std::nullopt, bundleID}; };
+    setup.runner = [settings, client, tuning, vyn](CleanupPipeline::Request work, EarlyCleanupCoordinator::Kind kind,
+                                                   CancellationToken token) {
+        LongTextProcessing::RunEnvironment environment;
+        environment.call.cancellation = std::move(token);
+        return CleanupPipeline::run(std::move(work), *settings, client, EarlyCleanupCoordinator::tuning(kind, tuning),
+                                    vyn, {}, {}, environment);
+    };
+    EarlyCleanupCoordinator coordinator(std::move(setup));
+
+    const QStringList sentences = ParagraphLayout::split(request.raw);
+    QString stable;
+    for (qsizetype k = 0; k + 1 < sentences.size(); ++k) {
+        stable += sentences.at(k);
+        coordinator.stableTextArrived(stable.trimmed());
+    }
+    co_await coordinator.settle();
+    record.insert(QStringLiteral("earlyBlocks"), int(coordinator.dispatchedBlocks().size()));
+
+    const Clock::Duration released = clock.uptime();
+    std::optional<CleanupPipeline::Outcome> outcome = co_await coordinator.finalize(std::move(request));
+    if (outcome) {
+        record.insert(QStringLiteral("earlyReleaseMs"), millisecondsSince(clock, released));
+        record.insert(QStringLiteral("earlyUsed"), true);
+    }
+    co_return outcome;
+}
+
 QCoro::Task<QJsonObject> evaluate(Item item, DictationMode mode, Options options, std::shared_ptr<Settings> base,
                                   std::shared_ptr<const LLMClient> client, std::shared_ptr<VynDeciding> vyn,
                                   bool layoutHint)
@@ -174,9 +217,16 @@ QCoro::Task<QJsonObject> evaluate(Item item, DictationMode mode, Options options
     tuning.layoutHint = layoutHint;
     CleanupPipeline::Request request = itemRequest(item, mode, options, *settings);
     try {
-        auto running = CleanupPipeline::run(std::move(request), *settings, probe, std::move(tuning), vyn);
-        const CleanupPipeline::Outcome outcome = co_await running;
-        addOutcome(record, outcome, item.raw);
+        std::optional<CleanupPipeline::Outcome> early;
+        if (options.simulateEarly)
+            early = co_await rehearseEarlyCleanup(request, mode, settings, probe, tuning, vyn, clock, record);
+        if (early) {
+            addOutcome(record, *early, item.raw);
+        } else {
+            auto running = CleanupPipeline::run(std::move(request), *settings, probe, std::move(tuning), vyn);
+            const CleanupPipeline::Outcome outcome = co_await running;
+            addOutcome(record, outcome, item.raw);
+        }
     } catch (...) {
         record.insert(QStringLiteral("final"), item.raw);
         record.insert(QStringLiteral("fastPath"), false);

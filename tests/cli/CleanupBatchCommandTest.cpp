@@ -94,7 +94,8 @@ TEST(CleanupBatchCommandTest, RunsEveryItemAndWritesRecordsAndSummary)
         EXPECT_EQ(record[QStringLiteral("id")].toString(), ids[i]) << "input order";
         EXPECT_TRUE(record[QStringLiteral("final")].toString().endsWith(QLatin1Char('.')));
         EXPECT_EQ(record[QStringLiteral("tiers")].toArray(), (QJsonArray{QStringLiteral("clean")}));
-        EXPECT_TRUE(record[QStringLiteral("error")].isNull());
+        EXPECT_TRUE(record[QStringLiteral("error")].isNull())
+            << record[QStringLiteral("error")].toString().toStdString();
         EXPECT_FALSE(record[QStringLiteral("identicalToRaw")].toBool());
         EXPECT_EQ(record[QStringLiteral("rewriteStyleAttemptedPlacement")].toString(), QStringLiteral("none"));
         EXPECT_TRUE(record.contains(QStringLiteral("layoutRoute")));
@@ -103,6 +104,47 @@ TEST(CleanupBatchCommandTest, RunsEveryItemAndWritesRecordsAndSummary)
     EXPECT_EQ(records[1].toObject()[QStringLiteral("app")].toString(), QStringLiteral("com.apple.mail"));
     EXPECT_EQ(records[1].toObject()[QStringLiteral("appCategory")].toString(), QStringLiteral("email"));
     EXPECT_TRUE(records[0].toObject()[QStringLiteral("app")].isNull());
+}
+
+TEST(CleanupBatchCommandTest, SimulatedEarlyCleanupDispatchesBlocksAndReportsTheRelease)
+{
+    FakeProvider provider;
+    provider.setFallback(lightCleanup);
+    CommandProcess process;
+    configure(process, provider);
+    // Four sentences: the first two make one finished block while the rest is
+    // still "spoken"; a one-sentence item has nothing to dispatch.
+    const QByteArray items = R"([
+        {"id": "long", "raw": "The quarterly report covers revenue growth across every region we serve, including the new offices in the north and the smaller teams that joined us during the spring. The finance team reviewed each figure twice before the numbers went out to the board for approval last month. We expect questions about the marketing budget next week. The slides will be ready on Friday."},
+        {"id": "short", "raw": "the slides will be ready on friday"}
+    ])";
+    const QString input = writeFile(process, QStringLiteral("early.json"), items);
+    const QString output = process.home.filePath(QStringLiteral("early-out.json"));
+    const CommandRun run = process.run({QStringLiteral("--cleanup-batch"), input, output,
+                                        QStringLiteral("--simulate-early"), QStringLiteral("--no-fast-path")});
+    ASSERT_EQ(run.status, 0) << run.err.toStdString() << run.out.toStdString();
+
+    QFile file(output);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    const QJsonObject report = QJsonDocument::fromJson(file.readAll()).object();
+    const QJsonArray records = report[QStringLiteral("items")].toArray();
+    ASSERT_EQ(records.size(), 2);
+    const QJsonObject longItem = records[0].toObject();
+    const QJsonObject shortItem = records[1].toObject();
+    EXPECT_GE(longItem[QStringLiteral("earlyBlocks")].toInt(), 1);
+    EXPECT_EQ(shortItem[QStringLiteral("earlyBlocks")].toInt(-1), 0);
+    for (const QJsonObject& record : {longItem, shortItem}) {
+        EXPECT_TRUE(record[QStringLiteral("error")].isNull())
+            << record[QStringLiteral("error")].toString().toStdString();
+        EXPECT_TRUE(record[QStringLiteral("final")].toString().endsWith(QLatin1Char('.')));
+        EXPECT_EQ(record.contains(QStringLiteral("earlyReleaseMs")), record[QStringLiteral("earlyUsed")].toBool());
+    }
+    const QJsonObject summary = report[QStringLiteral("summary")].toObject();
+    int used = 0;
+    for (const QJsonObject& record : {longItem, shortItem})
+        used += record[QStringLiteral("earlyUsed")].toBool() ? 1 : 0;
+    EXPECT_EQ(summary[QStringLiteral("earlyUsed")].toInt(-1), used);
+    EXPECT_TRUE(summary.contains(QStringLiteral("earlyReleaseMedianMs")));
 }
 
 TEST(CleanupBatchCommandTest, WhatCanBeCheckedFailsBeforeAnyModelIsCalled)
