@@ -22,19 +22,6 @@ QByteArray routeOf(const FakeHostedService::Request& request)
 }
 }
 
-QByteArray FakeHostedService::Request::header(const QByteArray& name) const
-{
-    for (const auto& [field, value] : headers)
-        if (field.compare(name, Qt::CaseInsensitive) == 0)
-            return value;
-    return {};
-}
-
-QJsonObject FakeHostedService::Request::json() const
-{
-    return QJsonDocument::fromJson(body).object();
-}
-
 FakeHostedService::Reply FakeHostedService::Reply::json(int status, const QByteArray& body)
 {
     return Reply{status, {{"Content-Type", "application/json"}}, body, false};
@@ -121,30 +108,8 @@ void FakeHostedService::readFrom(Connection& connection)
     if (!connection.socket)
         return;
     connection.buffer += connection.socket->readAll();
-    for (;;) {
-        const qsizetype headEnd = connection.buffer.indexOf("\r\n\r\n");
-        if (headEnd < 0)
-            return;
-        Request request;
-        const QList<QByteArray> lines = connection.buffer.left(headEnd).split('\n');
-        const QList<QByteArray> requestLine = lines.value(0).trimmed().split(' ');
-        request.method = requestLine.value(0);
-        request.path = requestLine.value(1);
-        qsizetype length = 0;
-        for (qsizetype i = 1; i < lines.size(); ++i) {
-            const qsizetype colon = lines[i].indexOf(':');
-            if (colon < 0)
-                continue;
-            const QByteArray name = lines[i].left(colon).trimmed();
-            const QByteArray value = lines[i].mid(colon + 1).trimmed();
-            request.headers.append({name, value});
-            if (name.compare("Content-Length", Qt::CaseInsensitive) == 0)
-                length = value.toLongLong();
-        }
-        if (connection.buffer.size() < headEnd + 4 + length)
-            return;
-        request.body = connection.buffer.mid(headEnd + 4, length);
-        connection.buffer.remove(0, headEnd + 4 + length);
+    while (auto taken = LoopbackHttpRequest::take(connection.buffer)) {
+        const Request request = std::move(*taken);
         m_requests.append(request);
         const auto handler = m_routes.constFind(routeOf(request));
         Reply reply

@@ -4,6 +4,8 @@
 // ("POST /v1/installations"). It records every request, counts them per
 // route (the single-flight checks), and can hold answers back until the test
 // releases them (slow answers, requests still in flight).
+#include "support/LoopbackHttpRequest.h"
+
 #include <QByteArray>
 #include <QHash>
 #include <QJsonObject>
@@ -19,15 +21,7 @@ class QTcpSocket;
 
 class FakeHostedService : public QObject {
 public:
-    struct Request {
-        QByteArray method;
-        QByteArray path;
-        QList<std::pair<QByteArray, QByteArray>> headers;
-        QByteArray body;
-
-        QByteArray header(const QByteArray& name) const;
-        QJsonObject json() const;
-    };
+    using Request = LoopbackHttpRequest;
 
     struct Reply {
         int status = 200;

@@ -66,19 +66,6 @@ QByteArray reasonPhrase(int status)
 
 }
 
-QByteArray FakeProvider::Request::header(const QByteArray& name) const
-{
-    for (const auto& [field, value] : headers)
-        if (field.compare(name, Qt::CaseInsensitive) == 0)
-            return value;
-    return {};
-}
-
-QJsonObject FakeProvider::Request::json() const
-{
-    return QJsonDocument::fromJson(body).object();
-}
-
 FakeProvider::Response FakeProvider::Response::json(int status, const QByteArray& body)
 {
     Response response;
@@ -131,30 +118,8 @@ void FakeProvider::accept()
 void FakeProvider::readFrom(Connection& connection)
 {
     connection.buffer += connection.socket->readAll();
-    for (;;) {
-        const qsizetype headEnd = connection.buffer.indexOf("\r\n\r\n");
-        if (headEnd < 0)
-            return;
-        Request request;
-        const QList<QByteArray> lines = connection.buffer.left(headEnd).split('\n');
-        const QList<QByteArray> requestLine = lines.value(0).trimmed().split(' ');
-        request.method = requestLine.value(0);
-        request.path = requestLine.value(1);
-        qsizetype length = 0;
-        for (qsizetype i = 1; i < lines.size(); ++i) {
-            const qsizetype colon = lines[i].indexOf(':');
-            if (colon < 0)
-                continue;
-            const QByteArray name = lines[i].left(colon).trimmed();
-            const QByteArray value = lines[i].mid(colon + 1).trimmed();
-            request.headers.append({name, value});
-            if (name.compare("Content-Length", Qt::CaseInsensitive) == 0)
-                length = value.toLongLong();
-        }
-        if (connection.buffer.size() < headEnd + 4 + length)
-            return;
-        request.body = connection.buffer.mid(headEnd + 4, length);
-        connection.buffer.remove(0, headEnd + 4 + length);
+    while (auto taken = LoopbackHttpRequest::take(connection.buffer)) {
+        const Request request = std::move(*taken);
         m_requests.append(request);
         answer(connection, request);
     }

@@ -7,6 +7,8 @@
 // violation. Replies are scripted per test: status, headers, a body sent
 // whole or in pieces (chunked), a stall that keeps the connection open
 // without sending more, or an early close.
+#include "support/LoopbackHttpRequest.h"
+
 #include <QByteArray>
 #include <QJsonObject>
 #include <QList>
@@ -21,15 +23,7 @@ class QTcpSocket;
 
 class FakeProvider : public QObject {
 public:
-    struct Request {
-        QByteArray method;
-        QByteArray path;
-        QList<std::pair<QByteArray, QByteArray>> headers;
-        QByteArray body;
-
-        QByteArray header(const QByteArray& name) const;
-        QJsonObject json() const;
-    };
+    using Request = LoopbackHttpRequest;
 
     struct Response {
         int status = 200;
