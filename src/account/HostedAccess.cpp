@@ -29,12 +29,34 @@ struct IssuedToken {
     QDateTime expiry;
 };
 
-// The executor of every HostedAccess; it lives for the process, so work
-// still in flight when an instance goes can finish on it.
-SerialQueue& actorQueue()
+// The executor of every HostedAccess; it outlives each instance, so work
+// still in flight when an instance goes can finish on it, and it ends with
+// the application.
+struct ActorSlot {
+    QMutex lock;
+    std::shared_ptr<SerialQueue> queue;
+};
+ActorSlot& actorSlot()
 {
-    static auto* queue = new SerialQueue(QStringLiteral("com.vek.vorlentic.hosted-access"));
-    return *queue;
+    static ActorSlot slot;
+    return slot;
+}
+void endActorQueue()
+{
+    std::shared_ptr<SerialQueue> ending;
+    QMutexLocker lock(&actorSlot().lock);
+    ending = std::move(actorSlot().queue);
+    lock.unlock();
+}
+std::shared_ptr<SerialQueue> actorQueue()
+{
+    auto& slot = actorSlot();
+    QMutexLocker lock(&slot.lock);
+    if (!slot.queue) {
+        slot.queue = std::make_shared<SerialQueue>(QStringLiteral("com.vek.vorlentic.hosted-access"));
+        SharedInstances::endWithApplication(endActorQueue);
+    }
+    return slot.queue;
 }
 
 std::unique_ptr<HostedAccess>& sharedSlot()
@@ -55,7 +77,7 @@ QCoro::Task<T> onActor(Work work)
 {
     Continuation<T> done;
     auto resumer = done.resumer();
-    actorQueue().async([work = std::move(work), resumer]() mutable {
+    actorQueue()->async([work = std::move(work), resumer]() mutable {
         [](Work work, typename Continuation<T>::Resumer resumer) -> QCoro::Task<void> {
             try {
                 if constexpr (std::is_void_v<T>) {
@@ -241,6 +263,7 @@ HostedAccess& HostedAccess::shared()
         auto defaults = Settings::defaultBackingStore(JsonFileDefaults::shared(),
                                                       SettingsNeighbours::fixtureLogDirectory().has_value());
         instance = std::make_unique<HostedAccess>(std::move(defaults));
+        SharedInstances::endWithApplication(&HostedAccess::resetForTests);
     }
     return *instance;
 }

@@ -20,12 +20,19 @@ std::shared_ptr<HttpTransport>& storedSession()
     return session;
 }
 
-// Lives for the process: a dropped session drains on it.
+// Every session holds it, so a dropped session drains on it; it stops once
+// the last of them is gone. Called under the session lock.
+std::shared_ptr<SerialQueue>& storedThread()
+{
+    static std::shared_ptr<SerialQueue> thread;
+    return thread;
+}
 std::shared_ptr<SerialQueue> networkThread()
 {
-    static auto* thread = new std::shared_ptr<SerialQueue>(
-        std::make_shared<SerialQueue>(QStringLiteral("com.vek.vorlentic.hosted-network")));
-    return *thread;
+    auto& thread = storedThread();
+    if (!thread)
+        thread = std::make_shared<SerialQueue>(QStringLiteral("com.vek.vorlentic.hosted-network"));
+    return thread;
 }
 
 }
@@ -44,17 +51,21 @@ std::shared_ptr<HttpTransport> session()
     Q_UNUSED(registered);
     QMutexLocker locker(&sessionLock());
     auto& stored = storedSession();
-    if (!stored)
+    if (!stored) {
         stored
             = std::make_shared<HttpSession>(networkThread(), HttpSession::defaultMaxPerHost, policy().networkPolicy());
+        SharedInstances::endWithApplication(&HostedTransport::resetForTests);
+    }
     return stored;
 }
 
 void resetForTests()
 {
     std::shared_ptr<HttpTransport> old;
+    std::shared_ptr<SerialQueue> thread;
     QMutexLocker locker(&sessionLock());
     old = std::move(storedSession());
+    thread = std::move(storedThread());
     locker.unlock();
 }
 

@@ -3,11 +3,13 @@
 #include "core/async/Continuation.h"
 #include "core/error/CancellationError.h"
 #include "core/queue/SerialQueue.h"
+#include "core/shared/SharedInstances.h"
 #include "core/time/LiveClock.h"
 #include "stt/URLError.h"
 
 #include <QCryptographicHash>
 #include <QHostAddress>
+#include <QMutex>
 #include <QPointer>
 #include <QRandomGenerator>
 #include <QSet>
@@ -22,12 +24,34 @@ namespace {
 const QString callbackPath = QStringLiteral("/quive/callback");
 const QString loopbackHost = QStringLiteral("127.0.0.1");
 
-// The listeners' thread lives for the process, so a cancellation that
-// arrives after a listener has gone still finds a running queue.
-SerialQueue& listenerQueue()
+// The listeners' thread is shared by them all and outlives each of them, so
+// a cancellation that arrives after a listener has gone still finds a
+// running queue; it ends with the application.
+struct ListenerQueueSlot {
+    QMutex lock;
+    std::shared_ptr<SerialQueue> queue;
+};
+ListenerQueueSlot& listenerQueueSlot()
 {
-    static auto* queue = new SerialQueue(QStringLiteral("com.vek.vorlentic.login-callback"));
-    return *queue;
+    static ListenerQueueSlot slot;
+    return slot;
+}
+void endListenerQueue()
+{
+    std::shared_ptr<SerialQueue> ending;
+    QMutexLocker lock(&listenerQueueSlot().lock);
+    ending = std::move(listenerQueueSlot().queue);
+    lock.unlock();
+}
+std::shared_ptr<SerialQueue> listenerQueue()
+{
+    auto& slot = listenerQueueSlot();
+    QMutexLocker lock(&slot.lock);
+    if (!slot.queue) {
+        slot.queue = std::make_shared<SerialQueue>(QStringLiteral("com.vek.vorlentic.login-callback"));
+        SharedInstances::endWithApplication(endListenerQueue);
+    }
+    return slot.queue;
 }
 
 QString urlSafeBase64(const QByteArray& bytes)
@@ -346,10 +370,10 @@ TalvenoraLoginCallback::~TalvenoraLoginCallback()
         core->finish({}, std::make_exception_ptr(CancellationError()));
         core.reset();
     };
-    if (listenerQueue().isCurrent())
+    if (listenerQueue()->isCurrent())
         end();
     else
-        listenerQueue().sync(end);
+        listenerQueue()->sync(end);
 }
 
 QString TalvenoraLoginCallback::randomValue()
@@ -370,7 +394,7 @@ QCoro::Task<QString> TalvenoraLoginCallback::start(CancellationToken token)
     Continuation<QString> ready;
     const std::weak_ptr<Core> weak = m_core;
     auto closing = token.onCancel([weak] { closeFlow(weak); });
-    listenerQueue().async([weak, resumer = ready.resumer()] {
+    listenerQueue()->async([weak, resumer = ready.resumer()] {
         if (auto core = weak.lock())
             core->start(resumer);
     });
@@ -382,7 +406,7 @@ QCoro::Task<QString> TalvenoraLoginCallback::receive(CancellationToken token)
     Continuation<QString> outcome;
     const std::weak_ptr<Core> weak = m_core;
     auto closing = token.onCancel([weak] { closeFlow(weak); });
-    listenerQueue().async([weak, resumer = outcome.resumer()] {
+    listenerQueue()->async([weak, resumer = outcome.resumer()] {
         if (auto core = weak.lock())
             core->receive(resumer);
     });
@@ -396,7 +420,7 @@ void TalvenoraLoginCallback::close()
 
 void TalvenoraLoginCallback::closeFlow(const std::weak_ptr<Core>& weak)
 {
-    listenerQueue().async([weak] {
+    listenerQueue()->async([weak] {
         if (auto core = weak.lock())
             core->finish({}, std::make_exception_ptr(CancellationError()));
     });

@@ -1,6 +1,7 @@
 #include "llm/KeyVerifier.h"
 
 #include "core/queue/SerialQueue.h"
+#include "core/shared/SharedInstances.h"
 #include "core/time/LiveClock.h"
 #include "llm/HttpExchange.h"
 #include "llm/HttpSession.h"
@@ -12,6 +13,7 @@
 #include "product/Settings.h"
 #include "product/UITestEnvironment.h"
 
+#include <QMutex>
 #include <QStringDecoder>
 
 namespace KeyVerifier {
@@ -66,12 +68,37 @@ bool knownAccount(const QString& account)
 
 }
 
+namespace {
+struct SessionSlot {
+    QMutex lock;
+    std::shared_ptr<HttpTransport> session;
+};
+SessionSlot& sessionSlot()
+{
+    static SessionSlot slot;
+    return slot;
+}
+// Its network thread stops while the application object still exists.
+void endSharedSession()
+{
+    std::shared_ptr<HttpTransport> ending;
+    QMutexLocker lock(&sessionSlot().lock);
+    ending = std::move(sessionSlot().session);
+    lock.unlock();
+}
+}
+
 std::shared_ptr<HttpTransport> sharedSession()
 {
-    // Made once and kept for the life of the process (see VynClient::sharedSession).
-    static auto* session = new std::shared_ptr<HttpTransport>(std::make_shared<HttpSession>(
-        std::make_shared<SerialQueue>(QStringLiteral("com.vek.vorlentic.key-verification"))));
-    return *session;
+    // Made once and kept until the application ends (see VynClient::sharedSession).
+    auto& slot = sessionSlot();
+    QMutexLocker lock(&slot.lock);
+    if (!slot.session) {
+        slot.session = std::make_shared<HttpSession>(
+            std::make_shared<SerialQueue>(QStringLiteral("com.vek.vorlentic.key-verification")));
+        SharedInstances::endWithApplication(endSharedSession);
+    }
+    return slot.session;
 }
 
 QCoro::Task<KeyVerification> verify(QString account, QString key, Settings& settings,
