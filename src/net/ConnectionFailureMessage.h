@@ -6,7 +6,7 @@
 #include <exception>
 #include <optional>
 
-#include "stt/URLError.h"
+#include "net/URLError.h"
 
 namespace ConnectionFailureMessage {
 std::optional<QString> forError(const std::exception_ptr& error);

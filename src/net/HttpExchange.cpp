@@ -1,6 +1,6 @@
-#include "llm/HttpExchange.h"
+#include "net/HttpExchange.h"
 
-#include "llm/LLMTransportDeadline.h"
+#include "net/LLMTransportDeadline.h"
 #include "product/LLMError.h"
 
 namespace HttpExchange {

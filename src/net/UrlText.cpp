@@ -1,4 +1,4 @@
-#include "product/UrlText.h"
+#include "net/UrlText.h"
 
 #include <algorithm>
 

@@ -1,6 +1,6 @@
-#include "stt/WebSocketClient.h"
+#include "net/WebSocketClient.h"
 
-#include "stt/URLError.h"
+#include "net/URLError.h"
 
 #include "product/STTError.h"
 #include "product/WebSocketHandshakeError.h"

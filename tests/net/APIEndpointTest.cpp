@@ -1,4 +1,4 @@
-#include "product/APIEndpoint.h"
+#include "net/APIEndpoint.h"
 #include "product/LLMError.h"
 
 #include <gtest/gtest.h>

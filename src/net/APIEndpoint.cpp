@@ -1,8 +1,8 @@
-#include "product/APIEndpoint.h"
+#include "net/APIEndpoint.h"
 
+#include "net/UrlText.h"
 #include "product/LLMError.h"
 #include "product/SharedProduct.h"
-#include "product/UrlText.h"
 
 #include <QHostAddress>
 

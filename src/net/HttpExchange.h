@@ -3,7 +3,7 @@
 // request's time-out, on the caller's clock: the whole body for a plain
 // reply, piece by piece into a parser for a streamed one.
 #include "core/time/Clock.h"
-#include "llm/HttpTransport.h"
+#include "net/HttpTransport.h"
 
 #include <memory>
 

@@ -1,4 +1,4 @@
-#include "product/SecretRedaction.h"
+#include "net/SecretRedaction.h"
 
 #include <gtest/gtest.h>
 

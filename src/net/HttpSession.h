@@ -9,7 +9,7 @@
 //
 // Dropping the last reference drains the session: exchanges already in
 // flight finish on their connections, then the manager goes.
-#include "llm/HttpTransport.h"
+#include "net/HttpTransport.h"
 
 #include <QNetworkRequest>
 #include <memory>

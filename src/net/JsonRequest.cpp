@@ -1,4 +1,4 @@
-#include "llm/JsonRequest.h"
+#include "net/JsonRequest.h"
 
 #include <QJsonDocument>
 

@@ -1,4 +1,4 @@
-#include "llm/LLMTransportError.h"
+#include "net/LLMTransportError.h"
 
 LLMTransportError::LLMTransportError(Kind kind, const QString& code, const QString& userText)
     : AppError(QStringLiteral("llm-transport"), code, code, userText)

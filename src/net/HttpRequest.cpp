@@ -1,4 +1,4 @@
-#include "llm/HttpRequest.h"
+#include "net/HttpRequest.h"
 
 QByteArray HttpRequest::header(const QByteArray& name) const
 {

@@ -1,10 +1,10 @@
-#include "llm/HttpSession.h"
+#include "net/HttpSession.h"
 
 #include "core/async/Continuation.h"
 #include "core/async/ThreadHop.h"
 #include "core/error/CancellationError.h"
 #include "core/queue/SerialQueue.h"
-#include "llm/LLMTransportError.h"
+#include "net/LLMTransportError.h"
 
 #include <QHash>
 #include <QNetworkAccessManager>

@@ -2,7 +2,7 @@
 // The request the provider clients send: POST with a JSON body, the header
 // "Content-Type: application/json" unless the caller gives its own, the
 // caller's headers, and the caller's remaining budget as its time-out.
-#include "llm/HttpRequest.h"
+#include "net/HttpRequest.h"
 
 #include <QJsonObject>
 

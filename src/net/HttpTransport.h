@@ -7,8 +7,8 @@
 // the reader has all it needs. The reader runs on the transport's thread; it
 // may throw, which aborts the reply and ends send() with that error.
 #include "core/async/CancellationToken.h"
-#include "llm/HttpRequest.h"
-#include "llm/HttpResponseHead.h"
+#include "net/HttpRequest.h"
+#include "net/HttpResponseHead.h"
 
 #include <QByteArrayView>
 #include <QCoro/QCoroTask>

@@ -1,4 +1,4 @@
-#include "stt/DictationNetworkPath.h"
+#include "net/DictationNetworkPath.h"
 
 #include "core/queue/MainQueue.h"
 

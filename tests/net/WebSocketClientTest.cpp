@@ -1,8 +1,8 @@
 #include "FakeWebSocketPeer.h"
 #include "support/EventLoopPump.h"
 
-#include "stt/URLError.h"
-#include "stt/WebSocketClient.h"
+#include "net/URLError.h"
+#include "net/WebSocketClient.h"
 
 #include "product/STTError.h"
 #include "product/WebSocketHandshakeError.h"

@@ -2,7 +2,7 @@
 // The system's network reachability (QNetworkInformation) as a usable/not
 // usable path. Without a reachability backend the path counts as usable and
 // never changes: a missing monitor must not keep dictation offline.
-#include "stt/NetworkPathProviding.h"
+#include "net/NetworkPathProviding.h"
 
 #include "core/shared/LifetimeGuard.h"
 

@@ -3,7 +3,7 @@
 // positive finite number fails at once, and a passed deadline cancels the
 // operation and ends with LLMTransportError::timedOut() once it has stopped.
 #include "core/async/HardDeadline.h"
-#include "llm/LLMTransportError.h"
+#include "net/LLMTransportError.h"
 
 template <typename F, typename T = Async::detail::OperationValue<F>>
 QCoro::Task<T> withLLMTransportDeadline(Clock& clock, std::chrono::duration<double> deadline, F operation,

@@ -1,6 +1,6 @@
-#include "stt/URLError.h"
+#include "net/URLError.h"
 
-#include "stt/ConnectionFailureMessage.h"
+#include "net/ConnectionFailureMessage.h"
 
 namespace {
 

@@ -1,6 +1,6 @@
-#include "stt/ConnectionFailureMessage.h"
+#include "net/ConnectionFailureMessage.h"
 
-#include "stt/URLError.h"
+#include "net/URLError.h"
 
 namespace ConnectionFailureMessage {
 

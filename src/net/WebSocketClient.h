@@ -9,8 +9,8 @@
 // Redirects are never followed: QWebSocket treats a 3xx answer to the
 // upgrade as a refused upgrade, which keeps a credential in the headers from
 // travelling to another host.
-#include "stt/HandshakeStatusReportingSocket.h"
-#include "stt/STTSocket.h"
+#include "net/HandshakeStatusReportingSocket.h"
+#include "net/STTSocket.h"
 
 #include "core/queue/SerialQueue.h"
 #include "core/shared/LifetimeGuard.h"
