@@ -94,11 +94,11 @@ void describe(QStringList& out, const QString& raw)
     add(u"literals"_s, ranges(DictationPunctuation::literalRanges(raw)));
     add(u"prose"_s, DictationPunctuation::proseWithoutLiterals(raw));
     add(u"addresses"_s, DictationPunctuation::formatSpokenAddresses(raw));
-    add(u"flags"_s, QStringList{flag(LocalCleanup::looksFrench(raw)), flag(LocalCleanup::hasAdjacentRepeat(raw)),
-                                flag(LocalCleanup::hasIMeanMarker(raw)), flag(LocalCleanup::isShort(raw)),
-                                flag(LocalCleanup::isEmptyOrHesitationOnly(raw, english)),
-                                flag(MixedLanguageGuard::isMixed(raw))}
-                        .join(u' '));
+    add(u"flags"_s,
+        QStringList{flag(LocalCleanup::looksFrench(raw)), flag(LocalCleanup::hasAdjacentRepeat(raw)),
+                    flag(LocalCleanup::hasIMeanMarker(raw)), flag(LocalCleanup::isShort(raw)),
+                    flag(LocalCleanup::isEmptyOrHesitationOnly(raw, english)), flag(MixedLanguageGuard::isMixed(raw))}
+            .join(u' '));
     add(u"tokens"_s, MeaningGuard::comparisonTokens(raw).join(u' '));
     add(u"explicit"_s, MeaningGuard::resolveExplicitCorrections(raw));
     add(u"values"_s, MeaningGuard::resolveValueCorrections(raw));
@@ -107,20 +107,23 @@ void describe(QStringList& out, const QString& raw)
     for (const QString& output : variants(light)) {
         const auto verdict = MeaningGuard::evaluate(raw, output, 0.35, {});
         add(u"-> "_s, output);
-        add(u"meaning"_s, u"%1 %2 %3 %4"_s.arg(flag(verdict.accepted))
-                              .arg(verdict.ratio, 0, 'f', 6)
-                              .arg(verdict.reason, flag(verdict.canVerifyFalseStart)));
-        add(u"near"_s, QStringList{flag(NearVerbatim::matches(raw, output)),
-                                   flag(RewriteVerification::isNearVerbatim(raw, output, {}, std::nullopt)),
-                                   flag(RewriteVerification::isNearVerbatim(raw, output, {}, english)),
-                                   flag(RewriteVerification::isNearVerbatim(raw, output, {}, several))}
-                           .join(u' '));
-        add(u"checks"_s, QStringList{RewriteVerification::basicCheckFailure(raw, output).value_or(u"-"_s),
-                                     flag(RewriteVerification::requiresLayoutVerification(raw, output)),
-                                     flag(DictationPunctuation::preservesLiterals(raw, output)),
-                                     flag(MixedLanguageGuard::preservesEnglishWords(raw, output)),
-                                     flag(MeaningGuard::keepsContentWords(raw, output))}
-                             .join(u' '));
+        add(u"meaning"_s,
+            u"%1 %2 %3 %4"_s.arg(flag(verdict.accepted))
+                .arg(verdict.ratio, 0, 'f', 6)
+                .arg(verdict.reason, flag(verdict.canVerifyFalseStart)));
+        add(u"near"_s,
+            QStringList{flag(NearVerbatim::matches(raw, output)),
+                        flag(RewriteVerification::isNearVerbatim(raw, output, {}, std::nullopt)),
+                        flag(RewriteVerification::isNearVerbatim(raw, output, {}, english)),
+                        flag(RewriteVerification::isNearVerbatim(raw, output, {}, several))}
+                .join(u' '));
+        add(u"checks"_s,
+            QStringList{RewriteVerification::basicCheckFailure(raw, output).value_or(u"-"_s),
+                        flag(RewriteVerification::requiresLayoutVerification(raw, output)),
+                        flag(DictationPunctuation::preservesLiterals(raw, output)),
+                        flag(MixedLanguageGuard::preservesEnglishWords(raw, output)),
+                        flag(MeaningGuard::keepsContentWords(raw, output))}
+                .join(u' '));
     }
 }
 
