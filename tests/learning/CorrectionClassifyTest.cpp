@@ -50,6 +50,7 @@ TEST(CorrectionClassify, RetypedWords)
         {u"Please ping Lorvik before lunch."_s, u"Please ping Lorvick before lunch."_s, term(u"Lorvick"_s)},
         {u"Ask Velour about it."_s, u"Ask Vélour about it."_s, term(u"V\u00E9lour"_s)},
         {u"Ask Velour about it."_s, u"Ask Ve\u0301lour about it."_s, term(u"V\u00E9lour"_s)},
+        {u"Ask V\u00E9lour about it."_s, u"Ask Ve\u0301lour about it."_s, no(Reason::unchanged)},
         {u"Ping Lorvik."_s, u"Ping Lorvik. Thanks"_s, no(Reason::continuation)},
         {u"Ping Lorvik."_s, u"Hi! Ping Lorvik."_s, no(Reason::continuation)},
         {u"same"_s, u"same"_s, no(Reason::unchanged)},
@@ -130,6 +131,7 @@ TEST(CorrectionClassify, HandCorrectionsLearnedWithoutAsking)
         {u"Ping Lorvik now."_s, u"Ping Lor;vik now."_s, no(Reason::punctuationOnly)},
         {u"Ping one two three four now."_s, u"Ping uno dos tres cuatro now."_s, no(Reason::multiEdit)},
         {u"Ping Lorvik."_s, u"Ping Lorvik. Thanks"_s, no(Reason::continuation)},
+        {u"Ask V\u00E9lour about it."_s, u"Ask Ve\u0301lour about it."_s, no(Reason::unchanged)},
     };
     for (const Case& c : cases) {
         const Verdict verdict = classifyAutoAdd(c.original, c.revised, &knows);

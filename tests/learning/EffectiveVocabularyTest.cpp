@@ -40,6 +40,7 @@ TEST(EffectiveVocabulary, MergesWithPrecedence)
     EXPECT_EQ(merge({QString(), u"   "_s, u"<bad>"_s, u"a>b"_s, u"  Figma  "_s}, {}, {}), QStringList{u"Figma"_s});
     EXPECT_EQ(merge({}, {}, {u"Figma"_s, u"figma"_s}), QStringList{u"Figma"_s});
     EXPECT_TRUE(merge({}, {}, {}).isEmpty());
+    EXPECT_EQ(merge({u"V\u00E9lour"_s}, {}, {u"Ve\u0301lour"_s}), QStringList{u"V\u00E9lour"_s});
 }
 
 TEST(EffectiveVocabulary, KeysAndManualWords)

@@ -115,8 +115,9 @@ std::vector<Token> tokens(const QString& text)
 
 QString tokenKey(const Token& token)
 {
+    // Canonically equivalent tokens are equal.
     if (token.kind != TokenKind::space)
-        return token.text;
+        return CharacterClasses::canonical(token.text);
     QString key;
     for (const QString& c : CharacterClasses::characters(token.text))
         key += isLineBreakCharacter(c) ? QStringLiteral(" ") : c;
@@ -166,7 +167,7 @@ CharacterChanges characterChanges(const QString& a, const QString& b)
     auto flattened = [](const QString& text) {
         std::vector<QString> chars;
         for (const QString& c : CharacterClasses::characters(text))
-            chars.push_back(isLineBreakCharacter(c) ? QStringLiteral(" ") : c);
+            chars.push_back(isLineBreakCharacter(c) ? QStringLiteral(" ") : CharacterClasses::canonical(c));
         return chars;
     };
     CharacterChanges result;

@@ -178,6 +178,15 @@ QString folded(const QString& text, bool diacriticInsensitive, bool removeWhiteS
     return removeWhiteSpace ? withoutWhiteSpace(result) : result;
 }
 
+QString canonical(const QString& text)
+{
+    for (QChar c : text) {
+        if (c.unicode() >= 0x80)
+            return TextUtils::nfc(text);
+    }
+    return text;
+}
+
 QStringList whiteSpaceWords(const QString& text)
 {
     QStringList words;

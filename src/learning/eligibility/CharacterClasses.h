@@ -29,6 +29,9 @@ QString widthFolded(const QString& text);
 QString withoutWhiteSpace(const QString& text);
 // The text split at white-space characters, empty pieces dropped.
 QStringList whiteSpaceWords(const QString& text);
+// The text in canonical composition (NFC), so canonically equivalent
+// spellings compare equal; ASCII text is returned as it is.
+QString canonical(const QString& text);
 // The lower-cased text with every "’" written as "'".
 QString commonForm(const QString& word);
 

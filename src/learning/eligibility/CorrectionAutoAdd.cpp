@@ -58,8 +58,11 @@ QString caseWidthFolded(const QString& text)
 
 }
 
-Verdict classifyAutoAdd(const QString& original, const QString& revised, const KnownWord& knownWordTest)
+Verdict classifyAutoAdd(const QString& originalText, const QString& revisedText, const KnownWord& knownWordTest)
 {
+    // Canonically equivalent spellings are the same text.
+    const QString original = canonical(originalText);
+    const QString revised = canonical(revisedText);
     auto known = [&knownWordTest](const QString& word) { return knownWordTest && knownWordTest(word); };
 
     // Region and shape.

@@ -8,8 +8,11 @@ using namespace CharacterClasses;
 
 namespace CorrectionEligibility {
 
-Verdict classify(const QString& original, const QString& revised)
+Verdict classify(const QString& originalText, const QString& revisedText)
 {
+    // Canonically equivalent spellings are the same text.
+    const QString original = canonical(originalText);
+    const QString revised = canonical(revisedText);
     const std::optional<Region> region = changedRegion(original, revised);
     if (!region)
         return Verdict::rejected(Reason::unchanged);

@@ -2,6 +2,8 @@
 
 #include "learning/vocabulary/LearnedVocabulary.h"
 
+#include "learning/eligibility/CharacterClasses.h"
+
 #include "core/text/TextUtils.h"
 #include "engines/STTFactory.h"
 #include "product/Replacements.h"
@@ -32,8 +34,9 @@ QStringList merge(const QStringList& manual, const QStringList& edited, const QS
             const QString trimmed = entry.trimmed();
             if (trimmed.isEmpty() || hasAngleBracket(trimmed))
                 continue;
+            // Canonically equivalent spellings are one term.
             const qsizetype before = seen.size();
-            seen.insert(trimmed.toLower());
+            seen.insert(CharacterClasses::canonical(trimmed.toLower()));
             if (seen.size() != before)
                 result.append(trimmed);
         }
