@@ -4,7 +4,7 @@
 #include "learning/eligibility/CorrectionCommonWords.h"
 #include "learning/eligibility/CorrectionEligibility.h"
 
-#include "cleanup/DictationPunctuation.h"
+#include "cleanup/rules/DictationPunctuation.h"
 #include "core/text/Regex.h"
 
 using namespace Qt::StringLiterals;
