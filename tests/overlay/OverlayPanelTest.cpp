@@ -2,6 +2,7 @@
 // from the field the user dictates into, sit at the bottom of the screen
 // under the pointer, above other windows, and come back when it is hidden.
 #include "overlay/panel/OverlayPanel.h"
+#include "overlay/commands/OverlaySelfTest.h"
 #include "overlay/model/OverlayModel.h"
 #include "overlay/panel/OverlayPresenter.h"
 #include "platform/Workspace.h"
@@ -54,6 +55,8 @@ TEST_F(OverlayPanelOnDesktop, ShowingAndMorphingNeverTakesTheFocus)
     model.setState(OverlayState::listening());
     panel.present();
     ASSERT_TRUE(pumpUntil([&] { return panel.isVisible() && panel.targetFrame().has_value(); }));
+    // Morphs start once the shown window has been committed by a pass.
+    ASSERT_TRUE(pumpUntil([&] { return panel.isVisibleCommitted(); }));
     model.setTranslating(true);
     model.setStatusDetail(u"Will type into Mail when you return"_s);
     ASSERT_TRUE(pumpUntil([&] { return panel.isMorphing(); }));
@@ -104,4 +107,10 @@ TEST_F(OverlayPanelOnDesktop, APanelOffTheDesktopGetsANewWindow)
     // The new window was never seen on the desktop either: no second replacement.
     presenter.present();
     EXPECT_EQ(presenter.replacements(), 1);
+}
+
+TEST_F(OverlayPanelOnDesktop, TheSelfCheckCommandPasses)
+{
+    EXPECT_TRUE(OverlaySelfTest::run({}));
+    EXPECT_TRUE(frontIsTarget());
 }

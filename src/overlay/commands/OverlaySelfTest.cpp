@@ -92,7 +92,7 @@ bool sizingAndFocus(OverlayPanel& panel, OverlayModel& model)
     printLine(QStringLiteral("preview accepts focus: ") + (accepted ? QStringLiteral("true") : QStringLiteral("false"))
               + QStringLiteral("; recording releases focus: ")
               + (released ? QStringLiteral("true") : QStringLiteral("false")));
-    return listening.width() + 10 < translating.width() && translating.width() < card.width() && released;
+    return listening.width() + 10 < translating.width() && translating.width() < card.width() && accepted && released;
 }
 
 bool pendingHint(OverlayPanel& panel, OverlayModel& model)

@@ -152,6 +152,10 @@ OverlayPanel::OverlayPanel(OverlayModel& model, Clock* clock)
     resize(52, 18);
     chooseAnchorScreen();
     updateAvailableSize();
+    connect(&model, &OverlayModel::stateChanged, this, [this] {
+        if (isVisible())
+            applyFocusPolicy();
+    });
     connect(&model, &OverlayModel::changed, this, [this] {
         m_needsFit = true;
         OverlayCommitCoupler::shared().requestPass();

@@ -63,6 +63,8 @@ public:
     bool isRetired() const { return m_retired; }
     bool isFadingOut() const { return m_fadingOut; }
     bool isMorphing() const { return m_morphing; }
+    // The window was visible at the end of the last pass.
+    bool isVisibleCommitted() const { return m_visibleCommitted; }
 
     // The per-turn pass: fits when a fit is due.
     void commitPass();

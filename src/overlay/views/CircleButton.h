@@ -4,6 +4,7 @@
 #include <QAbstractButton>
 
 class CircleButton : public QAbstractButton {
+    Q_OBJECT
 public:
     CircleButton(const QString& icon, double diameter, double glyph, const QColor& fill, const QColor& glyphColour,
                  QWidget* parent = nullptr);

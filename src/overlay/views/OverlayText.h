@@ -6,6 +6,7 @@
 #include <optional>
 
 class OverlayText : public QWidget {
+    Q_OBJECT
 public:
     OverlayText(const QString& text, const QFont& font, const QColor& colour, QWidget* parent = nullptr);
 

@@ -12,6 +12,7 @@ struct PillButtonStyle {
 };
 
 class PillButton : public QAbstractButton {
+    Q_OBJECT
 public:
     PillButton(const QString& label, PillButtonStyle style, QWidget* parent = nullptr);
 

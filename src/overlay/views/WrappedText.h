@@ -5,6 +5,7 @@
 #include <QWidget>
 
 class WrappedText : public QWidget {
+    Q_OBJECT
 public:
     WrappedText(const QString& text, const QFont& font, const QColor& colour, int lineLimit, double width,
                 QWidget* parent = nullptr);
