@@ -74,13 +74,16 @@ void BM_PartialTextToBar(benchmark::State& state)
     for (auto _ : state) {
         const QString partial = u"partial words number "_s + QString::number(n++);
         model.setText(partial);
-        // The pass that would run when the loop is about to wait.
+        // The pass and the view's rebuild run as the loop turns.
         while (true) {
             QCoreApplication::processEvents();
-            auto* preview = panel.host()->rootView()->findChild<OverlayText*>(u"preview"_s);
+            QWidget* content = panel.host()->rootView()->content();
+            auto* preview = content ? content->findChild<OverlayText*>(u"preview"_s) : nullptr;
             if (preview && preview->text() == partial)
                 break;
         }
+        // Replaced bars are deleted when the loop turns; a benchmark has no running loop.
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     }
     OverlayPanel::placementOverride().reset();
 }
