@@ -9,6 +9,9 @@
 #include "support/EventLoopPump.h"
 #include "support/TextFieldTargetProcess.h"
 
+#include <X11/Xatom.h>
+#include <X11/Xlib.h>
+
 #include <QCursor>
 #include <QGuiApplication>
 #include <QScreen>
@@ -46,6 +49,29 @@ struct OverlayPanelOnDesktop : ::testing::Test {
     }
 };
 
+// The window manager's record of the window's desktop (0xFFFFFFFF: all of them).
+std::optional<unsigned long> desktopOf(unsigned long window)
+{
+    Display* display = XOpenDisplay(nullptr);
+    if (!display)
+        return std::nullopt;
+    Atom type = None;
+    int format = 0;
+    unsigned long count = 0;
+    unsigned long after = 0;
+    unsigned char* data = nullptr;
+    std::optional<unsigned long> value;
+    if (XGetWindowProperty(display, window, XInternAtom(display, "_NET_WM_DESKTOP", False), 0, 1, False, XA_CARDINAL,
+                           &type, &format, &count, &after, &data)
+            == Success
+        && data && count == 1)
+        value = *reinterpret_cast<unsigned long*>(data) & 0xFFFFFFFFUL; // Xlib widens 32-bit items to long
+    if (data)
+        XFree(data);
+    XCloseDisplay(display);
+    return value;
+}
+
 }
 
 TEST_F(OverlayPanelOnDesktop, ShowingAndMorphingNeverTakesTheFocus)
@@ -67,6 +93,7 @@ TEST_F(OverlayPanelOnDesktop, ShowingAndMorphingNeverTakesTheFocus)
             && panel.chromeStyle()->kind == OverlayChromeStyle::Kind::errorCard;
     }));
     EXPECT_TRUE(frontIsTarget()) << "the overlay took the focus";
+    EXPECT_TRUE(pumpUntil([&] { return desktopOf(panel.winId()) == 0xFFFFFFFFUL; }, 3s)) << "not on every desktop";
     EXPECT_FALSE(panel.isActiveWindow());
     EXPECT_TRUE(panel.windowFlags().testFlag(Qt::WindowStaysOnTopHint));
     EXPECT_TRUE(panel.windowFlags().testFlag(Qt::WindowDoesNotAcceptFocus));

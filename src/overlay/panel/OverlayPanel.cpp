@@ -262,6 +262,22 @@ void OverlayPanel::showEvent(QShowEvent* event)
 {
     QWidget::showEvent(event);
     DesktopWindows::shared().pinToAllDesktops(winId());
+    // The window manager takes the request for a mapped window only: ask
+    // again once the window is on screen.
+    m_pinPending = true;
+    if (QWindow* window = windowHandle(); window && !m_watchingExpose) {
+        window->installEventFilter(this);
+        m_watchingExpose = true;
+    }
+}
+
+bool OverlayPanel::eventFilter(QObject* watched, QEvent* event)
+{
+    if (m_pinPending && event->type() == QEvent::Expose && watched == windowHandle() && windowHandle()->isExposed()) {
+        m_pinPending = false;
+        DesktopWindows::shared().pinToAllDesktops(winId());
+    }
+    return QWidget::eventFilter(watched, event);
 }
 
 void OverlayPanel::dismiss(bool animated)

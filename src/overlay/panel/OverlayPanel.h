@@ -94,6 +94,7 @@ protected:
     void keyPressEvent(QKeyEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
     void showEvent(QShowEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     class Container;
@@ -153,5 +154,7 @@ private:
     std::unique_ptr<OverlayStrictTimer> m_catchUpWork;
     std::unique_ptr<OverlayStrictTimer> m_watchdog;
     std::vector<std::unique_ptr<OverlayStrictTimer>> m_refreshes;
+    bool m_pinPending = false;
+    bool m_watchingExpose = false;
     FrameDriver m_frames;
 };

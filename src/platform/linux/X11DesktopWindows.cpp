@@ -25,7 +25,7 @@ std::optional<unsigned long> cardinal(Display* display, Window window, const cha
                                           &after, &data);
     std::optional<unsigned long> value;
     if (status == Success && data && count == 1 && format == 32)
-        value = *reinterpret_cast<unsigned long*>(data);
+        value = *reinterpret_cast<unsigned long*>(data) & 0xFFFFFFFFUL; // Xlib widens 32-bit items to long
     if (data)
         XFree(data);
     return value;
@@ -60,6 +60,14 @@ void X11DesktopWindows::pinToAllDesktops(unsigned long window)
         return;
     QMutexLocker lock(&m_display.mutex());
     const auto atom = [display](const char* name) { return long(XInternAtom(display, name, False)); };
+    // A window not mapped yet is the client's to mark (the manager reads it at
+    // the map); a mapped one is changed by asking the manager.
+    XWindowAttributes attributes{};
+    if (XGetWindowAttributes(display, Window(window), &attributes) && attributes.map_state != IsViewable) {
+        const unsigned long all = allDesktops;
+        XChangeProperty(display, Window(window), XInternAtom(display, "_NET_WM_DESKTOP", False), XA_CARDINAL, 32,
+                        PropModeReplace, reinterpret_cast<const unsigned char*>(&all), 1);
+    }
     // Pairs, as the state message carries at most two properties.
     sendToRoot(display, window, "_NET_WM_STATE", stateAdd, atom("_NET_WM_STATE_STICKY"), atom("_NET_WM_STATE_ABOVE"));
     sendToRoot(display, window, "_NET_WM_STATE", stateAdd, atom("_NET_WM_STATE_SKIP_TASKBAR"),
