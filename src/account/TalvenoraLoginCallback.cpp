@@ -5,7 +5,7 @@
 #include "core/queue/SerialQueue.h"
 #include "core/shared/SharedInstances.h"
 #include "core/time/LiveClock.h"
-#include "stt/URLError.h"
+#include "net/URLError.h"
 
 #include <QCryptographicHash>
 #include <QHostAddress>
