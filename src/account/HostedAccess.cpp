@@ -6,6 +6,7 @@
 #include "core/async/SharedTask.h"
 #include "core/queue/SerialQueue.h"
 #include "core/shared/SharedInstances.h"
+#include "core/shared/SharedSlot.h"
 #include "core/store/JsonFileDefaults.h"
 #include "core/time/LiveClock.h"
 #include "net/APIEndpoint.h"
@@ -32,31 +33,19 @@ struct IssuedToken {
 // The executor of every HostedAccess; it outlives each instance, so work
 // still in flight when an instance goes can finish on it, and it ends with
 // the application.
-struct ActorSlot {
-    QMutex lock;
-    std::shared_ptr<SerialQueue> queue;
-};
-ActorSlot& actorSlot()
+SharedSlot<SerialQueue>& actorSlot()
 {
-    static ActorSlot slot;
+    static SharedSlot<SerialQueue> slot;
     return slot;
 }
 void endActorQueue()
 {
-    std::shared_ptr<SerialQueue> ending;
-    QMutexLocker lock(&actorSlot().lock);
-    ending = std::move(actorSlot().queue);
-    lock.unlock();
+    actorSlot().take();
 }
 std::shared_ptr<SerialQueue> actorQueue()
 {
-    auto& slot = actorSlot();
-    QMutexLocker lock(&slot.lock);
-    if (!slot.queue) {
-        slot.queue = std::make_shared<SerialQueue>(QStringLiteral("com.vek.vorlentic.hosted-access"));
-        SharedInstances::endWithApplication(endActorQueue);
-    }
-    return slot.queue;
+    return actorSlot().get(
+        [] { return std::make_shared<SerialQueue>(QStringLiteral("com.vek.vorlentic.hosted-access")); }, endActorQueue);
 }
 
 std::unique_ptr<HostedAccess>& sharedSlot()

@@ -3,13 +3,12 @@
 #include "core/async/Continuation.h"
 #include "core/error/CancellationError.h"
 #include "core/queue/SerialQueue.h"
-#include "core/shared/SharedInstances.h"
+#include "core/shared/SharedSlot.h"
 #include "core/time/LiveClock.h"
 #include "net/URLError.h"
 
 #include <QCryptographicHash>
 #include <QHostAddress>
-#include <QMutex>
 #include <QPointer>
 #include <QRandomGenerator>
 #include <QSet>
@@ -27,31 +26,20 @@ const QString loopbackHost = QStringLiteral("127.0.0.1");
 // The listeners' thread is shared by them all and outlives each of them, so
 // a cancellation that arrives after a listener has gone still finds a
 // running queue; it ends with the application.
-struct ListenerQueueSlot {
-    QMutex lock;
-    std::shared_ptr<SerialQueue> queue;
-};
-ListenerQueueSlot& listenerQueueSlot()
+SharedSlot<SerialQueue>& listenerQueueSlot()
 {
-    static ListenerQueueSlot slot;
+    static SharedSlot<SerialQueue> slot;
     return slot;
 }
 void endListenerQueue()
 {
-    std::shared_ptr<SerialQueue> ending;
-    QMutexLocker lock(&listenerQueueSlot().lock);
-    ending = std::move(listenerQueueSlot().queue);
-    lock.unlock();
+    listenerQueueSlot().take();
 }
 std::shared_ptr<SerialQueue> listenerQueue()
 {
-    auto& slot = listenerQueueSlot();
-    QMutexLocker lock(&slot.lock);
-    if (!slot.queue) {
-        slot.queue = std::make_shared<SerialQueue>(QStringLiteral("com.vek.vorlentic.login-callback"));
-        SharedInstances::endWithApplication(endListenerQueue);
-    }
-    return slot.queue;
+    return listenerQueueSlot().get(
+        [] { return std::make_shared<SerialQueue>(QStringLiteral("com.vek.vorlentic.login-callback")); },
+        endListenerQueue);
 }
 
 QString urlSafeBase64(const QByteArray& bytes)

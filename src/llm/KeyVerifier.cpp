@@ -1,7 +1,7 @@
 #include "llm/KeyVerifier.h"
 
 #include "core/queue/SerialQueue.h"
-#include "core/shared/SharedInstances.h"
+#include "core/shared/SharedSlot.h"
 #include "core/time/LiveClock.h"
 #include "llm/VynClient.h"
 #include "net/APIEndpoint.h"
@@ -13,7 +13,6 @@
 #include "product/Settings.h"
 #include "product/UITestEnvironment.h"
 
-#include <QMutex>
 #include <QStringDecoder>
 
 namespace KeyVerifier {
@@ -69,36 +68,27 @@ bool knownAccount(const QString& account)
 }
 
 namespace {
-struct SessionSlot {
-    QMutex lock;
-    std::shared_ptr<HttpTransport> session;
-};
-SessionSlot& sessionSlot()
+SharedSlot<HttpTransport>& sessionSlot()
 {
-    static SessionSlot slot;
+    static SharedSlot<HttpTransport> slot;
     return slot;
 }
 // Its network thread stops while the application object still exists.
 void endSharedSession()
 {
-    std::shared_ptr<HttpTransport> ending;
-    QMutexLocker lock(&sessionSlot().lock);
-    ending = std::move(sessionSlot().session);
-    lock.unlock();
+    sessionSlot().take();
 }
 }
 
 std::shared_ptr<HttpTransport> sharedSession()
 {
     // Made once and kept until the application ends (see VynClient::sharedSession).
-    auto& slot = sessionSlot();
-    QMutexLocker lock(&slot.lock);
-    if (!slot.session) {
-        slot.session = std::make_shared<HttpSession>(
-            std::make_shared<SerialQueue>(QStringLiteral("com.vek.vorlentic.key-verification")));
-        SharedInstances::endWithApplication(endSharedSession);
-    }
-    return slot.session;
+    return sessionSlot().get(
+        [] {
+            return std::make_shared<HttpSession>(
+                std::make_shared<SerialQueue>(QStringLiteral("com.vek.vorlentic.key-verification")));
+        },
+        endSharedSession);
 }
 
 QCoro::Task<KeyVerification> verify(QString account, QString key, Settings& settings,

@@ -2,6 +2,7 @@
 
 #include "core/queue/SerialQueue.h"
 #include "core/shared/SharedInstances.h"
+#include "core/shared/SharedSlot.h"
 #include "llm/LLMWarmup.h"
 #include "net/HttpSession.h"
 
@@ -19,22 +20,16 @@ QMutex& instanceLock()
 // The one network thread: every session holds it, so sessions drain on it
 // after the pool (or a test's reset) has let go of them, and it stops once
 // the last of them is gone.
-struct ThreadSlot {
-    QMutex lock;
-    std::shared_ptr<SerialQueue> thread;
-};
-ThreadSlot& threadSlot()
+SharedSlot<SerialQueue>& threadSlot()
 {
-    static ThreadSlot slot;
+    static SharedSlot<SerialQueue> slot;
     return slot;
 }
 std::shared_ptr<SerialQueue> networkThread()
 {
-    auto& slot = threadSlot();
-    QMutexLocker locker(&slot.lock);
-    if (!slot.thread)
-        slot.thread = std::make_shared<SerialQueue>(QStringLiteral("com.vek.vorlentic.llm-network"));
-    return slot.thread;
+    return threadSlot().get(
+        [] { return std::make_shared<SerialQueue>(QStringLiteral("com.vek.vorlentic.llm-network")); },
+        &LLMConnectionPool::resetForTests);
 }
 }
 
@@ -61,10 +56,7 @@ void LLMConnectionPool::resetForTests()
         QMutexLocker locker(&instanceLock());
         old = std::move(instance());
     }
-    {
-        QMutexLocker locker(&threadSlot().lock);
-        thread = std::move(threadSlot().thread);
-    }
+    thread = threadSlot().take();
 }
 
 LLMConnectionPool::LLMConnectionPool()
