@@ -113,7 +113,12 @@ TEST(PortalAdaptiveRowTest, ArrangesSideBySideStackedOrAtIdealWidths)
     EXPECT_EQ(tiny.trailing.width(), 40);
 
     const auto ideal = PortalAdaptiveRow::arrange(std::nullopt, text, control, 24, 10, 120);
+    EXPECT_TRUE(ideal.sideBySide);
     EXPECT_EQ(ideal.size, QSizeF(484, 30));
+    // Asked for its ideal size, a text column whose own width is below the minimum still stacks.
+    const auto idealStacked = PortalAdaptiveRow::arrange(std::nullopt, text, control, 24, 10, 400.6);
+    EXPECT_FALSE(idealStacked.sideBySide);
+    EXPECT_EQ(idealStacked.size, QSizeF(484, 20 + 10 + 30));
 }
 
 TEST(PortalAdaptiveRowTest, PlacesNothingUnlessItHasExactlyTwoChildren)

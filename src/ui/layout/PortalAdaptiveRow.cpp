@@ -28,16 +28,9 @@ PortalAdaptiveRow::Arrangement PortalAdaptiveRow::arrange(std::optional<double> 
                                                           double minimumLeadingWidth)
 {
     Arrangement result;
-    if (!width) {
-        const double height = std::max(leading.ideal.height(), trailing.ideal.height());
-        result.leading
-            = QRectF(0, (height - leading.ideal.height()) / 2, leading.ideal.width(), leading.ideal.height());
-        result.trailing = QRectF(leading.ideal.width() + gap, (height - trailing.ideal.height()) / 2,
-                                 trailing.ideal.width(), trailing.ideal.height());
-        result.size = QSizeF(leading.ideal.width() + gap + trailing.ideal.width(), height);
-        return result;
-    }
-    const double total = std::max(0.0, *width);
+    // Asked for its ideal size, the row tries both children at their ideal
+    // widths; even then a text column below its minimum stacks.
+    const double total = width ? std::max(0.0, *width) : leading.ideal.width() + gap + trailing.ideal.width();
     result.sideBySide = sideBySide(total, trailing.ideal.width(), gap, minimumLeadingWidth);
     if (result.sideBySide) {
         const double leadingWidth = std::max(0.0, total - gap - trailing.ideal.width());

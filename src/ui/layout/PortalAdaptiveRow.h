@@ -33,8 +33,8 @@ public:
     // minimum by less than half a logical pixel without the row stacking.
     static bool sideBySide(double width, double trailingWidth, double gap, double minimumLeadingWidth);
 
-    // The two frames for `width`; without a width the row asks for both ideal
-    // widths and the gap.
+    // The two frames for `width`; without a width, for both ideal widths and
+    // the gap.
     static Arrangement arrange(std::optional<double> width, const Child& leading, const Child& trailing, double gap,
                                double stackedGap, double minimumLeadingWidth);
 
