@@ -1,5 +1,7 @@
 #include "cleanup/CandidateMatches.h"
 
+#include <algorithm>
+
 namespace CandidateMatches {
 
 std::vector<Regex::Match> at(const Regex& rule, const QString& text, const std::vector<qsizetype>& starts)
@@ -98,5 +100,32 @@ bool isOneOf(const QString& text, const WordRun& run, std::initializer_list<QStr
             return true;
     }
     return false;
+}
+
+std::vector<qsizetype> wordStarts(const QString& text)
+{
+    std::vector<qsizetype> starts;
+    bool afterWord = false;
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const QChar c = text[i];
+        const bool begins = c.isLetterOrNumber() || c.isHighSurrogate();
+        if (begins && !afterWord)
+            starts.push_back(i);
+        afterWord = c.isLetter() || c.isDigit();
+    }
+    return starts;
+}
+
+void addPositionsOf(const QString& text, QStringView characters, std::vector<qsizetype>& starts)
+{
+    const size_t before = starts.size();
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        if (characters.contains(text[i]))
+            starts.push_back(i);
+    }
+    if (starts.size() == before)
+        return;
+    std::inplace_merge(starts.begin(), starts.begin() + static_cast<std::ptrdiff_t>(before), starts.end());
+    starts.erase(std::unique(starts.begin(), starts.end()), starts.end());
 }
 }

@@ -153,14 +153,75 @@ std::optional<std::vector<qsizetype>> repeatStarts(const QString& text)
     return starts;
 }
 
+// The same for text outside ASCII, where case folding may make words of
+// different spelling equal: a run of letters that no letter or digit
+// precedes, followed within eight runs by one whose first letter could fold
+// to the same (two ASCII letters in any case, or any letter outside ASCII).
+std::vector<qsizetype> anyRepeatStarts(const QString& text)
+{
+    constexpr size_t reach = 8;
+    struct Run {
+        qsizetype start;
+        char16_t key; // the lower-cased ASCII first letter; 0 for any other
+        bool boundary;
+    };
+    std::vector<Run> runs;
+    for (qsizetype i = 0; i < text.size();) {
+        char32_t scalar = text[i].unicode();
+        qsizetype width = 1;
+        if (text[i].isHighSurrogate() && i + 1 < text.size() && text[i + 1].isLowSurrogate()) {
+            scalar = QChar::surrogateToUcs4(text[i], text[i + 1]);
+            width = 2;
+        }
+        if (!QChar::isLetter(scalar)) {
+            i += width;
+            continue;
+        }
+        const bool boundary = i == 0 || !(text[i - 1].isLetter() || text[i - 1].isDigit());
+        const char16_t key = scalar < 0x80 ? QChar(scalar).toLower().unicode() : 0;
+        runs.push_back({i, key, boundary});
+        for (i += width; i < text.size();) {
+            char32_t next = text[i].unicode();
+            qsizetype nextWidth = 1;
+            if (text[i].isHighSurrogate() && i + 1 < text.size() && text[i + 1].isLowSurrogate()) {
+                next = QChar::surrogateToUcs4(text[i], text[i + 1]);
+                nextWidth = 2;
+            }
+            if (!QChar::isLetter(next))
+                break;
+            i += nextWidth;
+        }
+    }
+    std::vector<qsizetype> starts;
+    for (size_t i = 0; i < runs.size(); ++i) {
+        if (!runs[i].boundary)
+            continue;
+        for (size_t j = i + 1; j < runs.size() && j <= i + reach; ++j) {
+            if (runs[i].key == 0 || runs[j].key == 0 || runs[i].key == runs[j].key) {
+                starts.push_back(runs[i].start);
+                break;
+            }
+        }
+    }
+    return starts;
+}
+
 // Each match of a repeat rule by its first group (the "$1" template), the
 // rule tried only where a repeat may begin.
 QString collapsingRepeats(const Regex& rule, const QString& text)
 {
     const auto starts = repeatStarts(text);
-    if (!starts)
-        return rule.replace(text, u"$1"_s);
-    return CandidateMatches::replacedByFirstGroup(text, CandidateMatches::at(rule, text, *starts));
+    return CandidateMatches::replacedByFirstGroup(
+        text, CandidateMatches::at(rule, text, starts ? *starts : anyRepeatStarts(text)));
+}
+
+// Every filler sound opens with one of these letters (the rule ignores no
+// case), so the rule is tried only where one stands.
+QString withoutFillerSounds(const Regex& rule, const QString& text)
+{
+    std::vector<qsizetype> starts;
+    CandidateMatches::addPositionsOf(text, u"UuEeHhMmAa", starts);
+    return CandidateMatches::replaced(text, CandidateMatches::at(rule, text, starts), {});
 }
 
 QString normalizeUnprotected(const QString& input, bool cjkSpacing, bool literal)
@@ -196,7 +257,7 @@ QString lightUnprotected(const QString& input, bool cjkSpacing, bool capitalize,
 {
     const Rules& r = rules();
     QString text = polish ? MeaningGuard::resolveValueCorrections(input) : input;
-    text = r.englishFillers.replace(text, QString());
+    text = withoutFillerSounds(r.englishFillers, text);
     // Each phrase rule needs its phrase; a text without it skips the scan.
     if (text.contains(u"you know", Qt::CaseInsensitive))
         text = r.englishPhrases.replace(text, QString());

@@ -5,6 +5,7 @@
 
 #include "cleanup/CandidateMatches.h"
 #include "core/text/Regex.h"
+#include "core/text/TextMemo.h"
 
 #include <algorithm>
 #include <array>
@@ -116,10 +117,19 @@ const std::array<Regex, 4>& wordRepairs()
 
 // One pass: every match, handled from the last to the first so earlier
 // offsets stay valid.
+// Where a value or range correction may begin: at a digit, or at a letter
+// that can open one of the leading words (any case; "ſ" folds to "s").
+std::vector<qsizetype> correctionStarts(const QString& text)
+{
+    std::vector<qsizetype> starts;
+    CandidateMatches::addPositionsOf(text, u"0123456789aobtfuijmsndAOBTFUIJMSND\u017F", starts);
+    return starts;
+}
+
 QString correctionPass(const QString& text, const Regex& pattern, int newLeadingGroup, int newValueGroup,
                        bool valuePass)
 {
-    const auto matches = pattern.allMatches(text);
+    const auto matches = CandidateMatches::at(pattern, text, correctionStarts(text));
     QString out = text;
     for (auto it = matches.rbegin(); it != matches.rend(); ++it) {
         const auto& m = *it;
@@ -213,8 +223,19 @@ QString resolvedValues(const QString& text, bool strict)
 }
 
 namespace MeaningGuard {
+namespace {
+QString resolvedExplicitly(const QString& text);
+}
 
 QString resolveExplicitCorrections(const QString& text)
+{
+    // The guards resolve the same transcript several times over.
+    thread_local TextMemo<QString> memo;
+    return memo.get(text, [&] { return resolvedExplicitly(text); });
+}
+
+namespace {
+QString resolvedExplicitly(const QString& text)
 {
     QString out = resolvedValues(text, false);
     // Each word repair needs its cue word: "not", "wait" or "make", "sorry".
@@ -227,6 +248,7 @@ QString resolveExplicitCorrections(const QString& text)
             out = wordRepairs()[i].replace(out, u"$2"_s);
     }
     return out;
+}
 }
 
 QString resolveValueCorrections(const QString& text)
