@@ -1,6 +1,7 @@
 #include "cleanup/CandidateMatches.h"
 
 #include <algorithm>
+#include <array>
 
 namespace CandidateMatches {
 
@@ -118,9 +119,21 @@ std::vector<qsizetype> wordStarts(const QString& text)
 
 void addPositionsOf(const QString& text, QStringView characters, std::vector<qsizetype>& starts)
 {
+    if (characters.isEmpty())
+        return;
+    // ASCII characters through a table, the others by a search.
+    std::array<bool, 128> ascii{};
+    QString others;
+    for (const QChar c : characters) {
+        if (c.unicode() < 0x80)
+            ascii[c.unicode()] = true;
+        else
+            others += c;
+    }
     const size_t before = starts.size();
     for (qsizetype i = 0; i < text.size(); ++i) {
-        if (characters.contains(text[i]))
+        const char16_t c = text[i].unicode();
+        if (c < 0x80 ? ascii[c] : (!others.isEmpty() && others.contains(QChar(c))))
             starts.push_back(i);
     }
     if (starts.size() == before)

@@ -152,49 +152,55 @@ std::optional<std::vector<qsizetype>> repeatStarts(const QString& text)
 
 // The same for text outside ASCII, where case folding may make words of
 // different spelling equal: a run of letters that no letter or digit
-// precedes, followed within eight runs by one whose first letter could fold
-// to the same (two ASCII letters in any case, or any letter outside ASCII).
+// precedes, followed within eight runs by the same run in any ASCII case,
+// or by any run when either holds a letter outside ASCII.
 std::vector<qsizetype> anyRepeatStarts(const QString& text)
 {
     constexpr size_t reach = 8;
     struct Run {
         qsizetype start;
-        char16_t key; // the lower-cased ASCII first letter; 0 for any other
+        qsizetype length;
+        bool ascii;
         bool boundary;
+    };
+    const auto scalarAt = [&](qsizetype i, qsizetype& width) -> char32_t {
+        width = 1;
+        if (text[i].isHighSurrogate() && i + 1 < text.size() && text[i + 1].isLowSurrogate()) {
+            width = 2;
+            return QChar::surrogateToUcs4(text[i], text[i + 1]);
+        }
+        return text[i].unicode();
     };
     std::vector<Run> runs;
     for (qsizetype i = 0; i < text.size();) {
-        char32_t scalar = text[i].unicode();
         qsizetype width = 1;
-        if (text[i].isHighSurrogate() && i + 1 < text.size() && text[i + 1].isLowSurrogate()) {
-            scalar = QChar::surrogateToUcs4(text[i], text[i + 1]);
-            width = 2;
-        }
-        if (!QChar::isLetter(scalar)) {
+        if (!QChar::isLetter(scalarAt(i, width))) {
             i += width;
             continue;
         }
-        const bool boundary = i == 0 || !(text[i - 1].isLetter() || text[i - 1].isDigit());
-        const char16_t key = scalar < 0x80 ? QChar(scalar).toLower().unicode() : 0;
-        runs.push_back({i, key, boundary});
-        for (i += width; i < text.size();) {
-            char32_t next = text[i].unicode();
-            qsizetype nextWidth = 1;
-            if (text[i].isHighSurrogate() && i + 1 < text.size() && text[i + 1].isLowSurrogate()) {
-                next = QChar::surrogateToUcs4(text[i], text[i + 1]);
-                nextWidth = 2;
-            }
-            if (!QChar::isLetter(next))
+        Run run{i, 0, true, i == 0 || !(text[i - 1].isLetter() || text[i - 1].isDigit())};
+        while (i < text.size()) {
+            const char32_t scalar = scalarAt(i, width);
+            if (!QChar::isLetter(scalar))
                 break;
-            i += nextWidth;
+            run.ascii = run.ascii && scalar < 0x80;
+            i += width;
         }
+        run.length = i - run.start;
+        runs.push_back(run);
     }
+    const QStringView view(text);
+    const auto mayEqual = [&](const Run& a, const Run& b) {
+        return !a.ascii || !b.ascii
+            || (a.length == b.length
+                && view.mid(a.start, a.length).compare(view.mid(b.start, b.length), Qt::CaseInsensitive) == 0);
+    };
     std::vector<qsizetype> starts;
     for (size_t i = 0; i < runs.size(); ++i) {
         if (!runs[i].boundary)
             continue;
         for (size_t j = i + 1; j < runs.size() && j <= i + reach; ++j) {
-            if (runs[i].key == 0 || runs[j].key == 0 || runs[i].key == runs[j].key) {
+            if (mayEqual(runs[i], runs[j])) {
                 starts.push_back(runs[i].start);
                 break;
             }
