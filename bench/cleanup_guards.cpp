@@ -15,6 +15,7 @@
 #include <QElapsedTimer>
 #include <QProcess>
 #include <QStringList>
+#include <algorithm>
 #include <benchmark/benchmark.h>
 #include <cstdio>
 #include <cstdlib>
@@ -54,6 +55,11 @@ QStringList transcripts(const benchmark::State& state)
 
 const std::optional<QStringList> english{{QStringLiteral("en")}};
 
+double minimum(const std::vector<double>& values)
+{
+    return *std::min_element(values.begin(), values.end());
+}
+
 // One dictation's local work: light cleanup, then both guards on it.
 void dictationChecks(const QString& raw)
 {
@@ -69,7 +75,12 @@ void BM_LocalCleanupAndGuards(benchmark::State& state)
     for (auto _ : state)
         dictationChecks(raws[next++ % raws.size()]);
 }
-BENCHMARK(BM_LocalCleanupAndGuards)->ArgName("varied")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_LocalCleanupAndGuards)
+    ->ArgName("varied")
+    ->Arg(0)
+    ->Arg(1)
+    ->ComputeStatistics("min", minimum)
+    ->Unit(benchmark::kMillisecond);
 
 void BM_LocalCleanupLight(benchmark::State& state)
 {
@@ -78,7 +89,12 @@ void BM_LocalCleanupLight(benchmark::State& state)
     for (auto _ : state)
         benchmark::DoNotOptimize(LocalCleanup::light(raws[next++ % raws.size()], true));
 }
-BENCHMARK(BM_LocalCleanupLight)->ArgName("varied")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_LocalCleanupLight)
+    ->ArgName("varied")
+    ->Arg(0)
+    ->Arg(1)
+    ->ComputeStatistics("min", minimum)
+    ->Unit(benchmark::kMillisecond);
 
 // Each guard on a transcript and its light cleanup.
 template <typename Guard>
@@ -100,7 +116,12 @@ void BM_MeaningGuard(benchmark::State& state)
         return MeaningGuard::evaluate(raw, cleaned, 0.35, {});
     });
 }
-BENCHMARK(BM_MeaningGuard)->ArgName("varied")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_MeaningGuard)
+    ->ArgName("varied")
+    ->Arg(0)
+    ->Arg(1)
+    ->ComputeStatistics("min", minimum)
+    ->Unit(benchmark::kMillisecond);
 
 void BM_NearVerbatim(benchmark::State& state)
 {
@@ -108,7 +129,12 @@ void BM_NearVerbatim(benchmark::State& state)
         return RewriteVerification::isNearVerbatim(raw, cleaned, {}, english);
     });
 }
-BENCHMARK(BM_NearVerbatim)->ArgName("varied")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_NearVerbatim)
+    ->ArgName("varied")
+    ->Arg(0)
+    ->Arg(1)
+    ->ComputeStatistics("min", minimum)
+    ->Unit(benchmark::kMillisecond);
 
 // The near-verbatim check with a language list on varied dictation of
 // 1,000 to 50,000 words; the process's peak resident size is reported too
@@ -129,6 +155,7 @@ BENCHMARK(BM_NearVerbatimGrowth)
     ->Arg(1000)
     ->Arg(10000)
     ->Arg(50000)
+    ->ComputeStatistics("min", minimum)
     ->Unit(benchmark::kMillisecond)
     ->Complexity(benchmark::oN);
 
@@ -187,6 +214,7 @@ BENCHMARK(BM_FirstCallAgainstSecond)
     ->Arg(1)
     ->UseManualTime()
     ->Iterations(1)
+    ->ComputeStatistics("min", minimum)
     ->Unit(benchmark::kMillisecond);
 }
 
