@@ -3,6 +3,7 @@
 #include "cleanup/CleanupCLI.h"
 #include "cleanup/CleanupLayoutServices.h"
 #include "cleanup/CleanupModelSource.h"
+#include "cleanup/RuleWarmup.h"
 #include "cleanup/TranslationEvalKit.h"
 #include "cli/CleanupBatchCommand.h"
 #include "cli/CleanupBench.h"
@@ -60,6 +61,17 @@ void registerCommandRunners(CommandDispatcher& dispatcher)
 bool isApplicationMode(const QStringList& arguments)
 {
     return arguments.size() < 2 || !LaunchGuard::command(arguments[1]);
+}
+
+// The runs that clean dictated text: the application and the cleanup
+// commands. Only they warm the cleanup rules; a command such as --version
+// pays nothing for them.
+bool cleansText(const QStringList& arguments)
+{
+    static const QStringList commands{QStringLiteral("--cleanup"), QStringLiteral("--cleanup-file"),
+                                      QStringLiteral("--cleanup-batch"), QStringLiteral("--bench-cleanup"),
+                                      QStringLiteral("--near-verbatim-check")};
+    return isApplicationMode(arguments) || commands.contains(arguments[1]);
 }
 
 // Qt aborts when a GUI application finds no display; say what is missing
@@ -133,6 +145,10 @@ int main(int argc, char** argv)
     const auto app = makeApplication(arguments, argc, argv);
     if (!app)
         return 1;
+    // The rules compile their patterns on a pool thread while the user
+    // speaks, so the first dictation pays no more than the second.
+    if (cleansText(arguments))
+        RuleWarmup::start();
 
     const DispatchOutcome outcome = dispatcher.dispatch(arguments);
     switch (outcome.kind) {
