@@ -4,7 +4,7 @@
 // again and again (0) and varied dictation (1: numbers, addresses, quotes,
 // lists, French, Chinese). Also: the first call of a process against the
 // second, and how the near-verbatim check grows with the text.
-#include "VariedDictation.h"
+#include "DictationTexts.h"
 #include "cleanup/LocalCleanup.h"
 #include "cleanup/MeaningGuard.h"
 #include "cleanup/NearVerbatim.h"
@@ -36,29 +36,17 @@ QStringList repeatedSentences()
         QStringLiteral("we have 3 open bugs and about 1,200 users on the beta at 4:30 pm today"),
         QStringLiteral("I think the onboarding flow needs another pass before we show it to customers"),
     };
-    QStringList texts;
-    for (qsizetype first = 0; first < sentences.size(); ++first) {
-        QStringList words;
-        for (qsizetype i = first; words.size() < 1000; ++i)
-            words += sentences[i % sentences.size()].split(QLatin1Char(' '));
-        texts << words.mid(0, 1000).join(QLatin1Char(' '));
-    }
-    return texts;
+    return DictationTexts::repeated(sentences);
 }
 
 // The rules keep what they found for the last few texts they saw, so each
 // iteration takes the next of six texts, a new dictation each time.
 QStringList transcripts(const benchmark::State& state)
 {
-    return state.range(0) == 0 ? repeatedSentences() : VariedDictation::texts(1000);
+    return state.range(0) == 0 ? repeatedSentences() : DictationTexts::texts(1000);
 }
 
 const std::optional<QStringList> english{{QStringLiteral("en")}};
-
-double minimum(const std::vector<double>& values)
-{
-    return *std::min_element(values.begin(), values.end());
-}
 
 // One dictation's local work: light cleanup, then both guards on it.
 void dictationChecks(const QString& raw)
@@ -79,7 +67,7 @@ BENCHMARK(BM_LocalCleanupAndGuards)
     ->ArgName("varied")
     ->Arg(0)
     ->Arg(1)
-    ->ComputeStatistics("min", minimum)
+    ->ComputeStatistics("min", DictationTexts::minimum)
     ->Unit(benchmark::kMillisecond);
 
 void BM_LocalCleanupLight(benchmark::State& state)
@@ -93,7 +81,7 @@ BENCHMARK(BM_LocalCleanupLight)
     ->ArgName("varied")
     ->Arg(0)
     ->Arg(1)
-    ->ComputeStatistics("min", minimum)
+    ->ComputeStatistics("min", DictationTexts::minimum)
     ->Unit(benchmark::kMillisecond);
 
 // Each guard on a transcript and its light cleanup.
@@ -120,7 +108,7 @@ BENCHMARK(BM_MeaningGuard)
     ->ArgName("varied")
     ->Arg(0)
     ->Arg(1)
-    ->ComputeStatistics("min", minimum)
+    ->ComputeStatistics("min", DictationTexts::minimum)
     ->Unit(benchmark::kMillisecond);
 
 void BM_NearVerbatim(benchmark::State& state)
@@ -133,7 +121,7 @@ BENCHMARK(BM_NearVerbatim)
     ->ArgName("varied")
     ->Arg(0)
     ->Arg(1)
-    ->ComputeStatistics("min", minimum)
+    ->ComputeStatistics("min", DictationTexts::minimum)
     ->Unit(benchmark::kMillisecond);
 
 // The near-verbatim check with a language list on varied dictation of
@@ -141,7 +129,7 @@ BENCHMARK(BM_NearVerbatim)
 // (run one size alone to read its own).
 void BM_NearVerbatimGrowth(benchmark::State& state)
 {
-    guardOnPairs(state, VariedDictation::texts(static_cast<int>(state.range(0))),
+    guardOnPairs(state, DictationTexts::texts(static_cast<int>(state.range(0))),
                  [](const QString& raw, const QString& cleaned) {
                      return RewriteVerification::isNearVerbatim(raw, cleaned, {}, english);
                  });
@@ -155,7 +143,7 @@ BENCHMARK(BM_NearVerbatimGrowth)
     ->Arg(1000)
     ->Arg(10000)
     ->Arg(50000)
-    ->ComputeStatistics("min", minimum)
+    ->ComputeStatistics("min", DictationTexts::minimum)
     ->Unit(benchmark::kMillisecond)
     ->Complexity(benchmark::oN);
 
@@ -172,7 +160,7 @@ int probeFirstCall(bool warm)
         RuleWarmup::start().waitForFinished();
         warmup = clock.nsecsElapsed();
     }
-    const QStringList raws = VariedDictation::texts(1000);
+    const QStringList raws = DictationTexts::texts(1000);
     qint64 times[2];
     for (int k = 0; k < 2; ++k) {
         clock.restart();
@@ -214,7 +202,7 @@ BENCHMARK(BM_FirstCallAgainstSecond)
     ->Arg(1)
     ->UseManualTime()
     ->Iterations(1)
-    ->ComputeStatistics("min", minimum)
+    ->ComputeStatistics("min", DictationTexts::minimum)
     ->Unit(benchmark::kMillisecond);
 }
 
@@ -226,7 +214,7 @@ int main(int argc, char** argv)
     // For an instruction count under a profiler, which the shared machine's
     // timings cannot give: N dictations of the varied text, then exit.
     if (argc == 2 && std::strncmp(argv[1], "--dictations=", 13) == 0) {
-        const QStringList raws = VariedDictation::texts(1000);
+        const QStringList raws = DictationTexts::texts(1000);
         for (int i = std::atoi(argv[1] + 13); i > 0; --i)
             dictationChecks(raws[i % raws.size()]);
         return 0;

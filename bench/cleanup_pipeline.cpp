@@ -3,7 +3,7 @@
 // the light tier's checks, joining, post-passes), and the local checks alone,
 // so the difference is the scheduling and bookkeeping of the run; on
 // repeated sentences (0) and on varied dictation (1).
-#include "VariedDictation.h"
+#include "DictationTexts.h"
 #include "cleanup/CleanupLanguagePolicy.h"
 #include "cleanup/CleanupPipeline.h"
 #include "cleanup/CleanupPrompt.h"
@@ -40,19 +40,7 @@ QStringList repeatedSentences()
         QStringLiteral("we have 3 open bugs and about 1,200 users on the beta today."),
         QStringLiteral("I think the onboarding flow needs another pass before we show it to customers."),
     };
-    QStringList texts;
-    for (qsizetype first = 0; first < sentences.size(); ++first) {
-        QStringList words;
-        for (qsizetype i = first; words.size() < 1000; ++i)
-            words += sentences[i % sentences.size()].split(QLatin1Char(' '));
-        texts << words.mid(0, 1000).join(QLatin1Char(' '));
-    }
-    return texts;
-}
-
-double minimum(const std::vector<double>& values)
-{
-    return *std::min_element(values.begin(), values.end());
+    return DictationTexts::repeated(sentences);
 }
 
 // Answers every call at once with a precomputed cleanup of its section.
@@ -96,7 +84,7 @@ struct Setup {
 
 Setup setupFor(const benchmark::State& state)
 {
-    return Setup(state.range(0) == 0 ? repeatedSentences() : VariedDictation::texts(1000));
+    return Setup(state.range(0) == 0 ? repeatedSentences() : DictationTexts::texts(1000));
 }
 
 QCoro::Task<void> drive(QCoro::Task<CleanupPipeline::Outcome> task, CleanupPipeline::Outcome* out)
@@ -130,7 +118,7 @@ BENCHMARK(BM_CleanModePipeline1000Words)
     ->ArgName("varied")
     ->Arg(0)
     ->Arg(1)
-    ->ComputeStatistics("min", minimum)
+    ->ComputeStatistics("min", DictationTexts::minimum)
     ->Unit(benchmark::kMillisecond);
 
 // The same local checks of the light tier and the finishing steps, without
@@ -163,7 +151,7 @@ BENCHMARK(BM_CleanModeLocalChecks1000Words)
     ->ArgName("varied")
     ->Arg(0)
     ->Arg(1)
-    ->ComputeStatistics("min", minimum)
+    ->ComputeStatistics("min", DictationTexts::minimum)
     ->Unit(benchmark::kMillisecond);
 
 }

@@ -1,12 +1,14 @@
 #pragma once
-// The varied dictation of bench/data: one utterance a line, with numbers,
-// addresses, quotes, lists, French and Chinese mixed with English, as the
-// cleanup benchmarks' second text beside their repeated sentences.
+// The texts of the cleanup benchmarks: a few sentences said again and
+// again, and the varied dictation of bench/data (one utterance a line, with
+// numbers, addresses, quotes, lists, French and Chinese mixed with English).
 #include <QFile>
 #include <QString>
 #include <QStringList>
+#include <algorithm>
+#include <vector>
 
-namespace VariedDictation {
+namespace DictationTexts {
 inline QStringList utterances()
 {
     QFile file(QStringLiteral(VORLENTIC_BENCH_DATA "/varied-dictation.txt"));
@@ -36,5 +38,25 @@ inline QStringList texts(int words)
     for (qsizetype first = 0; first < 6; ++first)
         out << text(words, first * 7);
     return out;
+}
+
+// Six transcripts of `words` words made of `sentences` said again and
+// again, each opening with another sentence.
+inline QStringList repeated(const QStringList& sentences, int words = 1000)
+{
+    QStringList texts;
+    for (qsizetype first = 0; first < 6; ++first) {
+        QStringList out;
+        for (qsizetype i = first; out.size() < words; ++i)
+            out += sentences[i % sentences.size()].split(QLatin1Char(' '));
+        texts << out.mid(0, words).join(QLatin1Char(' '));
+    }
+    return texts;
+}
+
+// The "min" statistic of repeated runs.
+inline double minimum(const std::vector<double>& values)
+{
+    return *std::min_element(values.begin(), values.end());
 }
 }
