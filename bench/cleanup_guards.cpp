@@ -5,11 +5,11 @@
 // lists, French, Chinese). Also: the first call of a process against the
 // second, and how the near-verbatim check grows with the text.
 #include "DictationTexts.h"
-#include "cleanup/LocalCleanup.h"
-#include "cleanup/MeaningGuard.h"
-#include "cleanup/NearVerbatim.h"
-#include "cleanup/RewriteVerification.h"
-#include "cleanup/RuleWarmup.h"
+#include "cleanup/pipeline/RuleWarmup.h"
+#include "cleanup/rules/LocalCleanup.h"
+#include "cleanup/rules/MeaningGuard.h"
+#include "cleanup/rules/NearVerbatim.h"
+#include "cleanup/verification/RewriteVerification.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
