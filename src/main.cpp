@@ -2,6 +2,7 @@
 // object exists; a refusal ends the process before anything is started.
 #include "cleanup/CleanupCLI.h"
 #include "cleanup/pipeline/CleanupModelSource.h"
+#include "cleanup/pipeline/RuleWarmup.h"
 #include "cleanup/rules/CleanupLayoutServices.h"
 #include "cleanup/translation/TranslationEvalKit.h"
 #include "cli/CleanupBatchCommand.h"
@@ -64,6 +65,17 @@ void registerCommandRunners(CommandDispatcher& dispatcher)
 bool isApplicationMode(const QStringList& arguments)
 {
     return arguments.size() < 2 || !LaunchGuard::command(arguments[1]);
+}
+
+// The runs that clean dictated text: the application and the cleanup
+// commands. Only they warm the cleanup rules; a command such as --version
+// pays nothing for them.
+bool cleansText(const QStringList& arguments)
+{
+    static const QStringList commands{QStringLiteral("--cleanup"), QStringLiteral("--cleanup-file"),
+                                      QStringLiteral("--cleanup-batch"), QStringLiteral("--bench-cleanup"),
+                                      QStringLiteral("--near-verbatim-check")};
+    return isApplicationMode(arguments) || commands.contains(arguments[1]);
 }
 
 // Qt aborts when a GUI application finds no display; say what is missing
@@ -137,6 +149,10 @@ int main(int argc, char** argv)
     const auto app = makeApplication(arguments, argc, argv);
     if (!app)
         return 1;
+    // The rules compile their patterns on a pool thread while the user
+    // speaks, so the first dictation pays no more than the second.
+    if (cleansText(arguments))
+        RuleWarmup::start();
 
     const DispatchOutcome outcome = dispatcher.dispatch(arguments);
     switch (outcome.kind) {
