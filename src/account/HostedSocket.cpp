@@ -1,10 +1,10 @@
 #include "account/HostedSocket.h"
 
 #include "account/HostedAccess.h"
-#include "account/HostedServiceError.h"
 #include "core/error/CancellationError.h"
 #include "core/queue/SerialQueue.h"
 #include "net/WebSocketClient.h"
+#include "product/HostedServiceError.h"
 #include "product/WebSocketHandshakeError.h"
 
 namespace {

@@ -1,7 +1,7 @@
 #include "account/TalvenoraSocket.h"
 
-#include "account/HostedServiceError.h"
 #include "account/TalvenoraSession.h"
+#include "product/HostedServiceError.h"
 
 #include "core/async/CancellationSource.h"
 #include "core/async/ThreadHop.h"
