@@ -1,7 +1,6 @@
 #include "account/TalvenoraSocket.h"
 
 #include "account/TalvenoraSession.h"
-#include "product/HostedServiceError.h"
 
 #include <QCoreApplication>
 #include <QThread>
