@@ -8,7 +8,7 @@
 #include "core/store/InMemoryDefaults.h"
 #include "core/time/VirtualClock.h"
 #include "layout/LayoutIntent.h"
-#include "net/LLMTransportError.h"
+#include "net/NetworkError.h"
 #include "product/Settings.h"
 
 #include "cleanup/ScriptedLLMClient.h"
@@ -134,7 +134,8 @@ TEST(CleanupPipelineTest, SectionedPathReportsTiersAndRecovery)
         f.clock,
         [](const ScriptedCall& call) {
             if (call.label.startsWith(QStringLiteral("clean s2")))
-                return ScriptedReply::failure(std::make_exception_ptr(LLMTransportError::cannotConnect()), 100ms);
+                return ScriptedReply::failure(
+                    std::make_exception_ptr(NetworkError(NetworkError::Kind::cannotConnectToHost)), 100ms);
             return ScriptedReply::answer(QStringLiteral("The report is ready."), 100ms);
         },
         false);
@@ -158,7 +159,7 @@ TEST(CleanupPipelineTest, MisbehavingModelNeverCostsTheUsersWords)
         ScriptedReply reply;
         QString mustContain;
     };
-    const auto provider = std::make_exception_ptr(LLMTransportError::cannotConnect());
+    const auto provider = std::make_exception_ptr(NetworkError(NetworkError::Kind::cannotConnectToHost));
     const QList<Case> cases{
         {"empty answer", QStringLiteral("send the invoice to maria today"), ScriptedReply::answer(QString()),
          QStringLiteral("invoice to maria")},
