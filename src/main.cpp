@@ -1,11 +1,11 @@
 // Program entry. The launch guard sees the untouched arguments before any Qt
 // object exists; a refusal ends the process before anything is started.
-#include "cleanup/CleanupCLI.h"
 #include "cleanup/pipeline/CleanupModelSource.h"
 #include "cleanup/rules/CleanupLayoutServices.h"
 #include "cleanup/translation/TranslationEvalKit.h"
 #include "cli/CleanupBatchCommand.h"
 #include "cli/CleanupBench.h"
+#include "cli/CleanupCLI.h"
 #include "cli/CleanupCommand.h"
 #include "cli/CommandDispatcher.h"
 #include "cli/LaunchGuard.h"

@@ -1,12 +1,12 @@
 #include "cli/CleanupCommand.h"
 
-#include "cleanup/CleanupCLI.h"
 #include "cleanup/pipeline/CleanupPipeline.h"
 #include "cleanup/pipeline/SectionConstants.h"
 #include "cleanup/pipeline/SectionSplitting.h"
 #include "cleanup/rules/AppCategory.h"
 #include "cleanup/rules/CleanupPolicy.h"
 #include "cli/CleanupBatch.h"
+#include "cli/CleanupCLI.h"
 #include "cli/CleanupEvidence.h"
 #include "cli/MainThreadWait.h"
 #include "core/async/CancellationSource.h"

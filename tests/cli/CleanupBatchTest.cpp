@@ -1,6 +1,6 @@
 #include "cli/CleanupBatch.h"
-#include "cleanup/CleanupCLI.h"
 #include "cli/CleanupBatchSummary.h"
+#include "cli/CleanupCLI.h"
 #include "cli/CleanupEvidence.h"
 #include "cli/CleanupVyn.h"
 #include "cli/StylePlacementProbe.h"

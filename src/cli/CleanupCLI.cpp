@@ -1,4 +1,4 @@
-#include "cleanup/CleanupCLI.h"
+#include "cli/CleanupCLI.h"
 
 #include "cleanup/pipeline/CleanupPipeline.h"
 #include "cleanup/prompts/CleanupPrompt.h"

@@ -1,4 +1,4 @@
-#include "cleanup/CleanupCLI.h"
+#include "cli/CleanupCLI.h"
 #include "cleanup/prompts/FullRewriteTemplate.h"
 #include "cleanup/prompts/PromptOverrides.h"
 #include "product/Settings.h"

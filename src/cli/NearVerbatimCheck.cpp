@@ -1,6 +1,6 @@
 // `--near-verbatim-check PAIRS.json`: runs the local rewrite checks over
 // recorded transcript and rewrite pairs and prints one row per pair.
-#include "cleanup/CleanupCLI.h"
+#include "cli/CleanupCLI.h"
 
 #include "cleanup/rules/LocalCleanup.h"
 #include "cleanup/rules/MeaningGuard.h"
