@@ -1,5 +1,6 @@
 #include "cli/TranscribeCommand.h"
 
+#include "cli/StandardStreams.h"
 #include "engines/STTFactory.h"
 
 #include "stt/DurableSTTSession.h"
@@ -28,7 +29,6 @@
 #include <QJsonObject>
 #include <cerrno>
 #include <cmath>
-#include <cstdio>
 #include <cstring>
 #include <sys/stat.h>
 
@@ -448,14 +448,8 @@ int run(const QStringList& arguments, const Environment& environment)
 int runOnStandardStreams(const QStringList& arguments)
 {
     Environment environment;
-    environment.out = [](const QString& line) {
-        std::fputs((line + u'\n').toUtf8().constData(), stdout);
-        std::fflush(stdout);
-    };
-    environment.err = [](const QString& line) {
-        std::fputs((line + u'\n').toUtf8().constData(), stderr);
-        std::fflush(stderr);
-    };
+    environment.out = &StandardStreams::out;
+    environment.err = &StandardStreams::err;
     environment.environment = ProcessContext::environment();
     return run(arguments, environment);
 }
