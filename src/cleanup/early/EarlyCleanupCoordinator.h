@@ -25,7 +25,7 @@
 #include "core/shared/LifetimeGuard.h"
 #include "core/time/Clock.h"
 #include "product/DictationMode.h"
-#include "stt/TentativeTranscriptEvent.h"
+#include "product/TentativeTranscriptEvent.h"
 
 #include <QMetaObject>
 #include <QSet>

@@ -2,7 +2,7 @@
 
 #include "cleanup/pipeline/DeadlineExceeded.h"
 #include "core/error/CancellationError.h"
-#include "llm/LLMTransportError.h"
+#include "net/LLMTransportError.h"
 
 namespace LongTextProcessing {
 

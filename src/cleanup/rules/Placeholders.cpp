@@ -2,18 +2,18 @@
 
 #include "cleanup/rules/CharacterBoundaries.h"
 
-#include <QUuid>
 #include <utility>
 
 namespace Placeholders {
 
 QString freshPrefix(const QString& stem, const QString& text)
 {
-    for (;;) {
-        QString prefix = stem + QUuid::createUuid().toString(QUuid::Id128).toUpper();
-        if (!text.contains(prefix))
-            return prefix;
-    }
+    // The same for the same text, so one input always gives one output;
+    // lengthened only while the text already holds it.
+    QString prefix = stem;
+    while (text.contains(prefix))
+        prefix += u'Q';
+    return prefix;
 }
 
 QString preserving(const QString& text, const std::vector<Regex::Range>& ranges, const QString& stem,

@@ -11,8 +11,10 @@
 #include <vector>
 
 namespace Placeholders {
-// The stem followed by a fresh random UUID's 32 upper-case hex digits, made
-// again while the text already contains it.
+// The stem, lengthened while the text already contains it. The stems spell
+// no word that a language or letter count looks for, and the prefix never
+// depends on chance, so a placeholder takes no part in such counts and the
+// same text always gives the same result.
 QString freshPrefix(const QString& stem, const QString& text);
 
 // Runs the transform with each range (sorted, not overlapping) swapped for

@@ -8,9 +8,12 @@
 #include "cleanup/rules/DictationPunctuation.h"
 #include "cleanup/rules/MeaningGuard.h"
 #include "cleanup/rules/NearVerbatim.h"
+#include "cleanup/rules/UnicodeScalars.h"
 #include "product/Replacements.h"
 
 #include <QSet>
+#include <optional>
+#include <vector>
 
 using namespace Qt::StringLiterals;
 
@@ -130,20 +133,102 @@ QSet<int> sentenceStarts(const QString& text)
     return starts;
 }
 
-QList<QStringList> questionScopes(const QString& text)
+// What each question mark of a text asks about: the content words of the
+// prose before it. Every scope extends the one before, so the words are
+// kept once and each question records how many of them it covers. A clock
+// time said across a question mark ("5 p? m") reads as "pm" in the whole
+// text but as "p" in the words before that mark: such a question records
+// the word that ends it instead.
+struct QuestionScopes {
+    struct Scope {
+        qsizetype count = 0; // leading words covered
+        std::optional<QString> last; // a word in place of words[count]
+    };
+    QStringList words;
+    std::vector<Scope> scopes;
+
+    qsizetype size(const Scope& s) const { return s.count + (s.last ? 1 : 0); }
+    const QString& word(const Scope& s, qsizetype index) const { return index < s.count ? words[index] : *s.last; }
+};
+
+bool isScopeWord(const QString& word)
+{
+    return !NearVerbatim::functionWords().contains(word) && !layoutSounds().contains(word);
+}
+
+// Where the word after `from` begins: the "m" a clock time joined.
+qsizetype nextWordStart(const QString& text, qsizetype from)
+{
+    for (qsizetype at = from; at < text.size(); ++at) {
+        char32_t scalar = text[at].unicode();
+        if (text[at].isHighSurrogate() && at + 1 < text.size() && text[at + 1].isLowSurrogate())
+            scalar = QChar::surrogateToUcs4(text[at], text[at + 1]);
+        if (UnicodeScalars::isAlphabetic(scalar) || UnicodeScalars::hasNumericType(scalar))
+            return at;
+    }
+    return text.size();
+}
+
+QuestionScopes questionScopes(const QString& text)
 {
     const QString prose = DictationPunctuation::proseWithoutLiterals(text);
-    QList<QStringList> scopes;
+    QuestionScopes out;
+    const auto tokens = NearVerbatim::tokens(prose);
+    size_t next = 0;
     for (qsizetype i = 0; i < prose.size(); ++i) {
         if (prose[i] != u'?' && prose[i] != u'？')
             continue;
-        QStringList words;
-        for (const auto& token : NearVerbatim::tokens(prose.left(i + 1)))
-            if (!NearVerbatim::functionWords().contains(token.text) && !layoutSounds().contains(token.text))
-                words.append(token.text);
-        scopes.append(words);
+        // A question mark ends every word before it, so the words before it
+        // are the tokens that start before it.
+        while (next < tokens.size() && tokens[next].range.start < i) {
+            if (isScopeWord(tokens[next].text))
+                out.words.append(tokens[next].text);
+            ++next;
+        }
+        QuestionScopes::Scope scope{out.words.size(), std::nullopt};
+        if (next > 0) {
+            const auto& last = tokens[next - 1];
+            const bool joinedClock = last.range.length == 1 && (last.text == u"am" || last.text == u"pm");
+            if (joinedClock && nextWordStart(prose, last.range.end()) > i) {
+                --scope.count;
+                const QString alone = last.text.left(1);
+                if (isScopeWord(alone))
+                    scope.last = alone;
+            }
+        }
+        out.scopes.push_back(scope);
     }
-    return scopes;
+    return out;
+}
+
+// Whether both texts ask the same questions about the same words, in
+// time linear in the texts: every scope is a prefix of the word list (but
+// for its last word), so the longest common prefix of the two lists
+// decides all but the last word of each.
+bool sameQuestionScopes(const QString& raw, const QString& rewritten)
+{
+    const QuestionScopes a = questionScopes(raw);
+    const QuestionScopes b = questionScopes(rewritten);
+    if (a.scopes.size() != b.scopes.size())
+        return false;
+    qsizetype common = 0;
+    while (common < a.words.size() && common < b.words.size() && a.words[common] == b.words[common])
+        ++common;
+    for (size_t k = 0; k < a.scopes.size(); ++k) {
+        const auto& sa = a.scopes[k];
+        const auto& sb = b.scopes[k];
+        const qsizetype size = a.size(sa);
+        if (size != b.size(sb))
+            return false;
+        const qsizetype shared = std::min(sa.count, sb.count);
+        if (shared > common)
+            return false;
+        for (qsizetype index = shared; index < size; ++index) {
+            if (a.word(sa, index) != b.word(sb, index))
+                return false;
+        }
+    }
+    return true;
 }
 
 }
@@ -175,7 +260,7 @@ bool isNearVerbatim(const QString& raw, const QString& rewritten, const QList<Re
     if (!CleanupLanguagePolicy::permitsWordRemoval(raw, languages))
         return false;
     // A question mark added, removed or moved changes what is asked.
-    if (languages && questionScopes(raw) != questionScopes(rewritten))
+    if (languages && !sameQuestionScopes(raw, rewritten))
         return false;
     const QString source = DictationPunctuation::formatSpokenAddresses(Replacements::apply(replacements, raw));
     if (basicCheckFailure(source, rewritten))

@@ -8,7 +8,7 @@
 #include "core/store/InMemoryDefaults.h"
 #include "core/time/VirtualClock.h"
 #include "layout/LayoutIntent.h"
-#include "llm/LLMTransportError.h"
+#include "net/LLMTransportError.h"
 #include "product/Settings.h"
 
 #include "cleanup/ScriptedLLMClient.h"

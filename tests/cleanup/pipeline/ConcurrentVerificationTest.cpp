@@ -4,8 +4,8 @@
 #include "core/async/Sleep.h"
 #include "core/error/CancellationError.h"
 #include "core/time/VirtualClock.h"
-#include "llm/LLMTransportError.h"
 #include "llm/VynDeciding.h"
+#include "net/LLMTransportError.h"
 
 #include "cleanup/ScriptedLLMClient.h"
 #include "llm/LLMTestSupport.h"

@@ -6,7 +6,7 @@
 #include "core/error/CancellationError.h"
 #include "core/store/InMemoryDefaults.h"
 #include "core/time/VirtualClock.h"
-#include "llm/LLMTransportError.h"
+#include "net/LLMTransportError.h"
 #include "product/Settings.h"
 
 #include "cleanup/ScriptedLLMClient.h"

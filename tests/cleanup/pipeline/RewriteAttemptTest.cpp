@@ -8,8 +8,8 @@
 #include "cleanup/pipeline/SectionDeadlines.h"
 #include "core/async/CancellationSource.h"
 #include "core/time/VirtualClock.h"
-#include "llm/LLMTransportError.h"
 #include "llm/VynDeciding.h"
+#include "net/LLMTransportError.h"
 
 #include "cleanup/ScriptedLLMClient.h"
 #include "llm/LLMTestSupport.h"

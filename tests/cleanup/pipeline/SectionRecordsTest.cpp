@@ -8,7 +8,7 @@
 #include "core/async/Sleep.h"
 #include "core/error/CancellationError.h"
 #include "core/time/VirtualClock.h"
-#include "llm/LLMTransportError.h"
+#include "net/LLMTransportError.h"
 
 #include "cleanup/ScriptedLLMClient.h"
 #include "support/EventLoopPump.h"

@@ -82,4 +82,23 @@ TEST(LiteralRoundTripTest, AnyTransformLeavesLiteralsAlone)
             << literal.toStdString();
     }
 }
+
+// Set-aside literals take no part in deciding the text's language, and one
+// input gives one output on every run: a French question keeps its space
+// before "?" whatever literals stand beside it.
+TEST(LiteralRoundTripTest, LiteralsNeverSwayTheLanguageAndRunsAgree)
+{
+    const struct {
+        QString input;
+        QString expected;
+    } cases[] = {
+        {u"中文文件.md Bonjour, ça va ?"_s, u"中文文件.md Bonjour, ça va ?"_s},
+        {u"a.md b.md c.md d.md Bonjour, ça va ?"_s, u"a.md b.md c.md d.md Bonjour, ça va ?"_s},
+        {u"see report.pdf, is it done ?"_s, u"see report.pdf, is it done?"_s},
+    };
+    for (const auto& c : cases) {
+        for (int run = 0; run < 20; ++run)
+            ASSERT_EQ(LocalCleanup::normalize(c.input, true), c.expected) << c.input.toStdString() << ", run " << run;
+    }
+}
 }
