@@ -1,18 +1,19 @@
 // Program entry. The launch guard sees the untouched arguments before any Qt
 // object exists; a refusal ends the process before anything is started.
-#include "cleanup/CleanupCLI.h"
 #include "cleanup/pipeline/CleanupModelSource.h"
 #include "cleanup/pipeline/RuleWarmup.h"
 #include "cleanup/rules/CleanupLayoutServices.h"
-#include "cleanup/translation/TranslationEvalKit.h"
 #include "cli/CleanupBatchCommand.h"
 #include "cli/CleanupBench.h"
+#include "cli/CleanupCLI.h"
 #include "cli/CleanupCommand.h"
 #include "cli/CommandDispatcher.h"
 #include "cli/LaunchGuard.h"
 #include "cli/MicCommand.h"
+#include "cli/StandardStreams.h"
 #include "cli/TranscribeCommand.h"
 #include "cli/TranslateCommand.h"
+#include "cli/TranslationKitCommand.h"
 #include "cli/VerifyCommand.h"
 #include "core/io/AppBundle.h"
 #include "core/io/ProcessContext.h"
@@ -27,7 +28,6 @@
 
 #include <QApplication>
 #include <QCoreApplication>
-#include <cstdio>
 #include <memory>
 #include <unistd.h>
 
@@ -53,8 +53,9 @@ void registerCommandRunners(CommandDispatcher& dispatcher)
                               CommandRunner::tool(&CleanupBench::runOnStandardOutput));
     dispatcher.registerRunner(QStringLiteral("--translate"),
                               CommandRunner::status(TranslateCommand::runOnStandardStreams));
-    dispatcher.registerRunner(QStringLiteral("--translation-kit"),
-                              CommandRunner::flag([](const QStringList&) { return TranslationEvalKit::run(); }));
+    dispatcher.registerRunner(QStringLiteral("--translation-kit"), CommandRunner::flag([](const QStringList&) {
+                                  return TranslationKitCommand::runOnStandardStreams();
+                              }));
     dispatcher.registerRunner(QStringLiteral("--mic"), CommandRunner::status(MicCommand::runOnStandardStreams));
     dispatcher.registerRunner(QStringLiteral("--transcribe"),
                               CommandRunner::status(TranscribeCommand::runOnStandardStreams));
@@ -95,7 +96,8 @@ std::unique_ptr<QCoreApplication> makeApplication(const QStringList& arguments, 
     if (!gui)
         return std::make_unique<QCoreApplication>(argc, argv);
     if (!displayAvailable()) {
-        std::fputs("vorlentic: this command needs a display: set DISPLAY, or QT_QPA_PLATFORM=offscreen.\n", stderr);
+        StandardStreams::err(
+            QStringLiteral("vorlentic: this command needs a display: set DISPLAY, or QT_QPA_PLATFORM=offscreen."));
         return nullptr;
     }
     return std::make_unique<QApplication>(argc, argv);
@@ -120,7 +122,7 @@ int runApplicationMode()
                   .arg(AppBundle::shared().shortVersion())
                   .arg(qint64(::getpid())));
     Log::flush();
-    std::fputs("The menu-bar application is not part of this build yet.\n", stderr);
+    StandardStreams::err(QStringLiteral("The menu-bar application is not part of this build yet."));
     return 0;
 }
 

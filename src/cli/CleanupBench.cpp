@@ -3,6 +3,7 @@
 #include "cleanup/pipeline/CleanupPipeline.h"
 #include "cleanup/prompts/CleanupPrompt.h"
 #include "cleanup/rules/MeaningGuard.h"
+#include "cli/StandardStreams.h"
 #include "core/error/ErrorText.h"
 #include "core/text/StrictJson.h"
 #include "core/time/LiveClock.h"
@@ -18,7 +19,6 @@
 #include <QJsonDocument>
 #include <QMutex>
 #include <QTimer>
-#include <cstdio>
 
 namespace CleanupBench {
 
@@ -292,11 +292,7 @@ void run(const std::function<void(const QString&)>& print)
 void runOnStandardOutput(const QStringList& arguments)
 {
     Q_UNUSED(arguments);
-    run([](const QString& text) {
-        const QByteArray bytes = text.toUtf8() + '\n';
-        std::fwrite(bytes.constData(), 1, size_t(bytes.size()), stdout);
-        std::fflush(stdout);
-    });
+    run(&StandardStreams::out);
 }
 
 }

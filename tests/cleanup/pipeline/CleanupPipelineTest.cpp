@@ -151,6 +151,23 @@ TEST(CleanupPipelineTest, SectionedPathReportsTiersAndRecovery)
     EXPECT_EQ(client->labels(), QList<QString>{QStringLiteral("clean s1")});
 }
 
+TEST(CleanupPipelineTest, ARunKeepsTheSettingsItStartedWith)
+{
+    PipelineFixture f;
+    f.settings.setReplacementsText(QStringLiteral("cee eye => CI"));
+    auto client = std::make_shared<ScriptedLLMClient>(
+        f.clock, [](const ScriptedCall&) { return ScriptedReply::answer(QStringLiteral("The cee eye is green."), 1s); },
+        false);
+    auto outcome = f.run(clean(QStringLiteral("the cee eye is green")), client);
+    ASSERT_TRUE(pumpUntil([&] { return client->calls.size() == 1; }));
+    // Changed while the model answers: this run keeps what it started with.
+    f.settings.setReplacementsText(QStringLiteral("cee eye => SEE"));
+    settle(f.clock, 2s);
+    ASSERT_TRUE(pumpUntil([&] { return outcome->done; }));
+    EXPECT_TRUE(outcome->value->text.contains(QStringLiteral("CI"))) << outcome->value->text.toStdString();
+    EXPECT_FALSE(outcome->value->text.contains(QStringLiteral("SEE"))) << outcome->value->text.toStdString();
+}
+
 TEST(CleanupPipelineTest, MisbehavingModelNeverCostsTheUsersWords)
 {
     struct Case {
