@@ -5,6 +5,7 @@
 #include "core/async/SharedTask.h"
 #include "core/queue/SerialQueue.h"
 #include "core/shared/SharedInstances.h"
+#include "core/shared/SharedSlot.h"
 #include "core/store/JsonFileDefaults.h"
 #include "core/text/StrictJson.h"
 #include "core/time/LiveClock.h"
@@ -30,12 +31,22 @@ struct IssuedToken {
     QDateTime expiry;
 };
 
-// The executor of every HostedAccess; it lives for the process, so work
-// still in flight when an instance goes can finish on it.
-SerialQueue& actorQueue()
+// The executor of every HostedAccess; it outlives each instance, so work
+// still in flight when an instance goes can finish on it, and it ends with
+// the application.
+SharedSlot<SerialQueue>& actorSlot()
 {
-    static auto* queue = new SerialQueue(QStringLiteral("com.vek.vorlentic.hosted-access"));
-    return *queue;
+    static SharedSlot<SerialQueue> slot;
+    return slot;
+}
+void endActorQueue()
+{
+    actorSlot().take();
+}
+std::shared_ptr<SerialQueue> actorQueue()
+{
+    return actorSlot().get(
+        [] { return std::make_shared<SerialQueue>(QStringLiteral("com.vek.vorlentic.hosted-access")); }, endActorQueue);
 }
 
 std::unique_ptr<HostedAccess>& sharedSlot()
@@ -56,7 +67,7 @@ QCoro::Task<T> onActor(Work work)
 {
     Continuation<T> done;
     auto resumer = done.resumer();
-    actorQueue().async([work = std::move(work), resumer]() mutable {
+    actorQueue()->async([work = std::move(work), resumer]() mutable {
         [](Work work, typename Continuation<T>::Resumer resumer) -> QCoro::Task<void> {
             try {
                 if constexpr (std::is_void_v<T>) {
@@ -243,6 +254,7 @@ HostedAccess& HostedAccess::shared()
         auto defaults = Settings::defaultBackingStore(JsonFileDefaults::shared(),
                                                       SettingsNeighbours::fixtureLogDirectory().has_value());
         instance = std::make_unique<HostedAccess>(std::move(defaults));
+        SharedInstances::endWithApplication(&HostedAccess::resetForTests);
     }
     return *instance;
 }

@@ -96,6 +96,7 @@ HostedService& HostedService::shared()
     auto& instance = sharedSlot();
     if (!instance) {
         instance = std::make_unique<HostedService>();
+        SharedInstances::endWithApplication(&HostedService::resetForTests);
         QCoreApplication* app = QCoreApplication::instance();
         if (app && instance->thread() != app->thread())
             instance->moveToThread(app->thread());

@@ -76,8 +76,10 @@ TalvenoraSession& TalvenoraSession::shared()
     SharedInstances::registerReset(&TalvenoraSession::resetForTests);
     auto& slot = sharedSlot();
     QMutexLocker lock(&slot.mutex);
-    if (!slot.session)
+    if (!slot.session) {
         slot.session = std::make_unique<TalvenoraSession>();
+        SharedInstances::endWithApplication(&TalvenoraSession::resetForTests);
+    }
     return *slot.session;
 }
 

@@ -91,8 +91,9 @@ bool runBatch(const QString& input, const QString& output, const Options& option
     const std::shared_ptr<Settings> batchSettings(&settings, [](Settings*) {});
     const bool complete = runItems(
         count, options.concurrency,
-        [&](int index) {
-            return evaluate(items[index], ready->mode, options, batchSettings, client, vyn.decider, ready->layoutHint);
+        [&](int index, CancellationToken token) {
+            return evaluate(items[index], ready->mode, options, batchSettings, client, vyn.decider, ready->layoutHint,
+                            std::move(token));
         },
         [&](int index, const QJsonObject& record) {
             records[index] = record;

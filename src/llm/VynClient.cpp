@@ -9,12 +9,12 @@
 
 #include <mutex>
 
+#include "core/shared/SharedInstances.h"
 #include "llm/VynEditRouter.h"
 #include "llm/VynRewriteCheck.h"
 #include "product/Keychain.h"
 #include "product/Settings.h"
 #include "product/UITestEnvironment.h"
-#include <QCoreApplication>
 
 #include <QMutex>
 
@@ -120,7 +120,6 @@ namespace {
 struct SessionSlot {
     std::mutex lock;
     std::shared_ptr<HttpTransport> session;
-    bool endsWithApplication = false;
 };
 
 SessionSlot& sessionSlot()
@@ -147,10 +146,9 @@ std::shared_ptr<HttpTransport> VynClient::sharedSession()
     SessionSlot& slot = sessionSlot();
     std::lock_guard guard(slot.lock);
     if (!slot.session) {
-        if (!std::exchange(slot.endsWithApplication, true) && QCoreApplication::instance())
-            qAddPostRoutine(endSharedSession);
         slot.session = std::make_shared<HttpSession>(
             std::make_shared<SerialQueue>(QStringLiteral("com.vek.vorlentic.vyn-network")));
+        SharedInstances::endWithApplication(endSharedSession);
     }
     return slot.session;
 }

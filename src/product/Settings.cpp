@@ -93,7 +93,6 @@ const QString keepUsageStatisticsKey = QStringLiteral("keepUsageStatistics");
 
 QMutex sharedMutex;
 std::unique_ptr<Settings> sharedInstance;
-bool endsWithApplication = false;
 
 // Drops the shared settings while the application object still exists, so
 // the defaults store behind them writes what is pending and stops its queue
@@ -256,8 +255,7 @@ Settings& Settings::shared()
     QMutexLocker lock(&sharedMutex);
     if (!sharedInstance) {
         sharedInstance = std::make_unique<Settings>();
-        if (!std::exchange(endsWithApplication, true))
-            qAddPostRoutine(endSharedSettings);
+        SharedInstances::endWithApplication(endSharedSettings);
         // Observable objects live on the main thread, whoever asks first.
         QCoreApplication* app = QCoreApplication::instance();
         if (app && sharedInstance->thread() != app->thread())

@@ -104,7 +104,7 @@ TEST_F(KeyVerifierTest, RejectionsAndFailuresNeverEchoTheKey)
     EXPECT_EQ(failure<LLMError>(limited)->status(), 429);
     EXPECT_EQ(failure<LLMError>(limited)->body(), QStringLiteral("slow down [redacted]"));
 
-    provider.reply(FakeProvider::Response{429, {{"Retry-After", "5"}}, echo});
+    provider.reply(FakeProvider::Response::with(429, {{"Retry-After", "5"}}, echo));
     const auto vynLimited = verify(QStringLiteral("orvalis"));
     EXPECT_EQ(failure<VynError>(vynLimited), VynError::rateLimited(std::nullopt));
     provider.reply(FakeProvider::Response::json(422, R"({"detail":[{"loc":["header",")" + key.toUtf8() + R"("]}]})"));

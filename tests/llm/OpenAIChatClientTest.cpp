@@ -184,7 +184,7 @@ TEST_F(OpenAIChatClientTest, BadRepliesEndInTheirErrorsWithUserTexts)
          FakeProvider::Response::json(200, R"({"choices":[]})"),
          QStringLiteral("llm/badResponse"),
          {}},
-        {"HTML from a proxy", FakeProvider::Response{500, {{"Content-Type", "text/html"}}, html},
+        {"HTML from a proxy", FakeProvider::Response::with(500, {{"Content-Type", "text/html"}}, html),
          QStringLiteral("llm/http"), QStringLiteral("HTTP 500: ") + QString::fromLatin1(html.left(200))},
         {"refusal",
          FakeProvider::Response::json(200, answer("\"I will\"").replace("\"refusal\":null", "\"refusal\":\"no\"")),
