@@ -1,6 +1,5 @@
 #include "account/HostedAccess.h"
 
-#include "account/HostedServiceError.h"
 #include "account/HostedTransport.h"
 #include "core/async/Continuation.h"
 #include "core/async/SharedTask.h"
@@ -8,10 +7,12 @@
 #include "core/shared/SharedInstances.h"
 #include "core/shared/SharedSlot.h"
 #include "core/store/JsonFileDefaults.h"
+#include "core/text/StrictJson.h"
 #include "core/time/LiveClock.h"
 #include "net/APIEndpoint.h"
 #include "net/HttpExchange.h"
-#include "net/URLError.h"
+#include "net/NetworkError.h"
+#include "product/HostedServiceError.h"
 #include "product/Settings.h"
 #include "product/SettingsNeighbours.h"
 
@@ -198,11 +199,12 @@ private:
         const HttpReply reply = co_await read;
         if (!reply.head.isHTTP || reply.head.status != 200)
             throw HostedServiceError::unavailable(couldNotConnectMessage());
-        QJsonParseError parseError;
-        const QJsonDocument document = QJsonDocument::fromJson(reply.body, &parseError);
-        if (parseError.error != QJsonParseError::NoError)
-            throw URLError::cannotParseResponse(QStringLiteral("The registration reply is not JSON"));
-        co_return issuedToken(document);
+        const auto parsed = StrictJson::parse(reply.body);
+        if (!parsed)
+            throw NetworkError(NetworkError::Kind::cannotParseResponse,
+                               QStringLiteral("The registration reply is not JSON"),
+                               NetworkError::Subject::dictationService);
+        co_return issuedToken(*parsed);
     }
 
     IssuedToken issuedToken(const QJsonDocument& document) const

@@ -1,7 +1,7 @@
 #include "account/TalvenoraCredentialStore.h"
 
-#include "account/HostedServiceError.h"
 #include "account/TalvenoraSession.h"
+#include "product/HostedServiceError.h"
 
 #include "core/async/Continuation.h"
 #include "core/log/Log.h"

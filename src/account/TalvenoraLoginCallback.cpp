@@ -5,7 +5,7 @@
 #include "core/queue/SerialQueue.h"
 #include "core/shared/SharedSlot.h"
 #include "core/time/LiveClock.h"
-#include "net/URLError.h"
+#include "net/NetworkError.h"
 
 #include <QCryptographicHash>
 #include <QHostAddress>
@@ -143,15 +143,23 @@ public:
         });
         m_flowTimer = m_clock->schedule(flowLimit, [weak] {
             if (auto core = weak.lock())
-                core->finish({}, std::make_exception_ptr(URLError::timedOut()));
+                core->finish({},
+                             std::make_exception_ptr(NetworkError(NetworkError::Kind::timedOut, {},
+                                                                  NetworkError::Subject::dictationService)));
         });
         if (!m_server->listen(QHostAddress(loopbackHost), 0)) {
-            finish({}, std::make_exception_ptr(URLError::cannotConnectToHost(m_server->errorString())));
+            finish(
+                {},
+                std::make_exception_ptr(NetworkError(NetworkError::Kind::cannotConnectToHost, m_server->errorString(),
+                                                     NetworkError::Subject::dictationService)));
             return;
         }
         const quint16 port = m_server->serverPort();
         if (port == 0) {
-            finish({}, std::make_exception_ptr(URLError::cannotConnectToHost(QStringLiteral("no port"))));
+            finish(
+                {},
+                std::make_exception_ptr(NetworkError(NetworkError::Kind::cannotConnectToHost, QStringLiteral("no port"),
+                                                     NetworkError::Subject::dictationService)));
             return;
         }
         m_callbackURI = QStringLiteral("http://127.0.0.1:") + QString::number(port) + callbackPath;
@@ -189,7 +197,9 @@ public:
         // A start() that never saw the listener ready fails this way,
         // whatever ended the flow.
         if (auto ready = std::exchange(m_ready, std::nullopt))
-            ready->fail(std::make_exception_ptr(URLError::cannotConnectToHost(QStringLiteral("login callback ended"))));
+            ready->fail(std::make_exception_ptr(NetworkError(NetworkError::Kind::cannotConnectToHost,
+                                                             QStringLiteral("login callback ended"),
+                                                             NetworkError::Subject::dictationService)));
         if (m_server)
             m_server->close();
         auto connections = std::move(m_connections);

@@ -1,10 +1,10 @@
 #include "cli/CleanupBatchCommand.h"
 
-#include "cleanup/CleanupCLI.h"
 #include "cleanup/prompts/FullRewriteTemplate.h"
 #include "cli/CleanupBatchEvaluation.h"
 #include "cli/CleanupBatchRun.h"
 #include "cli/CleanupBatchSummary.h"
+#include "cli/CleanupCLI.h"
 #include "core/error/ErrorText.h"
 #include "core/io/AtomicFile.h"
 #include "core/io/JsonWriter.h"

@@ -1,10 +1,10 @@
 #include "cli/CleanupBatchEvaluation.h"
 
-#include "cleanup/CleanupCLI.h"
 #include "cleanup/early/EarlyCleanupCoordinator.h"
 #include "cleanup/pipeline/SectionConstants.h"
 #include "cleanup/prompts/SavedStylePrecedence.h"
 #include "cleanup/rules/AppCategory.h"
+#include "cli/CleanupCLI.h"
 #include "cli/StylePlacementProbe.h"
 #include "core/error/ErrorText.h"
 #include "core/time/LiveClock.h"

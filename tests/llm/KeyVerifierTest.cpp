@@ -1,7 +1,7 @@
 #include "llm/KeyVerifier.h"
 #include "core/store/InMemoryDefaults.h"
 #include "llm/VynError.h"
-#include "net/LLMTransportError.h"
+#include "net/NetworkError.h"
 #include "product/LLMError.h"
 #include "product/Settings.h"
 
@@ -122,5 +122,5 @@ TEST_F(KeyVerifierTest, AnUnreachableProviderIsTheTransportFailure)
     settings.setOpenAIBaseURL(closed);
     const auto result = verify(QStringLiteral("openai"));
     EXPECT_FALSE(result.accepted());
-    EXPECT_TRUE(failure<LLMTransportError>(result));
+    EXPECT_TRUE(failure<NetworkError>(result));
 }

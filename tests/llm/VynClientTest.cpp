@@ -1,5 +1,6 @@
 #include "llm/VynClient.h"
 #include "core/async/CancellationSource.h"
+#include "core/error/CancellationError.h"
 #include "core/time/VirtualClock.h"
 
 #include "FakeProvider.h"
@@ -195,7 +196,7 @@ TEST_F(VynClientTest, CancellingTheCallerEndsPromptlyAsCancelled)
     ASSERT_TRUE(pumpUntil([&] { return service.requests().size() == 1; }, 10s));
     caller.cancel();
     ASSERT_TRUE(pumpUntil([&] { return call->done; }));
-    EXPECT_EQ(errorOf(call), VynError::cancelled());
+    EXPECT_TRUE(call->failedWith<CancellationError>());
 }
 
 TEST_F(VynClientTest, AnUnreachableServiceIsATransportError)

@@ -1,6 +1,7 @@
-#include "cleanup/CleanupCLI.h"
+#include "cli/CleanupCLI.h"
 #include "cleanup/prompts/FullRewriteTemplate.h"
 #include "cleanup/prompts/PromptOverrides.h"
+#include "core/store/InMemoryDefaults.h"
 #include "product/Settings.h"
 
 #include "support/TextTestPrinters.h"
@@ -126,16 +127,18 @@ TEST_F(CleanupCLITest, ModesFollowFlagsThenSettings)
 namespace {
 TEST(CleanupCLIRequestTest, RequestsAndContextsFollowOptionsAndSettings)
 {
-    Settings& settings = Settings::shared();
+    // The request reads the settings it is given, never the process's own.
+    Settings::shared().setRewritePromptOverride(u"The process's style."_s);
+    Settings settings(std::make_shared<InMemoryDefaults>());
     settings.setRewritePromptOverride(u"Short and plain."_s);
     settings.setCompactPrompt(true);
     const auto o = CleanupCLI::parse({u"--app"_s, u"com.apple.Terminal"_s, u"--continues"_s, u"--no-fast-path"_s});
-    const auto r = o.request(u"raw"_s, DictationMode::rewrite, std::nullopt, std::nullopt);
+    const auto r = o.request(u"raw"_s, DictationMode::rewrite, settings, std::nullopt, std::nullopt);
     EXPECT_EQ(r.rewritePromptOverride, u"Short and plain."_s);
     EXPECT_EQ(r.bundleID, u"com.apple.Terminal"_s);
     EXPECT_TRUE(r.continuesSentence);
     EXPECT_FALSE(r.allowFastPath);
-    EXPECT_EQ(o.request(u"raw"_s, DictationMode::clean, u"x"_s, u""_s).bundleID, u"x"_s);
+    EXPECT_EQ(o.request(u"raw"_s, DictationMode::clean, settings, u"x"_s, u""_s).bundleID, u"x"_s);
 
     auto context = CleanupPipeline::context(r, settings);
     EXPECT_EQ(context.rewriteStyle, RewriteStyle::full);

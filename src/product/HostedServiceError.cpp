@@ -1,4 +1,4 @@
-#include "account/HostedServiceError.h"
+#include "product/HostedServiceError.h"
 
 HostedServiceError::HostedServiceError(Kind kind, const QString& code, const QString& message)
     : AppError(QStringLiteral("hosted"), code, message, message)

@@ -1,15 +1,15 @@
-#include "cleanup/CleanupCLI.h"
+#include "cli/CleanupCLI.h"
 
 #include "cleanup/pipeline/CleanupPipeline.h"
 #include "cleanup/prompts/CleanupPrompt.h"
 #include "cleanup/prompts/FullRewriteTemplate.h"
 #include "cleanup/prompts/PromptOverrides.h"
+#include "cli/StandardStreams.h"
 #include "product/Settings.h"
 
 #include <QFile>
 #include <QFileInfo>
 #include <QStringDecoder>
-#include <cstdio>
 #include <variant>
 
 using namespace Qt::StringLiterals;
@@ -85,14 +85,14 @@ DictationMode Options::mode(const Settings& settings) const
     return settings.dictationMode() == DictationMode::rewrite ? DictationMode::rewrite : DictationMode::clean;
 }
 
-CleanupPipeline::Request Options::request(const QString& raw, DictationMode mode,
+CleanupPipeline::Request Options::request(const QString& raw, DictationMode mode, const Settings& settings,
                                           const std::optional<QString>& bundleID,
                                           const std::optional<QString>& rewritePromptOverride) const
 {
     CleanupPipeline::Request r;
     r.raw = raw;
     r.mode = mode;
-    r.rewritePromptOverride = rewritePromptOverride.value_or(Settings::shared().rewritePromptOverride());
+    r.rewritePromptOverride = rewritePromptOverride.value_or(settings.rewritePromptOverride());
     r.bundleID = bundleID ? bundleID : this->bundleID;
     r.continuesSentence = continues;
     r.allowFastPath = fastPath;
@@ -189,18 +189,15 @@ int runPrintSystemPrompt(const QStringList& arguments)
     const Options options = parse(arguments);
     if (options.error) {
         // Failures go to standard error, like every failing command.
-        std::fprintf(stderr, "%s\n", options.error->toLocal8Bit().constData());
+        StandardStreams::err(*options.error);
         return 1;
     }
     const auto prompt = systemPrompt(options);
     if (!prompt) {
-        std::fputs("Verbatim mode sends no prompt.\n", stderr);
+        StandardStreams::err(u"Verbatim mode sends no prompt."_s);
         return 1;
     }
-    const QByteArray bytes = prompt->toUtf8();
-    std::fwrite(bytes.constData(), 1, static_cast<size_t>(bytes.size()), stdout);
-    std::fputc('\n', stdout);
-    std::fflush(stdout);
+    StandardStreams::out(*prompt);
     return 0;
 }
 }

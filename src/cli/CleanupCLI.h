@@ -32,8 +32,9 @@ struct Options {
     // rewrite when the saved mode is rewrite, else clean.
     DictationMode mode(const Settings& settings) const;
     // A cleanup request for these options; an absent style reads the saved
-    // one from the settings, an absent identifier the `--app` option.
-    CleanupPipeline::Request request(const QString& raw, DictationMode mode, const std::optional<QString>& bundleID,
+    // one from `settings`, an absent identifier the `--app` option.
+    CleanupPipeline::Request request(const QString& raw, DictationMode mode, const Settings& settings,
+                                     const std::optional<QString>& bundleID,
                                      const std::optional<QString>& rewritePromptOverride) const;
 };
 

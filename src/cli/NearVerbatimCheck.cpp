@@ -1,6 +1,7 @@
 // `--near-verbatim-check PAIRS.json`: runs the local rewrite checks over
 // recorded transcript and rewrite pairs and prints one row per pair.
-#include "cleanup/CleanupCLI.h"
+#include "cli/CleanupCLI.h"
+#include "cli/StandardStreams.h"
 
 #include "cleanup/rules/LocalCleanup.h"
 #include "cleanup/rules/MeaningGuard.h"
@@ -13,19 +14,11 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
-#include <cstdio>
 
 using namespace Qt::StringLiterals;
 
 namespace CleanupCLI {
 namespace {
-
-void printLine(std::FILE* stream, const QByteArray& line)
-{
-    std::fwrite(line.constData(), 1, size_t(line.size()), stream);
-    std::fputc('\n', stream);
-    std::fflush(stream);
-}
 
 QJsonArray stringArray(const QStringList& list)
 {
@@ -93,7 +86,7 @@ bool runNearVerbatimCheck(const QString& input)
         listOfObjects = listOfObjects && value.isObject();
     if (!listOfObjects) {
         // A failure is said on standard error, like every failing command.
-        printLine(stderr, (input + u" must be a JSON list of {raw, rewrite}"_s).toUtf8());
+        StandardStreams::err(input + u" must be a JSON list of {raw, rewrite}"_s);
         return false;
     }
 
@@ -111,15 +104,13 @@ bool runNearVerbatimCheck(const QString& input)
         near += isNear;
         basicFailures += basicFailed;
         stickyMisses += stickyMissed;
-        printLine(stdout, JsonWriter::write(row));
+        StandardStreams::writeOut(JsonWriter::write(row) + '\n');
     }
-    printLine(stdout,
-              (u"near-verbatim: %1 of %2; basic-check failures: %3; sticky-word misses: %4"_s)
-                  .arg(near)
-                  .arg(pairs.size())
-                  .arg(basicFailures)
-                  .arg(stickyMisses)
-                  .toUtf8());
+    StandardStreams::out((u"near-verbatim: %1 of %2; basic-check failures: %3; sticky-word misses: %4"_s)
+                             .arg(near)
+                             .arg(pairs.size())
+                             .arg(basicFailures)
+                             .arg(stickyMisses));
     return true;
 }
 
