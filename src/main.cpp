@@ -1,17 +1,19 @@
 // Program entry. The launch guard sees the untouched arguments before any Qt
 // object exists; a refusal ends the process before anything is started.
-#include "cleanup/CleanupCLI.h"
 #include "cleanup/pipeline/CleanupModelSource.h"
+#include "cleanup/pipeline/RuleWarmup.h"
 #include "cleanup/rules/CleanupLayoutServices.h"
-#include "cleanup/translation/TranslationEvalKit.h"
 #include "cli/CleanupBatchCommand.h"
 #include "cli/CleanupBench.h"
+#include "cli/CleanupCLI.h"
 #include "cli/CleanupCommand.h"
 #include "cli/CommandDispatcher.h"
 #include "cli/LaunchGuard.h"
 #include "cli/MicCommand.h"
+#include "cli/StandardStreams.h"
 #include "cli/TranscribeCommand.h"
 #include "cli/TranslateCommand.h"
+#include "cli/TranslationKitCommand.h"
 #include "cli/VerifyCommand.h"
 #include "core/io/AppBundle.h"
 #include "core/io/ProcessContext.h"
@@ -26,7 +28,6 @@
 
 #include <QApplication>
 #include <QCoreApplication>
-#include <cstdio>
 #include <memory>
 #include <unistd.h>
 
@@ -52,8 +53,9 @@ void registerCommandRunners(CommandDispatcher& dispatcher)
                               CommandRunner::tool(&CleanupBench::runOnStandardOutput));
     dispatcher.registerRunner(QStringLiteral("--translate"),
                               CommandRunner::status(TranslateCommand::runOnStandardStreams));
-    dispatcher.registerRunner(QStringLiteral("--translation-kit"),
-                              CommandRunner::flag([](const QStringList&) { return TranslationEvalKit::run(); }));
+    dispatcher.registerRunner(QStringLiteral("--translation-kit"), CommandRunner::flag([](const QStringList&) {
+                                  return TranslationKitCommand::runOnStandardStreams();
+                              }));
     dispatcher.registerRunner(QStringLiteral("--mic"), CommandRunner::status(MicCommand::runOnStandardStreams));
     dispatcher.registerRunner(QStringLiteral("--transcribe"),
                               CommandRunner::status(TranscribeCommand::runOnStandardStreams));
@@ -64,6 +66,17 @@ void registerCommandRunners(CommandDispatcher& dispatcher)
 bool isApplicationMode(const QStringList& arguments)
 {
     return arguments.size() < 2 || !LaunchGuard::command(arguments[1]);
+}
+
+// The runs that clean dictated text: the application and the cleanup
+// commands. Only they warm the cleanup rules; a command such as --version
+// pays nothing for them.
+bool cleansText(const QStringList& arguments)
+{
+    static const QStringList commands{QStringLiteral("--cleanup"), QStringLiteral("--cleanup-file"),
+                                      QStringLiteral("--cleanup-batch"), QStringLiteral("--bench-cleanup"),
+                                      QStringLiteral("--near-verbatim-check")};
+    return isApplicationMode(arguments) || commands.contains(arguments[1]);
 }
 
 // Qt aborts when a GUI application finds no display; say what is missing
@@ -83,7 +96,8 @@ std::unique_ptr<QCoreApplication> makeApplication(const QStringList& arguments, 
     if (!gui)
         return std::make_unique<QCoreApplication>(argc, argv);
     if (!displayAvailable()) {
-        std::fputs("vorlentic: this command needs a display: set DISPLAY, or QT_QPA_PLATFORM=offscreen.\n", stderr);
+        StandardStreams::err(
+            QStringLiteral("vorlentic: this command needs a display: set DISPLAY, or QT_QPA_PLATFORM=offscreen."));
         return nullptr;
     }
     return std::make_unique<QApplication>(argc, argv);
@@ -108,7 +122,7 @@ int runApplicationMode()
                   .arg(AppBundle::shared().shortVersion())
                   .arg(qint64(::getpid())));
     Log::flush();
-    std::fputs("The menu-bar application is not part of this build yet.\n", stderr);
+    StandardStreams::err(QStringLiteral("The menu-bar application is not part of this build yet."));
     return 0;
 }
 
@@ -137,6 +151,10 @@ int main(int argc, char** argv)
     const auto app = makeApplication(arguments, argc, argv);
     if (!app)
         return 1;
+    // The rules compile their patterns on a pool thread while the user
+    // speaks, so the first dictation pays no more than the second.
+    if (cleansText(arguments))
+        RuleWarmup::start();
 
     const DispatchOutcome outcome = dispatcher.dispatch(arguments);
     switch (outcome.kind) {

@@ -1,7 +1,7 @@
 #include "account/TalvenoraCredentialStore.h"
 
-#include "account/HostedServiceError.h"
 #include "account/TalvenoraSession.h"
+#include "product/HostedServiceError.h"
 
 #include "core/async/Continuation.h"
 #include "core/log/Log.h"
@@ -11,7 +11,6 @@
 #include "core/store/SecretStore.h"
 #include "product/UITestEnvironment.h"
 
-#include <QCoreApplication>
 #include <QMutex>
 #include <type_traits>
 
@@ -21,7 +20,6 @@ namespace {
 struct SharedSlot {
     QMutex mutex;
     std::unique_ptr<TalvenoraCredentialStore> store;
-    bool endsWithApplication = false;
 };
 
 SharedSlot& sharedSlot()
@@ -66,11 +64,10 @@ TalvenoraCredentialStore& TalvenoraCredentialStore::shared()
     auto& slot = sharedSlot();
     QMutexLocker lock(&slot.mutex);
     if (!slot.store) {
-        if (!std::exchange(slot.endsWithApplication, true))
-            qAddPostRoutine(endSharedStore);
         slot.store = std::make_unique<TalvenoraCredentialStore>(
             std::make_shared<QtKeychainSecretStore>(serviceName(TalvenoraSession::developmentBuild())),
             UITestEnvironment::active());
+        SharedInstances::endWithApplication(endSharedStore);
     }
     return *slot.store;
 }

@@ -9,7 +9,8 @@
 
 class PCMFileReader {
 public:
-    // Throws AppError when the file cannot be opened or holds no audio, and
+    // Throws AudioFileError (cannotOpen) when the file cannot be opened, holds
+    // no audio or the decoding libraries are missing, and
     // a connection error ("Cannot prepare input audio conversion") when the
     // conversion cannot be prepared.
     PCMFileReader(const QString& path, double sampleRate);

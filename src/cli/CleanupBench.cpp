@@ -3,9 +3,12 @@
 #include "cleanup/pipeline/CleanupPipeline.h"
 #include "cleanup/prompts/CleanupPrompt.h"
 #include "cleanup/rules/MeaningGuard.h"
+#include "cli/StandardStreams.h"
 #include "core/error/ErrorText.h"
+#include "core/text/StrictJson.h"
 #include "core/time/LiveClock.h"
 #include "llm/LLMConnectionPool.h"
+#include "net/HttpExchange.h"
 #include "product/GuardStrictness.h"
 #include "product/Keychain.h"
 #include "product/LLMError.h"
@@ -16,7 +19,6 @@
 #include <QJsonDocument>
 #include <QMutex>
 #include <QTimer>
-#include <cstdio>
 
 namespace CleanupBench {
 
@@ -28,6 +30,7 @@ struct Stream {
     QMutex lock;
     QByteArray pending; // an unfinished line
     QByteArray errorBody;
+    qint64 received = 0;
     QString text;
     std::optional<Clock::Duration> firstToken;
     bool done = false;
@@ -42,11 +45,10 @@ void readLine(Stream& stream, const QByteArray& line, Clock& clock)
         stream.done = true;
         return;
     }
-    const QJsonDocument document = QJsonDocument::fromJson(payload);
-    if (!document.isObject())
+    const auto object = StrictJson::parseObject(payload);
+    if (!object)
         return;
-    const QJsonValue content = document.object()
-                                   .value(QLatin1String("choices"))
+    const QJsonValue content = object->value(QLatin1String("choices"))
                                    .toArray()
                                    .at(0)
                                    .toObject()
@@ -198,10 +200,16 @@ QCoro::Task<Result> request(Config config, QString key, QString baseURL, QString
     auto stream = std::make_shared<Stream>();
     const Clock::Duration started = clock.uptime();
     try {
-        auto sending = transport->send(
-            std::move(http),
+        // Read under the request's hard deadline, and never more than a
+        // plain reply may hold: an endless line or body ends the request.
+        auto sending = HttpExchange::readStreamed(
+            clock, transport, std::move(http),
             [stream, &clock](const HttpResponseHead& head, QByteArrayView piece) {
                 QMutexLocker locker(&stream->lock);
+                stream->received += piece.size();
+                if (stream->received > HttpExchange::maxPlainBodyBytes)
+                    throw LLMError::badResponse(
+                        QStringLiteral("The reply is larger than %1 bytes").arg(HttpExchange::maxPlainBodyBytes));
                 if (!head.isSuccess()) {
                     stream->errorBody.append(piece.data(), piece.size());
                     return false;
@@ -284,11 +292,7 @@ void run(const std::function<void(const QString&)>& print)
 void runOnStandardOutput(const QStringList& arguments)
 {
     Q_UNUSED(arguments);
-    run([](const QString& text) {
-        const QByteArray bytes = text.toUtf8() + '\n';
-        std::fwrite(bytes.constData(), 1, size_t(bytes.size()), stdout);
-        std::fflush(stdout);
-    });
+    run(&StandardStreams::out);
 }
 
 }

@@ -1,10 +1,10 @@
 #include "cli/CommandDispatcher.h"
 
+#include "cli/StandardStreams.h"
 #include "core/shared/SharedInstances.h"
 
 #include "cli/LaunchGuard.h"
 
-#include <cstdio>
 #include <stdexcept>
 
 namespace {
@@ -221,11 +221,7 @@ void CommandDispatcher::resetForTests()
 
 CommandDispatcher::PrintLine CommandDispatcher::standardOutput()
 {
-    return [](const QString& line) {
-        const QByteArray bytes = line.toUtf8() + '\n';
-        std::fwrite(bytes.constData(), 1, size_t(bytes.size()), stdout);
-        std::fflush(stdout);
-    };
+    return &StandardStreams::out;
 }
 
 void CommandDispatcher::registerBuiltIns()

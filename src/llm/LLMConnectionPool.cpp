@@ -2,6 +2,7 @@
 
 #include "core/queue/SerialQueue.h"
 #include "core/shared/SharedInstances.h"
+#include "core/shared/SharedSlot.h"
 #include "llm/LLMWarmup.h"
 #include "net/HttpSession.h"
 
@@ -16,13 +17,19 @@ QMutex& instanceLock()
     static QMutex lock;
     return lock;
 }
-// The one network thread lives for the process: sessions drain on it after
-// the pool (or a test's reset) has let go of them.
+// The one network thread: every session holds it, so sessions drain on it
+// after the pool (or a test's reset) has let go of them, and it stops once
+// the last of them is gone.
+SharedSlot<SerialQueue>& threadSlot()
+{
+    static SharedSlot<SerialQueue> slot;
+    return slot;
+}
 std::shared_ptr<SerialQueue> networkThread()
 {
-    static auto* thread = new std::shared_ptr<SerialQueue>(
-        std::make_shared<SerialQueue>(QStringLiteral("com.vek.vorlentic.llm-network")));
-    return *thread;
+    return threadSlot().get(
+        [] { return std::make_shared<SerialQueue>(QStringLiteral("com.vek.vorlentic.llm-network")); },
+        &LLMConnectionPool::resetForTests);
 }
 }
 
@@ -32,18 +39,24 @@ LLMConnectionPool& LLMConnectionPool::shared()
     Q_UNUSED(registered);
     QMutexLocker locker(&instanceLock());
     auto& pool = instance();
-    if (!pool)
+    if (!pool) {
         pool = std::make_unique<LLMConnectionPool>();
+        SharedInstances::endWithApplication(&LLMConnectionPool::resetForTests);
+    }
     return *pool;
 }
 
 void LLMConnectionPool::resetForTests()
 {
+    // Also the end at exit: the sessions drain and the thread stops with
+    // the last of them.
     std::unique_ptr<LLMConnectionPool> old;
+    std::shared_ptr<SerialQueue> thread;
     {
         QMutexLocker locker(&instanceLock());
         old = std::move(instance());
     }
+    thread = threadSlot().take();
 }
 
 LLMConnectionPool::LLMConnectionPool()

@@ -13,8 +13,6 @@
 #include "core/store/SecretStore.h"
 #include "product/UITestEnvironment.h"
 
-#include <QCoreApplication>
-
 #include <QDir>
 #include <QFileInfo>
 #include <QJsonDocument>
@@ -77,7 +75,6 @@ struct SharedSlot {
     QMutex mutex;
     std::unique_ptr<Keychain> keychain;
     std::optional<QString> directory;
-    bool endsWithApplication = false;
 };
 
 SharedSlot& sharedSlot()
@@ -124,9 +121,8 @@ Keychain& Keychain::shared()
     Options options = liveOptions();
     QMutexLocker lock(&slot.mutex);
     if (!slot.keychain) {
-        if (!std::exchange(slot.endsWithApplication, true))
-            qAddPostRoutine(endSharedStore);
         slot.keychain = std::make_unique<Keychain>(std::move(options));
+        SharedInstances::endWithApplication(endSharedStore);
         slot.keychain->preload(knownAccounts());
     }
     return *slot.keychain;

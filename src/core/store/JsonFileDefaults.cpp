@@ -8,8 +8,6 @@
 #include "core/queue/SerialQueue.h"
 #include "core/shared/SharedInstances.h"
 
-#include <QCoreApplication>
-
 #include <QFileInfo>
 #include <QJsonDocument>
 #include <QJsonParseError>
@@ -21,7 +19,6 @@ constexpr qint64 maximumFileBytes = 8 * 1024 * 1024;
 
 QMutex sharedMutex;
 std::shared_ptr<JsonFileDefaults> sharedStore;
-bool endsWithApplication = false;
 
 }
 
@@ -44,9 +41,8 @@ std::shared_ptr<JsonFileDefaults> JsonFileDefaults::shared()
     SharedInstances::registerReset(&JsonFileDefaults::resetForTests);
     QMutexLocker lock(&sharedMutex);
     if (!sharedStore) {
-        if (!std::exchange(endsWithApplication, true))
-            qAddPostRoutine(&JsonFileDefaults::resetForTests);
         sharedStore = std::make_shared<JsonFileDefaults>(sharedPath());
+        SharedInstances::endWithApplication(&JsonFileDefaults::resetForTests);
     }
     return sharedStore;
 }

@@ -663,6 +663,7 @@ Accessibility& Accessibility::shared()
     if (!slot.instance) {
         SharedInstances::registerReset(&Accessibility::resetForTests);
         slot.instance = std::make_unique<AtspiAccessibility>();
+        SharedInstances::endWithApplication(&Accessibility::resetForTests);
     }
     return *slot.instance;
 }

@@ -202,6 +202,7 @@ InputActivity& InputActivity::shared()
     if (!slot) {
         SharedInstances::registerReset(&InputActivity::resetForTests);
         slot = std::make_unique<XInputActivity>();
+        SharedInstances::endWithApplication(&InputActivity::resetForTests);
     }
     return *slot;
 }
