@@ -1,9 +1,9 @@
 // Program entry. The launch guard sees the untouched arguments before any Qt
 // object exists; a refusal ends the process before anything is started.
 #include "cleanup/CleanupCLI.h"
-#include "cleanup/CleanupLayoutServices.h"
-#include "cleanup/CleanupModelSource.h"
-#include "cleanup/TranslationEvalKit.h"
+#include "cleanup/pipeline/CleanupModelSource.h"
+#include "cleanup/rules/CleanupLayoutServices.h"
+#include "cleanup/translation/TranslationEvalKit.h"
 #include "cli/CleanupBatchCommand.h"
 #include "cli/CleanupBench.h"
 #include "cli/CleanupCommand.h"
@@ -17,6 +17,8 @@
 #include "core/io/ProcessContext.h"
 #include "core/log/Log.h"
 #include "engines/LLMFactory.h"
+#include "overlay/commands/OverlaySelfTest.h"
+#include "overlay/commands/ResultPreviewCommand.h"
 #include "product/L10n.h"
 #include "product/LogPlacement.h"
 #include "product/Settings.h"
@@ -55,6 +57,8 @@ void registerCommandRunners(CommandDispatcher& dispatcher)
     dispatcher.registerRunner(QStringLiteral("--mic"), CommandRunner::status(MicCommand::runOnStandardStreams));
     dispatcher.registerRunner(QStringLiteral("--transcribe"),
                               CommandRunner::status(TranscribeCommand::runOnStandardStreams));
+    dispatcher.registerRunner(QStringLiteral("--overlay-selftest"), CommandRunner::flag(OverlaySelfTest::run));
+    dispatcher.registerRunner(QStringLiteral("--result-preview"), CommandRunner::flag(ResultPreviewCommand::run));
 }
 
 bool isApplicationMode(const QStringList& arguments)

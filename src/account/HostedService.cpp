@@ -5,11 +5,11 @@
 #include "core/io/AppBundle.h"
 #include "core/shared/SharedInstances.h"
 #include "core/time/LiveClock.h"
-#include "llm/HttpExchange.h"
-#include "llm/LLMTransportError.h"
-#include "product/APIEndpoint.h"
+#include "net/APIEndpoint.h"
+#include "net/HttpExchange.h"
+#include "net/LLMTransportError.h"
+#include "net/UrlText.h"
 #include "product/UITestEnvironment.h"
-#include "product/UrlText.h"
 
 #include <QCoreApplication>
 #include <QHostAddress>

@@ -10,7 +10,7 @@
 #include "core/log/Log.h"
 #include "core/shared/SharedInstances.h"
 #include "core/time/LiveClock.h"
-#include "llm/HttpTransport.h"
+#include "net/HttpTransport.h"
 #include "product/SharedProductDefaults.h"
 #include "product/UITestEnvironment.h"
 

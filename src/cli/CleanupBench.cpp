@@ -1,8 +1,8 @@
 #include "cli/CleanupBench.h"
 
-#include "cleanup/CleanupPipeline.h"
-#include "cleanup/CleanupPrompt.h"
-#include "cleanup/MeaningGuard.h"
+#include "cleanup/pipeline/CleanupPipeline.h"
+#include "cleanup/prompts/CleanupPrompt.h"
+#include "cleanup/rules/MeaningGuard.h"
 #include "core/error/ErrorText.h"
 #include "core/time/LiveClock.h"
 #include "llm/LLMConnectionPool.h"

@@ -2,8 +2,8 @@
 
 #include "core/queue/SerialQueue.h"
 #include "core/shared/SharedInstances.h"
-#include "llm/HttpSession.h"
 #include "llm/LLMWarmup.h"
+#include "net/HttpSession.h"
 
 namespace {
 std::unique_ptr<LLMConnectionPool>& instance()

@@ -1,7 +1,7 @@
 #include "stt/AssemblyAISTT.h"
 
+#include "net/SecretRedaction.h"
 #include "product/STTError.h"
-#include "product/SecretRedaction.h"
 
 #include "audio/PCMTiming.h"
 

@@ -2,9 +2,9 @@
 
 #include "stt/TranscriptJoining.h"
 
-#include "product/APIEndpoint.h"
+#include "net/APIEndpoint.h"
+#include "net/SecretRedaction.h"
 #include "product/STTError.h"
-#include "product/SecretRedaction.h"
 #include "product/WebSocketHandshakeError.h"
 
 #include "audio/PCMTiming.h"

@@ -1,9 +1,9 @@
 #include "stt/StreamingLink.h"
 
-#include "stt/HandshakeStatusReportingSocket.h"
-#include "stt/WebSocketClient.h"
+#include "net/HandshakeStatusReportingSocket.h"
+#include "net/WebSocketClient.h"
 
-#include "product/SecretRedaction.h"
+#include "net/SecretRedaction.h"
 
 #include "core/error/AppError.h"
 

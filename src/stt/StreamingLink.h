@@ -4,7 +4,7 @@
 // engine exists; the delivery of its outcomes to the owner on the main queue,
 // dropped once the owner cancelled; and the close at the end of its life.
 // The engine keeps its protocol and its state; this keeps the plumbing.
-#include "stt/STTSocket.h"
+#include "net/STTSocket.h"
 
 #include "stt/SessionQueue.h"
 

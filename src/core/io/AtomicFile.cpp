@@ -54,6 +54,11 @@ namespace AtomicFile {
 
 void write(const QString& path, const QByteArray& bytes, mode_t mode)
 {
+    writeIfAllowed(path, bytes, {}, mode);
+}
+
+bool writeIfAllowed(const QString& path, const QByteArray& bytes, const std::function<bool()>& gate, mode_t mode)
+{
     const QString folder = QFileInfo(path).absolutePath();
     QByteArray pattern = QFile::encodeName(folder + QLatin1Char('/') + QLatin1Char('.') + QFileInfo(path).fileName()
                                            + QStringLiteral(".tmp-XXXXXX"));
@@ -80,6 +85,10 @@ void write(const QString& path, const QByteArray& bytes, mode_t mode)
         ::unlink(pattern.constData());
         fail(FileError::Kind::close, "close", path, error);
     }
+    if (gate && !gate()) {
+        ::unlink(pattern.constData());
+        return false;
+    }
     if (::rename(pattern.constData(), QFile::encodeName(path).constData()) != 0) {
         const int error = errno;
         ::unlink(pattern.constData());
@@ -87,6 +96,7 @@ void write(const QString& path, const QByteArray& bytes, mode_t mode)
     }
     Q_UNUSED(temporary);
     syncDirectoryOf(path);
+    return true;
 }
 
 std::optional<QByteArray> read(const QString& path, qint64 maxBytes)
