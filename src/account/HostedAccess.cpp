@@ -6,6 +6,7 @@
 #include "core/async/SharedTask.h"
 #include "core/queue/SerialQueue.h"
 #include "core/shared/SharedInstances.h"
+#include "core/shared/SharedSlot.h"
 #include "core/store/JsonFileDefaults.h"
 #include "core/time/LiveClock.h"
 #include "llm/HttpExchange.h"
@@ -37,16 +38,10 @@ SerialQueue& actorQueue()
     return *queue;
 }
 
-std::unique_ptr<HostedAccess>& sharedSlot()
+SharedSlot<HostedAccess>& sharedSlot()
 {
-    static std::unique_ptr<HostedAccess> instance;
-    return instance;
-}
-
-QMutex& sharedLock()
-{
-    static QMutex lock;
-    return lock;
+    static SharedSlot<HostedAccess> slot;
+    return slot;
 }
 
 // Runs `work` on the executor and hands its outcome back to the caller's thread.
@@ -235,22 +230,16 @@ HostedAccess::~HostedAccess() = default;
 HostedAccess& HostedAccess::shared()
 {
     SharedInstances::registerReset(&HostedAccess::resetForTests);
-    QMutexLocker locker(&sharedLock());
-    auto& instance = sharedSlot();
-    if (!instance) {
+    return sharedSlot().get([] {
         auto defaults = Settings::defaultBackingStore(JsonFileDefaults::shared(),
                                                       SettingsNeighbours::fixtureLogDirectory().has_value());
-        instance = std::make_unique<HostedAccess>(std::move(defaults));
-    }
-    return *instance;
+        return std::make_unique<HostedAccess>(std::move(defaults));
+    });
 }
 
 void HostedAccess::resetForTests()
 {
-    std::unique_ptr<HostedAccess> old;
-    QMutexLocker locker(&sharedLock());
-    old = std::move(sharedSlot());
-    locker.unlock();
+    const auto old = sharedSlot().take();
 }
 
 QString HostedAccess::installationIDKey()

@@ -7,36 +7,29 @@
 #include "core/log/Log.h"
 #include "core/queue/SerialQueue.h"
 #include "core/shared/SharedInstances.h"
+#include "core/shared/SharedSlot.h"
 #include "core/store/QtKeychainSecretStore.h"
 #include "core/store/SecretStore.h"
 #include "product/UITestEnvironment.h"
 
 #include <QCoreApplication>
 #include <QMutex>
+#include <atomic>
 #include <type_traits>
 
 using namespace Qt::StringLiterals;
 
 namespace {
-struct SharedSlot {
-    QMutex mutex;
-    std::unique_ptr<TalvenoraCredentialStore> store;
-    bool endsWithApplication = false;
-};
-
-SharedSlot& sharedSlot()
+SharedSlot<TalvenoraCredentialStore>& sharedSlot()
 {
-    static SharedSlot slot;
+    static SharedSlot<TalvenoraCredentialStore> slot;
     return slot;
 }
 
 // Its queue must finish while the application still delivers its quit message.
 void endSharedStore()
 {
-    std::unique_ptr<TalvenoraCredentialStore> store;
-    auto& slot = sharedSlot();
-    QMutexLocker lock(&slot.mutex);
-    store = std::move(slot.store);
+    const auto store = sharedSlot().take();
 }
 
 void logFailure(const QString& operation, const SecretStore::Result& result)
@@ -63,16 +56,14 @@ TalvenoraCredentialStore::~TalvenoraCredentialStore() = default;
 TalvenoraCredentialStore& TalvenoraCredentialStore::shared()
 {
     SharedInstances::registerReset(&TalvenoraCredentialStore::resetForTests);
-    auto& slot = sharedSlot();
-    QMutexLocker lock(&slot.mutex);
-    if (!slot.store) {
-        if (!std::exchange(slot.endsWithApplication, true))
+    return sharedSlot().get([] {
+        static std::atomic_bool endsWithApplication = false;
+        if (!endsWithApplication.exchange(true))
             qAddPostRoutine(endSharedStore);
-        slot.store = std::make_unique<TalvenoraCredentialStore>(
+        return std::make_unique<TalvenoraCredentialStore>(
             std::make_shared<QtKeychainSecretStore>(serviceName(TalvenoraSession::developmentBuild())),
             UITestEnvironment::active());
-    }
-    return *slot.store;
+    });
 }
 
 void TalvenoraCredentialStore::resetForTests()

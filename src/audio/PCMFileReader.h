@@ -4,12 +4,18 @@
 // source per call, so a file can be streamed like the microphone.
 #include <QByteArray>
 #include <QString>
+#include <chrono>
 #include <memory>
 #include <optional>
 
 class PCMFileReader {
 public:
-    // Throws AppError when the file cannot be opened or holds no audio, and
+    // The longest recording a file may claim to hold (a header claiming more
+    // is refused as unreadable).
+    static constexpr std::chrono::hours longestAudio{7 * 24};
+
+    // Throws AppError when the file cannot be opened, holds no audio or
+    // claims more than longestAudio, and
     // a connection error ("Cannot prepare input audio conversion") when the
     // conversion cannot be prepared.
     PCMFileReader(const QString& path, double sampleRate);

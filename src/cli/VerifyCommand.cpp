@@ -1,5 +1,6 @@
 #include "cli/VerifyCommand.h"
 
+#include "llm/LLMTransportError.h"
 #include "product/Settings.h"
 
 #include <QEventLoop>
@@ -40,6 +41,21 @@ QString usage()
     return QStringLiteral("usage: --verify openai|anthropic|assemblyai|orvalis KEY\n"
                           "       KEY - reads the key from standard input (one line), keeping it out of the "
                           "process list and the shell history");
+}
+
+// Why the check failed, as the last line says it: only a provider's answer
+// says anything about the key itself.
+QString failureReason(const KeyVerification& verification)
+{
+    if (verification.answered)
+        return QStringLiteral("the key was not accepted");
+    try {
+        std::rethrow_exception(verification.error);
+    } catch (const LLMTransportError&) {
+        return QStringLiteral("the provider could not be reached; the key was not checked");
+    } catch (...) {
+        return QStringLiteral("the key was not checked: ") + verification.text();
+    }
 }
 
 std::optional<QByteArray> readStandardInputLine()
@@ -108,7 +124,7 @@ int run(const QStringList& arguments, const Environment& environment)
         return 0;
     }
     environment.out(QStringLiteral("rejected: ") + verification.text());
-    environment.err(QStringLiteral("vorlentic: the key was not accepted"));
+    environment.err(QStringLiteral("vorlentic: ") + failureReason(verification));
     return 1;
 }
 

@@ -277,3 +277,47 @@ TEST(CleanupBatchCommandTest, ADeadlineStillWritesTheRecordsOfTheItemsThatFinish
               QStringLiteral("the build takes twenty minutes."));
     EXPECT_EQ(report[QStringLiteral("summary")].toObject()[QStringLiteral("items")].toInt(), 2);
 }
+
+// A batch in which nothing was cleaned is a failure, and entries left out are
+// named with the reason.
+TEST(CleanupBatchCommandTest, NothingCleanedEndsWithOneAndSkippedEntriesAreNamed)
+{
+    CommandProcess process;
+    process.useOwnOpenAIKey(QStringLiteral("http://127.0.0.1:1"), QStringLiteral("sk-batch-0123456789abcdef"));
+    const QString output = process.home.filePath(QStringLiteral("out.json"));
+    const QStringList light{QStringLiteral("--mode"), QStringLiteral("light"), QStringLiteral("--no-fast-path")};
+    const QStringList verbatim{QStringLiteral("--mode"), QStringLiteral("verbatim")};
+    const QString skipped = QStringLiteral("cleanup-batch: skipped x: it has no \"raw\" text");
+    const struct {
+        QByteArray input;
+        QStringList flags;
+        int status;
+        QStringList errLines; // each must be among the lines on standard error
+    } cases[] = {
+        // Every item fails: the provider cannot be reached.
+        {threeItems,
+         light,
+         1,
+         {QStringLiteral("cleanup-batch: no item was cleaned; the 3 records with their errors "
+                         "were written to ")
+          + output}},
+        {R"([{"id": "x", "text": "no raw here"}])",
+         verbatim,
+         1,
+         {skipped, QStringLiteral("cleanup-batch: no item to clean in ")}},
+        {R"([{"id": "x", "text": "no raw here"}, {"raw": "kept as it was"}])", verbatim, 0, {skipped}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.input.toStdString());
+        const QString input = writeFile(process, QStringLiteral("in.json"), c.input);
+        const CommandRun run = process.run(QStringList{QStringLiteral("--cleanup-batch"), input, output} + c.flags, {},
+                                           std::chrono::seconds(120));
+        EXPECT_EQ(run.status, c.status) << run.err.toStdString();
+        const QStringList lines = run.err.split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+        for (const QString& expected : c.errLines)
+            EXPECT_TRUE(
+                std::any_of(lines.begin(), lines.end(), [&](const QString& line) { return line.startsWith(expected); }))
+                << expected.toStdString() << "\n"
+                << run.err.toStdString();
+    }
+}

@@ -4,6 +4,7 @@
 #include "cli/CleanupEvidence.h"
 #include "cli/CleanupVyn.h"
 #include "cli/StylePlacementProbe.h"
+#include "core/io/AtomicFile.h"
 #include "core/store/InMemoryDefaults.h"
 #include "product/Settings.h"
 #include "support/TaskProbe.h"
@@ -204,11 +205,11 @@ TEST(CleanupBatchTest, PercentilesAndSummary)
 TEST(CleanupBatchTest, ReportPathsThatCannotBeWrittenAreFoundFirst)
 {
     QTemporaryDir folder;
-    EXPECT_FALSE(reportPathProblem(folder.filePath(QStringLiteral("out.json"))));
-    EXPECT_TRUE(reportPathProblem(folder.path()));
-    EXPECT_TRUE(reportPathProblem(folder.filePath(QStringLiteral("missing/out.json"))));
+    EXPECT_FALSE(AtomicFile::targetProblem(folder.filePath(QStringLiteral("out.json"))));
+    EXPECT_TRUE(AtomicFile::targetProblem(folder.path()));
+    EXPECT_TRUE(AtomicFile::targetProblem(folder.filePath(QStringLiteral("missing/out.json"))));
     const QString file = writeFile(folder, QStringLiteral("plain"), "x");
-    EXPECT_TRUE(reportPathProblem(file + QStringLiteral("/out.json")));
+    EXPECT_TRUE(AtomicFile::targetProblem(file + QStringLiteral("/out.json")));
 }
 
 TEST(CleanupBatchTest, EvidenceReportAndDeadline)

@@ -53,8 +53,7 @@ QString codeOf(FileError::Kind kind)
 }
 
 FileError::FileError(Kind kind, QString description)
-    : AppError(QStringLiteral("file"), codeOf(kind), std::move(description),
-               QStringLiteral("A file could not be saved."))
+    : AppError(QStringLiteral("file"), codeOf(kind), description, description)
     , m_kind(kind)
 {
 }
