@@ -1,9 +1,9 @@
 // Local cleanup (light) plus the meaning and near-verbatim guards on a
 // 1,000-word English transcript: the local work every dictation does before
 // and after the model.
-#include "cleanup/LocalCleanup.h"
-#include "cleanup/MeaningGuard.h"
-#include "cleanup/NearVerbatim.h"
+#include "cleanup/rules/LocalCleanup.h"
+#include "cleanup/rules/MeaningGuard.h"
+#include "cleanup/rules/NearVerbatim.h"
 
 #include <QStringList>
 #include <benchmark/benchmark.h>

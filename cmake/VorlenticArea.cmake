@@ -3,6 +3,7 @@
 include(GoogleTest)
 
 set(VRL_AREAS "")
+set(VRL_AREA_LINKS "")
 
 # The precompiled headers: stable headers that most files include, compiled
 # once and reused by every library, test executable and benchmark. Put only
@@ -87,6 +88,14 @@ function(vrl_area name)
   endif()
   vrl_reuse_pch(vrl_${name} pch)
   set(VRL_AREAS ${VRL_AREAS} ${name} PARENT_SCOPE)
+  # The areas it links, for the layering check: "name:linked:linked".
+  set(entry ${name})
+  foreach(lib IN LISTS ARG_LIBS)
+    if(lib MATCHES "^vrl_(.+)$")
+      string(APPEND entry ":${CMAKE_MATCH_1}")
+    endif()
+  endforeach()
+  set(VRL_AREA_LINKS ${VRL_AREA_LINKS} ${entry} PARENT_SCOPE)
 endfunction()
 
 # One GoogleTest executable per area; ctest runs each of its tests as a
@@ -119,14 +128,14 @@ function(vrl_area_tests)
       PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen" TIMEOUT 900 ${lock})
   endforeach()
 
-  # Includes follow the order of the areas; the second test shows that the
-  # check names the file and the include that break it.
-  string(REPLACE ";" "," areas "${VRL_AREAS}")
+  # Includes follow the link graph of the areas; the second test shows that
+  # the check names the file and the include that break it.
+  string(REPLACE ";" "," areas "${VRL_AREA_LINKS}")
   add_test(NAME layering COMMAND "${CMAKE_COMMAND}" "-DROOT=${PROJECT_SOURCE_DIR}" "-DAREAS=${areas}"
     -P "${PROJECT_SOURCE_DIR}/cmake/CheckLayering.cmake")
   add_test(NAME layering.reportsAnIncludeFromBelow COMMAND "${CMAKE_COMMAND}"
-    "-DROOT=${PROJECT_SOURCE_DIR}/tests/fixtures/layering" "-DAREAS=low,high"
+    "-DROOT=${PROJECT_SOURCE_DIR}/tests/fixtures/layering" "-DAREAS=low,high:low"
     -P "${PROJECT_SOURCE_DIR}/cmake/CheckLayering.cmake")
   set_tests_properties(layering.reportsAnIncludeFromBelow PROPERTIES
-    PASS_REGULAR_EXPRESSION "src/low/Low.h: #include \"high/High.h\": area 'low' must not include area 'high'")
+    PASS_REGULAR_EXPRESSION "src/low/Low.h: #include \"high/High.h\": area 'low' must not include area 'high', which it does not link")
 endfunction()

@@ -1,9 +1,9 @@
 // Program entry. The launch guard sees the untouched arguments before any Qt
 // object exists; a refusal ends the process before anything is started.
 #include "cleanup/CleanupCLI.h"
-#include "cleanup/CleanupLayoutServices.h"
-#include "cleanup/CleanupModelSource.h"
-#include "cleanup/TranslationEvalKit.h"
+#include "cleanup/pipeline/CleanupModelSource.h"
+#include "cleanup/rules/CleanupLayoutServices.h"
+#include "cleanup/translation/TranslationEvalKit.h"
 #include "cli/CleanupBatchCommand.h"
 #include "cli/CleanupBench.h"
 #include "cli/CleanupCommand.h"

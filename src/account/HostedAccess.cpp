@@ -9,11 +9,11 @@
 #include "core/shared/SharedSlot.h"
 #include "core/store/JsonFileDefaults.h"
 #include "core/time/LiveClock.h"
-#include "llm/HttpExchange.h"
-#include "product/APIEndpoint.h"
+#include "net/APIEndpoint.h"
+#include "net/HttpExchange.h"
+#include "net/URLError.h"
 #include "product/Settings.h"
 #include "product/SettingsNeighbours.h"
-#include "stt/URLError.h"
 
 #include <QJsonDocument>
 #include <QUuid>

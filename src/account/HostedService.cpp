@@ -4,12 +4,13 @@
 #include "core/error/CancellationError.h"
 #include "core/io/AppBundle.h"
 #include "core/shared/SharedInstances.h"
+#include "core/shared/SharedSlot.h"
 #include "core/time/LiveClock.h"
-#include "llm/HttpExchange.h"
-#include "llm/LLMTransportError.h"
-#include "product/APIEndpoint.h"
+#include "net/APIEndpoint.h"
+#include "net/HttpExchange.h"
+#include "net/LLMTransportError.h"
+#include "net/UrlText.h"
 #include "product/UITestEnvironment.h"
-#include "product/UrlText.h"
 
 #include <QCoreApplication>
 #include <QHostAddress>
@@ -29,10 +30,10 @@ bool isLocalHost(const QString& host)
     return !address.isNull() && address.isLoopback();
 }
 
-std::unique_ptr<HostedService>& sharedSlot()
+SharedSlot<HostedService>& sharedSlot()
 {
-    static std::unique_ptr<HostedService> instance;
-    return instance;
+    static SharedSlot<HostedService> slot;
+    return slot;
 }
 
 }
@@ -92,19 +93,18 @@ HostedService::~HostedService() = default;
 HostedService& HostedService::shared()
 {
     SharedInstances::registerReset(&HostedService::resetForTests);
-    auto& instance = sharedSlot();
-    if (!instance) {
-        instance = std::make_unique<HostedService>();
+    return sharedSlot().get([] {
+        auto instance = std::make_unique<HostedService>();
         QCoreApplication* app = QCoreApplication::instance();
         if (app && instance->thread() != app->thread())
             instance->moveToThread(app->thread());
-    }
-    return *instance;
+        return instance;
+    });
 }
 
 void HostedService::resetForTests()
 {
-    sharedSlot().reset();
+    const auto instance = sharedSlot().take();
 }
 
 QString HostedService::notConnectedMessage()

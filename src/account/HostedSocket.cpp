@@ -4,8 +4,8 @@
 #include "account/HostedServiceError.h"
 #include "core/error/CancellationError.h"
 #include "core/queue/SerialQueue.h"
+#include "net/WebSocketClient.h"
 #include "product/WebSocketHandshakeError.h"
-#include "stt/WebSocketClient.h"
 
 namespace {
 

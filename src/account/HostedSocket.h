@@ -11,7 +11,7 @@
 // arrive on it, onClose wherever the failure was noticed, never while the
 // lock is held and never after close().
 #include "core/async/CancellationSource.h"
-#include "stt/STTSocket.h"
+#include "net/STTSocket.h"
 
 #include <QUrl>
 #include <memory>

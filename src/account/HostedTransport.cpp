@@ -2,7 +2,7 @@
 
 #include "core/queue/SerialQueue.h"
 #include "core/shared/SharedInstances.h"
-#include "llm/HttpSession.h"
+#include "net/HttpSession.h"
 
 #include <QMutex>
 

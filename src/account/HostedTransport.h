@@ -5,7 +5,7 @@
 // cache, and no redirect followed (HostedRedirectPolicy). Safe to use from
 // any thread.
 #include "account/HostedRedirectPolicy.h"
-#include "llm/HttpTransport.h"
+#include "net/HttpTransport.h"
 
 #include <memory>
 

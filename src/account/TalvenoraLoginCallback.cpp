@@ -4,7 +4,7 @@
 #include "core/error/CancellationError.h"
 #include "core/queue/SerialQueue.h"
 #include "core/time/LiveClock.h"
-#include "stt/URLError.h"
+#include "net/URLError.h"
 
 #include <QCryptographicHash>
 #include <QHostAddress>

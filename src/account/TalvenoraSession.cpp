@@ -11,7 +11,7 @@
 #include "core/shared/SharedInstances.h"
 #include "core/shared/SharedSlot.h"
 #include "core/time/LiveClock.h"
-#include "llm/HttpTransport.h"
+#include "net/HttpTransport.h"
 #include "product/SharedProductDefaults.h"
 #include "product/UITestEnvironment.h"
 

@@ -6,7 +6,7 @@
 #include "core/async/CancellationSource.h"
 #include "core/async/ThreadHop.h"
 #include "core/queue/SerialQueue.h"
-#include "stt/WebSocketClient.h"
+#include "net/WebSocketClient.h"
 
 #include <QCoreApplication>
 #include <QThread>

@@ -9,7 +9,7 @@
 //
 // Every callback runs on the engine's queue given at creation; the credential
 // is fetched on the main thread, where the session lives.
-#include "stt/STTSocket.h"
+#include "net/STTSocket.h"
 
 #include <QUrl>
 #include <memory>

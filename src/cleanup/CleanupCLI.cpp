@@ -1,9 +1,9 @@
 #include "cleanup/CleanupCLI.h"
 
-#include "cleanup/CleanupPipeline.h"
-#include "cleanup/CleanupPrompt.h"
-#include "cleanup/FullRewriteTemplate.h"
-#include "cleanup/PromptOverrides.h"
+#include "cleanup/pipeline/CleanupPipeline.h"
+#include "cleanup/prompts/CleanupPrompt.h"
+#include "cleanup/prompts/FullRewriteTemplate.h"
+#include "cleanup/prompts/PromptOverrides.h"
 #include "core/error/FileError.h"
 #include "core/io/BoundedRead.h"
 #include "core/text/Utf8Validation.h"

@@ -3,7 +3,7 @@
 // every cleanup command shares, and the system-prompt command. The
 // prompt-file flags install their text as a process-wide prompt override at
 // once, so every later prompt of the process uses it.
-#include "cleanup/CleanupPipeline.h"
+#include "cleanup/pipeline/CleanupPipeline.h"
 #include "product/DictationMode.h"
 
 #include <QString>

@@ -2,10 +2,10 @@
 // recorded transcript and rewrite pairs and prints one row per pair.
 #include "cleanup/CleanupCLI.h"
 
-#include "cleanup/LocalCleanup.h"
-#include "cleanup/MeaningGuard.h"
-#include "cleanup/RewriteRepair.h"
-#include "cleanup/RewriteVerification.h"
+#include "cleanup/rules/LocalCleanup.h"
+#include "cleanup/rules/MeaningGuard.h"
+#include "cleanup/verification/RewriteRepair.h"
+#include "cleanup/verification/RewriteVerification.h"
 #include "core/error/FileError.h"
 #include "core/io/BoundedRead.h"
 #include "core/io/JsonWriter.h"

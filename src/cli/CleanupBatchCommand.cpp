@@ -1,7 +1,7 @@
 #include "cli/CleanupBatchCommand.h"
 
 #include "cleanup/CleanupCLI.h"
-#include "cleanup/FullRewriteTemplate.h"
+#include "cleanup/prompts/FullRewriteTemplate.h"
 #include "cli/CleanupBatchEvaluation.h"
 #include "cli/CleanupBatchRun.h"
 #include "cli/CleanupBatchSummary.h"

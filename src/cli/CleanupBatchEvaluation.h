@@ -3,7 +3,7 @@
 // the production pipeline through a style placement probe, and the record
 // that describes the outcome (the final text, the tiers that ran, timings,
 // each section's checks and the layout decisions).
-#include "cleanup/CleanupPipeline.h"
+#include "cleanup/pipeline/CleanupPipeline.h"
 #include "cli/CleanupBatchItem.h"
 #include "product/DictationMode.h"
 

@@ -6,7 +6,7 @@
 // the figures are the provider's: time to the first streamed token and to
 // the end, twice per strategy, and whether the meaning guard accepts the
 // result.
-#include "llm/HttpTransport.h"
+#include "net/HttpTransport.h"
 
 #include <QCoro/QCoroTask>
 #include <QJsonObject>

@@ -1,6 +1,6 @@
 #include "cli/CleanupEvidence.h"
 
-#include "cleanup/CharacterBoundaries.h"
+#include "cleanup/rules/CharacterBoundaries.h"
 #include "core/io/AtomicFile.h"
 #include "core/time/Durations.h"
 

@@ -1,6 +1,6 @@
 #include "cli/TranslateCommand.h"
 
-#include "cleanup/Translator.h"
+#include "cleanup/translation/Translator.h"
 #include "cli/MainThreadWait.h"
 #include "core/error/ErrorText.h"
 #include "core/time/LiveClock.h"

@@ -1,6 +1,6 @@
 #include "cli/VerifyCommand.h"
 
-#include "llm/LLMTransportError.h"
+#include "net/LLMTransportError.h"
 #include "product/Settings.h"
 
 #include <QEventLoop>

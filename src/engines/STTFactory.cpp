@@ -10,7 +10,7 @@
 
 #include "audio/RecordingArchive.h"
 
-#include "cleanup/EmailAddressFormatting.h"
+#include "cleanup/rules/EmailAddressFormatting.h"
 
 #include "product/Keychain.h"
 #include "product/STTError.h"

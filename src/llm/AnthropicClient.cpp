@@ -2,12 +2,12 @@
 
 #include "core/log/Log.h"
 #include "core/time/LiveClock.h"
-#include "llm/HttpExchange.h"
-#include "llm/JsonRequest.h"
 #include "llm/LLMConnectionPool.h"
-#include "llm/LLMTransportError.h"
 #include "llm/SamplingSupport.h"
-#include "product/APIEndpoint.h"
+#include "net/APIEndpoint.h"
+#include "net/HttpExchange.h"
+#include "net/JsonRequest.h"
+#include "net/LLMTransportError.h"
 #include "product/LLMError.h"
 
 #include <QJsonArray>

@@ -1,7 +1,7 @@
 #include "llm/CallSample.h"
 
 #include "core/error/CancellationError.h"
-#include "llm/LLMTransportError.h"
+#include "net/LLMTransportError.h"
 
 #include <algorithm>
 

@@ -1,9 +1,9 @@
 #include "llm/ExperimentalResponsesClient.h"
 
 #include "core/time/LiveClock.h"
-#include "llm/HttpExchange.h"
-#include "llm/JsonRequest.h"
 #include "llm/LLMConnectionPool.h"
+#include "net/HttpExchange.h"
+#include "net/JsonRequest.h"
 #include "product/LLMError.h"
 
 #include <QJsonArray>

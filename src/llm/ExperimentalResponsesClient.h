@@ -5,8 +5,8 @@
 // requested tier, is not complete, or does not hold exactly one assistant
 // text, so an experiment never turns a wrong-tier, truncated or refused
 // answer into dictated text. One request per call, no retry.
-#include "llm/HttpTransport.h"
 #include "llm/LLMClient.h"
+#include "net/HttpTransport.h"
 
 #include <QJsonObject>
 #include <QStringList>

@@ -16,7 +16,7 @@
 #include "core/error/CancellationError.h"
 #include "core/time/Clock.h"
 #include "llm/LLMCallContext.h"
-#include "llm/LLMTransportError.h"
+#include "net/LLMTransportError.h"
 #include "product/PipelineLog.h"
 
 #include <QCoro/QCoroTask>

@@ -2,13 +2,13 @@
 
 #include "core/queue/SerialQueue.h"
 #include "core/time/LiveClock.h"
-#include "llm/HttpExchange.h"
-#include "llm/HttpSession.h"
 #include "llm/VynClient.h"
-#include "product/APIEndpoint.h"
+#include "net/APIEndpoint.h"
+#include "net/HttpExchange.h"
+#include "net/HttpSession.h"
+#include "net/SecretRedaction.h"
 #include "product/Keychain.h"
 #include "product/LLMError.h"
-#include "product/SecretRedaction.h"
 #include "product/Settings.h"
 #include "product/UITestEnvironment.h"
 

@@ -4,8 +4,8 @@
 // The provider is named by its key-store account: "openai", "anthropic",
 // "assemblyai" or the rewrite-check service's "orvalis". Each call is
 // independent and stores nothing; no text it returns holds the key.
-#include "llm/HttpTransport.h"
 #include "llm/KeyVerification.h"
+#include "net/HttpTransport.h"
 
 #include <QCoro/QCoroTask>
 #include <QString>

@@ -1,8 +1,8 @@
 #include "llm/LLMCallContext.h"
 
 #include "core/error/CancellationError.h"
-#include "llm/LLMTransportError.h"
 #include "llm/VerifierStreamError.h"
+#include "net/LLMTransportError.h"
 #include "product/LLMError.h"
 #include "product/PipelineLog.h"
 

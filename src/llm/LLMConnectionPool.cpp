@@ -2,19 +2,15 @@
 
 #include "core/queue/SerialQueue.h"
 #include "core/shared/SharedInstances.h"
-#include "llm/HttpSession.h"
+#include "core/shared/SharedSlot.h"
 #include "llm/LLMWarmup.h"
+#include "net/HttpSession.h"
 
 namespace {
-std::unique_ptr<LLMConnectionPool>& instance()
+SharedSlot<LLMConnectionPool>& sharedSlot()
 {
-    static std::unique_ptr<LLMConnectionPool> pool;
-    return pool;
-}
-QMutex& instanceLock()
-{
-    static QMutex lock;
-    return lock;
+    static SharedSlot<LLMConnectionPool> slot;
+    return slot;
 }
 // The one network thread lives for the process: sessions drain on it after
 // the pool (or a test's reset) has let go of them.
@@ -30,20 +26,12 @@ LLMConnectionPool& LLMConnectionPool::shared()
 {
     static const bool registered = (SharedInstances::registerReset(&LLMConnectionPool::resetForTests), true);
     Q_UNUSED(registered);
-    QMutexLocker locker(&instanceLock());
-    auto& pool = instance();
-    if (!pool)
-        pool = std::make_unique<LLMConnectionPool>();
-    return *pool;
+    return sharedSlot().get([] { return std::make_unique<LLMConnectionPool>(); });
 }
 
 void LLMConnectionPool::resetForTests()
 {
-    std::unique_ptr<LLMConnectionPool> old;
-    {
-        QMutexLocker locker(&instanceLock());
-        old = std::move(instance());
-    }
+    const auto old = sharedSlot().take();
 }
 
 LLMConnectionPool::LLMConnectionPool()

@@ -6,7 +6,7 @@
 // (requests in flight finish on their connections) and later attempts use a
 // fresh one; generation() counts the replacements. Tests put a scripted
 // transport in with installFixture() and the old one back afterwards.
-#include "llm/HttpTransport.h"
+#include "net/HttpTransport.h"
 
 #include <QMutex>
 #include <memory>

@@ -3,7 +3,7 @@
 #include "core/shared/SharedInstances.h"
 #include "core/time/LiveClock.h"
 #include "llm/LLMConnectionPool.h"
-#include "product/APIEndpoint.h"
+#include "net/APIEndpoint.h"
 #include "product/CleanupModel.h"
 #include "product/LLMError.h"
 #include "product/Settings.h"

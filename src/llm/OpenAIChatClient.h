@@ -5,8 +5,8 @@
 // on the default tier when the priority tier is refused. Both refusals are
 // remembered for later calls. A verifier call may stream its answer from the
 // public API. Every call leaves one call line, every failure one failure line.
-#include "llm/HttpTransport.h"
 #include "llm/LLMClient.h"
+#include "net/HttpTransport.h"
 
 #include <QJsonObject>
 #include <memory>

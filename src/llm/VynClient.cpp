@@ -4,7 +4,7 @@
 #include "core/log/Log.h"
 #include "core/queue/SerialQueue.h"
 #include "core/time/LiveClock.h"
-#include "llm/HttpSession.h"
+#include "net/HttpSession.h"
 
 #include <mutex>
 

@@ -12,12 +12,12 @@
 #include "core/async/CancellationToken.h"
 #include "core/async/HardDeadline.h"
 #include "core/time/Clock.h"
-#include "llm/HttpRequest.h"
-#include "llm/HttpTransport.h"
 #include "llm/VynDeciding.h"
 #include "llm/VynError.h"
 #include "llm/VynQuestion.h"
 #include "llm/VynResponse.h"
+#include "net/HttpRequest.h"
+#include "net/HttpTransport.h"
 
 #include <QCoro/QCoroTask>
 #include <QHash>

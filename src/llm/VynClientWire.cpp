@@ -4,10 +4,10 @@
 
 #include "core/error/CancellationError.h"
 #include "core/io/JsonWriter.h"
-#include "llm/LLMTransportError.h"
-#include "product/APIEndpoint.h"
+#include "net/APIEndpoint.h"
+#include "net/LLMTransportError.h"
+#include "net/SecretRedaction.h"
 #include "product/Keychain.h"
-#include "product/SecretRedaction.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>

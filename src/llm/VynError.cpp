@@ -1,6 +1,6 @@
 #include "llm/VynError.h"
 
-#include "product/SecretRedaction.h"
+#include "net/SecretRedaction.h"
 
 #include <cmath>
 

@@ -1,9 +1,9 @@
 #include "stt/AssemblyAISTT.h"
 
-#include "stt/WebSocketClient.h"
+#include "net/WebSocketClient.h"
 
+#include "net/SecretRedaction.h"
 #include "product/STTError.h"
-#include "product/SecretRedaction.h"
 
 #include "core/log/Log.h"
 #include "core/time/LiveClock.h"

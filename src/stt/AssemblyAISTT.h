@@ -5,10 +5,10 @@
 // An open turn at the end makes the result a failure rather than a shorter
 // text. State lives on the session's serial queue; callbacks reach the owner
 // on the main queue.
+#include "net/STTSocket.h"
 #include "stt/ReadinessReporting.h"
 #include "stt/STTConfig.h"
 #include "stt/STTSession.h"
-#include "stt/STTSocket.h"
 
 #include "core/time/Clock.h"
 #include "stt/SessionQueue.h"

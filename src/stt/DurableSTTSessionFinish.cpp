@@ -3,7 +3,7 @@
 // resolves into one joined text or one error, exactly once.
 #include "stt/DurableSTTSession.h"
 
-#include "stt/ConnectionFailureMessage.h"
+#include "net/ConnectionFailureMessage.h"
 #include "stt/SoftCommittingSTTSession.h"
 #include "stt/TranscriptJoining.h"
 

@@ -1,12 +1,12 @@
 #include "stt/OpenAIRealtimeSTT.h"
 
-#include "stt/HandshakeStatusReportingSocket.h"
+#include "net/HandshakeStatusReportingSocket.h"
+#include "net/WebSocketClient.h"
 #include "stt/TranscriptJoining.h"
-#include "stt/WebSocketClient.h"
 
-#include "product/APIEndpoint.h"
+#include "net/APIEndpoint.h"
+#include "net/SecretRedaction.h"
 #include "product/STTError.h"
-#include "product/SecretRedaction.h"
 #include "product/WebSocketHandshakeError.h"
 
 #include "core/log/Log.h"

@@ -10,11 +10,11 @@
 // and every callback reaches the owner on the main queue. Delayed work holds
 // the session through its LifetimeGuard and checks the phase or item it was
 // made for before it acts.
+#include "net/STTSocket.h"
 #include "stt/IdleSessionHealthReporting.h"
 #include "stt/ReadinessReporting.h"
 #include "stt/ResponsivenessReporting.h"
 #include "stt/STTConfig.h"
-#include "stt/STTSocket.h"
 #include "stt/SoftCommittingSTTSession.h"
 #include "stt/StableTextProviding.h"
 

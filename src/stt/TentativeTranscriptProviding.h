@@ -1,6 +1,6 @@
 #pragma once
 // A session that publishes tentative whole-transcript guesses.
-#include "stt/TentativeTranscriptEvent.h"
+#include "product/TentativeTranscriptEvent.h"
 
 #include <functional>
 

@@ -11,7 +11,7 @@
 #include "core/queue/SerialQueue.h"
 #include "core/store/InMemorySecretStore.h"
 #include "core/time/VirtualClock.h"
-#include "llm/HttpSession.h"
+#include "net/HttpSession.h"
 #include "support/EventLoopPump.h"
 #include "support/TaskProbe.h"
 

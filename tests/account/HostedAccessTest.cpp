@@ -4,8 +4,8 @@
 #include "core/error/CancellationError.h"
 #include "core/store/InMemoryDefaults.h"
 #include "core/time/VirtualClock.h"
-#include "llm/LLMTransportError.h"
-#include "stt/URLError.h"
+#include "net/LLMTransportError.h"
+#include "net/URLError.h"
 
 #include "FakeHostedService.h"
 #include "support/EventLoopPump.h"

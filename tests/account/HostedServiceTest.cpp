@@ -4,7 +4,7 @@
 #include "core/async/CancellationSource.h"
 #include "core/io/AppBundle.h"
 #include "core/time/VirtualClock.h"
-#include "llm/HttpExchange.h"
+#include "net/HttpExchange.h"
 
 #include "FakeHostedService.h"
 #include "support/EventLoopPump.h"

@@ -5,8 +5,8 @@
 #include "core/queue/SerialQueue.h"
 #include "core/store/InMemoryDefaults.h"
 #include "core/time/VirtualClock.h"
+#include "net/FakeWebSocketPeer.h"
 #include "product/WebSocketHandshakeError.h"
-#include "stt/FakeWebSocketPeer.h"
 #include "stt/OpenAIRealtimeSTT.h"
 
 #include "FakeHostedService.h"

@@ -2,7 +2,7 @@
 #include "core/async/CancellationSource.h"
 #include "core/error/CancellationError.h"
 #include "core/time/VirtualClock.h"
-#include "stt/URLError.h"
+#include "net/URLError.h"
 
 #include "support/EventLoopPump.h"
 #include "support/TaskProbe.h"

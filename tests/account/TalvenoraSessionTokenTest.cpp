@@ -3,7 +3,7 @@
 #include "core/async/CancellationSource.h"
 #include "core/error/CancellationError.h"
 #include "core/io/ProcessContext.h"
-#include "llm/LLMTransportError.h"
+#include "net/LLMTransportError.h"
 #include "product/UITestEnvironment.h"
 
 #include <QJsonArray>

@@ -1,6 +1,6 @@
 #include "cleanup/CleanupCLI.h"
-#include "cleanup/FullRewriteTemplate.h"
-#include "cleanup/PromptOverrides.h"
+#include "cleanup/prompts/FullRewriteTemplate.h"
+#include "cleanup/prompts/PromptOverrides.h"
 #include "product/Settings.h"
 
 #include "support/TextTestPrinters.h"

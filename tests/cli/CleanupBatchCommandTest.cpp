@@ -29,15 +29,6 @@ void configure(CommandProcess& process, const FakeProvider& provider)
     process.useOwnOpenAIKey(provider.baseURL(), QStringLiteral("sk-batch-0123456789abcdef"));
 }
 
-QString writeFile(CommandProcess& process, const QString& name, const QByteArray& bytes)
-{
-    const QString path = process.home.filePath(name);
-    QFile file(path);
-    EXPECT_TRUE(file.open(QIODevice::WriteOnly));
-    file.write(bytes);
-    return path;
-}
-
 const QByteArray threeItems = R"([
     {"id": "a", "raw": "so the quarterly numbers look fine and we ship on thursday"},
     {"id": 7, "raw": "please send the report to the whole team before the meeting", "app": "com.apple.mail"},
@@ -52,7 +43,7 @@ TEST(CleanupBatchCommandTest, RunsEveryItemAndWritesRecordsAndSummary)
     provider.setFallback(lightCleanup);
     CommandProcess process;
     configure(process, provider);
-    const QString input = writeFile(process, QStringLiteral("in.json"), threeItems);
+    const QString input = process.writeFile(QStringLiteral("in.json"), threeItems);
     const QString output = process.home.filePath(QStringLiteral("out.json"));
     const CommandRun run = process.run({QStringLiteral("--cleanup-batch"), input, output,
                                         QStringLiteral("--concurrency"), QStringLiteral("2"), QStringLiteral("--mode"),
@@ -118,7 +109,7 @@ TEST(CleanupBatchCommandTest, SimulatedEarlyCleanupDispatchesBlocksAndReportsThe
         {"id": "long", "raw": "The quarterly report covers revenue growth across every region we serve, including the new offices in the north and the smaller teams that joined us during the spring. The finance team reviewed each figure twice before the numbers went out to the board for approval last month. We expect questions about the marketing budget next week. The slides will be ready on Friday."},
         {"id": "short", "raw": "the slides will be ready on friday"}
     ])";
-    const QString input = writeFile(process, QStringLiteral("early.json"), items);
+    const QString input = process.writeFile(QStringLiteral("early.json"), items);
     const QString output = process.home.filePath(QStringLiteral("early-out.json"));
     const CommandRun run = process.run({QStringLiteral("--cleanup-batch"), input, output,
                                         QStringLiteral("--simulate-early"), QStringLiteral("--no-fast-path")});
@@ -153,8 +144,8 @@ TEST(CleanupBatchCommandTest, WhatCanBeCheckedFailsBeforeAnyModelIsCalled)
     provider.setFallback(lightCleanup);
     CommandProcess process;
     configure(process, provider);
-    const QString good = writeFile(process, QStringLiteral("in.json"), threeItems);
-    const QString broken = writeFile(process, QStringLiteral("broken.json"), "[{\"raw\": \"x\"");
+    const QString good = process.writeFile(QStringLiteral("in.json"), threeItems);
+    const QString broken = process.writeFile(QStringLiteral("broken.json"), "[{\"raw\": \"x\"");
     const QString output = process.home.filePath(QStringLiteral("out.json"));
     const QString missing = process.home.filePath(QStringLiteral("missing/out.json"));
 
@@ -180,7 +171,7 @@ TEST(CleanupBatchCommandTest, WhatCanBeCheckedFailsBeforeAnyModelIsCalled)
 
     CommandProcess withoutKey;
     withoutKey.writeSettings("\"usesHostedService\":false,\"usesTalvenoraAccount\":false");
-    const QString input = writeFile(withoutKey, QStringLiteral("in.json"), threeItems);
+    const QString input = withoutKey.writeFile(QStringLiteral("in.json"), threeItems);
     const QString report = withoutKey.home.filePath(QStringLiteral("out.json"));
     const CommandRun noKey = withoutKey.run({QStringLiteral("--cleanup-batch"), input, report});
     EXPECT_EQ(noKey.status, 1);
@@ -309,7 +300,7 @@ TEST(CleanupBatchCommandTest, NothingCleanedEndsWithOneAndSkippedEntriesAreNamed
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.input.toStdString());
-        const QString input = writeFile(process, QStringLiteral("in.json"), c.input);
+        const QString input = process.writeFile(QStringLiteral("in.json"), c.input);
         const CommandRun run = process.run(QStringList{QStringLiteral("--cleanup-batch"), input, output} + c.flags, {},
                                            std::chrono::seconds(120));
         EXPECT_EQ(run.status, c.status) << run.err.toStdString();

@@ -10,15 +10,6 @@ using namespace std::chrono_literals;
 
 namespace {
 
-QString writeFile(CommandProcess& process, const QString& name, const QByteArray& bytes)
-{
-    const QString path = process.home.filePath(name);
-    QFile file(path);
-    EXPECT_TRUE(file.open(QIODevice::WriteOnly));
-    file.write(bytes);
-    return path;
-}
-
 bool hasLineStartingWith(const QString& text, const QString& start)
 {
     const QStringList lines = text.split(QLatin1Char('\n'));
@@ -91,10 +82,16 @@ TEST(CommandInputTest, OnlyRegularFilesAreReadAndNeverMoreThanTheLimit)
     }
 }
 
-TEST(CommandInputTest, ATranscriptThatIsNotUtf8IsRefusedNamingTheByte)
+TEST(CommandInputTest, ATranscriptThatIsNotUtf8OrTooLongIsRefused)
 {
     CommandProcess process;
-    const QString path = writeFile(process, QStringLiteral("latin1.txt"), "caf\xe9 au lait");
+    // The local work of a failing run grows with the text: it is bounded here.
+    const QString huge = process.writeFile(QStringLiteral("huge.txt"), QByteArray(8 * 1024 * 1024 + 1, 'a'));
+    const CommandRun tooLong = process.run({QStringLiteral("--cleanup-file"), huge});
+    EXPECT_EQ(tooLong.status, 1);
+    EXPECT_EQ(tooLong.err, QStringLiteral("Could not read transcript: the file is larger than 8 MB\n"));
+
+    const QString path = process.writeFile(QStringLiteral("latin1.txt"), "caf\xe9 au lait");
     const CommandRun run
         = process.run({QStringLiteral("--cleanup-file"), path, QStringLiteral("--mode"), QStringLiteral("verbatim")});
     EXPECT_EQ(run.status, 1);
@@ -129,7 +126,7 @@ TEST(CommandInputTest, AccountModeWithoutASignInEndsWithAReason)
 {
     CommandProcess process;
     process.writeSettings("\"usesHostedService\":false,\"usesTalvenoraAccount\":true");
-    const QString batch = writeFile(process, QStringLiteral("in.json"), R"([{"raw": "so we ship it on thursday"}])");
+    const QString batch = process.writeFile(QStringLiteral("in.json"), R"([{"raw": "so we ship it on thursday"}])");
     const QStringList commands[] = {
         {QStringLiteral("--cleanup"), QStringLiteral("so"), QStringLiteral("we"), QStringLiteral("ship"),
          QStringLiteral("--no-fast-path")},

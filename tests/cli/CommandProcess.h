@@ -4,6 +4,7 @@
 // loopback peers of the test.
 #include "support/ChildEnvironment.h"
 #include "support/EventLoopPump.h"
+#include "support/TestFiles.h"
 
 #include <QDir>
 #include <QFile>
@@ -30,6 +31,9 @@ public:
         for (const char* variable : {"OPENAI_API_KEY", "ANTHROPIC_API_KEY", "ORVALIS_API_KEY"})
             environment.remove(QString::fromLatin1(variable));
     }
+
+    // A file in the private home; its path.
+    QString writeFile(const QString& name, const QByteArray& bytes) { return writeTestFile(home, name, bytes); }
 
     // The user's settings file, as JSON members ("\"openAIBaseURL\":\"...\"").
     void writeSettings(const QByteArray& members)

@@ -14,6 +14,7 @@
 
 #include "support/ChildEnvironment.h"
 #include "support/EventLoopPump.h"
+#include "support/TestFiles.h"
 
 #include <QDir>
 #include <QFile>
@@ -117,13 +118,6 @@ protected:
         const QString json = run.out.startsWith(u'{') ? run.out : run.out.mid(brace + 1);
         run.report = QJsonDocument::fromJson(json.toUtf8()).object();
         return run;
-    }
-
-    void writeBytes(const QString& name, const QByteArray& bytes)
-    {
-        QFile file(path(name));
-        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-        file.write(bytes);
     }
 
     // A mono PCM header whose data chunk claims `dataBytes` (an RF64 file
@@ -334,9 +328,10 @@ TEST_F(TranscribeEndToEnd, BadInputEndsWithOneAndSaysWhy)
     QFile(path(u"empty.wav"_s)).open(QIODevice::WriteOnly);
     ASSERT_TRUE(QDir().mkpath(path(u"folder.wav"_s)));
     ASSERT_EQ(::mkfifo(QFile::encodeName(path(u"pipe.wav"_s)).constData(), 0600), 0);
-    writeBytes(u"header.wav"_s, waveHeader("RIFF", 16000, 16, 0));
+    writeTestFile(home, u"header.wav"_s, waveHeader("RIFF", 16000, 16, 0));
     // An RF64 header claiming about 9.2e18 seconds of 8-bit audio at 1 Hz.
-    writeBytes(u"huge.wav"_s, waveHeader("RF64", 1, 8, std::numeric_limits<qint64>::max()) + QByteArray(64, 'x'));
+    writeTestFile(home, u"huge.wav"_s,
+                  waveHeader("RF64", 1, 8, std::numeric_limits<qint64>::max()) + QByteArray(64, 'x'));
 
     struct Case {
         QString file;
@@ -485,7 +480,7 @@ TEST_F(TranscribeEndToEnd, AReportThatCannotBeWrittenNeverCostsTheTranscript)
 TEST_F(TranscribeEndToEnd, AnUnusableRecordingFolderIsNamed)
 {
     const QString wav = makeWav(u"speech.wav"_s, 1);
-    writeBytes(u"file-root"_s, "not a folder");
+    writeTestFile(home, u"file-root"_s, "not a folder");
     ASSERT_TRUE(QDir().mkpath(path(u"real-root"_s)));
     ASSERT_TRUE(QFile::link(path(u"real-root"_s), path(u"linked-root"_s)));
     const std::pair<QString, QString> cases[] = {

@@ -2,6 +2,7 @@
 #include "core/error/FileError.h"
 #include "core/io/AtomicFile.h"
 #include "core/text/Utf8Validation.h"
+#include "support/TestFiles.h"
 
 #include <QFile>
 #include <QTemporaryDir>
@@ -10,19 +11,6 @@
 
 using namespace Qt::StringLiterals;
 
-namespace {
-
-QString writeFile(const QTemporaryDir& dir, const QString& name, const QByteArray& bytes)
-{
-    const QString path = dir.filePath(name);
-    QFile file(path);
-    EXPECT_TRUE(file.open(QIODevice::WriteOnly));
-    file.write(bytes);
-    return path;
-}
-
-}
-
 // Each refusal comes at once: a pipe with no writer and an endless device are
 // neither waited on nor read.
 TEST(BoundedReadTest, ReadsOnlyRegularFilesWithinTheLimit)
@@ -30,7 +18,7 @@ TEST(BoundedReadTest, ReadsOnlyRegularFilesWithinTheLimit)
     QTemporaryDir dir;
     const QString fifo = dir.filePath(u"fifo"_s);
     ASSERT_EQ(::mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
-    const QString small = writeFile(dir, u"small.txt"_s, "0123456789");
+    const QString small = writeTestFile(dir, u"small.txt"_s, "0123456789");
     const QString link = dir.filePath(u"link"_s);
     ASSERT_TRUE(QFile::link(small, link));
 

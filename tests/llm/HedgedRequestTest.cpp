@@ -2,7 +2,7 @@
 #include "core/async/Sleep.h"
 #include "core/error/CancellationError.h"
 #include "core/time/VirtualClock.h"
-#include "llm/LLMTransportError.h"
+#include "net/LLMTransportError.h"
 #include "product/LLMError.h"
 
 #include "LLMTestSupport.h"

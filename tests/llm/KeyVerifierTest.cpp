@@ -1,7 +1,7 @@
 #include "llm/KeyVerifier.h"
 #include "core/store/InMemoryDefaults.h"
-#include "llm/LLMTransportError.h"
 #include "llm/VynError.h"
+#include "net/LLMTransportError.h"
 #include "product/LLMError.h"
 #include "product/Settings.h"
 

@@ -1,8 +1,8 @@
 #include "core/error/CancellationError.h"
 #include "core/time/VirtualClock.h"
 #include "llm/LLMCallContext.h"
-#include "llm/LLMTransportError.h"
 #include "llm/VerifierStreamError.h"
+#include "net/LLMTransportError.h"
 #include "product/LLMError.h"
 
 #include "LLMTestSupport.h"

@@ -1,11 +1,11 @@
 #include "llm/OpenAIChatClient.h"
 #include "core/time/VirtualClock.h"
 #include "llm/LLMConnectionPool.h"
-#include "llm/LLMTransportError.h"
 #include "llm/PriorityTierSupport.h"
 #include "llm/SamplingSupport.h"
 #include "llm/VerifierStreamError.h"
 #include "llm/VerifierStreamingSupport.h"
+#include "net/LLMTransportError.h"
 #include "product/LLMError.h"
 
 #include "FakeProvider.h"

@@ -4,7 +4,7 @@
 // be checked without real waiting. Every request is recorded.
 #include "core/async/Sleep.h"
 #include "core/time/VirtualClock.h"
-#include "llm/HttpTransport.h"
+#include "net/HttpTransport.h"
 
 #include <QJsonDocument>
 #include <QJsonObject>

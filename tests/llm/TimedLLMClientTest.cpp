@@ -6,7 +6,7 @@
 #include "core/error/CancellationError.h"
 #include "core/time/VirtualClock.h"
 #include "llm/HedgedRequest.h"
-#include "llm/LLMTransportError.h"
+#include "net/LLMTransportError.h"
 #include "product/LLMError.h"
 
 #include "llm/RecordingCallObserver.h"

@@ -1,5 +1,5 @@
-#include "FakeWebSocketPeer.h"
 #include "RealtimeTestSupport.h"
+#include "net/FakeWebSocketPeer.h"
 
 #include "stt/AssemblyAISTT.h"
 

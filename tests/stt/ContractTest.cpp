@@ -1,7 +1,7 @@
-#include "stt/ConnectionFailureMessage.h"
+#include "net/ConnectionFailureMessage.h"
+#include "net/STTSocket.h"
+#include "net/URLError.h"
 #include "stt/STTConfig.h"
-#include "stt/STTSocket.h"
-#include "stt/URLError.h"
 
 #include <gtest/gtest.h>
 

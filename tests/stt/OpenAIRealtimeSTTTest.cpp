@@ -1,6 +1,6 @@
-#include "FakeWebSocketPeer.h"
 #include "RealtimeTestSupport.h"
 #include "TestLogFolder.h"
+#include "net/FakeWebSocketPeer.h"
 
 #include "stt/OpenAIRealtimeSTT.h"
 

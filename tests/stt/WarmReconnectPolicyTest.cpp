@@ -1,6 +1,6 @@
 #include "support/EventLoopPump.h"
 
-#include "stt/DictationNetworkPath.h"
+#include "net/DictationNetworkPath.h"
 #include "stt/WarmConnectionEnvironment.h"
 #include "stt/WarmNetworkAllowance.h"
 #include "stt/WarmReconnectPolicy.h"

@@ -2,9 +2,10 @@
 // and coroutines have an event loop on the main thread. After each test every
 // shared instance is reset, so no test sees what an earlier one left behind.
 // Executables built with VORLENTIC_TEST_GUI_APP get a QGuiApplication
-// (clipboard, X11): on the private display scripts/test starts when it names
-// one, else off-screen, and never on the display or session bus of the person
-// running them.
+// (clipboard, X11), and those built with VORLENTIC_TEST_WIDGETS_APP a
+// QApplication (widgets): on the private display scripts/test starts when it
+// names one, else off-screen, and never on the display or session bus of the
+// person running them.
 #include "core/shared/SharedInstances.h"
 #include "support/ChildRoutine.h"
 
@@ -13,8 +14,14 @@
 #include <QStringList>
 #include <gtest/gtest.h>
 
-#ifdef VORLENTIC_TEST_GUI_APP
+#if defined(VORLENTIC_TEST_WIDGETS_APP)
+#include <QApplication>
+using TestApplication = QApplication;
+#define VORLENTIC_TEST_DISPLAY_APP
+#elif defined(VORLENTIC_TEST_GUI_APP)
 #include <QGuiApplication>
+using TestApplication = QGuiApplication;
+#define VORLENTIC_TEST_DISPLAY_APP
 #endif
 
 namespace {
@@ -61,7 +68,7 @@ QStringList arguments(const QString& name)
 
 int main(int argc, char** argv)
 {
-#ifdef VORLENTIC_TEST_GUI_APP
+#ifdef VORLENTIC_TEST_DISPLAY_APP
     const QByteArray display = qgetenv("VORLENTIC_TEST_DISPLAY");
     if (display.isEmpty()) {
         qunsetenv("DISPLAY");
@@ -72,7 +79,7 @@ int main(int argc, char** argv)
         qputenv("DISPLAY", display);
         qputenv("QT_QPA_PLATFORM", "xcb");
     }
-    QGuiApplication app(argc, argv);
+    TestApplication app(argc, argv);
 #else
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QCoreApplication app(argc, argv);

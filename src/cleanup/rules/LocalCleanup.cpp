@@ -1,0 +1,463 @@
+#include "cleanup/rules/LocalCleanup.h"
+
+#include "cleanup/rules/CandidateMatches.h"
+#include "cleanup/rules/CharacterBoundaries.h"
+#include "cleanup/rules/CleanupLanguagePolicy.h"
+#include "cleanup/rules/DictationPunctuation.h"
+#include "cleanup/rules/MeaningGuard.h"
+#include "core/text/Regex.h"
+
+#include <algorithm>
+#include <optional>
+#include <unicode/uchar.h>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+// Each rule is compiled once, on first use, and shared read-only.
+struct Rules {
+    Regex hesitationOnly{uR"((?i)\A[\s,，.。;；]*(?:(?:um|uh|uhm|umm|erm|hmm|嗯+|呃+)(?:[\s,，.。;；]+|$))+\z)"_s};
+    Regex englishFillers{
+        uR"((?<![\p{L}\p{N}'’-])(?:[Uu]u*m+|[Uu]u*h+|[Uu]hm|[Ee]e*r+m*|[Hh]mm+|(?<![0-9][ \t]?)[Mm]m+|[Aa]h+)(?![\p{L}\p{N}'’-])[,，]?\s*)"_s};
+    Regex fillerSoundWord{uR"(^(?:[Uu]u*m+|[Uu]u*h+|[Uu]hm|[Ee]e*r+m*|[Hh]mm+|[Mm]m+|[Aa]h+)$)"_s};
+    Regex englishPhrases{uR"((?i)(?<![\p{L}\p{N}])you know[,，]\s*)"_s};
+    Regex openingIMean{uR"((?im)(^|[.!?。！？][ \t]+)[ \t]*i mean[,，][ \t]*)"_s};
+    Regex correctionIMean{uR"((?i)(?<![\p{L}\p{N}])i mean[,，])"_s};
+    Regex leadingSo{
+        uR"((?im)^([ \t]*)(?:(?:okay|ok|alright|all right)[,.]?[ \t]+)?so\b[,.]?[ \t]+(?!(?:far|much|many|that|what|long|to|too|very|on)\b)(?=\S))"_s};
+    Regex cjkFillers{uR"((?:嗯+|呃+)[，,]?\s*|(?<![\p{Han}])额+(?![\p{Han}])[，,]?\s*)"_s};
+    Regex cjkLeadingFillers{
+        uR"((?:^|(?<=[，。！？；：,.!?;:]))\s*(?:那个|这个)+(?:[，,]\s*|\s+|(?=我|你|他|她|咱|大家)))"_s};
+    Regex cjkLeadingConnectors{uR"((?:^|(?<=[，。！？；：,.!?;:]))\s*(?:就是说|就是|然后)[，,]\s*)"_s};
+    Regex repeatedWord = [] {
+        QStringList kept(LocalCleanup::keptEnglishDoubles().begin(), LocalCleanup::keptEnglishDoubles().end());
+        std::sort(kept.begin(), kept.end());
+        return Regex(uR"((?i)\b(?!(?:)"_s + kept.join(u'|') + uR"()\b)(\p{L}{2,}(?:['’]\p{L}+)?)(?:[,，]?\s+\1\b)+)"_s);
+    }();
+    Regex repeatedPhrase{uR"((?i)\b((?:\p{L}+(?:['’]\p{L}+)?\s+){1,3}\p{L}+(?:['’]\p{L}+)?)(?:[,，]?\s+\1\b)+)"_s};
+    Regex repeatedCJKUnit = [] {
+        QStringList units;
+        for (const QString& unit : LocalCleanup::stutterProneChineseUnits()) {
+            if (unit.size() >= 2)
+                units << unit;
+        }
+        return Regex(u'(' + units.join(u'|') + uR"()(?:[，,]?\s*\1)+)"_s);
+    }();
+    Regex repeatedCJKSingle = [] {
+        QString singles;
+        for (const QString& unit : LocalCleanup::stutterProneChineseUnits()) {
+            if (unit.size() == 1)
+                singles += unit;
+        }
+        return Regex(uR"((?:^|(?<=[\s，。！？；：、,.!?;:]))([)"_s + singles + uR"(])(?:[，,]?\s*\1)+)"_s);
+    }();
+    Regex repeatedCJKAfterPause{uR"(([\p{Han}]{1,4})(?:(?:[，,]\s*|\s+)\1(?![\p{Han}]))+)"_s};
+    Regex anyRepeatedWord{uR"((?i)\b(\p{L}{2,})(?:[,，]?\s+\1\b)+)"_s};
+    Regex anyRepeatedCJK{uR"(([\p{Han}]{2,4})[，,]?\1)"_s};
+    Regex cjkSpaceCJK{uR"((?<=\p{Han})[ \t]+(?=\p{Han}))"_s};
+    Regex spaceBeforeCJKPunct{uR"(\s+([，。！？、；：）」』”]))"_s};
+    Regex spaceAfterCJKOpen{uR"(([（「『“])\s+)"_s};
+    Regex cjkPunctSpace{uR"((?<=[，。！？、；：])[ \t]+(?=[\p{Han}\p{L}\p{N}]))"_s};
+    Regex spaceBeforeFrenchHighPunct{uR"([ \t\u00A0\u202F]+([!?;:])(?=\s|$))"_s};
+    Regex spaceBeforeCommaOrPeriod{uR"(\s+([,.])(?=\s|$))"_s};
+    Regex spaceBeforeCommaKeepingDot{uR"(\s+(,)(?=\s|$))"_s};
+    Regex spaceBeforeLatinPunct{uR"(\s+([,.!?;:])(?=\s|$))"_s};
+    Regex spaceBeforeLatinPunctKeepingDot{uR"(\s+([,!?;:])(?=\s|$))"_s};
+    Regex cjkThenLatin{uR"((?<=\p{Han})(?=[A-Za-z0-9]))"_s};
+    Regex latinThenCJK{uR"((?<=[A-Za-z0-9%])(?=\p{Han}))"_s};
+    Regex multiSpace{uR"([ \t]{2,})"_s};
+};
+
+const Rules& rules()
+{
+    static const Rules instance;
+    return instance;
+}
+
+const QString group1 = u"$1"_s;
+
+bool isSpaceSeparatorOrTab(QChar c)
+{
+    return c == u'\t' || c.category() == QChar::Separator_Space;
+}
+
+QString trimmedLine(QStringView line)
+{
+    qsizetype start = 0;
+    qsizetype end = line.size();
+    while (start < end && isSpaceSeparatorOrTab(line[start]))
+        ++start;
+    while (end > start && isSpaceSeparatorOrTab(line[end - 1]))
+        --end;
+    return line.mid(start, end - start).toString();
+}
+
+// Whether a CJK rule can match at all: they all need a Han character, CJK
+// punctuation or a curly double quote. Most English transcripts skip them.
+bool hasCJK(const QString& text)
+{
+    return std::any_of(text.begin(), text.end(),
+                       [](QChar c) { return c.unicode() >= 0x2E80 || c == u'“' || c == u'”'; });
+}
+
+bool isAsciiLetter(QChar c)
+{
+    return (c >= u'a' && c <= u'z') || (c >= u'A' && c <= u'Z');
+}
+
+bool isAsciiWordCharacter(QChar c)
+{
+    return isAsciiLetter(c) || (c >= u'0' && c <= u'9') || c == u'_';
+}
+
+// Where a repeated word or phrase may begin in ASCII text: at the start of
+// a letter run that a word boundary precedes and that comes again, in any
+// case, within the next eight runs (a phrase of up to four words, each
+// with an apostrophe part, ends there). Absent for other text, which the
+// rule then scans in full.
+std::optional<std::vector<qsizetype>> repeatStarts(const QString& text)
+{
+    constexpr qsizetype reach = 8;
+    struct Run {
+        qsizetype start;
+        qsizetype length;
+    };
+    std::vector<Run> runs;
+    for (qsizetype i = 0; i < text.size();) {
+        if (text[i].unicode() >= 0x80)
+            return std::nullopt;
+        if (!isAsciiLetter(text[i])) {
+            ++i;
+            continue;
+        }
+        const qsizetype start = i;
+        while (i < text.size() && isAsciiLetter(text[i]))
+            ++i;
+        runs.push_back({start, i - start});
+    }
+    std::vector<qsizetype> starts;
+    const QStringView view(text);
+    for (size_t i = 0; i < runs.size(); ++i) {
+        const Run& run = runs[i];
+        if (run.start > 0 && isAsciiWordCharacter(text[run.start - 1]))
+            continue;
+        const QStringView word = view.mid(run.start, run.length);
+        for (size_t j = i + 1; j < runs.size() && j <= i + reach; ++j) {
+            if (runs[j].length == run.length
+                && view.mid(runs[j].start, runs[j].length).compare(word, Qt::CaseInsensitive) == 0) {
+                starts.push_back(run.start);
+                break;
+            }
+        }
+    }
+    return starts;
+}
+
+// Each match of a repeat rule by its first group (the "$1" template), the
+// rule tried only where a repeat may begin.
+QString collapsingRepeats(const Regex& rule, const QString& text)
+{
+    const auto starts = repeatStarts(text);
+    if (!starts)
+        return rule.replace(text, u"$1"_s);
+    return CandidateMatches::replacedByFirstGroup(text, CandidateMatches::at(rule, text, *starts));
+}
+
+QString normalizeUnprotected(const QString& input, bool cjkSpacing, bool literal)
+{
+    const Rules& r = rules();
+    QString text = DictationPunctuation::normalizeChinese(input);
+    text.replace(u"\r\n"_s, u"\n"_s);
+    const bool cjk = hasCJK(text);
+    if (cjk) {
+        text = r.cjkSpaceCJK.replace(text, QString());
+        text = r.spaceBeforeCJKPunct.replace(text, group1);
+        text = r.spaceAfterCJKOpen.replace(text, group1);
+        text = r.cjkPunctSpace.replace(text, QString());
+    }
+    if (LocalCleanup::looksFrench(text)) {
+        text = r.spaceBeforeFrenchHighPunct.replace(text, u" $1"_s);
+        text = (literal ? r.spaceBeforeCommaKeepingDot : r.spaceBeforeCommaOrPeriod).replace(text, group1);
+    } else {
+        text = (literal ? r.spaceBeforeLatinPunctKeepingDot : r.spaceBeforeLatinPunct).replace(text, group1);
+    }
+    if (cjkSpacing && cjk) {
+        text = r.cjkThenLatin.replace(text, u" "_s);
+        text = r.latinThenCJK.replace(text, u" "_s);
+    }
+    text = r.multiSpace.replace(text, u" "_s);
+    QStringList lines = text.split(u'\n');
+    for (QString& line : lines)
+        line = trimmedLine(line);
+    return lines.join(u'\n').trimmed();
+}
+
+QString lightUnprotected(const QString& input, bool cjkSpacing, bool capitalize, bool literal, bool polish)
+{
+    const Rules& r = rules();
+    QString text = polish ? MeaningGuard::resolveValueCorrections(input) : input;
+    text = r.englishFillers.replace(text, QString());
+    // Each phrase rule needs its phrase; a text without it skips the scan.
+    if (text.contains(u"you know", Qt::CaseInsensitive))
+        text = r.englishPhrases.replace(text, QString());
+    if (text.contains(u"i mean", Qt::CaseInsensitive))
+        text = r.openingIMean.replace(text, group1);
+    const bool cjk = hasCJK(text);
+    if (cjk) {
+        text = r.cjkFillers.replace(text, QString());
+        text = r.cjkLeadingFillers.replace(text, QString());
+        text = r.cjkLeadingConnectors.replace(text, QString());
+    }
+    text = collapsingRepeats(r.repeatedWord, text);
+    text = collapsingRepeats(r.repeatedPhrase, text);
+    if (cjk) {
+        text = r.repeatedCJKUnit.replace(text, group1);
+        text = r.repeatedCJKSingle.replace(text, group1);
+        text = r.repeatedCJKAfterPause.replace(text, group1);
+    }
+    if (polish)
+        text = r.leadingSo.replace(text, group1);
+    // Removing fillers can join the pieces of a spoken address.
+    text = DictationPunctuation::formatSpokenAddresses(text);
+    text = DictationPunctuation::preservingLiterals(
+        text, [&](const QString& t) { return normalizeUnprotected(t, cjkSpacing, literal); });
+    if (capitalize)
+        text = LocalCleanup::capitalizeSentenceStarts(text);
+    return text;
+}
+
+QString cleaned(const QString& input, bool cjkSpacing, bool capitalize, bool literal,
+                const LocalCleanup::Languages& languages, bool polish)
+{
+    const bool removal = CleanupLanguagePolicy::permitsWordRemoval(input, languages);
+    const QString text = DictationPunctuation::formatSpokenAddresses(input);
+    if (removal) {
+        return DictationPunctuation::preservingLiterals(
+            text, [&](const QString& t) { return lightUnprotected(t, cjkSpacing, capitalize, literal, polish); });
+    }
+    return DictationPunctuation::preservingLiterals(
+        text, [&](const QString& t) { return normalizeUnprotected(t, cjkSpacing, literal); });
+}
+
+bool hasIdeograph(const QString& text)
+{
+    for (const uint scalar : text.toUcs4()) {
+        if (u_hasBinaryProperty(static_cast<UChar32>(scalar), UCHAR_IDEOGRAPHIC))
+            return true;
+    }
+    return false;
+}
+
+bool hasCurlyQuote(const QString& text)
+{
+    for (const QChar c : text) {
+        if (c == u'‘' || c == u'’' || c == u'“' || c == u'”')
+            return true;
+    }
+    return false;
+}
+}
+
+namespace LocalCleanup {
+
+const QSet<QString>& keptEnglishDoubles()
+{
+    static const QSet<QString> words{u"had"_s, u"that"_s, u"very"_s, u"so"_s,  u"really"_s, u"no"_s,
+                                     u"too"_s, u"much"_s, u"yes"_s,  u"bye"_s, u"ha"_s};
+    return words;
+}
+
+const QStringList& stutterProneChineseUnits()
+{
+    static const QStringList units{u"我觉得"_s, u"我们"_s, u"你们"_s, u"他们"_s, u"这个"_s, u"那个"_s, u"就是"_s,
+                                   u"然后"_s,   u"所以"_s, u"但是"_s, u"因为"_s, u"如果"_s, u"我"_s,   u"你"_s,
+                                   u"他"_s,     u"她"_s,   u"它"_s,   u"这"_s,   u"那"_s};
+    return units;
+}
+
+QString light(const QString& text, bool cjkSpacing, bool capitalize, bool literal, const Languages& languages)
+{
+    return cleaned(text, cjkSpacing, capitalize, literal, languages, false);
+}
+
+QString light(const QString& text, bool cjkSpacing, AppCategory category, const Languages& languages)
+{
+    return cleaned(text, cjkSpacing, AppCategories::capitalizesSentences(category), AppCategories::isLiteral(category),
+                   languages, false);
+}
+
+QString fullRewriteFallback(const QString& text, bool cjkSpacing, AppCategory category, const Languages& languages)
+{
+    return cleaned(text, cjkSpacing, AppCategories::capitalizesSentences(category), AppCategories::isLiteral(category),
+                   languages, true);
+}
+
+QString normalize(const QString& text, bool cjkSpacing, bool literal)
+{
+    return DictationPunctuation::preservingLiterals(
+        DictationPunctuation::formatSpokenAddresses(text),
+        [&](const QString& t) { return normalizeUnprotected(t, cjkSpacing, literal); });
+}
+
+QString presentation(const QString& text, bool cjkSpacing)
+{
+    return DictationPunctuation::preservingLiterals(
+        DictationPunctuation::formatSpokenAddresses(text),
+        [&](const QString& t) { return capitalizeSentenceStarts(normalizeUnprotected(t, cjkSpacing, false)); });
+}
+
+QString capitalizeSentenceStarts(const QString& text)
+{
+    if (text.isEmpty())
+        return text;
+    const CharacterBoundaries boundaries(text);
+    QString out = text;
+    bool sentenceStart = true;
+    const qsizetype count = boundaries.simple() ? text.size() : static_cast<qsizetype>(boundaries.starts().size()) - 1;
+    for (qsizetype k = 0; k < count; ++k) {
+        const qsizetype start = boundaries.simple() ? k : boundaries.starts()[static_cast<size_t>(k)];
+        const qsizetype length = boundaries.simple() ? 1 : boundaries.starts()[static_cast<size_t>(k) + 1] - start;
+        const QChar first = text[start];
+        const bool single = length == 1;
+        if (sentenceStart && single && first.unicode() < 0x80 && first.isLetter()) {
+            out[start] = first.toUpper();
+            sentenceStart = false;
+            continue;
+        }
+        if (single && (first == u'.' || first == u'!' || first == u'?' || first == u'\n'))
+            sentenceStart = true;
+        else if (!(single && (first.isSpace() || first == u'"' || first == u'\'' || first == u'“' || first == u'(')))
+            sentenceStart = false;
+    }
+    return out;
+}
+
+QString straightQuotes(const QString& text)
+{
+    if (!hasCurlyQuote(text))
+        return text;
+    QString out = text;
+    for (QChar& c : out) {
+        if (c == u'‘' || c == u'’')
+            c = u'\'';
+        else if (c == u'“' || c == u'”')
+            c = u'"';
+    }
+    return out;
+}
+
+QString finalQuotes(const QString& text, const QString& transcript, AppCategory category)
+{
+    if (AppCategories::isLiteral(category) || category == AppCategory::aiAssistant)
+        return straightQuotes(text);
+    if (hasCurlyQuote(transcript) || hasIdeograph(text))
+        return text;
+    return straightQuotes(text);
+}
+
+bool isShort(const QString& text)
+{
+    qsizetype ideographs = 0;
+    for (const uint scalar : text.toUcs4()) {
+        if (u_hasBinaryProperty(static_cast<UChar32>(scalar), UCHAR_IDEOGRAPHIC))
+            ++ideographs;
+    }
+    qsizetype words = 0;
+    bool inWord = false;
+    for (const QChar c : text) {
+        if (c.isSpace()) {
+            inWord = false;
+        } else if (!inWord) {
+            inWord = true;
+            ++words;
+        }
+    }
+    return ideographs + words <= 3 && CharacterBoundaries(text).characters().size() < 13;
+}
+
+bool isEmptyOrHesitationOnly(const QString& text, const Languages& languages)
+{
+    if (text.trimmed().isEmpty())
+        return true;
+    if (!CleanupLanguagePolicy::permitsWordRemoval(text, languages))
+        return false;
+    if (!DictationPunctuation::literalRanges(text).empty())
+        return false;
+    return rules().hesitationOnly.contains(text);
+}
+
+bool isFillerSound(const QString& word, bool afterNumber)
+{
+    // Every filler sound starts with one of these letters; most words are
+    // decided without running the pattern.
+    if (word.isEmpty() || !QStringView(u"UuEeHhMmAa").contains(word.front()) || word.size() > 12)
+        return false;
+    if (!rules().fillerSoundWord.matches(word))
+        return false;
+    if (afterNumber)
+        return std::any_of(word.begin(), word.end(), [](QChar c) { return c.toLower() != u'm'; });
+    return true;
+}
+
+bool hasIMeanMarker(const QString& text)
+{
+    return rules().correctionIMean.contains(text);
+}
+
+bool hasAdjacentRepeat(const QString& text)
+{
+    const QString prose = DictationPunctuation::proseWithoutLiterals(text);
+    return rules().anyRepeatedWord.contains(prose) || rules().anyRepeatedCJK.contains(prose);
+}
+
+bool looksFrench(const QString& text)
+{
+    static const QSet<QString> frenchWords{
+        u"je"_s,    u"tu"_s,   u"il"_s,   u"nous"_s, u"vous"_s,  u"ils"_s,   u"elle"_s,  u"elles"_s, u"est"_s,
+        u"et"_s,    u"le"_s,   u"la"_s,   u"les"_s,  u"des"_s,   u"du"_s,    u"au"_s,    u"aux"_s,   u"une"_s,
+        u"pour"_s,  u"avec"_s, u"pas"_s,  u"dans"_s, u"cette"_s, u"mais"_s,  u"sont"_s,  u"merci"_s, u"bonjour"_s,
+        u"salut"_s, u"oui"_s,  u"très"_s, u"qui"_s,  u"que"_s,   u"votre"_s, u"notre"_s, u"vos"_s,   u"nos"_s,
+        u"ça"_s,    u"à"_s,    u"être"_s, u"peux"_s, u"faut"_s,  u"quand"_s, u"où"_s,    u"sur"_s};
+    static const QSet<QString> englishWords{
+        u"the"_s,    u"and"_s,    u"is"_s,   u"are"_s, u"to"_s,   u"of"_s,   u"you"_s,  u"it"_s,
+        u"that"_s,   u"this"_s,   u"we"_s,   u"i"_s,   u"can"_s,  u"for"_s,  u"with"_s, u"on"_s,
+        u"not"_s,    u"be"_s,     u"have"_s, u"do"_s,  u"what"_s, u"my"_s,   u"your"_s, u"will"_s,
+        u"should"_s, u"please"_s, u"just"_s, u"so"_s,  u"but"_s,  u"if"_s,   u"in"_s,   u"at"_s,
+        u"was"_s,    u"me"_s,     u"a"_s,    u"an"_s,  u"they"_s, u"it's"_s, u"i'm"_s,  u"don't"_s};
+    static const QSet<QString> elisions{u"l"_s, u"d"_s, u"j"_s, u"c"_s, u"qu"_s, u"n"_s, u"s"_s, u"m"_s, u"t"_s};
+    QString lower = text.toLower();
+    lower.replace(u'’', u'\'');
+    int french = 0;
+    int english = 0;
+    // Words are read as slices of the lowered text: [wordStart, at).
+    qsizetype wordStart = 0;
+    const auto count = [&](qsizetype end) {
+        if (end == wordStart)
+            return;
+        const QString word = lower.mid(wordStart, end - wordStart);
+        const qsizetype apostrophe = word.indexOf(u'\'');
+        if (frenchWords.contains(word)
+            || (apostrophe >= 0 && word.size() >= 3 && elisions.contains(word.left(apostrophe))))
+            ++french;
+        if (englishWords.contains(word))
+            ++english;
+    };
+    qsizetype at = 0;
+    while (at < lower.size()) {
+        // An unpaired surrogate reads as U+FFFD, which is no letter.
+        char32_t scalar = lower[at].unicode();
+        qsizetype width = 1;
+        if (lower[at].isHighSurrogate() && at + 1 < lower.size() && lower[at + 1].isLowSurrogate()) {
+            scalar = QChar::surrogateToUcs4(lower[at], lower[at + 1]);
+            width = 2;
+        }
+        if (!QChar::isLetter(scalar) && scalar != u'\'') {
+            count(at);
+            wordStart = at + width;
+        }
+        at += width;
+    }
+    count(at);
+    return french > english && (english == 0 || french >= 3);
+}
+}

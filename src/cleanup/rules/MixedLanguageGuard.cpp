@@ -1,0 +1,254 @@
+#include "cleanup/rules/MixedLanguageGuard.h"
+
+#include "cleanup/rules/CharacterBoundaries.h"
+#include "cleanup/rules/DictationPunctuation.h"
+#include "cleanup/rules/MeaningGuard.h"
+#include "core/text/Regex.h"
+#include "layout/LayoutIntent.h"
+
+#include <QHash>
+#include <algorithm>
+#include <limits>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+const QSet<QString>& fillerSounds()
+{
+    static const QSet<QString> words{u"um"_s,  u"uh"_s, u"uhm"_s, u"umm"_s, u"er"_s,
+                                     u"erm"_s, u"ah"_s, u"mm"_s,  u"hmm"_s, u"huh"_s};
+    return words;
+}
+
+bool isFillerHan(const QString& c)
+{
+    return c == u"嗯" || c == u"呃" || c == u"啊" || c == u"哦" || c == u"额";
+}
+
+QStringList englishTokens(const QString& text, bool dropDiscourse)
+{
+    static const Regex words(uR"((?<![A-Za-z0-9])[A-Za-z][A-Za-z0-9]*(?:['’][A-Za-z]+)?)"_s);
+    const QString prose = DictationPunctuation::proseWithoutLiterals(text);
+    QStringList out;
+    for (const auto& m : words.allMatches(prose)) {
+        QString word = m.captured(prose).toLower();
+        word.replace(u'’', u'\'');
+        if (fillerSounds().contains(word) || (dropDiscourse && MixedLanguageGuard::discourseWords().contains(word)))
+            continue;
+        out << word;
+    }
+    out = MixedLanguageGuard::collapseRepeats(out);
+    out.removeIf([](const QString& w) { return w == u"a" || w == u"an" || w == u"the"; });
+    return out;
+}
+
+QHash<QString, int> hanCounts(const QString& text)
+{
+    const QString prose = DictationPunctuation::proseWithoutLiterals(text);
+    QHash<QString, int> counts;
+    for (const QString& c : CharacterBoundaries(prose).characters()) {
+        if (LayoutIntent::isHan(c))
+            ++counts[c];
+    }
+    return counts;
+}
+
+QStringList candidates(const QString& transcript)
+{
+    return {transcript, MeaningGuard::resolveExplicitCorrections(transcript)};
+}
+
+MixedLanguageGuard::WordDifferences differences(const QStringList& source, const QStringList& out)
+{
+    MixedLanguageGuard::WordDifferences d;
+    QStringList remaining = out;
+    for (const QString& word : source) {
+        if (!remaining.removeOne(word))
+            d.missing << word;
+    }
+    d.added = remaining;
+    return d;
+}
+}
+
+namespace MixedLanguageGuard {
+
+const QSet<QString>& discourseWords()
+{
+    static const QSet<QString> words = [] {
+        QSet<QString> out;
+        for (const QString& w : MeaningGuard::fillerTokens()) {
+            const bool ascii = std::all_of(w.begin(), w.end(), [](QChar c) { return c.unicode() < 0x80; });
+            if (ascii && !fillerSounds().contains(w))
+                out.insert(w);
+        }
+        return out;
+    }();
+    return words;
+}
+
+QStringList collapseRepeats(QStringList words)
+{
+    qsizetype i = 0;
+    while (i < words.size()) {
+        const qsizetype remaining = words.size() - i;
+        if (remaining < 2) {
+            ++i;
+            continue;
+        }
+        bool removed = false;
+        for (qsizetype a = remaining > 7 ? 4 : remaining / 2; a >= 1; --a) {
+            if (i + 2 * a > words.size())
+                continue;
+            if (std::equal(words.begin() + i, words.begin() + i + a, words.begin() + i + a)) {
+                words.remove(i, a);
+                removed = true;
+                break;
+            }
+        }
+        if (!removed)
+            ++i;
+    }
+    return words;
+}
+
+bool isMixed(const QString& text)
+{
+    // Every ideograph lies at or above U+2E80 (supplementary ones as
+    // surrogates); taking literals out only writes spaces.
+    if (std::none_of(text.begin(), text.end(), [](QChar c) { return c.unicode() >= 0x2E80; }))
+        return false;
+    const QString prose = DictationPunctuation::proseWithoutLiterals(text);
+    for (const QString& c : CharacterBoundaries(prose).characters()) {
+        if (LayoutIntent::isHan(c) && !isFillerHan(c))
+            return true;
+    }
+    return false;
+}
+
+bool addsNoHan(const QString& transcript, const QString& output)
+{
+    const auto source = hanCounts(transcript);
+    const auto out = hanCounts(output);
+    for (auto it = out.constBegin(); it != out.constEnd(); ++it) {
+        if (it.value() > source.value(it.key(), 0))
+            return false;
+    }
+    return true;
+}
+
+bool preservesEnglishWords(const QString& transcript, const QString& output)
+{
+    if (!isMixed(transcript))
+        return true;
+    const QStringList cands = candidates(transcript);
+    const QStringList strictOut = englishTokens(output, false);
+    for (const QString& c : cands) {
+        if (englishTokens(c, false) == strictOut)
+            return true;
+    }
+    const QStringList lenientOut = englishTokens(output, true);
+    for (const QString& c : cands) {
+        if (addsNoHan(c, output) && englishTokens(c, true) == lenientOut)
+            return true;
+    }
+    return false;
+}
+
+WordDifferences englishWordDifferences(const QString& transcript, const QString& output)
+{
+    if (!isMixed(transcript))
+        return {};
+    const QStringList out = englishTokens(output, true);
+    const QStringList cands = candidates(transcript);
+    const WordDifferences first = differences(englishTokens(cands[0], true), out);
+    const WordDifferences second = differences(englishTokens(cands[1], true), out);
+    if (second.missing.size() + second.added.size() < first.missing.size() + first.added.size())
+        return second;
+    return first;
+}
+
+QStringList missingDiscourseWords(const QString& transcript, const QString& output)
+{
+    if (!isMixed(transcript))
+        return {};
+    QStringList copy = englishTokens(output, false);
+    QStringList missing;
+    for (const QString& word : englishTokens(transcript, false)) {
+        if (discourseWords().contains(word) && !copy.removeOne(word))
+            missing << word;
+    }
+    return missing;
+}
+
+QStringList inTranscriptOrder(const QStringList& words, const QString& transcript)
+{
+    const QStringList src = englishTokens(transcript, false);
+    std::vector<bool> used(static_cast<size_t>(src.size()), false);
+    std::vector<std::pair<qsizetype, qsizetype>> keys; // (position, input offset)
+    for (qsizetype k = 0; k < words.size(); ++k) {
+        qsizetype position = std::numeric_limits<qsizetype>::max();
+        for (qsizetype p = 0; p < src.size(); ++p) {
+            if (!used[static_cast<size_t>(p)] && src[p] == words[k]) {
+                used[static_cast<size_t>(p)] = true;
+                position = p;
+                break;
+            }
+        }
+        keys.emplace_back(position, k);
+    }
+    std::stable_sort(keys.begin(), keys.end());
+    QStringList out;
+    for (const auto& [position, offset] : keys)
+        out << words[offset];
+    return out;
+}
+
+QStringList addedHan(const QString& transcript, const QString& output)
+{
+    const auto source = hanCounts(transcript);
+    QHash<QString, int> excess;
+    const auto out = hanCounts(output);
+    for (auto it = out.constBegin(); it != out.constEnd(); ++it) {
+        if (const int e = it.value() - source.value(it.key(), 0); e > 0)
+            excess.insert(it.key(), e);
+    }
+    if (excess.isEmpty())
+        return {};
+    const QString outProse = DictationPunctuation::proseWithoutLiterals(output);
+    const QStringList c = CharacterBoundaries(outProse).characters();
+    const QString p = DictationPunctuation::proseWithoutLiterals(transcript);
+    std::vector<bool> inKnownPair(static_cast<size_t>(c.size()), false);
+    for (qsizetype k = 0; k + 1 < c.size(); ++k) {
+        if (LayoutIntent::isHan(c[k]) && LayoutIntent::isHan(c[k + 1]) && p.contains(c[k] + c[k + 1])) {
+            inKnownPair[static_cast<size_t>(k)] = true;
+            inKnownPair[static_cast<size_t>(k) + 1] = true;
+        }
+    }
+    std::vector<bool> added(static_cast<size_t>(c.size()), false);
+    for (const bool knownPass : {false, true}) {
+        for (qsizetype k = 0; k < c.size(); ++k) {
+            const auto index = static_cast<size_t>(k);
+            if (!LayoutIntent::isHan(c[k]) || inKnownPair[index] != knownPass || added[index])
+                continue;
+            auto it = excess.find(c[k]);
+            if (it != excess.end() && it.value() > 0) {
+                added[index] = true;
+                --it.value();
+            }
+        }
+    }
+    QStringList runs;
+    QString run;
+    for (qsizetype k = 0; k < c.size(); ++k) {
+        if (added[static_cast<size_t>(k)]) {
+            run += c[k];
+        } else if (!run.isEmpty()) {
+            runs << std::exchange(run, QString());
+        }
+    }
+    if (!run.isEmpty())
+        runs << run;
+    return runs;
+}
+}

@@ -1,0 +1,236 @@
+// Spoken self-corrections ("at 3, no, 4"): the transcript is rewritten to
+// the speaker's final version before a guard compares values, and local
+// cleanup applies the strict reading to the text it types.
+#include "cleanup/rules/MeaningGuard.h"
+
+#include "cleanup/rules/CandidateMatches.h"
+#include "core/text/Regex.h"
+
+#include <algorithm>
+#include <array>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+const QString prepositions
+    = uR"((?:at|on|by|to|for|around|about|from|between|until|till|before|after|in|the|january|february|march|april|may|june|july|august|september|october|november|december|jan|feb|mar|apr|jun|jul|aug|sep|sept|oct|nov|dec))"_s;
+const QString value = uR"([0-9]+(?:[:.][0-9]+)?(?:st|nd|rd|th)?(?:\s*(?:[ap]\.?\s?m\.?|o'clock)(?![\p{L}]))?)"_s;
+const QString rangeSeparator = uR"(\s*(?:to|and|through|thru|until|till|-|–|—)\s*)"_s;
+const QString bareCues = u"(?:actually|no|wait|sorry|oops)"_s;
+const QString strongCues = uR"((?:i\s+mean|or\s+rather|make\s+that|scratch\s+that|correction))"_s;
+
+QString correctionBlock(const QString& bare, const QString& strong, bool strict)
+{
+    const QString cue = u"(?:"_s + strong + u'|' + bare + u')';
+    if (!strict)
+        return uR"((?:[\s,—–-]+)"_s + cue + uR"()+[\s,:—–-]+)"_s;
+    return uR"((?:(?:[\s,—–-]+)"_s + cue + uR"(){2,}[\s,:—–-]+|[\s,—–-]+)"_s + strong + uR"([\s,:—–-]+|[\s,—–-]+)"_s
+        + bare + uR"(\s*[,:;—–-][\s,:—–-]*))"_s;
+}
+
+QString leading()
+{
+    return u"((?:"_s + prepositions + uR"(\s+){0,2}))"_s;
+}
+
+Regex valueCorrection(bool strict)
+{
+    return Regex(uR"((?i)(?<![\p{L}\p{N}.:]))"_s + leading() + u'(' + value + u')'
+                 + correctionBlock(bareCues, strongCues, strict) + leading() + u'(' + value + uR"()(?![\p{N}]))"_s);
+}
+
+Regex rangeCorrection(bool strict)
+{
+    return Regex(uR"((?i)(?<![\p{L}\p{N}.:]))"_s + leading() + u'(' + value + u')' + rangeSeparator + u'(' + value
+                 + u')' + correctionBlock(bareCues, strongCues, strict) + leading() + u'(' + value + rangeSeparator
+                 + value + uR"()(?![\p{N}]))"_s);
+}
+
+const Regex& rangeEndBefore()
+{
+    static const Regex regex(uR"((?i)[0-9]+(?:st|nd|rd|th)?\s*(?:to|and|through|thru|until|till|-|–|—)\s*$)"_s);
+    return regex;
+}
+
+const Regex& rangeStartAfter()
+{
+    static const Regex regex(uR"((?i)^\s*(?:to|and|through|thru|until|till|-|–|—)\s*[0-9])"_s);
+    return regex;
+}
+
+struct Repair {
+    Regex pattern;
+    QString replacement;
+};
+
+const std::vector<Repair>& valueRepairs()
+{
+    static const std::vector<Repair> repairs = [] {
+        const QString days = u"(?:monday|tuesday|wednesday|thursday|friday|saturday|sunday|today|tomorrow|tonight)"_s;
+        const QString dayBlock = correctionBlock(
+            u"(?:no|wait|sorry|oops)"_s,
+            uR"((?:i\s+mean|or\s+rather|make\s+that|scratch\s+that|correction|actually[\s,]+no))"_s, true);
+        std::vector<Repair> r;
+        r.push_back(
+            {Regex(
+                 uR"((?i)(?<![\p{L}\p{N}.:])([0-9]+(?:[:.][0-9]+)?(?:st|nd|rd|th)?(?:\s*(?:[ap]\.?\s?m\.?|o'clock)(?![\p{L}]))?)(?:\s*(?:heures?|h)(?![\p{L}]))?(?:[\s,—–-]+(?:non|attends|attendez|pardon|enfin|plutôt(?!\s+qu)|je\s+veux\s+dire))+[\s,:—–-]+([0-9]+(?:[:.][0-9]+)?(?:st|nd|rd|th)?(?:\s*(?:[ap]\.?\s?m\.?|o'clock)(?![\p{L}]))?)(?![\p{N}]))"_s),
+             u"$2"_s});
+        r.push_back(
+            {Regex(
+                 uR"((?<![0-9零〇一二三四五六七八九十两兩点點])((?:[0-9]+|[零〇一二三四五六七八九十两兩]+)(?:[点點](?:半|(?:[0-9]+|[零〇一二三四五六七八九十]+)分?)?)?)\s*[,，]\s*不[对對]\s*[,，]?\s*((?:[0-9]+|[零〇一二三四五六七八九十两兩]+)(?:[点點](?:半|(?:[0-9]+|[零〇一二三四五六七八九十]+)分?)?)?)(?![0-9零〇一二三四五六七八九十两兩点點]))"_s),
+             u"$2"_s});
+        r.push_back(
+            {Regex(uR"((?i)(?<![\p{L}]))"_s + days + dayBlock + u"((?:on\\s+)?"_s + days + uR"()(?![\p{L}]))"_s),
+             u"$1"_s});
+        r.push_back(
+            {Regex(uR"((周[一二三四五六日天])\s*[,，]\s*不[对對]\s*[,，]\s*(周[一二三四五六日天]))"_s), u"$2"_s});
+        r.push_back(
+            {Regex(
+                 uR"(([零〇一二三四五六七八九十百千万兩两0-9]+)(周|週|天|小时|小時|分钟|分鐘|个月|個月|年)\s*[,，]\s*不[对對]\s*[,，]\s*([零〇一二三四五六七八九十百千万兩两0-9]+)\2)"_s),
+             u"$3$2"_s});
+        r.push_back(
+            {Regex(
+                 uR"((?<!不是)(周[一二三四五六日天])\s*不[对對]\s*(周[一二三四五六日天])(?=去|来|來|开会|開會|测试|測試|发布|發布|提交|交付|见面|見面|出发|出發|到达|到達|上线|上線))"_s),
+             u"$2"_s});
+        return r;
+    }();
+    return repairs;
+}
+
+const std::array<Regex, 4>& wordRepairs()
+{
+    static const std::array<Regex, 4> repairs = [] {
+        const QString w = uR"([\p{L}\p{N}&&[^\p{Han}]])"_s;
+        const auto make = [&](const QString& middle) {
+            return Regex(u"(?i)(?<!"_s + w + u")("_s + w + middle + w + u"+)(?!"_s + w + u')');
+        };
+        return std::array<Regex, 4>{
+            make(uR"(+)[\s,?.!—–-]+(?:no[\s,]+)+not\s+\1\s*[,，—–]\s*()"_s),
+            make(uR"(+)[\s,—–-]+no\s*,?\s*(?:wait|make\s+that)\s*[,—–-]?\s*()"_s),
+            make(uR"(+)\s*[,，—–]\s*sorry(?:\s+i\s+mean)?\s*[,，—–]\s*()"_s),
+            make(uR"(+)\s*[,，—–]?\s*no\s*[,，]?\s*sorry(?:\s+i\s+mean)?\s*[,，—–]?\s*()"_s),
+        };
+    }();
+    return repairs;
+}
+
+// One pass: every match, handled from the last to the first so earlier
+// offsets stay valid.
+QString correctionPass(const QString& text, const Regex& pattern, int newLeadingGroup, int newValueGroup,
+                       bool valuePass)
+{
+    const auto matches = pattern.allMatches(text);
+    QString out = text;
+    for (auto it = matches.rbegin(); it != matches.rend(); ++it) {
+        const auto& m = *it;
+        if (valuePass) {
+            const QString before = text.left(m.groups[1]->start);
+            const QString after = text.mid(m.groups[3]->end());
+            if (rangeEndBefore().contains(before) && rangeStartAfter().contains(after))
+                continue;
+        }
+        QStringList kept = m.captured(text, 1).simplified().split(u' ', Qt::SkipEmptyParts);
+        const QStringList newWords = m.captured(text, newLeadingGroup).simplified().split(u' ', Qt::SkipEmptyParts);
+        const qsizetype k = std::min(kept.size(), newWords.size());
+        kept = kept.mid(0, kept.size() - k) + newWords;
+        QString replacement = kept.isEmpty() ? QString() : kept.join(u' ') + u' ';
+        replacement += m.captured(text, newValueGroup);
+        out.replace(m.range.start, m.range.length, replacement);
+    }
+    return out;
+}
+
+bool hasAsciiDigit(const QString& text)
+{
+    return std::any_of(text.begin(), text.end(), [](QChar c) { return c >= u'0' && c <= u'9'; });
+}
+
+bool hasCJK(const QString& text)
+{
+    return std::any_of(text.begin(), text.end(), [](QChar c) { return c.unicode() >= 0x2E80; });
+}
+
+// Every value or range correction needs a cue word between the values.
+bool hasCorrectionCue(const QString& text)
+{
+    static const Regex cue(uR"((?i)\b(?:actually|no|wait|sorry|oops|mean|rather|make|scratch|correction)\b)"_s);
+    // In ASCII text a cue is a whole word run.
+    if (const auto runs = CandidateMatches::asciiWordRuns(text)) {
+        return std::any_of(runs->begin(), runs->end(), [&](const CandidateMatches::WordRun& run) {
+            return CandidateMatches::isOneOf(text, run,
+                                             {u"actually", u"no", u"wait", u"sorry", u"oops", u"mean", u"rather",
+                                              u"make", u"scratch", u"correction"});
+        });
+    }
+    return cue.contains(text);
+}
+
+bool hasFrenchCue(const QString& text)
+{
+    for (const char16_t* word : {u"non", u"attend", u"pardon", u"enfin", u"plutôt", u"veux"}) {
+        if (text.contains(QStringView(word), Qt::CaseInsensitive))
+            return true;
+    }
+    return false;
+}
+
+// Whether a repair can match at all. The passes run on every transcript the
+// guards see, so each pattern is skipped when the text lacks what it needs:
+// the value passes a digit, the Chinese repairs a Han character, the day
+// repair a day word.
+bool repairMayMatch(size_t index, const QString& text)
+{
+    switch (index) {
+    case 0:
+        return hasAsciiDigit(text) && hasFrenchCue(text);
+    case 2:
+        return (text.contains(u"day", Qt::CaseInsensitive) || text.contains(u"tomorrow", Qt::CaseInsensitive)
+                || text.contains(u"tonight", Qt::CaseInsensitive))
+            && hasCorrectionCue(text);
+    default:
+        return hasCJK(text);
+    }
+}
+
+QString resolvedValues(const QString& text, bool strict)
+{
+    static const Regex lenientRange = rangeCorrection(false);
+    static const Regex strictRange = rangeCorrection(true);
+    static const Regex lenientValue = valueCorrection(false);
+    static const Regex strictValue = valueCorrection(true);
+    QString out = text;
+    if (hasAsciiDigit(out) && hasCorrectionCue(out)) {
+        out = correctionPass(out, strict ? strictRange : lenientRange, 4, 5, false);
+        out = correctionPass(out, strict ? strictValue : lenientValue, 3, 4, true);
+    }
+    const auto& repairs = valueRepairs();
+    for (size_t i = 0; i < repairs.size(); ++i) {
+        if (repairMayMatch(i, out))
+            out = repairs[i].pattern.replace(out, repairs[i].replacement);
+    }
+    return out;
+}
+}
+
+namespace MeaningGuard {
+
+QString resolveExplicitCorrections(const QString& text)
+{
+    QString out = resolvedValues(text, false);
+    // Each word repair needs its cue word: "not", "wait" or "make", "sorry".
+    const std::array<bool, 4> needed{
+        MeaningGuard::hasWord(out, u"not"),
+        out.contains(u"wait", Qt::CaseInsensitive) || out.contains(u"make", Qt::CaseInsensitive),
+        out.contains(u"sorry", Qt::CaseInsensitive), out.contains(u"sorry", Qt::CaseInsensitive)};
+    for (size_t i = 0; i < wordRepairs().size(); ++i) {
+        if (needed[i])
+            out = wordRepairs()[i].replace(out, u"$2"_s);
+    }
+    return out;
+}
+
+QString resolveValueCorrections(const QString& text)
+{
+    return resolvedValues(text, true);
+}
+}

@@ -1,0 +1,284 @@
+#include "net/HttpSession.h"
+
+#include "core/async/Continuation.h"
+#include "core/async/ThreadHop.h"
+#include "core/error/CancellationError.h"
+#include "core/queue/SerialQueue.h"
+#include "net/LLMTransportError.h"
+
+#include <QHash>
+#include <QNetworkAccessManager>
+#include <QNetworkReply>
+#include <QNetworkRequest>
+#include <QPointer>
+#include <algorithm>
+#include <deque>
+
+namespace {
+
+struct Exchange {
+    explicit Exchange(Continuation<HttpResponseHead>::Resumer resumer)
+        : done(std::move(resumer))
+    {
+    }
+    HttpRequest request;
+    HttpTransport::BodyReader reader;
+    Continuation<HttpResponseHead>::Resumer done;
+    QString hostKey;
+    QPointer<QNetworkReply> reply;
+    HttpResponseHead head;
+    bool headKnown = false;
+    bool ended = false;
+};
+
+QString hostKeyOf(const QUrl& url)
+{
+    return url.scheme() + QStringLiteral("://") + url.host().toLower() + QLatin1Char(':')
+        + QString::number(url.port(url.scheme() == QLatin1String("http") ? 80 : 443));
+}
+
+// Errors below 200 are the transport's own; higher codes only restate an
+// HTTP status, which the caller reads from the head.
+bool isTransportFailure(QNetworkReply::NetworkError error)
+{
+    return error != QNetworkReply::NoError && int(error) < 200;
+}
+
+LLMTransportError transportError(QNetworkReply::NetworkError error)
+{
+    switch (error) {
+    case QNetworkReply::ConnectionRefusedError:
+        return LLMTransportError::cannotConnect();
+    case QNetworkReply::RemoteHostClosedError:
+        return LLMTransportError::connectionLost();
+    case QNetworkReply::HostNotFoundError:
+        return LLMTransportError::cannotFindHost();
+    // Our own aborts are disconnected first, so a cancellation seen here is
+    // the inactivity time-out.
+    case QNetworkReply::TimeoutError:
+    case QNetworkReply::OperationCanceledError:
+        return LLMTransportError::timedOut();
+    case QNetworkReply::SslHandshakeFailedError:
+        return LLMTransportError::secureConnectionFailed();
+    case QNetworkReply::TemporaryNetworkFailureError:
+    case QNetworkReply::NetworkSessionFailedError:
+        return LLMTransportError::notConnected();
+    case QNetworkReply::InsecureRedirectError:
+    case QNetworkReply::TooManyRedirectsError:
+        return LLMTransportError::redirectRefused();
+    default:
+        return LLMTransportError::other();
+    }
+}
+
+QNetworkRequest networkRequest(const HttpRequest& request, QNetworkRequest::RedirectPolicy redirects)
+{
+    QNetworkRequest result(request.url);
+    for (const auto& [name, value] : request.headers)
+        result.setRawHeader(name, value);
+    result.setAttribute(QNetworkRequest::RedirectPolicyAttribute, redirects);
+    result.setAttribute(QNetworkRequest::CookieLoadControlAttribute, QNetworkRequest::Manual);
+    result.setAttribute(QNetworkRequest::CookieSaveControlAttribute, QNetworkRequest::Manual);
+    result.setAttribute(QNetworkRequest::CacheLoadControlAttribute, QNetworkRequest::AlwaysNetwork);
+    result.setAttribute(QNetworkRequest::CacheSaveControlAttribute, false);
+    const double seconds = request.timeout.count();
+    if (seconds > 0 && seconds < 86400)
+        result.setTransferTimeout(std::max(1, int(seconds * 1000)));
+    return result;
+}
+
+}
+
+// Lives on the network thread; every member function runs there.
+class HttpSession::Core {
+public:
+    Core(int maxPerHost, QNetworkRequest::RedirectPolicy redirects)
+        : m_maxPerHost(maxPerHost)
+        , m_redirects(redirects)
+    {
+    }
+    ~Core()
+    {
+        const auto running = m_running;
+        for (const auto& exchange : running)
+            finish(exchange, std::make_exception_ptr(LLMTransportError::cancelled()));
+        delete m_manager;
+    }
+
+    void enqueue(const std::shared_ptr<Exchange>& exchange)
+    {
+        exchange->hostKey = hostKeyOf(exchange->request.url);
+        if (m_active.value(exchange->hostKey) < m_maxPerHost)
+            start(exchange);
+        else
+            m_waiting[exchange->hostKey].push_back(exchange);
+    }
+
+    void cancel(const std::shared_ptr<Exchange>& exchange)
+    {
+        if (exchange->ended)
+            return;
+        auto& waiting = m_waiting[exchange->hostKey];
+        const auto queued = std::find(waiting.begin(), waiting.end(), exchange);
+        if (queued != waiting.end()) {
+            waiting.erase(queued);
+            exchange->ended = true;
+            exchange->done.fail(std::make_exception_ptr(CancellationError()));
+            return;
+        }
+        finish(exchange, std::make_exception_ptr(CancellationError()));
+    }
+
+private:
+    QNetworkAccessManager& manager()
+    {
+        if (!m_manager) {
+            m_manager = new QNetworkAccessManager();
+            m_manager->setAutoDeleteReplies(false);
+            m_manager->setCookieJar(nullptr);
+        }
+        return *m_manager;
+    }
+
+    void start(const std::shared_ptr<Exchange>& exchange)
+    {
+        ++m_active[exchange->hostKey];
+        m_running.push_back(exchange);
+        const auto request = networkRequest(exchange->request, m_redirects);
+        QNetworkReply* reply = exchange->request.method == "HEAD"
+            ? manager().head(request)
+            : manager().sendCustomRequest(request, exchange->request.method, exchange->request.body);
+        exchange->reply = reply;
+        std::weak_ptr<Exchange> weak = exchange;
+        QObject::connect(reply, &QNetworkReply::readyRead, reply, [this, weak] {
+            if (auto exchange = weak.lock())
+                deliver(exchange);
+        });
+        QObject::connect(reply, &QNetworkReply::finished, reply, [this, weak] {
+            if (auto exchange = weak.lock())
+                complete(exchange);
+        });
+    }
+
+    void readHead(Exchange& exchange)
+    {
+        if (exchange.headKnown)
+            return;
+        const auto status = exchange.reply->attribute(QNetworkRequest::HttpStatusCodeAttribute);
+        exchange.head.isHTTP = status.isValid();
+        exchange.head.status = status.isValid() ? status.toInt() : 0;
+        exchange.head.headers = exchange.reply->rawHeaderPairs();
+        exchange.headKnown = true;
+    }
+
+    // Hands what has arrived to the reader; true when the exchange ended.
+    bool deliver(const std::shared_ptr<Exchange>& exchange)
+    {
+        if (exchange->ended || !exchange->reply)
+            return true;
+        if (isTransportFailure(exchange->reply->error()))
+            return false; // finished() reports it
+        readHead(*exchange);
+        const QByteArray piece = exchange->reply->readAll();
+        if (piece.isEmpty())
+            return false;
+        try {
+            if (exchange->reader(exchange->head, piece)) {
+                finish(exchange, {});
+                return true;
+            }
+        } catch (...) {
+            finish(exchange, std::current_exception());
+            return true;
+        }
+        return false;
+    }
+
+    void complete(const std::shared_ptr<Exchange>& exchange)
+    {
+        if (exchange->ended || !exchange->reply)
+            return;
+        const auto error = exchange->reply->error();
+        const bool hasStatus = exchange->reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).isValid();
+        if (isTransportFailure(error) || !hasStatus) {
+            finish(exchange, std::make_exception_ptr(transportError(error)));
+            return;
+        }
+        if (!deliver(exchange))
+            finish(exchange, {});
+    }
+
+    void finish(const std::shared_ptr<Exchange>& exchange, std::exception_ptr error)
+    {
+        if (exchange->ended)
+            return;
+        exchange->ended = true;
+        if (QNetworkReply* reply = exchange->reply) {
+            // Only our own connections (their context is the reply): the
+            // manager's own ones carry the abort to its HTTP thread.
+            QObject::disconnect(reply, nullptr, reply, nullptr);
+            // Aborted from the event loop, not inside one of the reply's own
+            // signals (a reader may end the exchange from readyRead).
+            QMetaObject::invokeMethod(
+                reply,
+                [reply] {
+                    if (reply->isRunning())
+                        reply->abort();
+                    reply->deleteLater();
+                },
+                Qt::QueuedConnection);
+        }
+        m_running.erase(std::remove(m_running.begin(), m_running.end(), exchange), m_running.end());
+        if (error)
+            exchange->done.fail(error);
+        else
+            exchange->done.resume(exchange->head);
+        release(exchange->hostKey);
+    }
+
+    void release(const QString& hostKey)
+    {
+        --m_active[hostKey];
+        auto& waiting = m_waiting[hostKey];
+        if (!waiting.empty() && m_active.value(hostKey) < m_maxPerHost) {
+            auto next = waiting.front();
+            waiting.pop_front();
+            start(next);
+        }
+    }
+
+    int m_maxPerHost;
+    QNetworkRequest::RedirectPolicy m_redirects;
+    QNetworkAccessManager* m_manager = nullptr;
+    QHash<QString, int> m_active;
+    QHash<QString, std::deque<std::shared_ptr<Exchange>>> m_waiting;
+    std::vector<std::shared_ptr<Exchange>> m_running;
+};
+
+HttpSession::HttpSession(std::shared_ptr<SerialQueue> networkThread, int maxPerHost,
+                         QNetworkRequest::RedirectPolicy redirects)
+    : m_thread(std::move(networkThread))
+{
+    // The core and its manager must die on the network thread, after the
+    // last exchange that holds them.
+    auto thread = m_thread;
+    m_core = std::shared_ptr<Core>(new Core(maxPerHost, redirects),
+                                   [thread](Core* core) { thread->async([core] { delete core; }); });
+}
+
+HttpSession::~HttpSession() = default;
+
+QCoro::Task<HttpResponseHead> HttpSession::send(HttpRequest request, BodyReader reader, CancellationToken token)
+{
+    token.throwIfCancelled();
+    Continuation<HttpResponseHead> done;
+    auto exchange = std::make_shared<Exchange>(done.resumer());
+    exchange->request = std::move(request);
+    exchange->reader = std::move(reader);
+    auto core = m_core;
+    auto thread = m_thread;
+    m_thread->async([core, exchange] { core->enqueue(exchange); });
+    auto registration = token.onCancel(
+        [core, exchange, thread] { ThreadHop::post(thread->thread(), [core, exchange] { core->cancel(exchange); }); });
+    co_return co_await done;
+}

@@ -1,0 +1,37 @@
+#pragma once
+// The real HTTP transport of the model clients: one QNetworkAccessManager
+// living on the shared network thread, with no cookies and no cache, which
+// follows redirects only within the request's own origin (every model
+// request carries a key, which must never be replayed to another host), and
+// keeps at most `maxPerHost` requests in flight per host: Qt would open six
+// connections per host and has no setting below that, so further requests
+// wait here for a free slot and then reuse an open connection.
+//
+// Dropping the last reference drains the session: exchanges already in
+// flight finish on their connections, then the manager goes.
+#include "net/HttpTransport.h"
+
+#include <QNetworkRequest>
+#include <memory>
+
+class SerialQueue;
+
+class HttpSession final : public HttpTransport {
+public:
+    static constexpr int defaultMaxPerHost = 4;
+
+    // `redirects`: the model clients keep redirects within the origin; a
+    // session whose callers must see every 3xx answer themselves passes
+    // ManualRedirectPolicy.
+    explicit HttpSession(std::shared_ptr<SerialQueue> networkThread, int maxPerHost = defaultMaxPerHost,
+                         QNetworkRequest::RedirectPolicy redirects = QNetworkRequest::SameOriginRedirectPolicy);
+    ~HttpSession() override;
+
+    QCoro::Task<HttpResponseHead> send(HttpRequest request, BodyReader reader, CancellationToken token) override;
+
+    class Core;
+
+private:
+    std::shared_ptr<SerialQueue> m_thread;
+    std::shared_ptr<Core> m_core;
+};
