@@ -93,11 +93,20 @@ TEST(NearVerbatimCheckCommand, UsageAndBadFiles)
     const QString notJson = writeTestFile(dir, u"bad.json"_s, "[{\"raw\": ");
     const QString notList = writeTestFile(dir, u"object.json"_s, "{\"raw\": \"a\", \"rewrite\": \"b\"}");
     const QString notObjects = writeTestFile(dir, u"strings.json"_s, "[\"a\", \"b\"]");
-    for (const QString& path : {missing, notJson, notList, notObjects, dir.path()}) {
+    for (const QString& path : {notJson, notList, notObjects}) {
         const ProcessRun run = runCheck({path}, dir);
         EXPECT_EQ(run.status, 1) << path.toStdString();
         EXPECT_TRUE(run.out.isEmpty());
         EXPECT_EQ(run.err, path + u" must be a JSON list of {raw, rewrite}\n"_s);
+    }
+    // A file that cannot be read says why.
+    const std::pair<QString, QString> unreadable[]
+        = {{missing, u"No such file or directory"_s}, {dir.path(), u"Is a directory"_s}};
+    for (const auto& [path, why] : unreadable) {
+        const ProcessRun run = runCheck({path}, dir);
+        EXPECT_EQ(run.status, 1) << path.toStdString();
+        EXPECT_TRUE(run.out.isEmpty());
+        EXPECT_EQ(run.err, u"Could not read "_s + path + u": "_s + why + u"\n"_s);
     }
 }
 
