@@ -6,6 +6,7 @@
 # area needs no edit here. An area may include its own headers and those of
 # every area it links, directly or through another area. Only quoted
 # includes are checked: that is how the project's own headers are written.
+cmake_policy(SET CMP0057 NEW) # if(... IN_LIST ...)
 if(NOT DEFINED ROOT OR NOT DEFINED AREAS)
   message(FATAL_ERROR "usage: cmake -DROOT=<folder> -DAREAS=<a,b:a,...> -P CheckLayering.cmake")
 endif()

@@ -18,6 +18,8 @@
 #include "core/log/Log.h"
 #include "core/store/JsonFileDefaults.h"
 #include "engines/LLMFactory.h"
+#include "overlay/commands/OverlaySelfTest.h"
+#include "overlay/commands/ResultPreviewCommand.h"
 #include "product/L10n.h"
 #include "product/LogPlacement.h"
 #include "product/Settings.h"
@@ -56,6 +58,8 @@ void registerCommandRunners(CommandDispatcher& dispatcher)
     dispatcher.registerRunner(QStringLiteral("--mic"), CommandRunner::status(MicCommand::runOnStandardStreams));
     dispatcher.registerRunner(QStringLiteral("--transcribe"),
                               CommandRunner::status(TranscribeCommand::runOnStandardStreams));
+    dispatcher.registerRunner(QStringLiteral("--overlay-selftest"), CommandRunner::flag(OverlaySelfTest::run));
+    dispatcher.registerRunner(QStringLiteral("--result-preview"), CommandRunner::flag(ResultPreviewCommand::run));
 }
 
 bool isApplicationMode(const QStringList& arguments)

@@ -55,6 +55,11 @@ namespace AtomicFile {
 
 void write(const QString& path, const QByteArray& bytes, mode_t mode)
 {
+    writeIfAllowed(path, bytes, {}, mode);
+}
+
+bool writeIfAllowed(const QString& path, const QByteArray& bytes, const std::function<bool()>& gate, mode_t mode)
+{
     const QString folder = QFileInfo(path).absolutePath();
     QByteArray pattern = QFile::encodeName(folder + QLatin1Char('/') + QLatin1Char('.') + QFileInfo(path).fileName()
                                            + QStringLiteral(".tmp-XXXXXX"));
@@ -81,6 +86,10 @@ void write(const QString& path, const QByteArray& bytes, mode_t mode)
         ::unlink(pattern.constData());
         fail(FileError::Kind::close, "close", path, error);
     }
+    if (gate && !gate()) {
+        ::unlink(pattern.constData());
+        return false;
+    }
     if (::rename(pattern.constData(), QFile::encodeName(path).constData()) != 0) {
         const int error = errno;
         ::unlink(pattern.constData());
@@ -88,6 +97,7 @@ void write(const QString& path, const QByteArray& bytes, mode_t mode)
     }
     Q_UNUSED(temporary);
     syncDirectoryOf(path);
+    return true;
 }
 
 std::optional<QString> targetProblem(const QString& path)

@@ -8,12 +8,19 @@
 #include <QByteArray>
 #include <QDateTime>
 #include <QString>
+#include <functional>
 #include <optional>
 #include <sys/types.h>
 
 namespace AtomicFile {
 
 void write(const QString& path, const QByteArray& bytes, mode_t mode = 0600);
+
+// write() that asks `gate` once, after the bytes are durable in the
+// temporary file and just before the rename. When it says no, the temporary
+// file is removed, the target is untouched and the result is false.
+bool writeIfAllowed(const QString& path, const QByteArray& bytes, const std::function<bool()>& gate,
+                    mode_t mode = 0600);
 
 // Why write() could not even be tried at `path`: its folder is missing or not
 // a folder, or the path is a folder. Checked before costly work whose result

@@ -1,0 +1,76 @@
+#include "platform/linux/HunspellSpellChecker.h"
+
+#include "core/shared/SharedInstances.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <hunspell.hxx>
+#include <mutex>
+
+struct HunspellSpellChecker::Dictionary {
+    std::unique_ptr<Hunspell> checker;
+    bool utf8 = true;
+};
+
+namespace {
+std::mutex sharedMutex;
+std::shared_ptr<SpellChecker> sharedChecker;
+}
+
+std::shared_ptr<SpellChecker> SpellChecker::shared()
+{
+    SharedInstances::registerReset(&SpellChecker::resetForTests);
+    std::lock_guard lock(sharedMutex);
+    if (!sharedChecker)
+        sharedChecker = std::make_shared<HunspellSpellChecker>();
+    return sharedChecker;
+}
+
+void SpellChecker::resetForTests()
+{
+    std::lock_guard lock(sharedMutex);
+    sharedChecker.reset();
+}
+
+QStringList HunspellSpellChecker::defaultFolders()
+{
+    return {QStringLiteral("/usr/share/hunspell")};
+}
+
+HunspellSpellChecker::HunspellSpellChecker(const QStringList& folders)
+{
+    for (const QString& folder : folders) {
+        const QDir dir(folder);
+        for (const QFileInfo& dic :
+             dir.entryInfoList({QStringLiteral("*.dic")}, QDir::Files | QDir::Readable, QDir::Name)) {
+            const QString aff = dic.absolutePath() + QLatin1Char('/') + dic.completeBaseName() + QStringLiteral(".aff");
+            if (!QFileInfo(aff).isReadable() || m_languages.contains(dic.completeBaseName()))
+                continue;
+            auto dictionary = std::make_unique<Dictionary>();
+            dictionary->checker = std::make_unique<Hunspell>(QFile::encodeName(aff).constData(),
+                                                             QFile::encodeName(dic.absoluteFilePath()).constData());
+            const std::string encoding = dictionary->checker->get_dict_encoding();
+            dictionary->utf8 = encoding == "UTF-8" || encoding == "utf-8";
+            m_dictionaries.push_back(std::move(dictionary));
+            m_languages.append(dic.completeBaseName());
+        }
+    }
+}
+
+HunspellSpellChecker::~HunspellSpellChecker() = default;
+
+bool HunspellSpellChecker::knows(const QString& word) const
+{
+    if (word.isEmpty())
+        return false;
+    QMutexLocker lock(&m_mutex);
+    for (const auto& dictionary : m_dictionaries) {
+        const QByteArray bytes = dictionary->utf8 ? word.toUtf8() : word.toLatin1();
+        // A word the dictionary's encoding cannot hold is not its word.
+        if (!dictionary->utf8 && QString::fromLatin1(bytes) != word)
+            continue;
+        if (dictionary->checker->spell(std::string(bytes.constData(), size_t(bytes.size()))))
+            return true;
+    }
+    return false;
+}

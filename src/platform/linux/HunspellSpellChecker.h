@@ -1,0 +1,30 @@
+#pragma once
+// SpellChecker over libhunspell with every dictionary found in the system's
+// Hunspell folders (one .aff/.dic pair per language).
+#include "platform/SpellChecker.h"
+
+#include <QMutex>
+#include <QStringList>
+#include <memory>
+#include <vector>
+
+class Hunspell;
+
+class HunspellSpellChecker final : public SpellChecker {
+public:
+    // Loads the dictionaries of `folders` (all pairs found there).
+    explicit HunspellSpellChecker(const QStringList& folders = defaultFolders());
+    ~HunspellSpellChecker() override;
+
+    bool knows(const QString& word) const override;
+    QStringList languages() const { return m_languages; }
+
+    static QStringList defaultFolders();
+
+private:
+    struct Dictionary;
+    // Hunspell keeps state while checking: one lock around all lookups.
+    mutable QMutex m_mutex;
+    std::vector<std::unique_ptr<Dictionary>> m_dictionaries;
+    QStringList m_languages;
+};
