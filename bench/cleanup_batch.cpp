@@ -3,8 +3,8 @@
 // loopback provider that answers every request at once, with the report
 // written. What remains is the command's work: scheduling, HTTP on
 // loopback, the pipeline's checks, the records and the summary.
-#include "cleanup/CleanupCLI.h"
 #include "cli/CleanupBatchCommand.h"
+#include "cli/CleanupCLI.h"
 #include "core/store/InMemoryDefaults.h"
 #include "llm/FakeProvider.h"
 #include "llm/OpenAIChatClient.h"

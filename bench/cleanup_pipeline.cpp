@@ -1,7 +1,9 @@
 // The pipeline's own work for a 1,000-word transcript in clean mode, against
 // a model client that answers at once: the whole entry (sections, schedule,
 // the light tier's checks, joining, post-passes), and the local checks alone,
-// so the difference is the scheduling and bookkeeping of the run.
+// so the difference is the scheduling and bookkeeping of the run; on
+// repeated sentences (0) and on varied dictation (1).
+#include "DictationTexts.h"
 #include "cleanup/pipeline/CleanupPipeline.h"
 #include "cleanup/pipeline/ModelReply.h"
 #include "cleanup/pipeline/SectionJoining.h"
@@ -20,11 +22,15 @@
 #include <QCoreApplication>
 #include <QHash>
 #include <QStringList>
+#include <algorithm>
 #include <benchmark/benchmark.h>
 
 namespace {
 
-QString transcript()
+// Six transcripts of 1,000 words each, every one opening with another
+// sentence: the rules keep what they found for the last few texts they
+// saw, so a run over the next of them pays as a new dictation does.
+QStringList repeatedSentences()
 {
     const QStringList sentences{
         QStringLiteral("so I looked at the release notes this morning and they look mostly fine."),
@@ -34,10 +40,7 @@ QString transcript()
         QStringLiteral("we have 3 open bugs and about 1,200 users on the beta today."),
         QStringLiteral("I think the onboarding flow needs another pass before we show it to customers."),
     };
-    QStringList words;
-    for (int i = 0; words.size() < 1000; ++i)
-        words += sentences[i % sentences.size()].split(QLatin1Char(' '));
-    return words.mid(0, 1000).join(QLatin1Char(' '));
+    return DictationTexts::repeated(sentences);
 }
 
 // Answers every call at once with a precomputed cleanup of its section.
@@ -60,16 +63,29 @@ private:
     QHash<QString, QString> m_answers;
 };
 
+// Each transcript, its sections and the model's answer to each section.
 struct Setup {
-    QString raw = transcript();
-    QStringList sections = LongTextProcessing::chunks(DictationPunctuation::formatSpokenAddresses(raw), 1800);
+    struct Text {
+        QString raw;
+        QStringList sections;
+    };
+    std::vector<Text> texts;
     QHash<QString, QString> answers;
-    Setup()
+    explicit Setup(const QStringList& raws)
     {
-        for (const auto& piece : sections)
-            answers.insert(piece, LocalCleanup::light(piece, true));
+        for (const QString& raw : raws) {
+            Text text{raw, LongTextProcessing::chunks(DictationPunctuation::formatSpokenAddresses(raw), 1800)};
+            for (const auto& piece : text.sections)
+                answers.insert(piece, LocalCleanup::light(piece, true));
+            texts.push_back(std::move(text));
+        }
     }
 };
+
+Setup setupFor(const benchmark::State& state)
+{
+    return Setup(state.range(0) == 0 ? repeatedSentences() : DictationTexts::texts(1000));
+}
 
 QCoro::Task<void> drive(QCoro::Task<CleanupPipeline::Outcome> task, CleanupPipeline::Outcome* out)
 {
@@ -79,35 +95,43 @@ QCoro::Task<void> drive(QCoro::Task<CleanupPipeline::Outcome> task, CleanupPipel
 void BM_CleanModePipeline1000Words(benchmark::State& state)
 {
     PipelineLog::setEnabled(false);
-    const Setup setup;
+    const Setup setup = setupFor(state);
     Settings settings(std::make_shared<InMemoryDefaults>());
     settings.setDictationLanguages({QStringLiteral("en")});
     settings.setSkipLLMForShort(false);
     settings.setSkipLLMWhenClean(false);
     auto client = std::make_shared<InstantClient>(setup.answers);
-    CleanupPipeline::Request request;
-    request.raw = setup.raw;
-    request.mode = DictationMode::clean;
+    size_t next = 0;
     for (auto _ : state) {
+        CleanupPipeline::Request request;
+        request.raw = setup.texts[next++ % setup.texts.size()].raw;
+        request.mode = DictationMode::clean;
         CleanupPipeline::Outcome outcome;
         drive(CleanupPipeline::run(request, settings, client), &outcome);
         if (!outcome.usedLLM)
             state.SkipWithError("the model text was not used");
         benchmark::DoNotOptimize(outcome.text);
     }
-    state.counters["sections"] = double(setup.sections.size());
+    state.counters["sections"] = double(setup.texts.front().sections.size());
 }
-BENCHMARK(BM_CleanModePipeline1000Words)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_CleanModePipeline1000Words)
+    ->ArgName("varied")
+    ->Arg(0)
+    ->Arg(1)
+    ->ComputeStatistics("min", DictationTexts::minimum)
+    ->Unit(benchmark::kMillisecond);
 
 // The same local checks of the light tier and the finishing steps, without
 // the run around them.
 void BM_CleanModeLocalChecks1000Words(benchmark::State& state)
 {
-    const Setup setup;
+    const Setup setup = setupFor(state);
     const QStringList languages{QStringLiteral("en")};
+    size_t next = 0;
     for (auto _ : state) {
+        const auto& text = setup.texts[next++ % setup.texts.size()];
         QStringList outputs;
-        for (const auto& piece : setup.sections) {
+        for (const auto& piece : text.sections) {
             const QString answer = LongTextProcessing::modelText(setup.answers.value(piece), piece);
             benchmark::DoNotOptimize(LongTextProcessing::sharedFailure(answer, piece, std::nullopt, false, {}));
             benchmark::DoNotOptimize(MeaningGuard::evaluate(piece, answer, 0.35, {}));
@@ -116,14 +140,19 @@ void BM_CleanModeLocalChecks1000Words(benchmark::State& state)
             benchmark::DoNotOptimize(CleanupLanguagePolicy::permitsWordRemoval(piece, languages));
             outputs.append(answer);
         }
-        const QString joined = LongTextProcessing::join(outputs, setup.sections, {});
-        benchmark::DoNotOptimize(DictationPunctuation::preservesLiterals(setup.raw, joined));
-        benchmark::DoNotOptimize(MixedLanguageGuard::preservesEnglishWords(setup.raw, joined));
+        const QString joined = LongTextProcessing::join(outputs, text.sections, {});
+        benchmark::DoNotOptimize(DictationPunctuation::preservesLiterals(text.raw, joined));
+        benchmark::DoNotOptimize(MixedLanguageGuard::preservesEnglishWords(text.raw, joined));
         benchmark::DoNotOptimize(
-            LocalCleanup::finalQuotes(LocalCleanup::normalize(joined, true), setup.raw, AppCategory::other));
+            LocalCleanup::finalQuotes(LocalCleanup::normalize(joined, true), text.raw, AppCategory::other));
     }
 }
-BENCHMARK(BM_CleanModeLocalChecks1000Words)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_CleanModeLocalChecks1000Words)
+    ->ArgName("varied")
+    ->Arg(0)
+    ->Arg(1)
+    ->ComputeStatistics("min", DictationTexts::minimum)
+    ->Unit(benchmark::kMillisecond);
 
 }
 

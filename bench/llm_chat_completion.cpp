@@ -114,7 +114,8 @@ BENCHMARK(BM_ChatCompletionClientOverhead)->Unit(benchmark::kMicrosecond);
 
 void BM_ChatCompletionLoopback(benchmark::State& state)
 {
-    static LoopbackProvider provider;
+    // Made per run, not static: its queue must end while the application exists.
+    const LoopbackProvider provider;
     const OpenAIChatClient client(QStringLiteral("sk-bench"), provider.baseURL(), QStringLiteral("gpt-6-luna"), true);
     runOnce(client); // opens the connection
     for (auto _ : state)

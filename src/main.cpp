@@ -1,25 +1,29 @@
 // Program entry. The launch guard sees the untouched arguments before any Qt
 // object exists; a refusal ends the process before anything is started.
-#include "cleanup/CleanupCLI.h"
 #include "cleanup/pipeline/CleanupModelSource.h"
+#include "cleanup/pipeline/RuleWarmup.h"
 #include "cleanup/rules/CleanupLayoutServices.h"
-#include "cleanup/translation/TranslationEvalKit.h"
 #include "cli/CleanupBatchCommand.h"
 #include "cli/CleanupBench.h"
+#include "cli/CleanupCLI.h"
 #include "cli/CleanupCommand.h"
 #include "cli/CommandDispatcher.h"
 #include "cli/LaunchGuard.h"
 #include "cli/MicCommand.h"
+#include "cli/StandardStreams.h"
 #include "cli/TranscribeCommand.h"
 #include "cli/TranslateCommand.h"
+#include "cli/TranslationKitCommand.h"
 #include "cli/VerifyCommand.h"
 #include "core/io/AppBundle.h"
 #include "core/io/ProcessContext.h"
 #include "core/log/Log.h"
 #include "core/store/JsonFileDefaults.h"
 #include "engines/LLMFactory.h"
+#include "learning/notice/LearnedNoticePlacement.h"
 #include "overlay/commands/OverlaySelfTest.h"
 #include "overlay/commands/ResultPreviewCommand.h"
+#include "overlay/panel/OverlayPanel.h"
 #include "product/L10n.h"
 #include "product/LogPlacement.h"
 #include "product/Settings.h"
@@ -27,7 +31,6 @@
 
 #include <QApplication>
 #include <QCoreApplication>
-#include <cstdio>
 #include <memory>
 #include <unistd.h>
 
@@ -53,8 +56,9 @@ void registerCommandRunners(CommandDispatcher& dispatcher)
                               CommandRunner::status(&CleanupBench::runOnStandardStreams));
     dispatcher.registerRunner(QStringLiteral("--translate"),
                               CommandRunner::status(TranslateCommand::runOnStandardStreams));
-    dispatcher.registerRunner(QStringLiteral("--translation-kit"),
-                              CommandRunner::flag([](const QStringList&) { return TranslationEvalKit::run(); }));
+    dispatcher.registerRunner(QStringLiteral("--translation-kit"), CommandRunner::flag([](const QStringList&) {
+                                  return TranslationKitCommand::runOnStandardStreams();
+                              }));
     dispatcher.registerRunner(QStringLiteral("--mic"), CommandRunner::status(MicCommand::runOnStandardStreams));
     dispatcher.registerRunner(QStringLiteral("--transcribe"),
                               CommandRunner::status(TranscribeCommand::runOnStandardStreams));
@@ -62,9 +66,33 @@ void registerCommandRunners(CommandDispatcher& dispatcher)
     dispatcher.registerRunner(QStringLiteral("--result-preview"), CommandRunner::flag(ResultPreviewCommand::run));
 }
 
+// The learning area's placement of the word-learned notice, for the overlay
+// below it. The rule works with y pointing up; flipping every rectangle about
+// one line keeps what is above and below, so any line serves.
+std::optional<QRectF> placeLearnedNotice(const QRectF& bar, const QRectF& visible, const std::optional<QRectF>& caret)
+{
+    const auto flip = [](const QRectF& r) { return QRectF(r.x(), -r.y() - r.height(), r.width(), r.height()); };
+    const auto placed = LearnedNoticePlacement::frame(flip(bar), flip(visible),
+                                                      caret ? std::optional<QRectF>(flip(*caret)) : std::nullopt);
+    if (!placed)
+        return std::nullopt;
+    return flip(*placed);
+}
+
 bool isApplicationMode(const QStringList& arguments)
 {
     return arguments.size() < 2 || !LaunchGuard::command(arguments[1]);
+}
+
+// The runs that clean dictated text: the application and the cleanup
+// commands. Only they warm the cleanup rules; a command such as --version
+// pays nothing for them.
+bool cleansText(const QStringList& arguments)
+{
+    static const QStringList commands{QStringLiteral("--cleanup"), QStringLiteral("--cleanup-file"),
+                                      QStringLiteral("--cleanup-batch"), QStringLiteral("--bench-cleanup"),
+                                      QStringLiteral("--near-verbatim-check")};
+    return isApplicationMode(arguments) || commands.contains(arguments[1]);
 }
 
 // Qt aborts when a GUI application finds no display; say what is missing
@@ -84,7 +112,8 @@ std::unique_ptr<QCoreApplication> makeApplication(const QStringList& arguments, 
     if (!gui)
         return std::make_unique<QCoreApplication>(argc, argv);
     if (!displayAvailable()) {
-        std::fputs("vorlentic: this command needs a display: set DISPLAY, or QT_QPA_PLATFORM=offscreen.\n", stderr);
+        StandardStreams::err(
+            QStringLiteral("vorlentic: this command needs a display: set DISPLAY, or QT_QPA_PLATFORM=offscreen."));
         return nullptr;
     }
     return std::make_unique<QApplication>(argc, argv);
@@ -109,7 +138,7 @@ int runApplicationMode()
                   .arg(AppBundle::shared().shortVersion())
                   .arg(qint64(::getpid())));
     Log::flush();
-    std::fputs("The menu-bar application is not part of this build yet.\n", stderr);
+    StandardStreams::err(QStringLiteral("The menu-bar application is not part of this build yet."));
     return 0;
 }
 
@@ -123,6 +152,7 @@ int main(int argc, char** argv)
     // A cleanup handed no client gets the one the settings, keys and sign-in choose.
     CleanupModelSource::install(
         [](const Settings& settings) { return LLMFactory::make(settings.cleanupModel(), settings); });
+    OverlayPanel::learnedPlacement() = &placeLearnedNotice;
     const QStringList arguments = LaunchGuard::checked(ProcessContext::arguments());
 
     auto& dispatcher = CommandDispatcher::shared();
@@ -143,6 +173,10 @@ int main(int argc, char** argv)
     const auto app = makeApplication(arguments, argc, argv);
     if (!app)
         return 1;
+    // The rules compile their patterns on a pool thread while the user
+    // speaks, so the first dictation pays no more than the second.
+    if (cleansText(arguments))
+        RuleWarmup::start();
 
     const DispatchOutcome outcome = dispatcher.dispatch(arguments);
     switch (outcome.kind) {

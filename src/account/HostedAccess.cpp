@@ -1,6 +1,5 @@
 #include "account/HostedAccess.h"
 
-#include "account/HostedServiceError.h"
 #include "account/HostedTransport.h"
 #include "core/async/Continuation.h"
 #include "core/async/SharedTask.h"
@@ -8,10 +7,12 @@
 #include "core/shared/SharedInstances.h"
 #include "core/shared/SharedSlot.h"
 #include "core/store/JsonFileDefaults.h"
+#include "core/text/StrictJson.h"
 #include "core/time/LiveClock.h"
 #include "net/APIEndpoint.h"
 #include "net/HttpExchange.h"
-#include "net/URLError.h"
+#include "net/NetworkError.h"
+#include "product/HostedServiceError.h"
 #include "product/Settings.h"
 #include "product/SettingsNeighbours.h"
 
@@ -30,12 +31,22 @@ struct IssuedToken {
     QDateTime expiry;
 };
 
-// The executor of every HostedAccess; it lives for the process, so work
-// still in flight when an instance goes can finish on it.
-SerialQueue& actorQueue()
+// The executor of every HostedAccess; it outlives each instance, so work
+// still in flight when an instance goes can finish on it, and it ends with
+// the application.
+SharedSlot<SerialQueue>& actorSlot()
 {
-    static auto* queue = new SerialQueue(QStringLiteral("com.vek.vorlentic.hosted-access"));
-    return *queue;
+    static SharedSlot<SerialQueue> slot;
+    return slot;
+}
+void endActorQueue()
+{
+    actorSlot().take();
+}
+std::shared_ptr<SerialQueue> actorQueue()
+{
+    return actorSlot().get(
+        [] { return std::make_shared<SerialQueue>(QStringLiteral("com.vek.vorlentic.hosted-access")); }, endActorQueue);
 }
 
 SharedSlot<HostedAccess>& sharedSlot()
@@ -50,7 +61,7 @@ QCoro::Task<T> onActor(Work work)
 {
     Continuation<T> done;
     auto resumer = done.resumer();
-    actorQueue().async([work = std::move(work), resumer]() mutable {
+    actorQueue()->async([work = std::move(work), resumer]() mutable {
         [](Work work, typename Continuation<T>::Resumer resumer) -> QCoro::Task<void> {
             try {
                 if constexpr (std::is_void_v<T>) {
@@ -182,11 +193,12 @@ private:
         const HttpReply reply = co_await read;
         if (!reply.head.isHTTP || reply.head.status != 200)
             throw HostedServiceError::unavailable(couldNotConnectMessage());
-        QJsonParseError parseError;
-        const QJsonDocument document = QJsonDocument::fromJson(reply.body, &parseError);
-        if (parseError.error != QJsonParseError::NoError)
-            throw URLError::cannotParseResponse(QStringLiteral("The registration reply is not JSON"));
-        co_return issuedToken(document);
+        const auto parsed = StrictJson::parse(reply.body);
+        if (!parsed)
+            throw NetworkError(NetworkError::Kind::cannotParseResponse,
+                               QStringLiteral("The registration reply is not JSON"),
+                               NetworkError::Subject::dictationService);
+        co_return issuedToken(*parsed);
     }
 
     IssuedToken issuedToken(const QJsonDocument& document) const
@@ -233,7 +245,9 @@ HostedAccess& HostedAccess::shared()
     return sharedSlot().get([] {
         auto defaults = Settings::defaultBackingStore(JsonFileDefaults::shared(),
                                                       SettingsNeighbours::fixtureLogDirectory().has_value());
-        return std::make_unique<HostedAccess>(std::move(defaults));
+        auto access = std::make_unique<HostedAccess>(std::move(defaults));
+        SharedInstances::endWithApplication(&HostedAccess::resetForTests);
+        return access;
     });
 }
 

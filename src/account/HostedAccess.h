@@ -36,7 +36,7 @@ public:
     // A bearer token for the hosted service at `base` (an origin) that had
     // more than 60 s left when it was issued or reused. Throws
     // HostedServiceError::unavailable for a refused or unusable registration,
-    // URLError::cannotParseResponse for a reply that is not JSON, the
+    // NetworkError (cannotParseResponse) for a reply that is not JSON, the
     // transport's error unchanged, CancellationError when `cancel` fires.
     QCoro::Task<QString> token(QString base, CancellationToken cancel = {});
     // Forgets the cached token, whatever its origin.

@@ -1,9 +1,9 @@
 #include "account/HostedLLMClient.h"
 
 #include "account/HostedAccess.h"
-#include "account/HostedServiceError.h"
 #include "account/HostedTransport.h"
 #include "llm/OpenAIChatClient.h"
+#include "product/HostedServiceError.h"
 #include "product/LLMError.h"
 
 HostedLLMClient::HostedLLMClient(QString baseURL, HostedAccess* access)

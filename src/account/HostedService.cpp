@@ -5,10 +5,11 @@
 #include "core/io/AppBundle.h"
 #include "core/shared/SharedInstances.h"
 #include "core/shared/SharedSlot.h"
+#include "core/text/StrictJson.h"
 #include "core/time/LiveClock.h"
 #include "net/APIEndpoint.h"
 #include "net/HttpExchange.h"
-#include "net/LLMTransportError.h"
+#include "net/NetworkError.h"
 #include "net/UrlText.h"
 #include "product/UITestEnvironment.h"
 
@@ -95,6 +96,7 @@ HostedService& HostedService::shared()
     SharedInstances::registerReset(&HostedService::resetForTests);
     return sharedSlot().get([] {
         auto instance = std::make_unique<HostedService>();
+        SharedInstances::endWithApplication(&HostedService::resetForTests);
         QCoreApplication* app = QCoreApplication::instance();
         if (app && instance->thread() != app->thread())
             instance->moveToThread(app->thread());
@@ -153,13 +155,11 @@ QCoro::Task<void> HostedService::refresh(CancellationToken token)
         request.timeout = statusTimeout;
         auto read = HttpExchange::readWhole(*m_clock, m_session, request, token);
         const HttpReply reply = co_await read;
-        const QJsonDocument document = QJsonDocument::fromJson(reply.body);
-        ready = reply.head.isHTTP && reply.head.status == 200 && document.isObject()
-            && document.object().value(QStringLiteral("ready")) == QJsonValue(true);
+        const auto document = StrictJson::parseObject(reply.body);
+        ready = reply.head.isHTTP && reply.head.status == 200 && document
+            && document->value(QStringLiteral("ready")) == QJsonValue(true);
     } catch (const CancellationError&) {
         cancelled = true;
-    } catch (const LLMTransportError& error) {
-        cancelled = error.kind() == LLMTransportError::Kind::cancelled;
     } catch (...) {
         // Any other failure (an address that cannot be built, a reply too
         // large to read) is one more way of not being reachable.

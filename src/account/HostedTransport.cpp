@@ -1,31 +1,23 @@
 #include "account/HostedTransport.h"
 
 #include "core/queue/SerialQueue.h"
-#include "core/shared/SharedInstances.h"
+#include "core/shared/SharedSlot.h"
 #include "net/HttpSession.h"
-
-#include <QMutex>
 
 namespace {
 
-QMutex& sessionLock()
+SharedSlot<HttpTransport>& sessionSlot()
 {
-    static QMutex lock;
-    return lock;
+    static SharedSlot<HttpTransport> slot;
+    return slot;
 }
 
-std::shared_ptr<HttpTransport>& storedSession()
+// Every session holds it, so a dropped session drains on it; it stops once
+// the last of them is gone.
+SharedSlot<SerialQueue>& threadSlot()
 {
-    static std::shared_ptr<HttpTransport> session;
-    return session;
-}
-
-// Lives for the process: a dropped session drains on it.
-std::shared_ptr<SerialQueue> networkThread()
-{
-    static auto* thread = new std::shared_ptr<SerialQueue>(
-        std::make_shared<SerialQueue>(QStringLiteral("com.vek.vorlentic.hosted-network")));
-    return *thread;
+    static SharedSlot<SerialQueue> slot;
+    return slot;
 }
 
 }
@@ -42,20 +34,21 @@ std::shared_ptr<HttpTransport> session()
 {
     static const bool registered = (SharedInstances::registerReset(&HostedTransport::resetForTests), true);
     Q_UNUSED(registered);
-    QMutexLocker locker(&sessionLock());
-    auto& stored = storedSession();
-    if (!stored)
-        stored
-            = std::make_shared<HttpSession>(networkThread(), HttpSession::defaultMaxPerHost, policy().networkPolicy());
-    return stored;
+    return sessionSlot().get(
+        [] {
+            auto thread = threadSlot().get(
+                [] { return std::make_shared<SerialQueue>(QStringLiteral("com.vek.vorlentic.hosted-network")); },
+                &HostedTransport::resetForTests);
+            return std::make_shared<HttpSession>(std::move(thread), HttpSession::defaultMaxPerHost,
+                                                 policy().networkPolicy());
+        },
+        &HostedTransport::resetForTests);
 }
 
 void resetForTests()
 {
-    std::shared_ptr<HttpTransport> old;
-    QMutexLocker locker(&sessionLock());
-    old = std::move(storedSession());
-    locker.unlock();
+    const std::shared_ptr<HttpTransport> old = sessionSlot().take();
+    const std::shared_ptr<SerialQueue> thread = threadSlot().take();
 }
 
 }

@@ -15,6 +15,7 @@ const HostedRedirectPolicy& policy();
 // Made on first use.
 std::shared_ptr<HttpTransport> session();
 // Drops the session; requests in flight finish on it, later ones get a new one.
+// Also its end: it runs while the application object still exists.
 void resetForTests();
 
 }

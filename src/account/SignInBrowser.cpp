@@ -1,7 +1,7 @@
 #include "account/SignInBrowser.h"
 
-#include "account/HostedServiceError.h"
 #include "account/TalvenoraSession.h"
+#include "product/HostedServiceError.h"
 
 #include "core/log/Log.h"
 #include "core/shared/SharedInstances.h"

@@ -1,7 +1,7 @@
 #include "account/TalvenoraCredentialStore.h"
 
-#include "account/HostedServiceError.h"
 #include "account/TalvenoraSession.h"
+#include "product/HostedServiceError.h"
 
 #include "core/async/Continuation.h"
 #include "core/log/Log.h"
@@ -12,7 +12,6 @@
 #include "core/store/SecretStore.h"
 #include "product/UITestEnvironment.h"
 
-#include <QCoreApplication>
 #include <QMutex>
 #include <atomic>
 #include <type_traits>
@@ -57,12 +56,11 @@ TalvenoraCredentialStore& TalvenoraCredentialStore::shared()
 {
     SharedInstances::registerReset(&TalvenoraCredentialStore::resetForTests);
     return sharedSlot().get([] {
-        static std::atomic_bool endsWithApplication = false;
-        if (!endsWithApplication.exchange(true))
-            qAddPostRoutine(endSharedStore);
-        return std::make_unique<TalvenoraCredentialStore>(
+        auto store = std::make_unique<TalvenoraCredentialStore>(
             std::make_shared<QtKeychainSecretStore>(serviceName(TalvenoraSession::developmentBuild())),
             UITestEnvironment::active());
+        SharedInstances::endWithApplication(endSharedStore);
+        return store;
     });
 }
 

@@ -1,8 +1,8 @@
 #include "account/TalvenoraLLMClient.h"
 
-#include "account/HostedServiceError.h"
 #include "account/HostedTransport.h"
 #include "account/TalvenoraSession.h"
+#include "product/HostedServiceError.h"
 
 #include "llm/OpenAIChatClient.h"
 #include "product/LLMError.h"

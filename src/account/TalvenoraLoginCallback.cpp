@@ -3,8 +3,9 @@
 #include "core/async/Continuation.h"
 #include "core/error/CancellationError.h"
 #include "core/queue/SerialQueue.h"
+#include "core/shared/SharedSlot.h"
 #include "core/time/LiveClock.h"
-#include "net/URLError.h"
+#include "net/NetworkError.h"
 
 #include <QCryptographicHash>
 #include <QHostAddress>
@@ -22,12 +23,23 @@ namespace {
 const QString callbackPath = QStringLiteral("/quive/callback");
 const QString loopbackHost = QStringLiteral("127.0.0.1");
 
-// The listeners' thread lives for the process, so a cancellation that
-// arrives after a listener has gone still finds a running queue.
-SerialQueue& listenerQueue()
+// The listeners' thread is shared by them all and outlives each of them, so
+// a cancellation that arrives after a listener has gone still finds a
+// running queue; it ends with the application.
+SharedSlot<SerialQueue>& listenerQueueSlot()
 {
-    static auto* queue = new SerialQueue(QStringLiteral("com.vek.vorlentic.login-callback"));
-    return *queue;
+    static SharedSlot<SerialQueue> slot;
+    return slot;
+}
+void endListenerQueue()
+{
+    listenerQueueSlot().take();
+}
+std::shared_ptr<SerialQueue> listenerQueue()
+{
+    return listenerQueueSlot().get(
+        [] { return std::make_shared<SerialQueue>(QStringLiteral("com.vek.vorlentic.login-callback")); },
+        endListenerQueue);
 }
 
 QString urlSafeBase64(const QByteArray& bytes)
@@ -131,15 +143,23 @@ public:
         });
         m_flowTimer = m_clock->schedule(flowLimit, [weak] {
             if (auto core = weak.lock())
-                core->finish({}, std::make_exception_ptr(URLError::timedOut()));
+                core->finish({},
+                             std::make_exception_ptr(NetworkError(NetworkError::Kind::timedOut, {},
+                                                                  NetworkError::Subject::dictationService)));
         });
         if (!m_server->listen(QHostAddress(loopbackHost), 0)) {
-            finish({}, std::make_exception_ptr(URLError::cannotConnectToHost(m_server->errorString())));
+            finish(
+                {},
+                std::make_exception_ptr(NetworkError(NetworkError::Kind::cannotConnectToHost, m_server->errorString(),
+                                                     NetworkError::Subject::dictationService)));
             return;
         }
         const quint16 port = m_server->serverPort();
         if (port == 0) {
-            finish({}, std::make_exception_ptr(URLError::cannotConnectToHost(QStringLiteral("no port"))));
+            finish(
+                {},
+                std::make_exception_ptr(NetworkError(NetworkError::Kind::cannotConnectToHost, QStringLiteral("no port"),
+                                                     NetworkError::Subject::dictationService)));
             return;
         }
         m_callbackURI = QStringLiteral("http://127.0.0.1:") + QString::number(port) + callbackPath;
@@ -177,7 +197,9 @@ public:
         // A start() that never saw the listener ready fails this way,
         // whatever ended the flow.
         if (auto ready = std::exchange(m_ready, std::nullopt))
-            ready->fail(std::make_exception_ptr(URLError::cannotConnectToHost(QStringLiteral("login callback ended"))));
+            ready->fail(std::make_exception_ptr(NetworkError(NetworkError::Kind::cannotConnectToHost,
+                                                             QStringLiteral("login callback ended"),
+                                                             NetworkError::Subject::dictationService)));
         if (m_server)
             m_server->close();
         auto connections = std::move(m_connections);
@@ -346,10 +368,10 @@ TalvenoraLoginCallback::~TalvenoraLoginCallback()
         core->finish({}, std::make_exception_ptr(CancellationError()));
         core.reset();
     };
-    if (listenerQueue().isCurrent())
+    if (listenerQueue()->isCurrent())
         end();
     else
-        listenerQueue().sync(end);
+        listenerQueue()->sync(end);
 }
 
 QString TalvenoraLoginCallback::randomValue()
@@ -370,7 +392,7 @@ QCoro::Task<QString> TalvenoraLoginCallback::start(CancellationToken token)
     Continuation<QString> ready;
     const std::weak_ptr<Core> weak = m_core;
     auto closing = token.onCancel([weak] { closeFlow(weak); });
-    listenerQueue().async([weak, resumer = ready.resumer()] {
+    listenerQueue()->async([weak, resumer = ready.resumer()] {
         if (auto core = weak.lock())
             core->start(resumer);
     });
@@ -382,7 +404,7 @@ QCoro::Task<QString> TalvenoraLoginCallback::receive(CancellationToken token)
     Continuation<QString> outcome;
     const std::weak_ptr<Core> weak = m_core;
     auto closing = token.onCancel([weak] { closeFlow(weak); });
-    listenerQueue().async([weak, resumer = outcome.resumer()] {
+    listenerQueue()->async([weak, resumer = outcome.resumer()] {
         if (auto core = weak.lock())
             core->receive(resumer);
     });
@@ -396,7 +418,7 @@ void TalvenoraLoginCallback::close()
 
 void TalvenoraLoginCallback::closeFlow(const std::weak_ptr<Core>& weak)
 {
-    listenerQueue().async([weak] {
+    listenerQueue()->async([weak] {
         if (auto core = weak.lock())
             core->finish({}, std::make_exception_ptr(CancellationError()));
     });

@@ -36,12 +36,12 @@ public:
     TalvenoraLoginCallback& operator=(const TalvenoraLoginCallback&) = delete;
 
     // Starts listening; returns "http://127.0.0.1:<port>/quive/callback".
-    // Throws URLError::cannotConnectToHost when the flow ended before the
+    // Throws NetworkError (cannotConnectToHost) when the flow ended before the
     // listener was ready, CancellationError when it had ended before.
     // Cancelling `token` closes the flow.
     QCoro::Task<QString> start(CancellationToken token = {});
     // The authorization code of the first accepted return, or the reason the
-    // flow ended (URLError::timedOut, CancellationError, the listener's
+    // flow ended (NetworkError (timedOut), CancellationError, the listener's
     // error). Cancelling `token` closes the flow.
     QCoro::Task<QString> receive(CancellationToken token = {});
     // Ends the flow as cancelled.

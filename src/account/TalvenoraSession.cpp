@@ -1,9 +1,10 @@
 #include "account/TalvenoraSession.h"
 
-#include "account/HostedServiceError.h"
 #include "account/HostedTransport.h"
 #include "account/TalvenoraAccount.h"
 #include "account/TalvenoraCredentialStore.h"
+#include "core/text/StrictJson.h"
+#include "product/HostedServiceError.h"
 
 #include "core/error/CancellationError.h"
 #include "core/io/AppBundle.h"
@@ -80,7 +81,11 @@ TalvenoraSession::~TalvenoraSession()
 TalvenoraSession& TalvenoraSession::shared()
 {
     SharedInstances::registerReset(&TalvenoraSession::resetForTests);
-    return sharedSlot().get([] { return std::make_unique<TalvenoraSession>(); });
+    return sharedSlot().get([] {
+        auto session = std::make_unique<TalvenoraSession>();
+        SharedInstances::endWithApplication(&TalvenoraSession::resetForTests);
+        return session;
+    });
 }
 
 void TalvenoraSession::resetForTests()
@@ -179,16 +184,15 @@ QCoro::Task<TalvenoraSession::Reply> TalvenoraSession::request(QString route, st
         Log::warn(u"Account: "_s + route + u" answered an unreadable reply"_s);
         throw HostedServiceError::unavailable(invalidResponseText());
     }
-    QJsonParseError error;
-    const auto document = QJsonDocument::fromJson(*body, &error);
-    if (error.error != QJsonParseError::NoError || !document.isObject()) {
+    const auto document = StrictJson::parse(*body);
+    if (!document || !document->isObject()) {
         Log::warn(u"Account: "_s + route + u" answered status "_s + QString::number(head.status)
                   + u" without a JSON object"_s);
         throw HostedServiceError::unavailable(invalidResponseText());
     }
     if (head.status != 200)
         Log::info(u"Account: "_s + route + u" answered status "_s + QString::number(head.status));
-    co_return Reply{head.status, document.object()};
+    co_return Reply{head.status, document->object()};
 }
 
 QCoro::Task<QString> TalvenoraSession::token(CancellationToken cancel)

@@ -1,8 +1,8 @@
 // The device sign-in of TalvenoraSession: a loopback return with a proof key.
 #include "account/TalvenoraSession.h"
 
-#include "account/HostedServiceError.h"
 #include "account/TalvenoraLoginCallback.h"
+#include "product/HostedServiceError.h"
 
 #include "core/error/CancellationError.h"
 #include "core/log/Log.h"

@@ -112,11 +112,9 @@ TestAudioClip::Decoded loadTestClip(const QString& path, double sampleRate)
 }
 #endif
 
-AppError conversionFailure()
+AudioError conversionFailure()
 {
-    return AppError(QStringLiteral("Vorlentic.Audio"), QStringLiteral("1"),
-                    QStringLiteral("Microphone audio conversion failed"),
-                    QStringLiteral("Microphone audio conversion failed"));
+    return AudioError::conversion();
 }
 
 }
@@ -517,10 +515,8 @@ std::function<void(const AudioPCMBuffer&)> AudioCapture::makeTap(uint64_t genera
         const int written = shared->converter->convert(samples, buffer.frameLength(),
                                                        reinterpret_cast<int16_t*>(bytes.data()), capacity);
         if (written < 0) {
-            fail(std::make_exception_ptr(
-                AppError(QStringLiteral("Vorlentic.Audio"), QStringLiteral("1"),
-                         QStringLiteral("Microphone audio conversion failed (resampler error %1)").arg(written),
-                         QStringLiteral("Microphone audio conversion failed"))));
+            fail(std::make_exception_ptr(AudioError::conversion(
+                QStringLiteral("Microphone audio conversion failed (resampler error %1)").arg(written))));
             return;
         }
         if (written == 0)

@@ -4,40 +4,13 @@ namespace {
 
 QString userTextOf(AudioError::Kind kind)
 {
-    using Kind = AudioError::Kind;
-    switch (kind) {
-    case Kind::noInputDevice:
-        return QStringLiteral("No microphone is available");
-    case Kind::engineUnresponsive:
-        return QStringLiteral("The microphone didn't respond. Try again.");
-    case Kind::engineUnavailable:
-        return QStringLiteral("The microphone stopped responding. Quit and reopen Talvenora Quive.");
-    case Kind::soundServerUnavailable:
-        return QStringLiteral("The sound server is not available, so the microphone cannot be used.");
-    }
-    return {};
-}
-
-QString codeOf(AudioError::Kind kind)
-{
-    using Kind = AudioError::Kind;
-    switch (kind) {
-    case Kind::noInputDevice:
-        return QStringLiteral("noInputDevice");
-    case Kind::engineUnresponsive:
-        return QStringLiteral("engineUnresponsive");
-    case Kind::engineUnavailable:
-        return QStringLiteral("engineUnavailable");
-    case Kind::soundServerUnavailable:
-        return QStringLiteral("soundServerUnavailable");
-    }
-    return {};
+    return enumRow(kind).userText.toString();
 }
 
 }
 
 AudioError::AudioError(Kind kind, const QString& detail)
-    : AppError(QStringLiteral("audio"), codeOf(kind), detail.isEmpty() ? userTextOf(kind) : detail, userTextOf(kind))
+    : AppError(QStringLiteral("audio"), rawValue(kind), detail.isEmpty() ? userTextOf(kind) : detail, userTextOf(kind))
     , m_kind(kind)
 {
 }

@@ -1,5 +1,6 @@
 #pragma once
 // The capture's failures, each with the sentence the user sees.
+#include "core/EnumTable.h"
 #include "core/error/AppError.h"
 
 #include <exception>
@@ -14,6 +15,9 @@ public:
         // (there is no per-application microphone permission on Linux; this
         // is what stands in for "not allowed").
         soundServerUnavailable,
+        // The microphone's samples could not be converted to the session's
+        // format (the resampler refused them or could not be made).
+        conversion,
     };
 
     // `detail` is the technical description; without one the user text
@@ -33,6 +37,7 @@ public:
     {
         return AudioError(Kind::soundServerUnavailable, detail);
     }
+    static AudioError conversion(const QString& detail = {}) { return AudioError(Kind::conversion, detail); }
 
     Kind kind() const { return m_kind; }
 
@@ -47,3 +52,23 @@ public:
 private:
     Kind m_kind;
 };
+
+struct AudioErrorKindRow {
+    AudioError::Kind value;
+    QStringView raw; // the error's code
+    QStringView userText;
+};
+
+template <>
+struct EnumTable<AudioError::Kind> {
+    static constexpr std::array<AudioErrorKindRow, 5> rows{{
+        {AudioError::Kind::noInputDevice, u"noInputDevice", u"No microphone is available"},
+        {AudioError::Kind::engineUnresponsive, u"engineUnresponsive", u"The microphone didn't respond. Try again."},
+        {AudioError::Kind::engineUnavailable, u"engineUnavailable",
+         u"The microphone stopped responding. Quit and reopen Talvenora Quive."},
+        {AudioError::Kind::soundServerUnavailable, u"soundServerUnavailable",
+         u"The sound server is not available, so the microphone cannot be used."},
+        {AudioError::Kind::conversion, u"conversion", u"Microphone audio conversion failed"},
+    }};
+};
+static_assert(enumRowsInDeclarationOrder<AudioError::Kind>());

@@ -1,13 +1,12 @@
 #include "audio/PCMFileReader.h"
+#include "audio/AudioFileError.h"
+#include "audio/FfmpegDecoding.h"
 #include "audio/FfmpegErrorText.h"
 
-#include "core/error/AppError.h"
 #include "core/time/Durations.h"
 #include "product/STTError.h"
 
 extern "C" {
-#include <libavcodec/avcodec.h>
-#include <libavformat/avformat.h>
 #include <libavutil/audio_fifo.h>
 #include <libavutil/channel_layout.h>
 #include <libavutil/opt.h>
@@ -25,16 +24,16 @@ STTError connectionError(const QString& message)
     return STTError::connection(message);
 }
 
-AppError openError(const QString& path, const QString& reason)
+AudioFileError openError(const QString& path, const QString& reason)
 {
-    return AppError(QStringLiteral("audio-file"), QStringLiteral("open"),
-                    QStringLiteral("Cannot read audio file %1: %2").arg(path, reason),
-                    QStringLiteral("The audio file could not be read."));
+    return AudioFileError::cannotOpen(path, reason);
 }
 
 }
 
 struct PCMFileReader::Decoder {
+    // Null until the libraries are loaded; nothing to free before.
+    const FfmpegDecoding* ff = nullptr;
     AVFormatContext* format = nullptr;
     AVCodecContext* codec = nullptr;
     AVPacket* packet = nullptr;
@@ -61,9 +60,11 @@ struct PCMFileReader::Decoder {
         swr_free(&swr);
         av_channel_layout_uninit(&fifoLayout);
         av_frame_free(&frame);
-        av_packet_free(&packet);
-        avcodec_free_context(&codec);
-        avformat_close_input(&format);
+        if (!ff)
+            return;
+        ff->av_packet_free(&packet);
+        ff->avcodec_free_context(&codec);
+        ff->avformat_close_input(&format);
     }
 
     QString where() const { return QStringLiteral("at frame %1 of %2").arg(position).arg(length); }
@@ -159,7 +160,7 @@ struct PCMFileReader::Decoder {
     // or the end of the stream.
     void decodeStep()
     {
-        int status = avcodec_receive_frame(codec, frame);
+        int status = ff->avcodec_receive_frame(codec, frame);
         if (status == 0) {
             prepareFor(*frame);
             if (av_audio_fifo_write(fifo, reinterpret_cast<void**>(frame->extended_data), frame->nb_samples)
@@ -179,23 +180,23 @@ struct PCMFileReader::Decoder {
             decoderDrained = true;
             return;
         }
-        status = av_read_frame(format, packet);
+        status = ff->av_read_frame(format, packet);
         if (status == AVERROR_EOF) {
             demuxDone = true;
-            avcodec_send_packet(codec, nullptr);
+            ff->avcodec_send_packet(codec, nullptr);
             return;
         }
         if (status < 0)
             throw connectionError(QStringLiteral("Reading audio %1: %2").arg(where(), ffmpegErrorText(status)));
         if (packet->stream_index == streamIndex) {
-            status = avcodec_send_packet(codec, packet);
+            status = ff->avcodec_send_packet(codec, packet);
             // A damaged packet is skipped, as players do.
             if (status < 0 && status != AVERROR(EAGAIN) && status != AVERROR_INVALIDDATA) {
-                av_packet_unref(packet);
+                ff->av_packet_unref(packet);
                 throw connectionError(QStringLiteral("Reading audio %1: %2").arg(where(), ffmpegErrorText(status)));
             }
         }
-        av_packet_unref(packet);
+        ff->av_packet_unref(packet);
     }
 };
 
@@ -203,22 +204,26 @@ PCMFileReader::PCMFileReader(const QString& path, double sampleRate)
     : m_decoder(std::make_unique<Decoder>())
 {
     Decoder& d = *m_decoder;
+    QString missing;
+    d.ff = FfmpegDecoding::load(&missing);
+    if (!d.ff)
+        throw openError(path, missing);
     const QByteArray file = path.toUtf8();
-    int status = avformat_open_input(&d.format, file.constData(), nullptr, nullptr);
+    int status = d.ff->avformat_open_input(&d.format, file.constData(), nullptr, nullptr);
     if (status < 0)
         throw openError(path, ffmpegErrorText(status));
-    status = avformat_find_stream_info(d.format, nullptr);
+    status = d.ff->avformat_find_stream_info(d.format, nullptr);
     if (status < 0)
         throw openError(path, ffmpegErrorText(status));
     const AVCodec* decoder = nullptr;
-    d.streamIndex = av_find_best_stream(d.format, AVMEDIA_TYPE_AUDIO, -1, -1, &decoder, 0);
+    d.streamIndex = d.ff->av_find_best_stream(d.format, AVMEDIA_TYPE_AUDIO, -1, -1, &decoder, 0);
     if (d.streamIndex < 0 || !decoder)
         throw openError(path, QStringLiteral("no audio stream"));
     AVStream* stream = d.format->streams[d.streamIndex];
-    d.codec = avcodec_alloc_context3(decoder);
-    if (!d.codec || avcodec_parameters_to_context(d.codec, stream->codecpar) < 0)
+    d.codec = d.ff->avcodec_alloc_context3(decoder);
+    if (!d.codec || d.ff->avcodec_parameters_to_context(d.codec, stream->codecpar) < 0)
         throw openError(path, QStringLiteral("cannot set up the decoder"));
-    status = avcodec_open2(d.codec, decoder, nullptr);
+    status = d.ff->avcodec_open2(d.codec, decoder, nullptr);
     if (status < 0)
         throw openError(path, ffmpegErrorText(status));
 
@@ -238,7 +243,7 @@ PCMFileReader::PCMFileReader(const QString& path, double sampleRate)
     d.inputFrames = std::max(rate / 10, 1);
 
     d.outRate = int(std::lround(sampleRate));
-    d.packet = av_packet_alloc();
+    d.packet = d.ff->av_packet_alloc();
     d.frame = av_frame_alloc();
     if (d.outRate <= 0 || !d.packet || !d.frame)
         throw connectionError(QStringLiteral("Cannot prepare input audio conversion"));

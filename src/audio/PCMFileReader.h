@@ -14,8 +14,9 @@ public:
     // is refused as unreadable).
     static constexpr std::chrono::hours longestAudio{7 * 24};
 
-    // Throws AppError when the file cannot be opened, holds no audio or
-    // claims more than longestAudio, and
+    // Throws AudioFileError (cannotOpen) when the file cannot be opened, holds
+    // no audio, claims more than longestAudio or the decoding libraries are
+    // missing, and
     // a connection error ("Cannot prepare input audio conversion") when the
     // conversion cannot be prepared.
     PCMFileReader(const QString& path, double sampleRate);

@@ -10,7 +10,7 @@
 // serial context (the durable session's queue). Between processes, and
 // between two objects of the same folder, the flock is the only exclusion.
 // Failures the archive detects are thrown as STTError::connection; file-system
-// failures as FileError, manifest decoding failures as AppError("json").
+// failures as FileError, manifest decoding failures as ManifestError.
 #include "core/time/LiveClock.h"
 
 #include <QByteArray>

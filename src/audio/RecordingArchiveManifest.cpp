@@ -2,7 +2,7 @@
 // seconds since 2001-01-01 00:00:00 UTC (not the Unix epoch).
 #include "audio/RecordingArchive.h"
 
-#include "core/error/AppError.h"
+#include "audio/ManifestError.h"
 #include "core/io/JsonWriter.h"
 
 #include <QJsonArray>
@@ -14,10 +14,9 @@ namespace {
 
 constexpr qint64 referenceDateUnixSeconds = 978307200; // 2001-01-01 00:00:00 UTC
 
-[[noreturn]] void decodeFailure(const QString& description)
+[[noreturn]] void decodeFailure(ManifestError::Kind kind, const QString& description)
 {
-    throw AppError(QStringLiteral("json"), QStringLiteral("decode"), QStringLiteral("manifest: ") + description,
-                   QStringLiteral("The saved recording could not be read."));
+    throw ManifestError(kind, description);
 }
 
 double secondsSinceReference(const QDateTime& date)
@@ -29,7 +28,7 @@ QDateTime dateFromReferenceSeconds(double seconds)
 {
     const double msecs = std::round((seconds + double(referenceDateUnixSeconds)) * 1000.0);
     if (!std::isfinite(msecs) || std::fabs(msecs) > 9.0e15)
-        decodeFailure(QStringLiteral("date out of range"));
+        decodeFailure(ManifestError::Kind::dateOutOfRange, QStringLiteral("date out of range"));
     return QDateTime::fromMSecsSinceEpoch(qint64(msecs), Qt::UTC);
 }
 
@@ -53,7 +52,8 @@ public:
     {
         const QJsonValue value = m_object.value(QLatin1String(key));
         if (value.isUndefined() || value.isNull())
-            decodeFailure(QStringLiteral("missing key \"%1\"").arg(QLatin1String(key)));
+            decodeFailure(ManifestError::Kind::missingKey,
+                          QStringLiteral("missing key \"%1\"").arg(QLatin1String(key)));
         return value;
     }
     std::optional<QJsonValue> optional(const char* key) const
@@ -102,7 +102,7 @@ public:
 private:
     [[noreturn]] static void wrongType(const char* key)
     {
-        decodeFailure(QStringLiteral("wrong type for \"%1\"").arg(QLatin1String(key)));
+        decodeFailure(ManifestError::Kind::wrongType, QStringLiteral("wrong type for \"%1\"").arg(QLatin1String(key)));
     }
 
     QJsonObject m_object;
@@ -176,9 +176,10 @@ RecordingArchive::Manifest RecordingArchive::Manifest::decode(const QByteArray& 
     QJsonParseError error{};
     const QJsonDocument document = QJsonDocument::fromJson(json, &error);
     if (error.error != QJsonParseError::NoError)
-        decodeFailure(error.errorString() + QStringLiteral(" at offset ") + QString::number(error.offset));
+        decodeFailure(ManifestError::Kind::malformed,
+                      error.errorString() + QStringLiteral(" at offset ") + QString::number(error.offset));
     if (!document.isObject())
-        decodeFailure(QStringLiteral("not an object"));
+        decodeFailure(ManifestError::Kind::malformed, QStringLiteral("not an object"));
     const Reader r(document.object());
 
     Manifest m;
@@ -200,7 +201,7 @@ RecordingArchive::Manifest RecordingArchive::Manifest::decode(const QByteArray& 
         m.translationTarget = Reader::string(*v, "translationTarget");
     if (const auto v = r.optional("segmentEnds")) {
         if (!v->isArray())
-            decodeFailure(QStringLiteral("wrong type for \"segmentEnds\""));
+            decodeFailure(ManifestError::Kind::wrongType, QStringLiteral("wrong type for \"segmentEnds\""));
         std::vector<qint64> ends;
         for (const QJsonValue& end : v->toArray())
             ends.push_back(Reader::integer(end, "segmentEnds"));

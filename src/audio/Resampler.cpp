@@ -1,8 +1,8 @@
 #include "audio/Resampler.h"
 #include "audio/FfmpegErrorText.h"
 
+#include "audio/AudioError.h"
 #include "audio/AudioPCMBuffer.h"
-#include "core/error/AppError.h"
 
 extern "C" {
 #include <libavutil/channel_layout.h>
@@ -15,10 +15,9 @@ extern "C" {
 
 namespace {
 
-AppError conversionError(const QString& description)
+AudioError conversionError(const QString& description)
 {
-    return AppError(QStringLiteral("audio"), QStringLiteral("conversion"), description,
-                    QStringLiteral("Microphone audio conversion failed"));
+    return AudioError::conversion(description);
 }
 
 }

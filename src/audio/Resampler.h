@@ -14,7 +14,7 @@ class AudioPCMBuffer;
 
 class Resampler {
 public:
-    // Throws AppError when FFmpeg cannot make the conversion.
+    // Throws AudioError (conversion) when FFmpeg cannot make the conversion.
     Resampler(const AudioFormat& input, double outputRate);
     ~Resampler();
     Resampler(const Resampler&) = delete;
@@ -29,7 +29,7 @@ public:
     // written, or a negative FFmpeg error.
     int convert(const void* samples, uint32_t frames, int16_t* output, int capacity);
     // Convenience: one buffer in, its 16-bit little-endian bytes out.
-    // Throws AppError on a conversion failure.
+    // Throws AudioError (conversion) on a conversion failure.
     QByteArray convert(const AudioPCMBuffer& buffer);
     // Drains what the filter still holds (the end of a stream).
     QByteArray flush();

@@ -1,6 +1,6 @@
 #include "cli/CleanupBatch.h"
 
-#include "core/error/AppError.h"
+#include "cli/BatchFileError.h"
 #include "core/error/FileError.h"
 #include "core/io/BoundedRead.h"
 
@@ -77,7 +77,7 @@ std::optional<Batch> parseBatch(const QByteArray& data)
         const QJsonDocument scalar = QJsonDocument::fromJson("[" + data + "]", &wrapped);
         if (wrapped.error == QJsonParseError::NoError && scalar.array().size() == 1)
             return std::nullopt;
-        throw AppError(QStringLiteral("batch"), QStringLiteral("invalidJSON"), error.errorString());
+        throw BatchFileError(BatchFileError::Kind::invalidJSON, error.errorString());
     }
 
     QJsonArray list;
@@ -135,7 +135,7 @@ std::optional<Batch> readBatch(const QString& input, const PrintLine& print)
     std::optional<Batch> batch;
     try {
         batch = parseBatch(data);
-    } catch (const AppError& error) {
+    } catch (const BatchFileError& error) {
         print(readFailure + error.description());
         return std::nullopt;
     }

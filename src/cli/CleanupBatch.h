@@ -30,7 +30,7 @@ struct Batch {
 inline constexpr qint64 batchFileLimit = 64 * 1024 * 1024;
 
 // The items and layout hint of a batch document; none when it is JSON of
-// the wrong shape. Throws AppError ("batch", "invalidJSON") for a syntax error.
+// the wrong shape. Throws BatchFileError (invalidJSON) for a syntax error.
 std::optional<Batch> parseBatch(const QByteArray& data);
 // The Bool of a JSON boolean; none for any other value, numbers included.
 std::optional<bool> jsonBoolean(const QJsonValue& value);

@@ -1,10 +1,10 @@
 #include "cli/CleanupBatchCommand.h"
 
-#include "cleanup/CleanupCLI.h"
 #include "cleanup/prompts/FullRewriteTemplate.h"
 #include "cli/CleanupBatchEvaluation.h"
 #include "cli/CleanupBatchRun.h"
 #include "cli/CleanupBatchSummary.h"
+#include "cli/CleanupCLI.h"
 #include "core/error/ErrorText.h"
 #include "core/io/AtomicFile.h"
 #include "core/io/JsonWriter.h"
@@ -99,8 +99,9 @@ bool runBatch(const QString& input, const QString& output, const Options& option
     const std::shared_ptr<Settings> batchSettings(&settings, [](Settings*) {});
     const bool complete = runItems(
         count, options.concurrency,
-        [&](int index) {
-            return evaluate(items[index], ready->mode, options, batchSettings, client, vyn.decider, ready->layoutHint);
+        [&](int index, CancellationToken token) {
+            return evaluate(items[index], ready->mode, options, batchSettings, client, vyn.decider, ready->layoutHint,
+                            std::move(token));
         },
         [&](int index, const QJsonObject& record) {
             records[index] = record;

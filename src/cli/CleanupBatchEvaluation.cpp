@@ -1,10 +1,10 @@
 #include "cli/CleanupBatchEvaluation.h"
 
-#include "cleanup/CleanupCLI.h"
 #include "cleanup/early/EarlyCleanupCoordinator.h"
 #include "cleanup/pipeline/SectionConstants.h"
 #include "cleanup/prompts/SavedStylePrecedence.h"
 #include "cleanup/rules/AppCategory.h"
+#include "cli/CleanupCLI.h"
 #include "cli/StylePlacementProbe.h"
 #include "core/error/ErrorText.h"
 #include "core/time/LiveClock.h"
@@ -142,7 +142,7 @@ QJsonObject layoutFields(const CleanupPipeline::Outcome& outcome)
 QCoro::Task<std::optional<CleanupPipeline::Outcome>>
 rehearseEarlyCleanup(CleanupPipeline::Request request, DictationMode mode, std::shared_ptr<Settings> settings,
                      std::shared_ptr<const LLMClient> client, LongTextProcessing::Tuning tuning,
-                     std::shared_ptr<VynDeciding> vyn, Clock& clock, QJsonObject& record)
+                     std::shared_ptr<VynDeciding> vyn, Clock& clock, QJsonObject& record, CancellationToken cancel)
 {
     EarlyCleanupCoordinator::Setup setup;
     setup.mode = mode;
@@ -157,6 +157,8 @@ rehearseEarlyCleanup(CleanupPipeline::Request request, DictationMode mode, std::
                                     vyn, {}, {}, environment);
     };
     EarlyCleanupCoordinator coordinator(std::move(setup));
+    // The batch cancels on the main thread, where the coordinator lives.
+    const CancellationRegistration cancelled = cancel.onCancel([&coordinator] { coordinator.cancel(); });
 
     const QStringList sentences = ParagraphLayout::split(request.raw);
     QString stable;
@@ -168,7 +170,7 @@ rehearseEarlyCleanup(CleanupPipeline::Request request, DictationMode mode, std::
     record.insert(QStringLiteral("earlyBlocks"), int(coordinator.dispatchedBlocks().size()));
 
     const Clock::Duration released = clock.uptime();
-    std::optional<CleanupPipeline::Outcome> outcome = co_await coordinator.finalize(std::move(request));
+    std::optional<CleanupPipeline::Outcome> outcome = co_await coordinator.finalize(std::move(request), cancel);
     if (outcome) {
         record.insert(QStringLiteral("earlyReleaseMs"), millisecondsSince(clock, released));
         record.insert(QStringLiteral("earlyUsed"), true);
@@ -178,7 +180,7 @@ rehearseEarlyCleanup(CleanupPipeline::Request request, DictationMode mode, std::
 
 QCoro::Task<QJsonObject> evaluate(Item item, DictationMode mode, Options options, std::shared_ptr<Settings> base,
                                   std::shared_ptr<const LLMClient> client, std::shared_ptr<VynDeciding> vyn,
-                                  bool layoutHint)
+                                  bool layoutHint, CancellationToken token)
 {
     Clock& clock = LiveClock::shared();
     const Clock::Duration started = clock.uptime();
@@ -219,11 +221,14 @@ QCoro::Task<QJsonObject> evaluate(Item item, DictationMode mode, Options options
     try {
         std::optional<CleanupPipeline::Outcome> early;
         if (options.simulateEarly)
-            early = co_await rehearseEarlyCleanup(request, mode, settings, probe, tuning, vyn, clock, record);
+            early = co_await rehearseEarlyCleanup(request, mode, settings, probe, tuning, vyn, clock, record, token);
         if (early) {
             addOutcome(record, *early, item.raw);
         } else {
-            auto running = CleanupPipeline::run(std::move(request), *settings, probe, std::move(tuning), vyn);
+            LongTextProcessing::RunEnvironment environment;
+            environment.call.cancellation = token;
+            auto running = CleanupPipeline::run(std::move(request), *settings, probe, std::move(tuning), vyn, {}, {},
+                                                std::move(environment));
             const CleanupPipeline::Outcome outcome = co_await running;
             addOutcome(record, outcome, item.raw);
         }

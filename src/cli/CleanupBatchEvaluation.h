@@ -31,8 +31,9 @@ QJsonObject layoutFields(const CleanupPipeline::Outcome& outcome);
 // Never throws: a failed run is a record with "itemTier" "error". Without
 // a client (verbatim mode) the raw text is the result and no model is asked.
 // Must be started on the main thread (the item's settings are made there).
+// A cancelled item ends soon with an "error" record.
 QCoro::Task<QJsonObject> evaluate(Item item, DictationMode mode, Options options, std::shared_ptr<Settings> settings,
                                   std::shared_ptr<const LLMClient> client, std::shared_ptr<VynDeciding> vyn,
-                                  bool layoutHint);
+                                  bool layoutHint, CancellationToken token = {});
 
 }

@@ -1,5 +1,6 @@
 #include "cli/CleanupBatchRun.h"
 
+#include "core/async/CancellationSource.h"
 #include "core/queue/MainQueue.h"
 #include "core/time/Durations.h"
 
@@ -11,14 +12,20 @@ namespace CleanupCLI {
 
 namespace {
 
-// Shared with the item tasks, which may outlive runItems after a deadline.
+// How long items cancelled at the deadline get to end.
+constexpr std::chrono::seconds cancelledItemsLimit{5};
+
+// Shared with the item tasks, which may outlive runItems when a cancelled
+// item does not end in time.
 struct Run {
     int count = 0;
     int next = 0;
     int done = 0;
+    int running = 0;
     bool abandoned = false;
     EvaluateItem evaluate;
     ItemFinished finished;
+    CancellationSource cancellation;
     QEventLoop* loop = nullptr;
 };
 
@@ -28,7 +35,7 @@ QCoro::Task<void> runItem(std::shared_ptr<Run> run, int index)
 {
     QJsonObject record;
     try {
-        auto evaluating = run->evaluate(index);
+        auto evaluating = run->evaluate(index, run->cancellation.token());
         record = co_await evaluating;
     } catch (...) {
         // An evaluation never fails; should one throw, its item still ends.
@@ -38,8 +45,12 @@ QCoro::Task<void> runItem(std::shared_ptr<Run> run, int index)
     // The task may resume on a network thread: the record is handed over on
     // the main thread, where the next item is also started.
     MainQueue::async([run, index, record] {
-        if (run->abandoned)
+        --run->running;
+        if (run->abandoned) {
+            if (run->running == 0 && run->loop)
+                run->loop->quit();
             return;
+        }
         ++run->done;
         run->finished(index, record);
         startNext(run);
@@ -52,6 +63,7 @@ void startNext(const std::shared_ptr<Run>& run)
 {
     if (run->abandoned || run->next >= run->count)
         return;
+    ++run->running;
     runItem(run, run->next++);
 }
 
@@ -77,9 +89,17 @@ bool runItems(int count, int concurrency, EvaluateItem evaluate, ItemFinished fi
     run->loop = &loop;
     if (run->done < run->count)
         loop.exec();
-    run->loop = nullptr;
     const bool complete = run->done == run->count;
     run->abandoned = !complete;
+    if (!complete) {
+        // What is still running is cut off: cancelled items end (their
+        // frames and what they hold are freed) before the caller goes on.
+        run->cancellation.cancel();
+        timer.start(cancelledItemsLimit);
+        if (run->running > 0)
+            loop.exec();
+    }
+    run->loop = nullptr;
     return complete;
 }
 

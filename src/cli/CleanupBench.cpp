@@ -3,11 +3,14 @@
 #include "cleanup/pipeline/CleanupPipeline.h"
 #include "cleanup/prompts/CleanupPrompt.h"
 #include "cleanup/rules/MeaningGuard.h"
+#include "cli/StandardStreams.h"
 #include "core/error/ErrorText.h"
+#include "core/text/StrictJson.h"
 #include "core/time/Durations.h"
 #include "core/time/LiveClock.h"
 #include "llm/LLMConnectionPool.h"
-#include "net/LLMTransportError.h"
+#include "net/HttpExchange.h"
+#include "net/NetworkError.h"
 #include "product/GuardStrictness.h"
 #include "product/Keychain.h"
 #include "product/LLMError.h"
@@ -18,7 +21,6 @@
 #include <QJsonDocument>
 #include <QMutex>
 #include <QTimer>
-#include <cstdio>
 
 namespace CleanupBench {
 
@@ -30,6 +32,7 @@ struct Stream {
     QMutex lock;
     QByteArray pending; // an unfinished line
     QByteArray errorBody;
+    qint64 received = 0;
     QString text;
     std::optional<Clock::Duration> firstToken;
     bool done = false;
@@ -44,11 +47,10 @@ void readLine(Stream& stream, const QByteArray& line, Clock& clock)
         stream.done = true;
         return;
     }
-    const QJsonDocument document = QJsonDocument::fromJson(payload);
-    if (!document.isObject())
+    const auto object = StrictJson::parseObject(payload);
+    if (!object)
         return;
-    const QJsonValue content = document.object()
-                                   .value(QLatin1String("choices"))
+    const QJsonValue content = object->value(QLatin1String("choices"))
                                    .toArray()
                                    .at(0)
                                    .toObject()
@@ -95,8 +97,19 @@ bool unreachable(const std::exception_ptr& error)
 {
     try {
         std::rethrow_exception(error);
-    } catch (const LLMTransportError& transport) {
-        return transport.kind() != LLMTransportError::Kind::cancelled;
+    } catch (const NetworkError& network) {
+        using Kind = NetworkError::Kind;
+        switch (network.kind()) {
+        case Kind::notConnectedToInternet:
+        case Kind::timedOut:
+        case Kind::cannotFindHost:
+        case Kind::cannotConnectToHost:
+        case Kind::networkConnectionLost:
+        case Kind::secureConnectionFailed:
+            return true;
+        default:
+            return false;
+        }
     } catch (...) {
         return false;
     }
@@ -228,10 +241,16 @@ QCoro::Task<Result> request(Config config, QString key, QString baseURL, QString
     auto stream = std::make_shared<Stream>();
     const Clock::Duration started = clock.uptime();
     try {
-        auto sending = transport->send(
-            std::move(http),
+        // Read under the request's hard deadline, and never more than a
+        // plain reply may hold: an endless line or body ends the request.
+        auto sending = HttpExchange::readStreamed(
+            clock, transport, std::move(http),
             [stream, &clock](const HttpResponseHead& head, QByteArrayView piece) {
                 QMutexLocker locker(&stream->lock);
+                stream->received += piece.size();
+                if (stream->received > HttpExchange::maxPlainBodyBytes)
+                    throw LLMError::badResponse(
+                        QStringLiteral("The reply is larger than %1 bytes").arg(HttpExchange::maxPlainBodyBytes));
                 if (!head.isSuccess()) {
                     stream->errorBody.append(piece.data(), piece.size());
                     return false;
@@ -328,14 +347,7 @@ int run(const std::function<void(const QString&)>& print, const std::function<vo
 int runOnStandardStreams(const QStringList& arguments)
 {
     Q_UNUSED(arguments);
-    const auto writer = [](std::FILE* stream) {
-        return [stream](const QString& text) {
-            const QByteArray bytes = text.toUtf8() + '\n';
-            std::fwrite(bytes.constData(), 1, size_t(bytes.size()), stream);
-            std::fflush(stream);
-        };
-    };
-    return run(writer(stdout), writer(stderr));
+    return run(&StandardStreams::out, &StandardStreams::err);
 }
 
 }

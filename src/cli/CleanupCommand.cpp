@@ -1,12 +1,12 @@
 #include "cli/CleanupCommand.h"
 
-#include "cleanup/CleanupCLI.h"
 #include "cleanup/pipeline/CleanupPipeline.h"
 #include "cleanup/pipeline/SectionConstants.h"
 #include "cleanup/pipeline/SectionSplitting.h"
 #include "cleanup/rules/AppCategory.h"
 #include "cleanup/rules/CleanupPolicy.h"
 #include "cli/CleanupBatch.h"
+#include "cli/CleanupCLI.h"
 #include "cli/CleanupEvidence.h"
 #include "cli/MainThreadWait.h"
 #include "core/async/CancellationSource.h"
@@ -78,16 +78,12 @@ QString policyLine(const CleanupPipeline::Request& request, DictationMode mode, 
 }
 
 QCoro::Task<RunResult> cleanOnce(CleanupPipeline::Request request, Settings* settings,
-                                 std::function<std::shared_ptr<const LLMClient>(const Settings&)> makeClient,
                                  LongTextProcessing::Tuning tuning, std::shared_ptr<VynDeciding> vyn,
                                  std::shared_ptr<SectionLog> log, std::function<void(const QString&)> print,
                                  CancellationToken cancellation)
 {
     RunResult result;
     try {
-        // The factory's refusal is the run's error, as a pipeline that made
-        // its own client would report it.
-        std::shared_ptr<const LLMClient> client = makeClient(*settings);
         const auto inspect = [log](int section, const QString& original, const QString& proposed, bool accepted,
                                    const QString& reason) {
             QMutexLocker locker(&log->lock);
@@ -103,8 +99,11 @@ QCoro::Task<RunResult> cleanOnce(CleanupPipeline::Request request, Settings* set
         };
         LongTextProcessing::RunEnvironment environment;
         environment.call.cancellation = cancellation;
-        auto running = CleanupPipeline::run(std::move(request), *settings, std::move(client), std::move(tuning),
-                                            std::move(vyn), inspect, progress, environment);
+        // No client: the pipeline asks the model source only when it needs a
+        // model, so a fast path runs without a key; a refusal arrives as the
+        // outcome's lastError beside the locally cleaned text.
+        auto running = CleanupPipeline::run(std::move(request), *settings, nullptr, std::move(tuning), std::move(vyn),
+                                            inspect, progress, environment);
         result.outcome = co_await running;
         result.error = result.outcome->lastError;
     } catch (...) {
@@ -169,15 +168,13 @@ bool runCleanup(const QString& transcript, const std::optional<QString>& inputFi
     if (mode == DictationMode::verbatim) {
         result.outcome = verbatimOutcome(transcript);
     } else {
-        const CleanupPipeline::Request request = options.request(transcript, mode, std::nullopt, std::nullopt);
+        const CleanupPipeline::Request request
+            = options.request(transcript, mode, settings, std::nullopt, std::nullopt);
         environment.out(policyLine(request, mode, settings));
         const auto deadline = cleanupDeadline(chunks.size(), *modelTimeout, mode == DictationMode::rewrite);
         CancellationSource cancel;
         const auto finished = MainThreadWait::wait(
-            [&] {
-                return cleanOnce(request, &settings, environment.makeClient, tuning, vyn.decider, log, environment.out,
-                                 cancel.token());
-            },
+            [&] { return cleanOnce(request, &settings, tuning, vyn.decider, log, environment.out, cancel.token()); },
             deadline);
         if (finished) {
             result = *finished;

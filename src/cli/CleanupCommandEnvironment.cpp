@@ -1,22 +1,10 @@
 #include "cli/CleanupCommandEnvironment.h"
 
+#include "cli/StandardStreams.h"
 #include "engines/LLMFactory.h"
 #include "product/Settings.h"
 
-#include <cstdio>
-
 namespace CleanupCLI {
-
-namespace {
-
-void write(std::FILE* stream, const QString& line)
-{
-    const QByteArray bytes = (line + QLatin1Char('\n')).toUtf8();
-    std::fwrite(bytes.constData(), 1, size_t(bytes.size()), stream);
-    std::fflush(stream);
-}
-
-}
 
 CommandEnvironment CommandEnvironment::completed() const
 {
@@ -35,8 +23,8 @@ CommandEnvironment CommandEnvironment::completed() const
 CommandEnvironment standardStreams()
 {
     CommandEnvironment environment;
-    environment.out = [](const QString& line) { write(stdout, line); };
-    environment.err = [](const QString& line) { write(stderr, line); };
+    environment.out = &StandardStreams::out;
+    environment.err = &StandardStreams::err;
     return environment;
 }
 

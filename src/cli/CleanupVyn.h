@@ -2,7 +2,7 @@
 // Which rewrite-check service a cleanup command uses: only the rewrite mode
 // asks it; `--vyn` forces it on (a missing key is then an error), `--no-vyn`
 // off, and without either the settings decide. Prints one line saying which.
-#include "cleanup/CleanupCLI.h"
+#include "cli/CleanupCLI.h"
 #include "llm/VynClient.h"
 #include "product/DictationMode.h"
 

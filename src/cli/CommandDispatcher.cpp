@@ -1,10 +1,10 @@
 #include "cli/CommandDispatcher.h"
 
+#include "cli/StandardStreams.h"
 #include "core/shared/SharedInstances.h"
 
 #include "cli/LaunchGuard.h"
 
-#include <cstdio>
 #include <stdexcept>
 
 namespace {
@@ -219,25 +219,14 @@ void CommandDispatcher::resetForTests()
     shared().forgetRegisteredRunners();
 }
 
-namespace {
-CommandDispatcher::PrintLine writerTo(std::FILE* stream)
-{
-    return [stream](const QString& line) {
-        const QByteArray bytes = line.toUtf8() + '\n';
-        std::fwrite(bytes.constData(), 1, size_t(bytes.size()), stream);
-        std::fflush(stream);
-    };
-}
-}
-
 CommandDispatcher::PrintLine CommandDispatcher::standardOutput()
 {
-    return writerTo(stdout);
+    return &StandardStreams::out;
 }
 
 CommandDispatcher::PrintLine CommandDispatcher::standardError()
 {
-    return writerTo(stderr);
+    return &StandardStreams::err;
 }
 
 void CommandDispatcher::registerBuiltIns()

@@ -1,7 +1,8 @@
 #include "cli/LaunchGuard.h"
 
+#include "cli/StandardStreams.h"
+
 #include <QFileInfo>
-#include <cstdio>
 #include <cstdlib>
 
 using namespace Qt::StringLiterals;
@@ -257,9 +258,7 @@ Decision decideCommandMode(const QString& command, const QStringList& remaining)
 
 [[noreturn]] void exitRefused(int status, const QString& message)
 {
-    const QByteArray block = refusalText(message).toUtf8();
-    std::fwrite(block.constData(), 1, size_t(block.size()), stderr);
-    std::fflush(stderr);
+    StandardStreams::writeErr(refusalText(message).toUtf8());
     std::exit(status);
 }
 

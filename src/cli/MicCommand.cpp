@@ -2,6 +2,7 @@
 
 #include "audio/AudioCapture.h"
 #include "audio/AudioDevices.h"
+#include "cli/StandardStreams.h"
 
 #include "core/error/ErrorText.h"
 #include "core/time/Durations.h"
@@ -10,7 +11,6 @@
 #include <QEventLoop>
 #include <atomic>
 #include <cmath>
-#include <cstdio>
 
 using namespace Qt::StringLiterals;
 
@@ -80,14 +80,8 @@ int run(const QStringList& arguments, const Environment& environment)
 int runOnStandardStreams(const QStringList& arguments)
 {
     Environment environment;
-    environment.out = [](const QString& line) {
-        std::fputs((line + u'\n').toUtf8().constData(), stdout);
-        std::fflush(stdout);
-    };
-    environment.err = [](const QString& line) {
-        std::fputs((line + u'\n').toUtf8().constData(), stderr);
-        std::fflush(stderr);
-    };
+    environment.out = &StandardStreams::out;
+    environment.err = &StandardStreams::err;
     return run(arguments, environment);
 }
 

@@ -1,5 +1,7 @@
 #include "cli/TranscribeCommand.h"
 
+#include "audio/AudioFileError.h"
+#include "cli/StandardStreams.h"
 #include "engines/STTFactory.h"
 
 #include "stt/DurableSTTSession.h"
@@ -29,7 +31,6 @@
 #include <QJsonObject>
 #include <cerrno>
 #include <cmath>
-#include <cstdio>
 #include <cstring>
 #include <sys/stat.h>
 
@@ -70,12 +71,6 @@ double secondsOf(Clock::Duration duration)
 
 const QString noAudioText = u"The audio file holds no audio."_s;
 
-// What the user sees is the description itself: it names the file and why.
-AppError unreadableInput(const QString& code, const QString& text)
-{
-    return AppError(u"audioFile"_s, code, text, text);
-}
-
 // A pipe, a device or a folder would block the reader or feed it something
 // that is no recording; say so before anything is opened.
 void requireRegularFile(const QString& path)
@@ -83,13 +78,12 @@ void requireRegularFile(const QString& path)
     struct stat status { };
     if (::stat(QFile::encodeName(path).constData(), &status) != 0) {
         const int error = errno;
-        throw unreadableInput(
-            u"stat"_s, u"Cannot read the audio file %1: %2"_s.arg(path, QString::fromLocal8Bit(std::strerror(error))));
+        throw AudioFileError::unreadable(path, QString::fromLocal8Bit(std::strerror(error)));
     }
     if (S_ISDIR(status.st_mode))
-        throw unreadableInput(u"notRegular"_s, u"The audio file %1 is a folder."_s.arg(path));
+        throw AudioFileError::notRegular(u"The audio file %1 is a folder."_s.arg(path));
     if (!S_ISREG(status.st_mode))
-        throw unreadableInput(u"notRegular"_s, u"The audio file %1 is not a regular file."_s.arg(path));
+        throw AudioFileError::notRegular(u"The audio file %1 is not a regular file."_s.arg(path));
 }
 
 // The state of one run. Everything runs on the main thread: the feeding
@@ -480,14 +474,8 @@ int run(const QStringList& arguments, const Environment& environment)
 int runOnStandardStreams(const QStringList& arguments)
 {
     Environment environment;
-    environment.out = [](const QString& line) {
-        std::fputs((line + u'\n').toUtf8().constData(), stdout);
-        std::fflush(stdout);
-    };
-    environment.err = [](const QString& line) {
-        std::fputs((line + u'\n').toUtf8().constData(), stderr);
-        std::fflush(stderr);
-    };
+    environment.out = &StandardStreams::out;
+    environment.err = &StandardStreams::err;
     environment.environment = ProcessContext::environment();
     return run(arguments, environment);
 }

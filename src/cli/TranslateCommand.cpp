@@ -2,13 +2,13 @@
 
 #include "cleanup/translation/Translator.h"
 #include "cli/MainThreadWait.h"
+#include "cli/StandardStreams.h"
 #include "core/error/ErrorText.h"
 #include "core/time/LiveClock.h"
 #include "engines/LLMFactory.h"
 #include "product/Settings.h"
 #include "product/TranslationLanguage.h"
 
-#include <cstdio>
 #include <optional>
 
 namespace TranslateCommand {
@@ -81,11 +81,8 @@ int run(const QStringList& arguments, const Environment& environment)
 int runOnStandardStreams(const QStringList& arguments)
 {
     Environment environment;
-    environment.out = [](const QString& line) {
-        std::fputs((line + QLatin1Char('\n')).toUtf8().constData(), stdout);
-        std::fflush(stdout);
-    };
-    environment.err = [](const QString& line) { std::fputs((line + QLatin1Char('\n')).toUtf8().constData(), stderr); };
+    environment.out = &StandardStreams::out;
+    environment.err = &StandardStreams::err;
     return run(arguments, environment);
 }
 

@@ -1,40 +1,14 @@
 #include "cli/VerifyCommand.h"
 
-#include "net/LLMTransportError.h"
+#include "cli/MainThreadWait.h"
+#include "cli/StandardStreams.h"
+#include "net/NetworkError.h"
 #include "product/Settings.h"
 
-#include <QEventLoop>
-#include <QMutex>
-#include <QTimer>
 #include <cstdio>
 #include <optional>
 
 namespace VerifyCommand {
-
-namespace {
-
-// Shared by run() and the verification, which may end on the network
-// thread: the result is handed over under the lock, and the loop is woken
-// only while run() still waits for it.
-struct Handover {
-    QMutex lock;
-    std::optional<KeyVerification> result;
-    QEventLoop* loop = nullptr;
-};
-
-QCoro::Task<void> verifyInto(std::shared_ptr<Handover> handover, QString account, QString key, Settings* settings,
-                             std::shared_ptr<HttpTransport> session, KeyVerifier::Addresses addresses)
-{
-    auto checking
-        = KeyVerifier::verify(std::move(account), std::move(key), *settings, std::move(session), std::move(addresses));
-    KeyVerification verification = co_await checking;
-    QMutexLocker locker(&handover->lock);
-    handover->result = std::move(verification);
-    if (handover->loop)
-        QMetaObject::invokeMethod(handover->loop, &QEventLoop::quit, Qt::QueuedConnection);
-}
-
-}
 
 QString usage()
 {
@@ -51,7 +25,7 @@ QString failureReason(const KeyVerification& verification)
         return QStringLiteral("the key was not accepted");
     try {
         std::rethrow_exception(verification.error);
-    } catch (const LLMTransportError&) {
+    } catch (const NetworkError&) {
         return QStringLiteral("the provider could not be reached; the key was not checked");
     } catch (...) {
         return QStringLiteral("the key was not checked: ") + verification.text();
@@ -89,31 +63,10 @@ int run(const QStringList& arguments, const Environment& environment)
         key = QString::fromUtf8(*line);
     }
 
-    auto handover = std::make_shared<Handover>();
     Settings* settings = environment.settings ? environment.settings : &Settings::shared();
-    QEventLoop loop;
-    QTimer budgetTimer;
-    budgetTimer.setSingleShot(true);
-    QObject::connect(&budgetTimer, &QTimer::timeout, &loop, &QEventLoop::quit);
-    budgetTimer.start(budget);
-    {
-        QMutexLocker locker(&handover->lock);
-        handover->loop = &loop;
-    }
-    verifyInto(handover, account, key, settings, environment.session, environment.addresses);
-    bool finished = false;
-    {
-        QMutexLocker locker(&handover->lock);
-        finished = handover->result.has_value();
-    }
-    if (!finished)
-        loop.exec();
-    std::optional<KeyVerification> result;
-    {
-        QMutexLocker locker(&handover->lock);
-        handover->loop = nullptr;
-        result = handover->result;
-    }
+    const std::optional<KeyVerification> result = MainThreadWait::wait(
+        [&] { return KeyVerifier::verify(account, key, *settings, environment.session, environment.addresses); },
+        budget);
     if (!result) {
         environment.err(QStringLiteral("vorlentic: no answer from the provider within %1 s").arg(budget.count()));
         return 1;
@@ -131,11 +84,8 @@ int run(const QStringList& arguments, const Environment& environment)
 int runOnStandardStreams(const QStringList& arguments)
 {
     Environment environment;
-    environment.out = [](const QString& line) {
-        std::fputs((line + QLatin1Char('\n')).toUtf8().constData(), stdout);
-        std::fflush(stdout);
-    };
-    environment.err = [](const QString& line) { std::fputs((line + QLatin1Char('\n')).toUtf8().constData(), stderr); };
+    environment.out = &StandardStreams::out;
+    environment.err = &StandardStreams::err;
     environment.readKeyLine = readStandardInputLine;
     return run(arguments, environment);
 }

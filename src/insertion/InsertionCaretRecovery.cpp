@@ -36,6 +36,7 @@ SerialQueue& worker()
     if (!r.worker) {
         SharedInstances::registerReset(&InsertionCaretRecovery::resetForTests);
         r.worker = std::make_unique<SerialQueue>(QStringLiteral("com.vek.vorlentic.insertion-caret"));
+        SharedInstances::endWithApplication(&InsertionCaretRecovery::resetForTests);
     }
     return *r.worker;
 }

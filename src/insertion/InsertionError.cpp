@@ -1,26 +1,5 @@
 #include "insertion/InsertionError.h"
 
-namespace {
-QString codeOf(InsertionError::Kind kind)
-{
-    switch (kind) {
-    case InsertionError::Kind::unavailable:
-        return QStringLiteral("unavailable");
-    case InsertionError::Kind::applicationChanged:
-        return QStringLiteral("applicationChanged");
-    case InsertionError::Kind::fieldUnreadable:
-        return QStringLiteral("fieldUnreadable");
-    case InsertionError::Kind::targetChanged:
-        return QStringLiteral("targetChanged");
-    case InsertionError::Kind::targetUnknown:
-        return QStringLiteral("targetUnknown");
-    case InsertionError::Kind::noTarget:
-        return QStringLiteral("noTarget");
-    }
-    return {};
-}
-}
-
 const QString InsertionError::fieldChangedMessage = QStringLiteral(
     "The cursor moved to a different text box before your text was ready. Copy it and paste where you want.");
 const QString InsertionError::noTargetMessage
@@ -57,7 +36,7 @@ QString InsertionError::switchedApplicationMessage(const QString& original, cons
 }
 
 InsertionError::InsertionError(Kind kind, QString userText, QString original, QString current)
-    : AppError(QStringLiteral("insertion"), codeOf(kind), userText, userText)
+    : AppError(QStringLiteral("insertion"), rawValue(kind), userText, userText)
     , m_kind(kind)
     , m_original(std::move(original))
     , m_current(std::move(current))

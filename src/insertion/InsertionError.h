@@ -1,6 +1,7 @@
 #pragma once
 // Why a dictation's text was not typed, with the sentence the user sees on
 // the card and the word the log and the controller's card codes use.
+#include "core/EnumTable.h"
 #include "core/error/AppError.h"
 
 class InsertionError : public AppError {
@@ -38,3 +39,21 @@ private:
     QString m_original;
     QString m_current;
 };
+
+struct InsertionErrorKindRow {
+    InsertionError::Kind value;
+    QStringView raw; // the error's code
+};
+
+template <>
+struct EnumTable<InsertionError::Kind> {
+    static constexpr std::array<InsertionErrorKindRow, 6> rows{{
+        {InsertionError::Kind::unavailable, u"unavailable"},
+        {InsertionError::Kind::applicationChanged, u"applicationChanged"},
+        {InsertionError::Kind::fieldUnreadable, u"fieldUnreadable"},
+        {InsertionError::Kind::targetChanged, u"targetChanged"},
+        {InsertionError::Kind::targetUnknown, u"targetUnknown"},
+        {InsertionError::Kind::noTarget, u"noTarget"},
+    }};
+};
+static_assert(enumRowsInDeclarationOrder<InsertionError::Kind>());

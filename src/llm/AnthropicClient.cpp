@@ -1,13 +1,14 @@
 #include "llm/AnthropicClient.h"
 
 #include "core/log/Log.h"
+#include "core/text/StrictJson.h"
 #include "core/time/LiveClock.h"
 #include "llm/LLMConnectionPool.h"
 #include "llm/SamplingSupport.h"
 #include "net/APIEndpoint.h"
 #include "net/HttpExchange.h"
 #include "net/JsonRequest.h"
-#include "net/LLMTransportError.h"
+#include "net/NetworkError.h"
 #include "product/LLMError.h"
 
 #include <QJsonArray>
@@ -148,7 +149,7 @@ QCoro::Task<QString> AnthropicClient::send(LLMRequest request, std::optional<dou
             // One budget for the call: a retry gets what is left of it.
             const std::chrono::duration<double> remaining = request.timeout - (clock.uptime() - callStart);
             if (!(remaining.count() > 0))
-                throw LLMTransportError::timedOut();
+                throw NetworkError(NetworkError::Kind::timedOut);
             const auto headers = headersFor(self.m_apiKey);
             const auto http = jsonRequest(url, headers, body, remaining);
             auto transport = LLMConnectionPool::shared().current();
@@ -167,8 +168,7 @@ QCoro::Task<QString> AnthropicClient::send(LLMRequest request, std::optional<dou
             reply = co_await attempt();
             status = reply.head.isHTTP ? reply.head.status : 0;
         }
-        const auto document = QJsonDocument::fromJson(reply.body);
-        const std::optional<QJsonObject> parsed = document.isObject() ? std::optional(document.object()) : std::nullopt;
+        const std::optional<QJsonObject> parsed = StrictJson::parseObject(reply.body);
         context.log(clock, QStringLiteral("anthropic"), self.m_model, status, attemptStart, parsed, std::nullopt,
                     std::nullopt);
         co_return textOf(reply, parsed, status);

@@ -1,7 +1,7 @@
 #include "llm/CallSample.h"
 
 #include "core/error/CancellationError.h"
-#include "net/LLMTransportError.h"
+#include "net/NetworkError.h"
 
 #include <algorithm>
 
@@ -15,9 +15,6 @@ CallOutcome CallOutcomes::of(std::exception_ptr error, bool callCancelled)
         std::rethrow_exception(error);
     } catch (const CancellationError&) {
         return CallOutcome::cancelled;
-    } catch (const LLMTransportError& e) {
-        if (e.kind() == LLMTransportError::Kind::cancelled)
-            return CallOutcome::cancelled;
     } catch (...) {
     }
     return callCancelled ? CallOutcome::cancelled : CallOutcome::failure;

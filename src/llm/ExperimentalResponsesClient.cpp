@@ -1,5 +1,6 @@
 #include "llm/ExperimentalResponsesClient.h"
 
+#include "core/text/StrictJson.h"
 #include "core/time/LiveClock.h"
 #include "llm/LLMConnectionPool.h"
 #include "net/HttpExchange.h"
@@ -178,8 +179,7 @@ QCoro::Task<QString> ExperimentalResponsesClient::complete(LLMRequest request, L
         auto read = HttpExchange::readWhole(clock, transport, http, context.cancellation);
         const HttpReply reply = co_await read;
         const int status = reply.head.isHTTP ? reply.head.status : 0;
-        const auto document = QJsonDocument::fromJson(reply.body);
-        const std::optional<QJsonObject> parsed = document.isObject() ? std::optional(document.object()) : std::nullopt;
+        const std::optional<QJsonObject> parsed = StrictJson::parseObject(reply.body);
         context.log(clock, QStringLiteral("openai"), self.m_model, status, started,
                     parsed ? logMetadata(*parsed) : QJsonObject(), std::nullopt, std::nullopt);
         if (status < 200 || status > 299)

@@ -16,7 +16,7 @@
 #include "core/error/CancellationError.h"
 #include "core/time/Clock.h"
 #include "llm/LLMCallContext.h"
-#include "net/LLMTransportError.h"
+#include "net/NetworkError.h"
 #include "product/PipelineLog.h"
 
 #include <QCoro/QCoroTask>
@@ -54,8 +54,6 @@ inline bool isCancellation(std::exception_ptr error)
         std::rethrow_exception(error);
     } catch (const CancellationError&) {
         return true;
-    } catch (const LLMTransportError& e) {
-        return e.kind() == LLMTransportError::Kind::cancelled;
     } catch (...) {
         return false;
     }

@@ -1,6 +1,7 @@
 #include "llm/KeyVerifier.h"
 
 #include "core/queue/SerialQueue.h"
+#include "core/shared/SharedSlot.h"
 #include "core/time/LiveClock.h"
 #include "llm/VynClient.h"
 #include "net/APIEndpoint.h"
@@ -66,12 +67,28 @@ bool knownAccount(const QString& account)
 
 }
 
+namespace {
+SharedSlot<HttpTransport>& sessionSlot()
+{
+    static SharedSlot<HttpTransport> slot;
+    return slot;
+}
+// Its network thread stops while the application object still exists.
+void endSharedSession()
+{
+    sessionSlot().take();
+}
+}
+
 std::shared_ptr<HttpTransport> sharedSession()
 {
-    // Made once and kept for the life of the process (see VynClient::sharedSession).
-    static auto* session = new std::shared_ptr<HttpTransport>(std::make_shared<HttpSession>(
-        std::make_shared<SerialQueue>(QStringLiteral("com.vek.vorlentic.key-verification"))));
-    return *session;
+    // Made once and kept until the application ends (see VynClient::sharedSession).
+    return sessionSlot().get(
+        [] {
+            return std::make_shared<HttpSession>(
+                std::make_shared<SerialQueue>(QStringLiteral("com.vek.vorlentic.key-verification")));
+        },
+        endSharedSession);
 }
 
 QCoro::Task<KeyVerification> verify(QString account, QString key, Settings& settings,

@@ -2,7 +2,7 @@
 
 #include "core/error/CancellationError.h"
 #include "llm/VerifierStreamError.h"
-#include "net/LLMTransportError.h"
+#include "net/NetworkError.h"
 #include "product/LLMError.h"
 #include "product/PipelineLog.h"
 
@@ -58,12 +58,10 @@ FailureClass classify(std::exception_ptr error)
         return {"stream-protocol", "VerifierStreamError", 1};
     } catch (const CancellationError&) {
         return {"cancelled", "CancellationError", 0};
-    } catch (const LLMTransportError& e) {
+    } catch (const NetworkError& e) {
         switch (e.kind()) {
-        case LLMTransportError::Kind::timedOut:
+        case NetworkError::Kind::timedOut:
             return {"timeout", "NSURLErrorDomain", e.urlCode()};
-        case LLMTransportError::Kind::cancelled:
-            return {"cancelled", "NSURLErrorDomain", e.urlCode()};
         default:
             return {"transport", "NSURLErrorDomain", e.urlCode()};
         }

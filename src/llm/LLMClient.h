@@ -1,7 +1,7 @@
 #pragma once
 // The one interface through which the product talks to a language model.
 // Each operation returns the model's text or throws: LLMError for what the
-// provider or the reply did wrong, LLMTransportError for the connection and
+// provider or the reply did wrong, NetworkError for the connection and
 // the time budget, CancellationError when the context's cancellation fired.
 // Clients hold their credentials and address only; what they learn (refused
 // temperatures, refused tiers, the streaming switch, the connections) lives

@@ -12,13 +12,19 @@ SharedSlot<LLMConnectionPool>& sharedSlot()
     static SharedSlot<LLMConnectionPool> slot;
     return slot;
 }
-// The one network thread lives for the process: sessions drain on it after
-// the pool (or a test's reset) has let go of them.
+// The one network thread: every session holds it, so sessions drain on it
+// after the pool (or a test's reset) has let go of them, and it stops once
+// the last of them is gone.
+SharedSlot<SerialQueue>& threadSlot()
+{
+    static SharedSlot<SerialQueue> slot;
+    return slot;
+}
 std::shared_ptr<SerialQueue> networkThread()
 {
-    static auto* thread = new std::shared_ptr<SerialQueue>(
-        std::make_shared<SerialQueue>(QStringLiteral("com.vek.vorlentic.llm-network")));
-    return *thread;
+    return threadSlot().get(
+        [] { return std::make_shared<SerialQueue>(QStringLiteral("com.vek.vorlentic.llm-network")); },
+        &LLMConnectionPool::resetForTests);
 }
 }
 
@@ -26,12 +32,19 @@ LLMConnectionPool& LLMConnectionPool::shared()
 {
     static const bool registered = (SharedInstances::registerReset(&LLMConnectionPool::resetForTests), true);
     Q_UNUSED(registered);
-    return sharedSlot().get([] { return std::make_unique<LLMConnectionPool>(); });
+    return sharedSlot().get([] {
+        auto pool = std::make_unique<LLMConnectionPool>();
+        SharedInstances::endWithApplication(&LLMConnectionPool::resetForTests);
+        return pool;
+    });
 }
 
 void LLMConnectionPool::resetForTests()
 {
+    // Also the end at exit: the sessions drain and the thread stops with
+    // the last of them.
     const auto old = sharedSlot().take();
+    const auto thread = threadSlot().take();
 }
 
 LLMConnectionPool::LLMConnectionPool()

@@ -1,6 +1,7 @@
 #include "llm/OpenAIChatClient.h"
 
 #include "core/log/Log.h"
+#include "core/text/StrictJson.h"
 #include "core/time/LiveClock.h"
 #include "llm/LLMConnectionPool.h"
 #include "llm/PriorityTierSupport.h"
@@ -11,7 +12,7 @@
 #include "net/APIEndpoint.h"
 #include "net/HttpExchange.h"
 #include "net/JsonRequest.h"
-#include "net/LLMTransportError.h"
+#include "net/NetworkError.h"
 #include "product/LLMError.h"
 
 #include <QJsonArray>
@@ -41,10 +42,7 @@ QString utf8OrEmpty(const QByteArray& bytes)
 
 std::optional<QJsonObject> jsonObject(const QByteArray& bytes)
 {
-    const auto document = QJsonDocument::fromJson(bytes);
-    if (!document.isObject())
-        return std::nullopt;
-    return document.object();
+    return StrictJson::parseObject(bytes);
 }
 
 bool isEventStream(const HttpResponseHead& head)
@@ -235,7 +233,7 @@ QCoro::Task<QString> OpenAIChatClient::send(LLMRequest request, std::optional<do
             attemptStart = clock.uptime();
             const std::chrono::duration<double> remaining = request.timeout - (clock.uptime() - callStart);
             if (!(remaining.count() > 0))
-                throw LLMTransportError::timedOut();
+                throw NetworkError(NetworkError::Kind::timedOut);
             const auto http = jsonRequest(
                 url, {{QByteArrayLiteral("Authorization"), "Bearer " + self.m_apiKey.toUtf8()}}, body, remaining);
             auto transport = self.m_session ? self.m_session : LLMConnectionPool::shared().current();

@@ -1,6 +1,7 @@
 #include "llm/PriorityTierSupport.h"
 
 #include "core/shared/SharedInstances.h"
+#include "core/text/StrictJson.h"
 
 #include <QCryptographicHash>
 #include <QJsonDocument>
@@ -42,10 +43,10 @@ bool PriorityTierSupport::rejects(const QString& parameter, int status, const QB
 {
     if (status != 400)
         return false;
-    const auto document = QJsonDocument::fromJson(body);
-    if (!document.isObject())
+    const auto document = StrictJson::parseObject(body);
+    if (!document)
         return false;
-    const auto errorValue = document.object().value(QLatin1String("error"));
+    const auto errorValue = document->value(QLatin1String("error"));
     if (!errorValue.isObject())
         return false;
     const auto error = errorValue.toObject();

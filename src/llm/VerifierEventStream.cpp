@@ -1,5 +1,6 @@
 #include "llm/VerifierEventStream.h"
 
+#include "core/text/StrictJson.h"
 #include "llm/StreamChunk.h"
 #include "llm/VerifierStreamError.h"
 #include "product/LLMError.h"
@@ -163,10 +164,8 @@ void VerifierEventStream::dispatchEvent()
     }
     auto chunk = StreamChunk::scan(payload);
     if (!chunk) {
-        QJsonParseError error;
-        const auto document = QJsonDocument::fromJson(payload, &error);
-        chunk
-            = StreamChunk::fromJson(document.object(), error.error == QJsonParseError::NoError && document.isObject());
+        const auto object = StrictJson::parseObject(payload);
+        chunk = StreamChunk::fromJson(object.value_or(QJsonObject()), object.has_value());
     }
     handleChunk(*chunk);
 }

@@ -1,5 +1,6 @@
 #include "llm/VynClient.h"
 
+#include "core/error/CancellationError.h"
 #include "core/io/ProcessContext.h"
 #include "core/log/Log.h"
 #include "core/queue/SerialQueue.h"
@@ -8,12 +9,12 @@
 
 #include <mutex>
 
+#include "core/shared/SharedInstances.h"
 #include "llm/VynEditRouter.h"
 #include "llm/VynRewriteCheck.h"
 #include "product/Keychain.h"
 #include "product/Settings.h"
 #include "product/UITestEnvironment.h"
-#include <QCoreApplication>
 
 #include <QMutex>
 
@@ -53,7 +54,7 @@ QCoro::Task<void> warmUp(std::shared_ptr<HttpTransport> session, HttpRequest req
         if (!head.isSuccess())
             log(QStringLiteral("Vyn prewarm: HTTP ") + QString::number(head.isHTTP ? head.status : 0));
     } catch (...) {
-        log(QStringLiteral("Vyn prewarm: ") + VynClient::map(std::current_exception()).tag());
+        log(QStringLiteral("Vyn prewarm: ") + VynClient::tagOf(std::current_exception()));
     }
 }
 
@@ -119,7 +120,6 @@ namespace {
 struct SessionSlot {
     std::mutex lock;
     std::shared_ptr<HttpTransport> session;
-    bool endsWithApplication = false;
 };
 
 SessionSlot& sessionSlot()
@@ -146,10 +146,9 @@ std::shared_ptr<HttpTransport> VynClient::sharedSession()
     SessionSlot& slot = sessionSlot();
     std::lock_guard guard(slot.lock);
     if (!slot.session) {
-        if (!std::exchange(slot.endsWithApplication, true) && QCoreApplication::instance())
-            qAddPostRoutine(endSharedSession);
         slot.session = std::make_shared<HttpSession>(
             std::make_shared<SerialQueue>(QStringLiteral("com.vek.vorlentic.vyn-network")));
+        SharedInstances::endWithApplication(endSharedSession);
     }
     return slot.session;
 }
@@ -208,9 +207,16 @@ QCoro::Task<VynResponse> VynClient::ask(QJsonValue state, VynQuestions questions
     } catch (...) {
         failure = std::current_exception();
     }
+    const QString elapsed = QString::number(elapsedMs(start));
+    try {
+        std::rethrow_exception(failure);
+    } catch (const CancellationError&) {
+        m_log(QStringLiteral("Vyn %1: failed after %2 ms (cancelled)").arg(purpose, elapsed));
+        throw;
+    } catch (...) {
+    }
     const VynError error = map(failure).redacting(m_apiKey);
-    m_log(
-        QStringLiteral("Vyn %1: failed after %2 ms (%3)").arg(purpose, QString::number(elapsedMs(start)), error.tag()));
+    m_log(QStringLiteral("Vyn %1: failed after %2 ms (%3)").arg(purpose, elapsed, error.tag()));
     throw error;
 }
 

@@ -105,7 +105,11 @@ public:
     static std::optional<double> number(const std::optional<QJsonValue>& value);
     static std::optional<double> probability(const std::optional<QJsonValue>& value);
     static QMap<QString, double> distribution(const std::optional<QJsonValue>& value);
+    // A failure as a VynError; a cancellation is no VynError and stays
+    // CancellationError (map is not asked about it).
     static VynError map(std::exception_ptr error);
+    // The log tag of any failure, "cancelled" for a cancellation.
+    static QString tagOf(std::exception_ptr error);
     static QString redact(const QString& text, const QString& secret);
 
 private:

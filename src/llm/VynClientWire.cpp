@@ -4,8 +4,9 @@
 
 #include "core/error/CancellationError.h"
 #include "core/io/JsonWriter.h"
+#include "core/text/StrictJson.h"
 #include "net/APIEndpoint.h"
-#include "net/LLMTransportError.h"
+#include "net/NetworkError.h"
 #include "net/SecretRedaction.h"
 #include "product/Keychain.h"
 
@@ -154,11 +155,10 @@ HttpRequest VynClient::modelsRequest(const QString& key, const QString& baseURL,
 
 VynResponse VynClient::parse(const QByteArray& body, const VynQuestions& questions)
 {
-    QJsonParseError error;
-    const QJsonDocument document = QJsonDocument::fromJson(body, &error);
-    if (error.error != QJsonParseError::NoError || !document.isObject())
+    const auto document = StrictJson::parseObject(body);
+    if (!document)
         throw VynError::badResponse(QStringLiteral("not a JSON object"));
-    const QJsonObject top = document.object();
+    const QJsonObject top = *document;
     const auto answersValue = member(top, QStringLiteral("answers"));
     if (!answersValue || !answersValue->isObject())
         throw VynError::badResponse(QStringLiteral("no answers"));
@@ -215,10 +215,10 @@ VynError VynClient::httpError(int code, const QByteArray& data, const std::optio
 
 QString VynClient::fieldPaths(const QByteArray& body)
 {
-    const QJsonDocument document = QJsonDocument::fromJson(body);
-    if (!document.isObject())
+    const auto document = StrictJson::parseObject(body);
+    if (!document)
         return {};
-    const auto detail = member(document.object(), QStringLiteral("detail"));
+    const auto detail = member(*document, QStringLiteral("detail"));
     if (!detail || !detail->isArray())
         return {};
     const QJsonArray entries = detail->toArray();
@@ -274,19 +274,23 @@ VynError VynClient::map(std::exception_ptr error)
         std::rethrow_exception(error);
     } catch (const VynError& vyn) {
         return vyn;
-    } catch (const CancellationError&) {
-        return VynError::cancelled();
-    } catch (const LLMTransportError& transport) {
-        switch (transport.kind()) {
-        case LLMTransportError::Kind::timedOut:
+    } catch (const NetworkError& transport) {
+        if (transport.kind() == NetworkError::Kind::timedOut)
             return VynError::timedOut();
-        case LLMTransportError::Kind::cancelled:
-            return VynError::cancelled();
-        default:
-            return VynError::transport(transport.urlCode());
-        }
+        return VynError::transport(transport.urlCode());
     } catch (...) {
         return VynError::transport(-1);
+    }
+}
+
+QString VynClient::tagOf(std::exception_ptr error)
+{
+    try {
+        std::rethrow_exception(error);
+    } catch (const CancellationError&) {
+        return QStringLiteral("cancelled");
+    } catch (...) {
+        return map(std::current_exception()).tag();
     }
 }
 

@@ -26,8 +26,6 @@ QString codeOf(VynError::Kind kind)
         return QStringLiteral("notConfigured");
     case K::timedOut:
         return QStringLiteral("timedOut");
-    case K::cancelled:
-        return QStringLiteral("cancelled");
     case K::tooLarge:
         return QStringLiteral("tooLarge");
     case K::unsupportedLanguage:
@@ -64,8 +62,6 @@ QString userTextOf(VynError::Kind kind, int number, const QString& detail, std::
         return QStringLiteral("No Orvalis Vyn key is saved");
     case K::timedOut:
         return QStringLiteral("Vyn did not answer in time");
-    case K::cancelled:
-        return QStringLiteral("The Vyn request was cancelled");
     case K::tooLarge:
         return QStringLiteral("The text is too long for one Vyn request");
     case K::unsupportedLanguage:
@@ -122,10 +118,6 @@ VynError VynError::timedOut()
 {
     return make(Kind::timedOut);
 }
-VynError VynError::cancelled()
-{
-    return make(Kind::cancelled);
-}
 VynError VynError::tooLarge()
 {
     return make(Kind::tooLarge);
@@ -154,8 +146,6 @@ QString VynError::tag() const
         return QStringLiteral("no-key");
     case Kind::timedOut:
         return QStringLiteral("timeout");
-    case Kind::cancelled:
-        return QStringLiteral("cancelled");
     case Kind::tooLarge:
         return QStringLiteral("too-large");
     case Kind::unsupportedLanguage:

@@ -18,7 +18,6 @@ public:
         badResponse, // detail(): the reason
         notConfigured,
         timedOut,
-        cancelled,
         tooLarge,
         unsupportedLanguage,
     };
@@ -31,7 +30,6 @@ public:
     static VynError badResponse(const QString& reason);
     static VynError notConfigured();
     static VynError timedOut();
-    static VynError cancelled();
     static VynError tooLarge();
     static VynError unsupportedLanguage();
 

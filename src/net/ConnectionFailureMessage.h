@@ -6,9 +6,9 @@
 #include <exception>
 #include <optional>
 
-#include "net/URLError.h"
+#include "net/NetworkError.h"
 
 namespace ConnectionFailureMessage {
 std::optional<QString> forError(const std::exception_ptr& error);
-std::optional<QString> forKind(URLError::Kind kind);
+std::optional<QString> forKind(NetworkError::Kind kind);
 }

@@ -1,6 +1,6 @@
 #include "net/HttpExchange.h"
 
-#include "net/LLMTransportDeadline.h"
+#include "net/TransportDeadline.h"
 #include "product/LLMError.h"
 
 namespace HttpExchange {
@@ -12,7 +12,7 @@ QCoro::Task<HttpResponseHead> readStreamed(Clock& clock, std::shared_ptr<HttpTra
     auto operation = [transport, request = std::move(request), reader = std::move(reader)](CancellationToken inner) {
         return transport->send(request, reader, inner);
     };
-    auto read = withLLMTransportDeadline(clock, deadline, std::move(operation), token);
+    auto read = withTransportDeadline(clock, deadline, std::move(operation), token);
     co_return co_await read;
 }
 

@@ -19,7 +19,7 @@ namespace HttpExchange {
 inline constexpr qsizetype maxPlainBodyBytes = 4 * 1024 * 1024;
 
 // The whole body, at most maxPlainBodyBytes (more fails with
-// LLMError::badResponse). Ends with LLMTransportError::timedOut when the
+// LLMError::badResponse). Ends with NetworkError::timedOut when the
 // request's time-out passes first.
 QCoro::Task<HttpReply> readWhole(Clock& clock, std::shared_ptr<HttpTransport> transport, HttpRequest request,
                                  CancellationToken token);

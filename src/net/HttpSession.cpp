@@ -4,7 +4,8 @@
 #include "core/async/ThreadHop.h"
 #include "core/error/CancellationError.h"
 #include "core/queue/SerialQueue.h"
-#include "net/LLMTransportError.h"
+#include "net/LowDelaySockets.h"
+#include "net/NetworkError.h"
 
 #include <QHash>
 #include <QNetworkAccessManager>
@@ -44,33 +45,6 @@ bool isTransportFailure(QNetworkReply::NetworkError error)
     return error != QNetworkReply::NoError && int(error) < 200;
 }
 
-LLMTransportError transportError(QNetworkReply::NetworkError error)
-{
-    switch (error) {
-    case QNetworkReply::ConnectionRefusedError:
-        return LLMTransportError::cannotConnect();
-    case QNetworkReply::RemoteHostClosedError:
-        return LLMTransportError::connectionLost();
-    case QNetworkReply::HostNotFoundError:
-        return LLMTransportError::cannotFindHost();
-    // Our own aborts are disconnected first, so a cancellation seen here is
-    // the inactivity time-out.
-    case QNetworkReply::TimeoutError:
-    case QNetworkReply::OperationCanceledError:
-        return LLMTransportError::timedOut();
-    case QNetworkReply::SslHandshakeFailedError:
-        return LLMTransportError::secureConnectionFailed();
-    case QNetworkReply::TemporaryNetworkFailureError:
-    case QNetworkReply::NetworkSessionFailedError:
-        return LLMTransportError::notConnected();
-    case QNetworkReply::InsecureRedirectError:
-    case QNetworkReply::TooManyRedirectsError:
-        return LLMTransportError::redirectRefused();
-    default:
-        return LLMTransportError::other();
-    }
-}
-
 QNetworkRequest networkRequest(const HttpRequest& request, QNetworkRequest::RedirectPolicy redirects)
 {
     QNetworkRequest result(request.url);
@@ -101,7 +75,7 @@ public:
     {
         const auto running = m_running;
         for (const auto& exchange : running)
-            finish(exchange, std::make_exception_ptr(LLMTransportError::cancelled()));
+            finish(exchange, std::make_exception_ptr(CancellationError()));
         delete m_manager;
     }
 
@@ -149,6 +123,14 @@ private:
             ? manager().head(request)
             : manager().sendCustomRequest(request, exchange->request.method, exchange->request.body);
         exchange->reply = reply;
+        // Qt's reply holds at most this much that the reader has not taken.
+        reply->setReadBufferSize(readBufferBytes);
+        // Small writes go out at once: set when a secure connection is up,
+        // before it carries the request, and (plain loopback connections)
+        // when the answer begins, for the requests that reuse it.
+        const auto port = quint16(exchange->request.url.port(exchange->request.url.scheme() == u"http" ? 80 : 443));
+        QObject::connect(reply, &QNetworkReply::encrypted, reply, [port] { LowDelaySockets::apply(port); });
+        QObject::connect(reply, &QNetworkReply::metaDataChanged, reply, [port] { LowDelaySockets::apply(port); });
         std::weak_ptr<Exchange> weak = exchange;
         QObject::connect(reply, &QNetworkReply::readyRead, reply, [this, weak] {
             if (auto exchange = weak.lock())
@@ -201,7 +183,9 @@ private:
         const auto error = exchange->reply->error();
         const bool hasStatus = exchange->reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).isValid();
         if (isTransportFailure(error) || !hasStatus) {
-            finish(exchange, std::make_exception_ptr(transportError(error)));
+            finish(exchange,
+                   std::make_exception_ptr(
+                       NetworkError::fromNetworkError(error, {}, false, NetworkError::Subject::request)));
             return;
         }
         if (!deliver(exchange))

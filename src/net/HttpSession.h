@@ -19,6 +19,8 @@ class SerialQueue;
 class HttpSession final : public HttpTransport {
 public:
     static constexpr int defaultMaxPerHost = 4;
+    // What Qt may hold of a reply that the reader has not taken yet.
+    static constexpr qint64 readBufferBytes = 1024 * 1024;
 
     // `redirects`: the model clients keep redirects within the origin; a
     // session whose callers must see every 3xx answer themselves passes

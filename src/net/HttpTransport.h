@@ -24,6 +24,6 @@ public:
     // Sends the request and feeds the body to `reader`; returns the head once
     // the body has ended or the reader has stopped. Cancelling `token` aborts
     // the reply and ends with CancellationError; a transport failure throws
-    // LLMTransportError.
+    // NetworkError.
     virtual QCoro::Task<HttpResponseHead> send(HttpRequest request, BodyReader reader, CancellationToken token) = 0;
 };

@@ -1,15 +1,16 @@
 #include "net/WebSocketClient.h"
 
-#include "net/URLError.h"
+#include "net/LowDelaySockets.h"
+#include "net/NetworkError.h"
 
 #include "product/STTError.h"
 #include "product/WebSocketHandshakeError.h"
 
 #include "core/text/Regex.h"
+#include "core/time/LiveClock.h"
 
 #include <QNetworkInformation>
 #include <QNetworkRequest>
-#include <QTimer>
 #include <QWebSocket>
 #include <QWebSocketHandshakeOptions>
 
@@ -25,8 +26,10 @@ bool networkIsOffline()
 
 }
 
-WebSocketClient::WebSocketClient(SerialQueue& queue, QUrl url, QMap<QString, QString> headers, bool refuseRedirects)
+WebSocketClient::WebSocketClient(SerialQueue& queue, QUrl url, QMap<QString, QString> headers, bool refuseRedirects,
+                                 Clock* clock)
     : m_queue(queue)
+    , m_clock(clock ? *clock : LiveClock::shared())
     , m_url(std::move(url))
     , m_headers(std::move(headers))
     , m_refuseRedirects(refuseRedirects)
@@ -45,6 +48,7 @@ WebSocketClient::~WebSocketClient()
 
 void WebSocketClient::releaseSocket()
 {
+    m_upgradeTimer.cancel();
     if (!m_socket)
         return;
     QObject::disconnect(m_socket, nullptr, nullptr, nullptr);
@@ -76,8 +80,9 @@ void WebSocketClient::openOnQueue()
     QWebSocketHandshakeOptions options;
     for (auto it = m_headers.cbegin(); it != m_headers.cend(); ++it) {
         if (!isAcceptableHeaderValue(it.value())) {
-            fail(std::make_exception_ptr(
-                     URLError::other(QStringLiteral("header %1 holds a control character").arg(it.key()))),
+            fail(std::make_exception_ptr(NetworkError(
+                     NetworkError::Kind::other, QStringLiteral("header %1 holds a control character").arg(it.key()),
+                     NetworkError::Subject::dictationService)),
                  std::nullopt);
             return;
         }
@@ -108,9 +113,11 @@ void WebSocketClient::openOnQueue()
     m_socket->open(request, options);
     // QWebSocket has no upgrade time-out of its own: a peer that accepts the
     // connection and never answers would hold the client forever.
-    QTimer::singleShot(upgradeTimeout, m_socket, [this] {
-        if (!m_opened && !isClosed())
-            fail(std::make_exception_ptr(URLError::timedOut()), std::nullopt);
+    m_upgradeTimer = m_clock.schedule(upgradeTimeout, [this, alive = m_lifetime.watch()] {
+        if (alive.alive() && !m_opened && !isClosed())
+            fail(std::make_exception_ptr(
+                     NetworkError(NetworkError::Kind::timedOut, {}, NetworkError::Subject::dictationService)),
+                 std::nullopt);
     });
 }
 
@@ -120,11 +127,17 @@ void WebSocketClient::didConnect()
         return;
     auto wanted = m_headers.constFind(subprotocolHeader);
     if (wanted != m_headers.cend() && m_socket->subprotocol() != wanted.value()) {
-        fail(std::make_exception_ptr(URLError::cannotParseResponse(QStringLiteral("subprotocol not echoed"))),
+        fail(std::make_exception_ptr(NetworkError(NetworkError::Kind::cannotParseResponse,
+                                                  QStringLiteral("subprotocol not echoed"),
+                                                  NetworkError::Subject::dictationService)),
              std::nullopt);
         return;
     }
     m_opened = true;
+    m_upgradeTimer.cancel();
+    // Audio frames and pings are small writes that must not wait for the
+    // peer's acknowledgement of the previous one.
+    LowDelaySockets::apply(m_socket->peerPort(), m_socket->localPort());
     if (onOpen)
         onOpen();
 }
@@ -152,12 +165,15 @@ void WebSocketClient::didFail(int socketError)
     auto status = rejectedHandshakeStatus(text);
     std::exception_ptr error;
     if (status) {
-        error = std::make_exception_ptr(URLError::badServerResponse(QStringLiteral("HTTP %1").arg(*status)));
+        error = std::make_exception_ptr(NetworkError(NetworkError::Kind::badServerResponse,
+                                                     QStringLiteral("HTTP %1").arg(*status),
+                                                     NetworkError::Subject::dictationService));
     } else if (m_socket->closeCode() == QWebSocketProtocol::CloseCodeTooMuchData) {
         error = std::make_exception_ptr(STTError::connection(QStringLiteral("message larger than 8 MiB")));
     } else {
-        error = std::make_exception_ptr(
-            URLError::fromSocketError(QAbstractSocket::SocketError(socketError), text, networkIsOffline()));
+        error = std::make_exception_ptr(NetworkError::fromSocketError(QAbstractSocket::SocketError(socketError), text,
+                                                                      networkIsOffline(),
+                                                                      NetworkError::Subject::dictationService));
     }
     fail(error, status);
 }

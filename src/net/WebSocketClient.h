@@ -14,6 +14,7 @@
 
 #include "core/queue/SerialQueue.h"
 #include "core/shared/LifetimeGuard.h"
+#include "core/time/TimerHandle.h"
 
 #include <QMap>
 #include <QUrl>
@@ -21,6 +22,7 @@
 #include <chrono>
 #include <mutex>
 
+class Clock;
 class QWebSocket;
 
 class WebSocketClient final : public STTSocket, public HandshakeStatusReportingSocket {
@@ -32,7 +34,9 @@ public:
     // control character (a line break could smuggle in a header of its own)
     // refuses the connection on connect(), reported through onClose. `refuseRedirects` makes a refused upgrade
     // close with WebSocketHandshakeError instead of the transport error.
-    WebSocketClient(SerialQueue& queue, QUrl url, QMap<QString, QString> headers, bool refuseRedirects = false);
+    // The upgrade time-out runs on `clock` (null: LiveClock::shared()).
+    WebSocketClient(SerialQueue& queue, QUrl url, QMap<QString, QString> headers, bool refuseRedirects = false,
+                    Clock* clock = nullptr);
     ~WebSocketClient() override;
 
     // One binary message from the peer (only this class offers it).
@@ -72,6 +76,7 @@ private:
     void postOrdered(std::function<void()> work);
 
     SerialQueue& m_queue;
+    Clock& m_clock;
     QUrl m_url;
     QMap<QString, QString> m_headers;
     bool m_refuseRedirects;
@@ -81,6 +86,7 @@ private:
     // Touched on the queue only.
     QWebSocket* m_socket = nullptr;
     bool m_opened = false;
+    TimerHandle m_upgradeTimer;
     quint64 m_nextPing = 0;
     std::map<QByteArray, std::function<void()>> m_pendingPongs;
     std::atomic<int> m_postsWaiting{0};

@@ -2,32 +2,6 @@
 
 namespace {
 
-QString codeOf(SoundServerError::Kind kind)
-{
-    using Kind = SoundServerError::Kind;
-    switch (kind) {
-    case Kind::mainloop:
-        return QStringLiteral("mainloop");
-    case Kind::context:
-        return QStringLiteral("context");
-    case Kind::refused:
-        return QStringLiteral("refused");
-    case Kind::timeout:
-        return QStringLiteral("timeout");
-    case Kind::operation:
-        return QStringLiteral("operation");
-    case Kind::stream:
-        return QStringLiteral("stream");
-    case Kind::noSuchSource:
-        return QStringLiteral("noSuchSource");
-    case Kind::noSource:
-        return QStringLiteral("noSource");
-    case Kind::badFormat:
-        return QStringLiteral("badFormat");
-    }
-    return {};
-}
-
 QString userTextOf(bool missingInput)
 {
     return missingInput ? QStringLiteral("No microphone is available")
@@ -43,7 +17,7 @@ bool isMissingInputKind(SoundServerError::Kind kind)
 }
 
 SoundServerError::SoundServerError(Kind kind, QString description)
-    : AppError(QStringLiteral("soundserver"), codeOf(kind), std::move(description),
+    : AppError(QStringLiteral("soundserver"), rawValue(kind), std::move(description),
                userTextOf(isMissingInputKind(kind)))
     , m_kind(kind)
 {

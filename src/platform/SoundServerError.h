@@ -2,6 +2,7 @@
 // The sound server refused us, went away, did not answer in time, or has no
 // input we can record from. The capture turns it into the user's audio error
 // by its kind.
+#include "core/EnumTable.h"
 #include "core/error/AppError.h"
 
 class SoundServerError : public AppError {
@@ -40,3 +41,24 @@ public:
 private:
     Kind m_kind;
 };
+
+struct SoundServerErrorKindRow {
+    SoundServerError::Kind value;
+    QStringView raw; // the error's code
+};
+
+template <>
+struct EnumTable<SoundServerError::Kind> {
+    static constexpr std::array<SoundServerErrorKindRow, 9> rows{{
+        {SoundServerError::Kind::mainloop, u"mainloop"},
+        {SoundServerError::Kind::context, u"context"},
+        {SoundServerError::Kind::refused, u"refused"},
+        {SoundServerError::Kind::timeout, u"timeout"},
+        {SoundServerError::Kind::operation, u"operation"},
+        {SoundServerError::Kind::stream, u"stream"},
+        {SoundServerError::Kind::noSuchSource, u"noSuchSource"},
+        {SoundServerError::Kind::noSource, u"noSource"},
+        {SoundServerError::Kind::badFormat, u"badFormat"},
+    }};
+};
+static_assert(enumRowsInDeclarationOrder<SoundServerError::Kind>());

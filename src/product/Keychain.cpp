@@ -14,9 +14,6 @@
 #include "core/store/SecretStore.h"
 #include "product/UITestEnvironment.h"
 
-#include <QCoreApplication>
-#include <atomic>
-
 #include <QDir>
 #include <QFileInfo>
 #include <QJsonDocument>
@@ -117,10 +114,8 @@ Keychain& Keychain::shared()
 {
     SharedInstances::registerReset(&Keychain::resetForTests);
     return sharedSlot().get([] {
-        static std::atomic_bool endsWithApplication = false;
-        if (!endsWithApplication.exchange(true))
-            qAddPostRoutine(endSharedStore);
         auto keychain = std::make_unique<Keychain>(liveOptions());
+        SharedInstances::endWithApplication(endSharedStore);
         keychain->preload(knownAccounts());
         return keychain;
     });

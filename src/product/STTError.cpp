@@ -1,5 +1,6 @@
 #include "product/STTError.h"
 
+#include "product/HostedServiceError.h"
 #include "product/WebSocketHandshakeError.h"
 
 #include <array>
@@ -127,11 +128,43 @@ bool STTError::refusesReconnect(const std::exception_ptr& error)
     } catch (const WebSocketHandshakeError& e) {
         int status = e.statusCode();
         return status == 403 || status == 429 || status == 503;
+    } catch (const HostedServiceError& e) {
+        // A sign-in is needed whatever the text says; an unavailable service
+        // refuses when its message does.
+        return e.kind() == HostedServiceError::Kind::signInRequired || messageRefusesReconnect(e.userText());
     } catch (const STTError& e) {
         return e.kind() == Kind::server && messageRefusesReconnect(e.detail());
     } catch (...) {
     }
     return false;
+}
+
+QString STTError::failureKind(const std::exception_ptr& error)
+{
+    using namespace Qt::StringLiterals;
+    try {
+        if (error)
+            std::rethrow_exception(error);
+    } catch (const STTError& e) {
+        switch (e.kind()) {
+        case Kind::connection:
+            return u"connection error"_s;
+        case Kind::server:
+            return u"server error"_s;
+        case Kind::timeout:
+            return u"timeout"_s;
+        default:
+            return e.domain() + u' ' + e.code();
+        }
+    } catch (const WebSocketHandshakeError& e) {
+        return u"handshake HTTP %1"_s.arg(e.statusCode());
+    } catch (const HostedServiceError& e) {
+        return e.kind() == HostedServiceError::Kind::signInRequired ? u"sign-in required"_s : u"hosted service"_s;
+    } catch (const AppError& e) {
+        return e.domain() + u' ' + e.code();
+    } catch (...) {
+    }
+    return u"unknown error"_s;
 }
 
 std::exception_ptr STTError::refusalCardError(const std::exception_ptr& error)

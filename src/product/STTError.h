@@ -34,8 +34,12 @@ public:
     static bool isProviderRefusal(const std::exception_ptr& error);
     // Whether replacing a failed provider session is pointless: a refused
     // upgrade with 403, 429 or 503, or a server message that is a refusal or
-    // names a rate or usage limit.
+    // names a rate or usage limit; a hosted-service error that asks for a
+    // sign-in, or whose message is such a refusal.
     static bool refusesReconnect(const std::exception_ptr& error);
+    // The short name of a failure for log lines ("server error", "handshake
+    // HTTP 429", "sign-in required", ...).
+    static QString failureKind(const std::exception_ptr& error);
     // A refused upgrade becomes an incomplete-transcript error with a text
     // for the user's card; every other error comes back unchanged.
     static std::exception_ptr refusalCardError(const std::exception_ptr& error);

@@ -17,3 +17,9 @@ ServiceDistributionMode bundledServiceDistributionMode()
         return ServiceDistributionMode::hosted;
     return resolveServiceDistributionMode(value->toString());
 }
+
+bool bundledHostedServiceAddress()
+{
+    const std::optional<QJsonValue> value = SettingsNeighbours::buildInformation(QStringLiteral("TalvenoraServiceURL"));
+    return value && value->isString() && !value->toString().isEmpty();
+}

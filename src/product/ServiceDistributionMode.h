@@ -27,3 +27,7 @@ ServiceDistributionMode resolveServiceDistributionMode(const std::optional<QStri
 // The mode named by the build information's "TalvenoraServiceMode" key;
 // read once.
 ServiceDistributionMode bundledServiceDistributionMode();
+// Whether the build information carries the hosted service's address
+// ("TalvenoraServiceURL" as a non-empty string); the account area checks
+// the address itself when it is used.
+bool bundledHostedServiceAddress();

@@ -119,7 +119,7 @@ std::shared_ptr<DefaultsStore> chooseStore(std::shared_ptr<DefaultsStore> inject
 const int Settings::translationFavoriteLimit = static_cast<int>(PD::translationFavoriteLimit);
 
 Settings::Settings(std::shared_ptr<DefaultsStore> defaults, ServiceDistributionMode serviceDistributionMode,
-                   QObject* parent)
+                   bool hostedServiceAddress, QObject* parent)
     : QObject(parent)
     , m_defaults(chooseStore(std::move(defaults)))
     , m_serviceDistributionMode(serviceDistributionMode)
@@ -134,12 +134,12 @@ Settings::Settings(std::shared_ptr<DefaultsStore> defaults, ServiceDistributionM
 #undef VRL_READ_Custom
 #undef VRL_READ_Fixed
 #undef VRL_READ_Stored
-    readCustomSettings();
+    readCustomSettings(hostedServiceAddress);
 }
 
 Settings::~Settings() = default;
 
-void Settings::readCustomSettings()
+void Settings::readCustomSettings(bool hostedServiceAddress)
 {
     DefaultsStore& store = *m_defaults;
     m_dictationLanguages = SettingsNeighbours::normalizedDictationLanguages(
@@ -151,7 +151,8 @@ void Settings::readCustomSettings()
 
     // First run: an install that has been set up before, or that ever stored
     // an engine or a cleanup model (even one that no longer decodes), keeps
-    // its own provider keys; a new one starts on the build's own service.
+    // its own provider keys; a new one starts on the build's own service, or
+    // on its own keys when this build has no hosted service to start on.
     const bool existingInstall = store.boolValue(QStringLiteral("hasCompletedSetup"))
         || store.contains(QStringLiteral("sttEngine")) || store.contains(QStringLiteral("cleanupModel"));
     if (store.contains(usesTalvenoraAccountKey)) {
@@ -164,7 +165,8 @@ void Settings::readCustomSettings()
     if (store.contains(usesHostedServiceKey)) {
         hostedCandidate = store.boolValue(usesHostedServiceKey);
     } else {
-        hostedCandidate = m_serviceDistributionMode == ServiceDistributionMode::hosted && !existingInstall;
+        hostedCandidate
+            = m_serviceDistributionMode == ServiceDistributionMode::hosted && hostedServiceAddress && !existingInstall;
         store.set(usesHostedServiceKey, hostedCandidate);
     }
     m_usesHostedService = offersHostedService() && hostedCandidate;
@@ -252,9 +254,7 @@ Settings& Settings::shared()
     SharedInstances::registerReset(&Settings::resetForTests);
     return sharedSlot().get([] {
         auto settings = std::make_unique<Settings>();
-        static std::atomic_bool endsWithApplication = false;
-        if (!endsWithApplication.exchange(true))
-            qAddPostRoutine(endSharedSettings);
+        SharedInstances::endWithApplication(endSharedSettings);
         // Observable objects live on the main thread, whoever asks first.
         QCoreApplication* app = QCoreApplication::instance();
         if (app && settings->thread() != app->thread())

@@ -97,9 +97,11 @@ class Settings final : public QObject {
 public:
     // Without a store the standard user defaults are used, or, in a fixture
     // run, an in-memory copy of them so the run never writes the user's own.
+    // `hostedServiceAddress`: whether the build carries the hosted service's
+    // address; a hosted build without one starts new installs on their own keys.
     explicit Settings(std::shared_ptr<DefaultsStore> defaults = {},
                       ServiceDistributionMode serviceDistributionMode = bundledServiceDistributionMode(),
-                      QObject* parent = nullptr);
+                      bool hostedServiceAddress = bundledHostedServiceAddress(), QObject* parent = nullptr);
     ~Settings() override;
 
     // The process-wide instance, made on first use over the standard store.
@@ -208,7 +210,7 @@ private:
     template <typename T, typename Signal>
     void publish(T& field, const T& value, const QString& key, Signal changed);
     void store(const QString& key, const QJsonValue& value);
-    void readCustomSettings();
+    void readCustomSettings(bool hostedServiceAddress);
 
     std::shared_ptr<DefaultsStore> m_defaults;
     ServiceDistributionMode m_serviceDistributionMode;

@@ -1,5 +1,6 @@
 #include "stt/AssemblyAISTT.h"
 
+#include "core/text/StrictJson.h"
 #include "net/WebSocketClient.h"
 
 #include "net/SecretRedaction.h"
@@ -187,10 +188,10 @@ void AssemblyAISTT::didReceive(const QString& text)
 {
     if (m_phase == Phase::done)
         return;
-    auto document = QJsonDocument::fromJson(text.toUtf8());
-    if (!document.isObject())
+    const auto parsed = StrictJson::parseObject(text.toUtf8());
+    if (!parsed)
         return;
-    QJsonObject message = document.object();
+    QJsonObject message = *parsed;
     if (message.value(QStringLiteral("error")).isString()) {
         QString error = SecretRedaction::redact(message.value(QStringLiteral("error")).toString(), m_apiKey);
         Log::error(QStringLiteral("AssemblyAI error: ") + error);

@@ -25,27 +25,7 @@ QString seconds2(double value)
 
 QString DurableSTTSession::failureKind(const std::exception_ptr& error)
 {
-    try {
-        if (error)
-            std::rethrow_exception(error);
-    } catch (const STTError& e) {
-        switch (e.kind()) {
-        case STTError::Kind::connection:
-            return u"connection error"_s;
-        case STTError::Kind::server:
-            return u"server error"_s;
-        case STTError::Kind::timeout:
-            return u"timeout"_s;
-        default:
-            return e.domain() + u' ' + e.code();
-        }
-    } catch (const WebSocketHandshakeError& e) {
-        return u"handshake HTTP %1"_s.arg(e.statusCode());
-    } catch (const AppError& e) {
-        return e.domain() + u' ' + e.code();
-    } catch (...) {
-    }
-    return u"unknown error"_s;
+    return STTError::failureKind(error);
 }
 
 void DurableSTTSession::injectDisconnect()

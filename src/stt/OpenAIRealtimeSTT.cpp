@@ -1,5 +1,6 @@
 #include "stt/OpenAIRealtimeSTT.h"
 
+#include "core/text/StrictJson.h"
 #include "net/HandshakeStatusReportingSocket.h"
 #include "net/WebSocketClient.h"
 #include "stt/TranscriptJoining.h"
@@ -291,11 +292,10 @@ void OpenAIRealtimeSTT::didReceive(const QString& text)
     if (m_phase == Phase::done)
         return;
     m_lastHeard = wallNow();
-    QJsonParseError parseError;
-    auto document = QJsonDocument::fromJson(text.toUtf8(), &parseError);
-    if (parseError.error != QJsonParseError::NoError || !document.isObject())
+    const auto parsed = StrictJson::parseObject(text.toUtf8());
+    if (!parsed)
         return;
-    QJsonObject event = document.object();
+    QJsonObject event = *parsed;
     auto type = stringAt(event, QStringLiteral("type"));
     if (!type)
         return;

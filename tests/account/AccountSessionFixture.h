@@ -4,9 +4,9 @@
 #include "AccountTestSupport.h"
 #include "FakeAccountService.h"
 
-#include "account/HostedServiceError.h"
 #include "account/TalvenoraCredentialStore.h"
 #include "account/TalvenoraSession.h"
+#include "product/HostedServiceError.h"
 
 #include "core/queue/SerialQueue.h"
 #include "core/store/InMemorySecretStore.h"

@@ -1,11 +1,10 @@
 #include "account/HostedAccess.h"
-#include "account/HostedServiceError.h"
 #include "core/async/CancellationSource.h"
 #include "core/error/CancellationError.h"
 #include "core/store/InMemoryDefaults.h"
 #include "core/time/VirtualClock.h"
-#include "net/LLMTransportError.h"
-#include "net/URLError.h"
+#include "net/NetworkError.h"
+#include "product/HostedServiceError.h"
 
 #include "FakeHostedService.h"
 #include "support/EventLoopPump.h"
@@ -171,7 +170,7 @@ TEST_F(HostedAccessTest, RefusesUnusableRegistrationAnswers)
     service.route(registrationRoute, FakeHostedService::Reply::json(200, "{token"));
     auto notJSON = token(service.origin());
     ASSERT_TRUE(pumpUntil([&] { return notJSON->done; }));
-    EXPECT_TRUE(notJSON->failedWith<URLError>());
+    EXPECT_TRUE(notJSON->failedWith<NetworkError>());
 
     // The edges that pass, and a failure leaves no registration behind.
     service.route(registrationRoute, FakeHostedService::tokenReply(longest, t + 61));
@@ -186,7 +185,7 @@ TEST_F(HostedAccessTest, ATransportFailureReachesTheCallerUnchangedAndTimesOutAf
     }();
     auto refused = token(gone);
     ASSERT_TRUE(pumpUntil([&] { return refused->done; }));
-    EXPECT_TRUE(refused->failedWith<LLMTransportError>());
+    EXPECT_TRUE(refused->failedWith<NetworkError>());
 
     issueTokens(3600, /*held*/ true);
     auto slow = token(service.origin());
@@ -196,11 +195,11 @@ TEST_F(HostedAccessTest, ATransportFailureReachesTheCallerUnchangedAndTimesOutAf
     EXPECT_FALSE(slow->done);
     clock.advance(200ms);
     ASSERT_TRUE(pumpUntil([&] { return slow->done; }));
-    ASSERT_TRUE(slow->failedWith<LLMTransportError>());
+    ASSERT_TRUE(slow->failedWith<NetworkError>());
     try {
         std::rethrow_exception(slow->error);
-    } catch (const LLMTransportError& error) {
-        EXPECT_EQ(error.kind(), LLMTransportError::Kind::timedOut);
+    } catch (const NetworkError& error) {
+        EXPECT_EQ(error.kind(), NetworkError::Kind::timedOut);
     }
     // The next call starts a new registration.
     issueTokens();

@@ -1,8 +1,8 @@
 #include "account/HostedLLMClient.h"
 #include "account/HostedAccess.h"
-#include "account/HostedServiceError.h"
 #include "core/store/InMemoryDefaults.h"
 #include "core/time/VirtualClock.h"
+#include "product/HostedServiceError.h"
 #include "product/LLMError.h"
 
 #include "FakeHostedService.h"

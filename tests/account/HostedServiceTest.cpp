@@ -1,10 +1,10 @@
 #include "account/HostedService.h"
-#include "account/HostedServiceError.h"
 #include "account/HostedTransport.h"
 #include "core/async/CancellationSource.h"
 #include "core/io/AppBundle.h"
 #include "core/time/VirtualClock.h"
 #include "net/HttpExchange.h"
+#include "product/HostedServiceError.h"
 
 #include "FakeHostedService.h"
 #include "support/EventLoopPump.h"

@@ -1,11 +1,11 @@
 #include "account/HostedSocket.h"
 #include "account/HostedAccess.h"
 #include "account/HostedLLMClient.h"
-#include "account/HostedServiceError.h"
 #include "core/queue/SerialQueue.h"
 #include "core/store/InMemoryDefaults.h"
 #include "core/time/VirtualClock.h"
 #include "net/FakeWebSocketPeer.h"
+#include "product/HostedServiceError.h"
 #include "product/WebSocketHandshakeError.h"
 #include "stt/OpenAIRealtimeSTT.h"
 

@@ -1,6 +1,6 @@
 #include "account/TalvenoraCredentialStore.h"
-#include "account/HostedServiceError.h"
 #include "account/TalvenoraCredentialsError.h"
+#include "product/HostedServiceError.h"
 
 #include "core/error/CancellationError.h"
 #include "core/store/InMemorySecretStore.h"

@@ -66,7 +66,7 @@ TEST(TalvenoraCredentialsTest, TheStoredFormHoldsExactlyTheThreeStrings)
     EXPECT_EQ(TalvenoraCredentials::decoded(credentials.encoded()), credentials);
 
     EXPECT_EQ(TalvenoraCredentials::decoded(R"({"jwt":"j","refresh":"r","email":"e","extra":1})").email, u"e"_s);
-    for (const QByteArray data :
+    for (const QByteArray& data :
          {QByteArray(R"({"jwt":"j","refresh":"r"})"), QByteArray(R"({"jwt":"j","refresh":"r","email":3})"),
           QByteArray("[]"), QByteArray("not json")})
         EXPECT_THROW(TalvenoraCredentials::decoded(data), TalvenoraCredentialsError) << data.constData();

@@ -2,7 +2,7 @@
 #include "core/async/CancellationSource.h"
 #include "core/error/CancellationError.h"
 #include "core/time/VirtualClock.h"
-#include "net/URLError.h"
+#include "net/NetworkError.h"
 
 #include "support/EventLoopPump.h"
 #include "support/TaskProbe.h"
@@ -266,11 +266,11 @@ TEST_F(TalvenoraLoginCallbackTest, GivesUpAfterTenMinutes)
     EXPECT_FALSE(received->done);
     clock.advance(1s);
     ASSERT_TRUE(pumpUntil([&] { return received->done; }));
-    ASSERT_TRUE(received->failedWith<URLError>());
+    ASSERT_TRUE(received->failedWith<NetworkError>());
     try {
         std::rethrow_exception(received->error);
-    } catch (const URLError& error) {
-        EXPECT_EQ(error.kind(), URLError::Kind::timedOut);
+    } catch (const NetworkError& error) {
+        EXPECT_EQ(error.kind(), NetworkError::Kind::timedOut);
     }
 }
 

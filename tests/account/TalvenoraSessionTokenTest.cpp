@@ -3,7 +3,7 @@
 #include "core/async/CancellationSource.h"
 #include "core/error/CancellationError.h"
 #include "core/io/ProcessContext.h"
-#include "net/LLMTransportError.h"
+#include "net/NetworkError.h"
 #include "product/UITestEnvironment.h"
 
 #include <QJsonArray>
@@ -272,7 +272,7 @@ TEST_F(TalvenoraSessionTokenTest, SignOutCancelsARefreshInFlightWhichStoresNothi
     auto signOut = finished(session.signOut());
     ASSERT_FALSE(signOut->error);
     ASSERT_TRUE(pumpUntil([&] { return token->done; }));
-    EXPECT_TRUE(token->failedWith<CancellationError>() || token->failedWith<LLMTransportError>());
+    EXPECT_TRUE(token->failedWith<CancellationError>() || token->failedWith<NetworkError>());
     service.release("refresh_token");
     pumpFor(std::chrono::milliseconds(50));
     EXPECT_EQ(stored(), std::nullopt);

@@ -1,5 +1,5 @@
 #include "audio/PCMFileReader.h"
-#include "core/error/AppError.h"
+#include "audio/AudioFileError.h"
 
 #include "audio/AudioFileFixtures.h"
 #include "audio/ToneAnalysis.h"
@@ -93,12 +93,21 @@ TEST_F(PCMFileReaderTest, AFileWithoutFramesFinishesAtOnce)
 
 TEST_F(PCMFileReaderTest, RefusesMissingAndNonAudioFiles)
 {
-    EXPECT_THROW(PCMFileReader(path(u"missing.wav"_s), 24000), AppError);
     QFile text(path(u"notes.txt"_s));
     ASSERT_TRUE(text.open(QIODevice::WriteOnly));
     text.write("not audio at all\n");
     text.close();
-    EXPECT_THROW(PCMFileReader(path(u"notes.txt"_s), 24000), AppError);
+    for (const QString& name : {u"missing.wav"_s, u"notes.txt"_s}) {
+        try {
+            PCMFileReader reader(path(name), 24000);
+            ADD_FAILURE() << name.toStdString() << " was read";
+        } catch (const AudioFileError& error) {
+            EXPECT_EQ(error.kind(), AudioFileError::Kind::cannotOpen);
+            EXPECT_EQ(error.code(), u"cannotOpen"_s);
+            EXPECT_EQ(error.userText(), u"The audio file could not be read."_s);
+            EXPECT_TRUE(error.description().contains(name)) << error.description().toStdString();
+        }
+    }
 }
 
 }

@@ -1,4 +1,5 @@
 #include "audio/RecordingArchive.h"
+#include "audio/ManifestError.h"
 
 #include "core/io/AtomicFile.h"
 #include "core/time/VirtualClock.h"
@@ -161,14 +162,24 @@ TEST(RecordingArchiveManifest, CodingRules)
     EXPECT_EQ(decoded.created.toMSecsSinceEpoch(), (978307200LL + 60) * 1000 + 500);
     EXPECT_FALSE(decoded.lastError.has_value());
 
-    for (const QByteArray& bad :
-         {QByteArray(R"({"byteCount":10,"engine":"x","segmentBytes":100,"sampleRate":1,"created":0})"),
-          QByteArray(
-              R"({"transcripts":{},"byteCount":"10","engine":"x","segmentBytes":100,"sampleRate":1,"created":0})"),
-          QByteArray(
-              R"({"transcripts":{},"byteCount":10.5,"engine":"x","segmentBytes":100,"sampleRate":1,"created":0})"),
-          QByteArray("not json")})
-        EXPECT_ANY_THROW(RecordingArchive::Manifest::decode(bad)) << bad.toStdString();
+    using Kind = ManifestError::Kind;
+    const std::pair<QByteArray, Kind> bad[] = {
+        {R"({"byteCount":10,"engine":"x","segmentBytes":100,"sampleRate":1,"created":0})", Kind::missingKey},
+        {R"({"transcripts":{},"byteCount":"10","engine":"x","segmentBytes":100,"sampleRate":1,"created":0})",
+         Kind::wrongType},
+        {R"({"transcripts":{},"byteCount":10.5,"engine":"x","segmentBytes":100,"sampleRate":1,"created":0})",
+         Kind::wrongType},
+        {"not json", Kind::malformed},
+    };
+    for (const auto& [text, kind] : bad) {
+        try {
+            RecordingArchive::Manifest::decode(text);
+            ADD_FAILURE() << text.toStdString() << " was decoded";
+        } catch (const ManifestError& error) {
+            EXPECT_EQ(error.kind(), kind) << text.toStdString();
+            EXPECT_EQ(error.userText(), QStringLiteral("The saved recording could not be read."));
+        }
+    }
 }
 
 TEST_F(RecordingArchiveTest, AppendsCheckpointAtMostOncePerSecond)

@@ -2,7 +2,7 @@
 #include "cli/CleanupBatchCommand.h"
 #include "ChatReplies.h"
 #include "CommandProcess.h"
-#include "cleanup/CleanupCLI.h"
+#include "cli/CleanupCLI.h"
 #include "core/async/Sleep.h"
 #include "core/store/InMemoryDefaults.h"
 #include "core/time/VirtualClock.h"

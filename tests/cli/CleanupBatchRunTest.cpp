@@ -10,15 +10,16 @@ using namespace CleanupCLI;
 
 namespace {
 
-// Items that finish when the test says so.
+// Items that finish when the test says so, or when they are cancelled.
 struct HeldItems {
     std::map<int, std::unique_ptr<Continuation<QJsonObject>>> open;
     int mostInFlight = 0;
     QList<int> started;
+    QList<int> ended;
 
     EvaluateItem evaluate()
     {
-        return [this](int index) -> QCoro::Task<QJsonObject> {
+        return [this](int index, CancellationToken token) -> QCoro::Task<QJsonObject> {
             started.append(index);
             auto& continuation = open[index];
             continuation = std::make_unique<Continuation<QJsonObject>>();
@@ -26,21 +27,24 @@ struct HeldItems {
             // The awaiter holds the shared state, so the continuation itself
             // may go once it has been resumed.
             auto waiting = continuation->operator co_await();
-            co_return co_await waiting;
+            const auto cancelled = token.onCancel([this, index] { finish(open.find(index)); });
+            const QJsonObject record = co_await waiting;
+            ended.append(index);
+            co_return record;
         };
     }
-    // Finishes the newest item in flight, so items finish out of order.
-    bool finishNewest()
+    bool finish(std::map<int, std::unique_ptr<Continuation<QJsonObject>>>::iterator item)
     {
-        if (open.empty())
+        if (item == open.end())
             return false;
-        auto newest = std::prev(open.end());
-        auto continuation = std::move(newest->second);
-        const int index = newest->first;
-        open.erase(newest);
+        auto continuation = std::move(item->second);
+        const int index = item->first;
+        open.erase(item);
         continuation->resume(QJsonObject{{QStringLiteral("index"), index}});
         return true;
     }
+    // Finishes the newest item in flight, so items finish out of order.
+    bool finishNewest() { return !open.empty() && finish(std::prev(open.end())); }
 };
 
 void keepFinishing(HeldItems& items, int times)
@@ -76,21 +80,24 @@ TEST(CleanupBatchRunTest, KeepsAtMostTheConcurrencyInFlightAndReportsInCompletio
         0, 3, items.evaluate(), [](int, const QJsonObject&) { FAIL(); }, std::chrono::minutes(1)));
 }
 
-TEST(CleanupBatchRunTest, ADeadlineKeepsTheRecordsOfFinishedItems)
+TEST(CleanupBatchRunTest, ADeadlineKeepsTheRecordsOfFinishedItemsAndEndsTheOthers)
 {
     HeldItems items;
     QList<int> finished;
-    // Two items finish; the third never does.
+    // Two items finish; the other two run until the deadline cancels them.
     keepFinishing(items, 2);
     const bool complete = runItems(
-        3, 1, items.evaluate(), [&](int index, const QJsonObject&) { finished.append(index); },
+        5, 2, items.evaluate(), [&](int index, const QJsonObject&) { finished.append(index); },
         std::chrono::milliseconds(200));
     EXPECT_FALSE(complete);
-    EXPECT_EQ(finished, (QList<int>{0, 1}));
-    // An item that finishes after the deadline is ignored.
-    items.finishNewest();
+    EXPECT_EQ(finished.size(), 2);
+    // The cut-off items have ended (nothing of theirs outlives the run), no
+    // further item started, and their late records are dropped.
+    EXPECT_TRUE(items.open.empty());
+    EXPECT_EQ(items.ended.size(), items.started.size());
+    EXPECT_EQ(items.started.size(), 4);
     QCoreApplication::processEvents();
-    EXPECT_EQ(finished, (QList<int>{0, 1}));
+    EXPECT_EQ(finished.size(), 2);
 }
 
 // A large batch's deadline is longer than a Qt timer counts in an int of

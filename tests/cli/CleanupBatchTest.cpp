@@ -1,6 +1,7 @@
 #include "cli/CleanupBatch.h"
-#include "cleanup/CleanupCLI.h"
+#include "cli/BatchFileError.h"
 #include "cli/CleanupBatchSummary.h"
+#include "cli/CleanupCLI.h"
 #include "cli/CleanupEvidence.h"
 #include "cli/CleanupVyn.h"
 #include "cli/StylePlacementProbe.h"
@@ -63,7 +64,7 @@ TEST(CleanupBatchTest, ParsesItemsAndTheLayoutHint)
     for (const QByteArray& wrongShape : {QByteArray(R"({"list": []})"), QByteArray("[1]"), QByteArray("3"),
                                          QByteArray(R"([{"raw": "a", "rewritePromptOverride": 1}])")})
         EXPECT_FALSE(parseBatch(wrongShape)) << wrongShape.constData();
-    EXPECT_THROW(parseBatch("[{\"raw\": "), AppError);
+    EXPECT_THROW(parseBatch("[{\"raw\": "), BatchFileError);
 }
 
 TEST(CleanupBatchTest, ReadingABadFileSaysWhyAndGivesNothing)

@@ -1,9 +1,14 @@
 // `vorlentic --bench-cleanup` against a loopback provider that streams.
 #include "CommandProcess.h"
 #include "llm/FakeProvider.h"
+#include "net/HttpExchange.h"
+#include "support/EndlessHttpPeer.h"
+#include "support/EventLoopPump.h"
 
 #include <QJsonArray>
 #include <QJsonObject>
+
+using namespace std::chrono_literals;
 
 TEST(CleanupBenchCommandTest, TimesEveryStrategyTwicePerSampleAndKeepsGoingAfterAFailure)
 {
@@ -80,4 +85,22 @@ TEST(CleanupBenchCommandTest, AProviderThatCannotBeReachedEndsTheRunAtOnce)
     EXPECT_EQ(run.out.count(QStringLiteral(" run ")), 1) << run.out.toStdString();
     EXPECT_TRUE(run.err.startsWith(QStringLiteral("bench-cleanup: the provider could not be reached: ")))
         << run.err.toStdString();
+}
+
+TEST(CleanupBenchCommandTest, AnEndlessStreamedLineIsCutAtTheReplyCap)
+{
+    // One event-stream line that never ends: every request stops at the cap
+    // and drops its connection instead of buffering without bound.
+    EndlessHttpPeer peer("text/event-stream", "data: {\"choices\":[{\"delta\":{\"content\":\"");
+    CommandProcess process;
+    process.writeSettings("\"openAIBaseURL\":\"" + peer.baseURL().toUtf8() + "/\"");
+    process.environment.insert(QStringLiteral("OPENAI_API_KEY"), QStringLiteral("sk-bench-0123456789abcdef"));
+    const CommandRun run = process.run({QStringLiteral("--bench-cleanup")});
+    const QStringList lines = run.out.split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+    ASSERT_EQ(lines.size(), 2 + 2 * 5 * 2) << run.out.toStdString();
+    EXPECT_TRUE(lines[1].startsWith(QStringLiteral("luna (current) run 1: "))) << lines[1].toStdString();
+    EXPECT_FALSE(lines[1].contains(QStringLiteral("first token")));
+    EXPECT_EQ(peer.requests(), 20);
+    EXPECT_TRUE(pumpUntil([&] { return peer.dropped() == 20; }, 10s));
+    EXPECT_LT(peer.sent(), 20 * (HttpExchange::maxPlainBodyBytes + 16 * 1024 * 1024));
 }

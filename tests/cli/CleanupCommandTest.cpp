@@ -169,3 +169,27 @@ TEST(CleanupCommandTest, VerbatimFailuresAndUsage)
         EXPECT_TRUE(run.err.startsWith(c.err)) << run.err.toStdString();
     }
 }
+
+TEST(CleanupCommandTest, AFastPathNeedsNoKeyAndARunWithoutAModelKeepsTheLocalText)
+{
+    CommandProcess process;
+    process.writeSettings("\"usesHostedService\":false,\"usesTalvenoraAccount\":false");
+
+    const CommandRun fast = process.run({QStringLiteral("--cleanup"), QStringLiteral("--mode"), QStringLiteral("light"),
+                                         QStringLiteral("Hello there.")});
+    EXPECT_EQ(fast.status, 0) << fast.err.toStdString();
+    const auto [fastLines, fastReport] = split(fast);
+    EXPECT_TRUE(fastReport[QStringLiteral("fastPath")].toBool());
+    EXPECT_EQ(fastReport[QStringLiteral("outputText")].toString(), QStringLiteral("Hello there."));
+
+    QStringList arguments{QStringLiteral("--cleanup")};
+    arguments << QStringLiteral("hello there.  this needs   the model") << QStringLiteral("--mode")
+              << QStringLiteral("light") << QStringLiteral("--no-fast-path");
+    const CommandRun noModel = process.run(arguments);
+    EXPECT_EQ(noModel.status, 1);
+    const auto [lines, report] = split(noModel);
+    EXPECT_FALSE(report[QStringLiteral("success")].toBool());
+    EXPECT_EQ(report[QStringLiteral("outputText")].toString(), QStringLiteral("hello there. this needs the model"));
+    EXPECT_TRUE(noModel.err.startsWith(QStringLiteral("cleanup failed: Add an OpenAI or Anthropic API key")))
+        << noModel.err.toStdString();
+}

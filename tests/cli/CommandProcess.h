@@ -3,12 +3,11 @@
 // a private temporary home, while this thread's event loop keeps serving the
 // loopback peers of the test.
 #include "support/ChildEnvironment.h"
-#include "support/EventLoopPump.h"
 #include "support/TestFiles.h"
+#include "support/TimedProcess.h"
 
 #include <QDir>
 #include <QFile>
-#include <QProcess>
 #include <QProcessEnvironment>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
@@ -56,34 +55,8 @@ public:
     CommandRun run(const QStringList& arguments, const QByteArray& input = {},
                    std::chrono::milliseconds limit = std::chrono::seconds(60))
     {
-        QProcess process;
-        process.setProcessEnvironment(environment);
-        process.start(QStringLiteral(VORLENTIC_EXECUTABLE), arguments);
-        EXPECT_TRUE(process.waitForStarted(10000));
-        QByteArray out;
-        QByteArray err;
-        // Read as it comes, so a large answer never fills the pipe.
-        QObject::connect(&process, &QProcess::readyReadStandardOutput, [&] { out += process.readAllStandardOutput(); });
-        QObject::connect(&process, &QProcess::readyReadStandardError, [&] { err += process.readAllStandardError(); });
-        qsizetype written = 0;
-        // A child that stops reading early (input over its limit) ends the writing.
-        while (written < input.size() && process.state() == QProcess::Running) {
-            const qint64 queued
-                = process.write(input.constData() + written, std::min<qsizetype>(input.size() - written, 1 << 20));
-            if (queued <= 0)
-                break;
-            written += queued;
-            process.waitForBytesWritten(10000);
-        }
-        process.closeWriteChannel();
-        EXPECT_TRUE(pumpUntil([&] { return process.state() == QProcess::NotRunning; }, limit));
-        if (process.state() != QProcess::NotRunning) {
-            process.kill();
-            process.waitForFinished();
-        }
-        out += process.readAllStandardOutput();
-        err += process.readAllStandardError();
-        return {process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1, QString::fromUtf8(out),
-                QString::fromUtf8(err)};
+        const TimedProcessRun run
+            = runTimedProcess(QStringLiteral(VORLENTIC_EXECUTABLE), arguments, environment, input, limit);
+        return {run.status, run.out, run.err};
     }
 };

@@ -133,3 +133,19 @@ TEST(LaunchEndToEnd, PrintSystemPromptShowsThePromptOrSaysWhyNot)
     EXPECT_EQ(missing.status, 64);
     EXPECT_EQ(missing.err, u"Could not read "_s + home.filePath(u"none.txt"_s) + u": No such file or directory\n"_s);
 }
+
+TEST(LaunchEndToEnd, AStartThatReadsNoAudioFileLoadsNoDecoders)
+{
+    // The dynamic loader names every library it loads on standard error.
+    QProcessEnvironment environment = childEnvironment();
+    environment.insert(u"LD_DEBUG"_s, u"libs"_s);
+    QProcess process;
+    process.setProcessEnvironment(environment);
+    process.start(QStringLiteral(VORLENTIC_EXECUTABLE), {u"--version"_s});
+    ASSERT_TRUE(process.waitForFinished(10000));
+    EXPECT_EQ(process.exitCode(), 0);
+    const QString loaded = QString::fromUtf8(process.readAllStandardError());
+    ASSERT_TRUE(loaded.contains(u"libQt6Core"_s)) << "the loader's trace is missing";
+    EXPECT_FALSE(loaded.contains(u"libavformat"_s));
+    EXPECT_FALSE(loaded.contains(u"libavcodec"_s));
+}

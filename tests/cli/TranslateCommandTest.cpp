@@ -63,3 +63,17 @@ TEST(TranslateCommandTest, AFailedTranslationEndsWithStatusOneAndSaysWhy)
     EXPECT_EQ(usage.out, QString());
     EXPECT_EQ(usage.err, QStringLiteral("usage: --translate LANGCODE \"text\"\n"));
 }
+
+TEST(TranslateCommandTest, ANewUserOfABuildWithoutTheHostedServiceNeedsOnlyAKey)
+{
+    FakeProvider provider;
+    provider.setFallback([](const FakeProvider::Request&) { return chatAnswer(QStringLiteral("Hello.")); });
+    CommandProcess process;
+    // A fresh profile: no connection chosen yet, only where the provider answers.
+    process.writeSettings("\"openAIBaseURL\":\"" + provider.baseURL().toUtf8() + "\"");
+    process.environment.insert(QStringLiteral("OPENAI_API_KEY"), QStringLiteral("sk-new-user-0123456789abcdef"));
+    const CommandRun run = process.run({QStringLiteral("--translate"), QStringLiteral("en"), QStringLiteral("hola")});
+    EXPECT_EQ(run.status, 0) << run.err.toStdString();
+    EXPECT_TRUE(run.out.endsWith(QStringLiteral("English:  Hello.\n"))) << run.out.toStdString();
+    EXPECT_EQ(provider.requests().size(), 1);
+}

@@ -1,5 +1,5 @@
 #include "core/text/Regex.h"
-#include "core/error/AppError.h"
+#include "core/text/RegexError.h"
 
 #include "support/TextTestPrinters.h"
 #include <QFuture>
@@ -101,7 +101,8 @@ TEST(RegexTest, InvalidPatternThrows)
     try {
         Regex regex(QStringLiteral("(unclosed"));
         FAIL() << "no error";
-    } catch (const AppError& error) {
+    } catch (const RegexError& error) {
+        EXPECT_EQ(error.kind(), RegexError::Kind::invalidPattern);
         EXPECT_EQ(error.domain(), QStringLiteral("regex"));
         EXPECT_EQ(error.code(), QStringLiteral("invalidPattern"));
     }

@@ -192,7 +192,9 @@ TEST_F(AnalysisTest, FlagsOfListsAndTrailingText)
 
     const Result topic = analyze(
         u"The upload works now. The timeout is fixed. Another thing: can you review the billing page? It still shows the old price."_s);
-    EXPECT_EQ(topic, (Result{.topicShift = true}));
+    Result topicShiftOnly{};
+    topicShiftOnly.topicShift = true;
+    EXPECT_EQ(topic, topicShiftOnly);
 
     const Result letter = analyze(u"Hi Anna, check the logs. Update the docs. Restart the worker. Thanks, Ben"_s);
     EXPECT_TRUE(letter.letter);

@@ -60,8 +60,9 @@ protected:
         const auto result = apply(text, transcript, intent, target, dictionary);
         expectConserved(text, result);
         // A repaired or refused text passes a second run unchanged.
-        if (result.text.contains(u'\n') || result.check.slug().startsWith(u"refused:"_s))
+        if (result.text.contains(u'\n') || result.check.slug().startsWith(u"refused:"_s)) {
             EXPECT_EQ(apply(result.text, transcript, intent, target, dictionary).text, result.text);
+        }
         return result;
     }
 };

@@ -4,6 +4,8 @@
 #include "learning/store/LearnedStoreFileSystem.h"
 #include "learning/store/SerialStoreExecutor.h"
 
+#include "LearnedStoreTestSupport.h"
+
 #include <QDir>
 #include <QFile>
 #include <QSemaphore>
@@ -18,19 +20,6 @@ using Read = LearnedStoreFileSystem::ReadResult;
 using Staged = LearnedStoreFileSystem::StagedWriteResult;
 
 namespace {
-
-void put(const QString& path, const QByteArray& bytes)
-{
-    QFile file(path);
-    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-    file.write(bytes);
-}
-
-QByteArray contentOf(const QString& path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
 
 mode_t modeOf(const QString& path)
 {

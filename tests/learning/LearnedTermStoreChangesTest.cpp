@@ -252,6 +252,7 @@ TEST(LearnedTermStoreChanges, LiveQueuePublishesOnTheMainThreadInOrder)
     ASSERT_TRUE(pumpUntil([&] { return outcomes.size() == 3; }));
     EXPECT_EQ(outcomes, (std::vector<Commit>{Commit::created, Commit::created, Commit::duplicate}));
     EXPECT_EQ(store->snapshot(), store->current());
+    EXPECT_EQ(store->property("snapshot").value<LearnedTermStore::Snapshot>(), store->current());
     EXPECT_EQ(published.count(), 3); // the load and two commits
     QFile file(harness.path());
     EXPECT_EQ(file.permissions() & (QFileDevice::ReadGroup | QFileDevice::ReadOther), QFileDevice::Permissions());

@@ -41,20 +41,6 @@ QByteArray fileWith(const QJsonArray& terms, const QJsonArray& suppressed = {}, 
         .toJson();
 }
 
-void put(const QString& path, const QByteArray& bytes)
-{
-    QDir().mkpath(QFileInfo(path).absolutePath());
-    QFile file(path);
-    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-    file.write(bytes);
-}
-
-QByteArray contentOf(const QString& path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
-
 QStringList malformedCopies(const QString& folder)
 {
     return QDir(folder).entryList({LearnedTermStore::malformedPrefix + u"*"_s}, QDir::Files | QDir::Hidden);

@@ -120,3 +120,16 @@ TEST(LearnedTermStorePathGuard, UITestRunUsesItsPrivateFolder)
     EXPECT_TRUE(LearnedTermStore::acceptsPath(production, false));
     EXPECT_FALSE(LearnedTermStore::acceptsPath(f.real + u"/Learned/learned-terms.json"_s, true));
 }
+
+TEST(LearnedTermStorePathGuard, TheApplicationStoreOpensTheProductionFile)
+{
+    GuardFixture f;
+    const std::shared_ptr<LearnedTermStore> store = LearnedTermStore::shared();
+    ASSERT_TRUE(store);
+    EXPECT_EQ(store->path(), *LearnedTermStore::resolved(LearnedTermStore::productionPath()));
+    EXPECT_EQ(LearnedTermStore::shared(), store);
+    store->flush();
+    EXPECT_EQ(store->current().status, (LearnedTermStore::Status{LearnedTermStore::Status::Kind::ok, {}}));
+    LearnedTermStore::resetForTests();
+    EXPECT_NE(LearnedTermStore::shared(), store);
+}

@@ -37,6 +37,15 @@ public:
         bool closeEarly = false;
 
         static Response json(int status, const QByteArray& body);
+        // A reply sent whole, with exactly these headers.
+        static Response with(int status, QList<std::pair<QByteArray, QByteArray>> headers, QByteArray body)
+        {
+            Response response;
+            response.status = status;
+            response.headers = std::move(headers);
+            response.body = std::move(body);
+            return response;
+        }
         static Response eventStream(QList<QByteArray> pieces);
     };
 

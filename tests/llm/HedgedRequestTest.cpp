@@ -2,7 +2,7 @@
 #include "core/async/Sleep.h"
 #include "core/error/CancellationError.h"
 #include "core/time/VirtualClock.h"
-#include "net/LLMTransportError.h"
+#include "net/NetworkError.h"
 #include "product/LLMError.h"
 
 #include "LLMTestSupport.h"
@@ -62,7 +62,7 @@ protected:
     }
 };
 
-const auto timeout = [] { return std::make_exception_ptr(LLMTransportError::timedOut()); };
+const auto timeout = [] { return std::make_exception_ptr(NetworkError(NetworkError::Kind::timedOut)); };
 const auto cancellation = [] { return std::make_exception_ptr(CancellationError()); };
 const auto http = [] { return std::make_exception_ptr(LLMError::http(500, {})); };
 

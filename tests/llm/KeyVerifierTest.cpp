@@ -1,7 +1,7 @@
 #include "llm/KeyVerifier.h"
 #include "core/store/InMemoryDefaults.h"
 #include "llm/VynError.h"
-#include "net/LLMTransportError.h"
+#include "net/NetworkError.h"
 #include "product/LLMError.h"
 #include "product/Settings.h"
 
@@ -104,7 +104,7 @@ TEST_F(KeyVerifierTest, RejectionsAndFailuresNeverEchoTheKey)
     EXPECT_EQ(failure<LLMError>(limited)->status(), 429);
     EXPECT_EQ(failure<LLMError>(limited)->body(), QStringLiteral("slow down [redacted]"));
 
-    provider.reply(FakeProvider::Response{429, {{"Retry-After", "5"}}, echo});
+    provider.reply(FakeProvider::Response::with(429, {{"Retry-After", "5"}}, echo));
     const auto vynLimited = verify(QStringLiteral("orvalis"));
     EXPECT_EQ(failure<VynError>(vynLimited), VynError::rateLimited(std::nullopt));
     provider.reply(FakeProvider::Response::json(422, R"({"detail":[{"loc":["header",")" + key.toUtf8() + R"("]}]})"));
@@ -122,5 +122,5 @@ TEST_F(KeyVerifierTest, AnUnreachableProviderIsTheTransportFailure)
     settings.setOpenAIBaseURL(closed);
     const auto result = verify(QStringLiteral("openai"));
     EXPECT_FALSE(result.accepted());
-    EXPECT_TRUE(failure<LLMTransportError>(result));
+    EXPECT_TRUE(failure<NetworkError>(result));
 }

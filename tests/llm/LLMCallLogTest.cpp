@@ -2,7 +2,7 @@
 #include "core/time/VirtualClock.h"
 #include "llm/LLMCallContext.h"
 #include "llm/VerifierStreamError.h"
-#include "net/LLMTransportError.h"
+#include "net/NetworkError.h"
 #include "product/LLMError.h"
 
 #include "LLMTestSupport.h"
@@ -85,11 +85,9 @@ TEST_F(LLMCallLogTest, FailureLinesClassifyEveryError)
          QStringLiteral("class=stream-protocol domain=VerifierStreamError code=1")},
         {std::make_exception_ptr(CancellationError()),
          QStringLiteral("class=cancelled domain=CancellationError code=0")},
-        {std::make_exception_ptr(LLMTransportError::timedOut()),
+        {std::make_exception_ptr(NetworkError(NetworkError::Kind::timedOut)),
          QStringLiteral("class=timeout domain=NSURLErrorDomain code=-1001")},
-        {std::make_exception_ptr(LLMTransportError::cancelled()),
-         QStringLiteral("class=cancelled domain=NSURLErrorDomain code=-999")},
-        {std::make_exception_ptr(LLMTransportError::cannotConnect()),
+        {std::make_exception_ptr(NetworkError(NetworkError::Kind::cannotConnectToHost)),
          QStringLiteral("class=transport domain=NSURLErrorDomain code=-1004")},
         {std::make_exception_ptr(std::runtime_error("x")), QStringLiteral("class=other domain=other code=0")},
     };

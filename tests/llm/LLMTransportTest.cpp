@@ -7,7 +7,7 @@
 #include "llm/LLMWarmup.h"
 #include "net/HttpExchange.h"
 #include "net/HttpSession.h"
-#include "net/LLMTransportError.h"
+#include "net/NetworkError.h"
 #include "product/CleanupModel.h"
 #include "product/Settings.h"
 
@@ -80,7 +80,7 @@ TEST_F(LLMTransportTest, RefusesARedirectToAnotherOriginForAKeyedRequest)
     auto call = probe(
         HttpExchange::readWhole(clock, LLMConnectionPool::shared().current(), modelsRequest(provider.baseURL()), {}));
     ASSERT_TRUE(pumpUntil([&] { return call->done; }, 5s));
-    EXPECT_TRUE(call->failedWith<LLMTransportError>());
+    EXPECT_TRUE(call->failedWith<NetworkError>());
     EXPECT_TRUE(target.requests().isEmpty()) << "the key never reached the other origin";
 }
 
@@ -122,11 +122,11 @@ TEST_F(LLMTransportTest, ConnectionFailuresAreTransportErrors)
     auto call = probe(HttpExchange::readWhole(clock, LLMConnectionPool::shared().current(),
                                               modelsRequest(QStringLiteral("http://127.0.0.1:%1").arg(port)), {}));
     ASSERT_TRUE(pumpUntil([&] { return call->done; }, 5s));
-    ASSERT_TRUE(call->failedWith<LLMTransportError>());
+    ASSERT_TRUE(call->failedWith<NetworkError>());
     try {
         std::rethrow_exception(call->error);
-    } catch (const LLMTransportError& e) {
-        EXPECT_EQ(e.kind(), LLMTransportError::Kind::cannotConnect);
+    } catch (const NetworkError& e) {
+        EXPECT_EQ(e.kind(), NetworkError::Kind::cannotConnectToHost);
         EXPECT_EQ(e.urlCode(), -1004);
     }
 }

@@ -5,12 +5,14 @@
 #include "llm/SamplingSupport.h"
 #include "llm/VerifierStreamError.h"
 #include "llm/VerifierStreamingSupport.h"
-#include "net/LLMTransportError.h"
+#include "net/HttpExchange.h"
+#include "net/NetworkError.h"
 #include "product/LLMError.h"
 
 #include "FakeProvider.h"
 #include "LLMTestSupport.h"
 #include "ScriptedTransport.h"
+#include "support/EndlessHttpPeer.h"
 #include "support/EventLoopPump.h"
 #include "support/TaskProbe.h"
 #include "support/TextTestPrinters.h"
@@ -182,7 +184,7 @@ TEST_F(OpenAIChatClientTest, BadRepliesEndInTheirErrorsWithUserTexts)
          FakeProvider::Response::json(200, R"({"choices":[]})"),
          QStringLiteral("llm/badResponse"),
          {}},
-        {"HTML from a proxy", FakeProvider::Response{500, {{"Content-Type", "text/html"}}, html},
+        {"HTML from a proxy", FakeProvider::Response::with(500, {{"Content-Type", "text/html"}}, html),
          QStringLiteral("llm/http"), QStringLiteral("HTTP 500: ") + QString::fromLatin1(html.left(200))},
         {"refusal",
          FakeProvider::Response::json(200, answer("\"I will\"").replace("\"refusal\":null", "\"refusal\":\"no\"")),
@@ -197,7 +199,7 @@ TEST_F(OpenAIChatClientTest, BadRepliesEndInTheirErrorsWithUserTexts)
         {"key rejected", FakeProvider::Response::json(401, "{}"), QStringLiteral("llm/http"),
          QStringLiteral("The API key was rejected (HTTP 401)")},
         {"50 MB body", huge, QStringLiteral("llm/badResponse"), {}},
-        {"connection closed mid-body", cut, QStringLiteral("llm-transport/connectionLost"), {}},
+        {"connection closed mid-body", cut, QStringLiteral("network/networkConnectionLost"), {}},
     };
     for (const auto& c : cases) {
         provider.reply(c.reply);
@@ -227,7 +229,7 @@ TEST_F(OpenAIChatClientTest, AStalledReplyEndsAtTheBudgetWithoutARetry)
     EXPECT_FALSE(call->done);
     clock.advance(1ms);
     ASSERT_TRUE(pumpUntil([&] { return call->done; }));
-    EXPECT_EQ(errorCode(call), QStringLiteral("llm-transport/timedOut"));
+    EXPECT_EQ(errorCode(call), QStringLiteral("network/timedOut"));
     EXPECT_EQ(provider.requests().size(), 1);
     EXPECT_EQ(
         log.starting(QStringLiteral("LLM failure")),
@@ -259,7 +261,7 @@ TEST_F(OpenAIChatClientTest, OneBudgetCoversEveryAttempt)
     auto spent = probe(withScript.completeDeterministic(request(2s)));
     clock.advance(2s);
     ASSERT_TRUE(pumpUntil([&] { return spent->done; }));
-    EXPECT_EQ(errorCode(spent), QStringLiteral("llm-transport/timedOut"));
+    EXPECT_EQ(errorCode(spent), QStringLiteral("network/timedOut"));
     EXPECT_EQ(scripted->requests().size(), 3);
 }
 
@@ -317,7 +319,7 @@ TEST_F(OpenAIChatClientTest, BrokenStreamsFailAndSwitchStreamingOff)
         {"error status read whole", errorStatus, QStringLiteral("llm/http")},
         {"oversized error body", FakeProvider::Response::json(500, QByteArray(65537, 'e')),
          QStringLiteral("verifier-stream/oversized")},
-        {"events cut off", cut, QStringLiteral("llm-transport/connectionLost")},
+        {"events cut off", cut, QStringLiteral("network/networkConnectionLost")},
     };
     for (const auto& c : cases) {
         VerifierStreamingSupport::resetForTests();
@@ -325,7 +327,7 @@ TEST_F(OpenAIChatClientTest, BrokenStreamsFailAndSwitchStreamingOff)
         auto call = run(streaming.completeVerifier(request(), true, context));
         // A stream cut off mid-body ends as a lost connection or, when the
         // transport takes the close for the end of the body, as incomplete.
-        if (c.code == QLatin1String("llm-transport/connectionLost"))
+        if (c.code == QLatin1String("network/networkConnectionLost"))
             EXPECT_TRUE(errorCode(call) == c.code || errorCode(call) == QLatin1String("verifier-stream/incomplete"))
                 << errorCode(call).toStdString();
         else
@@ -373,7 +375,7 @@ TEST_F(OpenAIChatClientTest, AStreamWhoseLastLineNeverEndsTimesOut)
     pumpFor(20ms);
     clock.advance(3s);
     ASSERT_TRUE(pumpUntil([&] { return call->done; }));
-    EXPECT_EQ(errorCode(call), QStringLiteral("llm-transport/timedOut"));
+    EXPECT_EQ(errorCode(call), QStringLiteral("network/timedOut"));
 }
 
 TEST_F(OpenAIChatClientTest, UnusableAddressFailsBeforeSending)
@@ -391,4 +393,34 @@ TEST_F(OpenAIChatClientTest, AVerifierWithAnUnusableAddressFailsWithoutAFailureL
     auto call = run(broken.completeVerifier(request(), true));
     EXPECT_EQ(errorCode(call), QStringLiteral("llm/notConfigured"));
     EXPECT_TRUE(log.starting(QStringLiteral("LLM failure")).isEmpty());
+}
+
+TEST_F(OpenAIChatClientTest, EndlessRepliesStopAtTheirCapAndDropTheConnection)
+{
+    LLMCallContext context;
+    context.verifierStreamingOverride = true;
+    const struct {
+        const char* name;
+        QByteArray contentType;
+        QByteArray opening;
+        bool streamed;
+        QString code;
+    } cases[] = {
+        {"endless JSON body", "application/json", R"({"choices":[{"message":{"content":")", false,
+         QStringLiteral("llm/badResponse")},
+        {"endless event-stream line", "text/event-stream", R"(data: {"choices":[{"delta":{"content":")", true,
+         QStringLiteral("verifier-stream/oversized")},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        VerifierStreamingSupport::resetForTests();
+        EndlessHttpPeer peer(c.contentType, c.opening);
+        const auto endless = OpenAIChatClient(key, peer.baseURL(), model)
+                                 .withClock(clock)
+                                 .withStreamingHost(QStringLiteral("127.0.0.1"));
+        auto call = run(c.streamed ? endless.completeVerifier(request(), true, context) : endless.complete(request()));
+        EXPECT_EQ(errorCode(call), c.code);
+        EXPECT_TRUE(pumpUntil([&] { return peer.dropped() == 1; }, 10s));
+        EXPECT_LT(peer.sent(), HttpExchange::maxPlainBodyBytes + 16 * 1024 * 1024);
+    }
 }

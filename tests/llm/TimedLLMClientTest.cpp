@@ -6,7 +6,7 @@
 #include "core/error/CancellationError.h"
 #include "core/time/VirtualClock.h"
 #include "llm/HedgedRequest.h"
-#include "net/LLMTransportError.h"
+#include "net/NetworkError.h"
 #include "product/LLMError.h"
 
 #include "llm/RecordingCallObserver.h"
@@ -189,7 +189,7 @@ TEST(TimedLLMClientTest, AFailedOrCancelledCallRethrowsTheClientsErrorAndIsRecor
         CallOutcome outcome;
     } cases[] = {
         {std::make_exception_ptr(LLMError::http(500, QStringLiteral("boom"))), false, CallOutcome::failure},
-        {std::make_exception_ptr(LLMTransportError::cancelled()), false, CallOutcome::cancelled},
+        {std::make_exception_ptr(CancellationError()), false, CallOutcome::cancelled},
         {nullptr, true, CallOutcome::cancelled},
         // Whatever a call whose cancellation fired ends with, it was cancelled.
         {std::make_exception_ptr(LLMError::http(500, QStringLiteral("late"))), true, CallOutcome::cancelled},

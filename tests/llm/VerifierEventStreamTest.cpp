@@ -209,8 +209,9 @@ TEST_F(VerifierEventStreamTest, QuickChunkReaderAgreesWithTheFullJSONParser)
         const auto document = QJsonDocument::fromJson(text, &error);
         const auto full
             = StreamChunk::fromJson(document.object(), error.error == QJsonParseError::NoError && document.isObject());
-        if (const auto quick = StreamChunk::scan(text))
+        if (const auto quick = StreamChunk::scan(text)) {
             EXPECT_TRUE(same(*quick, full)) << text.constData();
+        }
     }
     EXPECT_TRUE(StreamChunk::scan(texts[0])) << "the common shape is read quickly";
     EXPECT_TRUE(StreamChunk::scan(texts[1]));

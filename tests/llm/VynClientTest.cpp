@@ -1,5 +1,6 @@
 #include "llm/VynClient.h"
 #include "core/async/CancellationSource.h"
+#include "core/error/CancellationError.h"
 #include "core/time/VirtualClock.h"
 
 #include "FakeProvider.h"
@@ -122,14 +123,15 @@ TEST_F(VynClientTest, FailuresReachTheCallerAsVynErrorsWithoutTheKey)
          QStringLiteral("auth-403")},
         {"422 echoing the key", FakeProvider::Response::json(422, echo),
          QStringLiteral("Orvalis rejected the request (HTTP 422: body.state.transcript)"), QStringLiteral("http-422")},
-        {"429 with Retry-After", FakeProvider::Response{429, {{"Retry-After", "2.5"}}, "{}"},
+        {"429 with Retry-After", FakeProvider::Response::with(429, {{"Retry-After", "2.5"}}, "{}"),
          QStringLiteral("Orvalis rate limit reached (HTTP 429), retry after 3 s"), QStringLiteral("rate-limited")},
         {"529 without Retry-After", FakeProvider::Response::json(529, "{}"),
          QStringLiteral("Orvalis rate limit reached (HTTP 429)"), QStringLiteral("rate-limited")},
-        {"HTML error page", FakeProvider::Response{502, {{"Content-Type", "text/html"}}, "<html>Bad gateway</html>"},
+        {"HTML error page",
+         FakeProvider::Response::with(502, {{"Content-Type", "text/html"}}, "<html>Bad gateway</html>"),
          QStringLiteral("Orvalis returned HTTP 502"), QStringLiteral("http-502")},
         {"2xx echoing the key",
-         FakeProvider::Response{200, {{"Content-Type", "text/plain"}}, "denied for " + key.toUtf8()},
+         FakeProvider::Response::with(200, {{"Content-Type", "text/plain"}}, "denied for " + key.toUtf8()),
          QStringLiteral("Unexpected Vyn response: not a JSON object"), QStringLiteral("bad-response")},
         {"2 MB body",
          FakeProvider::Response::json(
@@ -194,7 +196,7 @@ TEST_F(VynClientTest, CancellingTheCallerEndsPromptlyAsCancelled)
     ASSERT_TRUE(pumpUntil([&] { return service.requests().size() == 1; }, 10s));
     caller.cancel();
     ASSERT_TRUE(pumpUntil([&] { return call->done; }));
-    EXPECT_EQ(errorOf(call), VynError::cancelled());
+    EXPECT_TRUE(call->failedWith<CancellationError>());
 }
 
 TEST_F(VynClientTest, AnUnreachableServiceIsATransportError)

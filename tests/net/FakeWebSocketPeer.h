@@ -48,6 +48,8 @@ public:
 
     bool connected() const { return m_socket && m_upgraded; }
     int connections() const { return m_connections; }
+    // The client's port of the current connection.
+    quint16 clientPort() const { return m_socket ? m_socket->peerPort() : 0; }
     // What the client asked for in its upgrade request.
     QByteArray requestPath;
     QMap<QByteArray, QByteArray> requestHeaders; // names lower-cased

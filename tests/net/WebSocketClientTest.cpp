@@ -1,7 +1,9 @@
 #include "FakeWebSocketPeer.h"
 #include "support/EventLoopPump.h"
 
-#include "net/URLError.h"
+#include "core/time/VirtualClock.h"
+#include "net/LowDelaySockets.h"
+#include "net/NetworkError.h"
 #include "net/WebSocketClient.h"
 
 #include "product/STTError.h"
@@ -10,6 +12,7 @@
 #include <gtest/gtest.h>
 
 #include <QMutex>
+#include <QTcpServer>
 
 using namespace std::chrono_literals;
 
@@ -40,9 +43,11 @@ struct Reports {
 
 class WebSocketClientTest : public ::testing::Test {
 protected:
-    std::unique_ptr<WebSocketClient> makeClient(QMap<QString, QString> headers = {}, bool refuseRedirects = false)
+    std::unique_ptr<WebSocketClient> makeClient(QMap<QString, QString> headers = {}, bool refuseRedirects = false,
+                                                QUrl url = {})
     {
-        auto client = std::make_unique<WebSocketClient>(queue, peer.url(), std::move(headers), refuseRedirects);
+        auto client = std::make_unique<WebSocketClient>(queue, url.isEmpty() ? peer.url() : url, std::move(headers),
+                                                        refuseRedirects, &clock);
         client->onOpen = [this] {
             QMutexLocker l(&reports.mutex);
             ++reports.opens;
@@ -89,6 +94,7 @@ protected:
     }
 
     FakeWebSocketPeer peer;
+    VirtualClock clock;
     SerialQueue queue{QStringLiteral("test.websocket")};
     Reports reports;
 };
@@ -234,9 +240,9 @@ TEST_F(WebSocketClientTest, RefusedUpgradeStatusReachesBothChannels)
                 ASSERT_TRUE(error) << status;
                 EXPECT_EQ(error->statusCode(), status);
             } else {
-                auto error = closeErrorAs<URLError>();
+                auto error = closeErrorAs<NetworkError>();
                 ASSERT_TRUE(error) << status;
-                EXPECT_EQ(error->kind(), URLError::Kind::badServerResponse);
+                EXPECT_EQ(error->kind(), NetworkError::Kind::badServerResponse);
             }
         }
     }
@@ -276,7 +282,7 @@ TEST_F(WebSocketClientTest, SubprotocolMustBeEchoedExactly)
         } else {
             ASSERT_TRUE(waitClosed());
             EXPECT_EQ(reports.opens, 0);
-            auto error = closeErrorAs<URLError>();
+            auto error = closeErrorAs<NetworkError>();
             ASSERT_TRUE(error);
         }
     }
@@ -311,8 +317,34 @@ TEST_F(WebSocketClientTest, HeaderWithControlCharacterIsRefused)
     client->connect();
     ASSERT_TRUE(waitClosed());
     EXPECT_EQ(peer.connections(), 0);
-    auto error = closeErrorAs<URLError>();
+    auto error = closeErrorAs<NetworkError>();
     ASSERT_TRUE(error);
+}
+
+TEST_F(WebSocketClientTest, AnUpgradeThatIsNeverAnsweredTimesOutOnTheClock)
+{
+    // A peer that takes the connection and never answers the upgrade.
+    QTcpServer silent;
+    ASSERT_TRUE(silent.listen(QHostAddress::LocalHost));
+    auto client = makeClient({}, false, QUrl(QStringLiteral("ws://127.0.0.1:%1/").arg(silent.serverPort())));
+    client->connect();
+    ASSERT_TRUE(pumpUntil([&] { return silent.hasPendingConnections() && clock.pendingTimers() == 1; }));
+    clock.advance(WebSocketClient::upgradeTimeout - 1ms);
+    EXPECT_EQ(reports.closeCount(), 0);
+    clock.advance(1ms);
+    ASSERT_TRUE(waitClosed());
+    auto error = closeErrorAs<NetworkError>();
+    ASSERT_TRUE(error);
+    EXPECT_EQ(error->kind(), NetworkError::Kind::timedOut);
+}
+
+TEST_F(WebSocketClientTest, TheOpenConnectionSendsWithoutNaglesDelay)
+{
+    auto client = makeClient();
+    client->connect();
+    ASSERT_TRUE(waitOpen());
+    ASSERT_TRUE(pumpUntil([&] { return peer.clientPort() != 0; }));
+    EXPECT_EQ(LowDelaySockets::isSet(quint16(peer.url().port()), peer.clientPort()), std::optional<bool>(true));
 }
 
 }

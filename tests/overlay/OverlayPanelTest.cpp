@@ -3,8 +3,11 @@
 // under the pointer, above other windows, and come back when it is hidden.
 #include "overlay/panel/OverlayPanel.h"
 #include "overlay/commands/OverlaySelfTest.h"
+#include "overlay/commands/ResultPreviewCommand.h"
 #include "overlay/model/OverlayModel.h"
 #include "overlay/panel/OverlayPresenter.h"
+#include "overlay/views/CircleButton.h"
+#include "overlay/views/PillButton.h"
 #include "platform/Workspace.h"
 #include "support/EventLoopPump.h"
 #include "support/TextFieldTargetProcess.h"
@@ -12,9 +15,12 @@
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
 
+#include <QApplication>
+#include <QClipboard>
 #include <QCursor>
 #include <QGuiApplication>
 #include <QScreen>
+#include <QTimer>
 #include <gtest/gtest.h>
 
 using namespace Qt::StringLiterals;
@@ -140,4 +146,30 @@ TEST_F(OverlayPanelOnDesktop, TheSelfCheckCommandPasses)
 {
     EXPECT_TRUE(OverlaySelfTest::run({}));
     EXPECT_TRUE(frontIsTarget());
+}
+
+TEST_F(OverlayPanelOnDesktop, ResultPreviewCopiesEverythingAndPutsTheClipboardBack)
+{
+    QGuiApplication::clipboard()->setText(u"what the user had copied"_s);
+    ASSERT_TRUE(pumpUntil([] { return QGuiApplication::clipboard()->text() == u"what the user had copied"_s; }));
+    QString copiedText;
+    // Clicks Copy once the card is up, then the close button.
+    QTimer driver;
+    QObject::connect(&driver, &QTimer::timeout, [&] {
+        for (QWidget* window : QApplication::topLevelWidgets()) {
+            auto* copy = window->isVisible() ? window->findChild<PillButton*>(u"result-preview-copy"_s) : nullptr;
+            if (!copy || !copy->isVisible())
+                continue;
+            if (copiedText.isEmpty()) {
+                copy->click();
+                copiedText = QGuiApplication::clipboard()->text();
+            } else if (auto* close = window->findChild<CircleButton*>(u"close"_s)) {
+                close->click();
+            }
+        }
+    });
+    driver.start(200);
+    EXPECT_TRUE(ResultPreviewCommand::run({}));
+    EXPECT_EQ(copiedText, ResultPreviewCommand::fixtureText());
+    EXPECT_TRUE(pumpUntil([] { return QGuiApplication::clipboard()->text() == u"what the user had copied"_s; }));
 }

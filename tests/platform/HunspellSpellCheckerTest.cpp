@@ -18,8 +18,9 @@ TEST(HunspellSpellChecker, KnowsWordsOfTheInstalledDictionaries)
     EXPECT_FALSE(checker.knows(QString()));
     const bool french = std::any_of(checker.languages().begin(), checker.languages().end(),
                                     [](const QString& language) { return language.startsWith(u"fr"_s); });
-    if (french)
+    if (french) {
         EXPECT_TRUE(checker.knows(u"aujourd'hui"_s));
+    }
     EXPECT_TRUE(SpellChecker::shared()->knows(u"database"_s));
 }
 

@@ -1,4 +1,5 @@
 #include "product/STTError.h"
+#include "product/HostedServiceError.h"
 #include "product/WebSocketHandshakeError.h"
 
 #include <gtest/gtest.h>
@@ -41,6 +42,11 @@ TEST(STTErrorTest, RefusalAndReconnectClassification)
         {ptr(WebSocketHandshakeError::rejected(403)), false, true},
         {ptr(WebSocketHandshakeError::rejected(429)), false, true},
         {ptr(WebSocketHandshakeError::rejected(503)), false, true},
+        // A signed-out account must not reconnect, whatever its text says.
+        {ptr(HostedServiceError::signInRequired(QStringLiteral("Melde dich bei Talvenora an."))), false, true},
+        {ptr(HostedServiceError::signInRequired(HostedServiceError::sessionExpiredMessage())), false, true},
+        {ptr(HostedServiceError::unavailable(QStringLiteral("Talvenora transcription disconnected."))), false, false},
+        {ptr(HostedServiceError::unavailable(QStringLiteral("Usage limit reached, try again later"))), false, true},
         {ptr(std::runtime_error("unknown")), false, false},
         {nullptr, false, false},
     };
@@ -50,6 +56,21 @@ TEST(STTErrorTest, RefusalAndReconnectClassification)
     }
     EXPECT_TRUE(STTError::isProviderRefusal(QStringLiteral("Your ACCOUNT is suspended")));
     EXPECT_FALSE(STTError::isProviderRefusal(QStringLiteral("server overloaded")));
+}
+
+TEST(STTErrorTest, FailureKindsForLogLines)
+{
+    const std::pair<std::exception_ptr, QString> cases[] = {
+        {ptr(STTError::connection(QStringLiteral("x"))), QStringLiteral("connection error")},
+        {ptr(STTError::server(QStringLiteral("x"))), QStringLiteral("server error")},
+        {ptr(STTError::timeout()), QStringLiteral("timeout")},
+        {ptr(STTError::noAudio()), QStringLiteral("stt noAudio")},
+        {ptr(WebSocketHandshakeError::rejected(429)), QStringLiteral("handshake HTTP 429")},
+        {ptr(HostedServiceError::signInRequired(QStringLiteral("x"))), QStringLiteral("sign-in required")},
+        {ptr(HostedServiceError::unavailable(QStringLiteral("x"))), QStringLiteral("hosted service")},
+    };
+    for (const auto& [error, kind] : cases)
+        EXPECT_EQ(STTError::failureKind(error), kind);
 }
 
 TEST(STTErrorTest, RefusalCardTexts)

@@ -129,6 +129,7 @@ TEST(Settings, FirstRunChoosesTheConnectionAndWritesItOnce)
     struct Case {
         QString what;
         ServiceDistributionMode mode;
+        bool hostedAddress; // the build carries the hosted service's address
         QJsonObject stored;
         bool account;
         bool hosted;
@@ -138,42 +139,56 @@ TEST(Settings, FirstRunChoosesTheConnectionAndWritesItOnce)
     const Case cases[] = {
         {u"new personal install"_s,
          M::personal,
+         true,
          {},
          true,
          false,
          {{u"usesTalvenoraAccount"_s, true}, {u"usesHostedService"_s, false}}},
         {u"new hosted install"_s,
          M::hosted,
+         true,
          {},
          false,
          true,
          {{u"usesTalvenoraAccount"_s, false}, {u"usesHostedService"_s, true}}},
+        {u"new install on a hosted build without the service's address"_s,
+         M::hosted,
+         false,
+         {},
+         false,
+         false,
+         {{u"usesTalvenoraAccount"_s, false}, {u"usesHostedService"_s, false}}},
         {u"set up before"_s,
          M::hosted,
+         true,
          {{u"hasCompletedSetup"_s, true}},
          false,
          false,
          {{u"usesTalvenoraAccount"_s, false}, {u"usesHostedService"_s, false}}},
         {u"undecodable engine stored"_s,
          M::hosted,
+         true,
          {{u"sttEngine"_s, u"whisper"_s}},
          false,
          false,
          {{u"usesTalvenoraAccount"_s, false}, {u"usesHostedService"_s, false}}},
         {u"cleanup model stored"_s,
          M::personal,
+         true,
          {{u"cleanupModel"_s, u"auto"_s}},
          false,
          false,
          {{u"usesTalvenoraAccount"_s, false}, {u"usesHostedService"_s, false}}},
         {u"personal build ignores a stored hosted choice"_s,
          M::personal,
+         true,
          {{u"usesHostedService"_s, true}},
          true,
          false,
          {{u"usesTalvenoraAccount"_s, true}, {u"usesHostedService"_s, true}}},
         {u"stored choices win"_s,
          M::hosted,
+         true,
          {{u"usesTalvenoraAccount"_s, true}, {u"usesHostedService"_s, false}},
          true,
          false,
@@ -181,15 +196,15 @@ TEST(Settings, FirstRunChoosesTheConnectionAndWritesItOnce)
     };
     for (const Case& c : cases) {
         auto store = storeWith(c.stored);
-        Settings settings(store, c.mode);
+        Settings settings(store, c.mode, c.hostedAddress);
         EXPECT_EQ(settings.usesTalvenoraAccount(), c.account) << c.what.toStdString();
         EXPECT_EQ(settings.usesHostedService(), c.hosted) << c.what.toStdString();
         for (auto it = c.storedAfter.begin(); it != c.storedAfter.end(); ++it)
             EXPECT_EQ(store->object(it.key()), it.value()) << c.what.toStdString() << " " << it.key().toStdString();
     }
     auto store = std::make_shared<InMemoryDefaults>();
-    Settings(store, ServiceDistributionMode::hosted);
-    Settings again(store, ServiceDistributionMode::hosted);
+    Settings(store, ServiceDistributionMode::hosted, true);
+    Settings again(store, ServiceDistributionMode::hosted, true);
     EXPECT_EQ(store->writeCount(), 2);
     EXPECT_EQ(again.connectionMode(), u"anonymous"_s);
 }

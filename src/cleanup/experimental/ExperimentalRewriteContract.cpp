@@ -1,12 +1,11 @@
 #include "cleanup/experimental/ExperimentalRewriteContract.h"
 
 #include "cleanup/rules/CharacterBoundaries.h"
+#include "core/text/StrictJson.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <algorithm>
-#include <cctype>
-#include <cstring>
 #include <optional>
 #include <vector>
 
@@ -133,9 +132,8 @@ private:
         ++m_at;
     }
 
-    // The token is cut out by hand (so the walk stays one pass and strict),
-    // then decoded by the JSON reader, which resolves every escape and
-    // refuses broken UTF-8 and bad escapes.
+    // The token is cut out by hand (so the walk stays one pass), then decoded
+    // by the strict JSON reader.
     QString string()
     {
         const qsizetype start = m_at;
@@ -157,49 +155,17 @@ private:
         QByteArray wrapped;
         wrapped.reserve(m_at - start + 2);
         wrapped.append('[').append(m_bytes.constData() + start, m_at - start).append(']');
-        QJsonParseError error;
-        const QJsonDocument document = QJsonDocument::fromJson(wrapped, &error);
-        if (error.error != QJsonParseError::NoError || !document.isArray() || document.array().size() != 1
-            || !document.array().at(0).isString())
+        // The strict reader resolves every escape and refuses broken UTF-8,
+        // unknown escapes and lone surrogates.
+        const auto document = StrictJson::parse(wrapped);
+        if (!document || !document->isArray() || document->array().size() != 1 || !document->array().at(0).isString())
             throw Failure(Kind::invalidJSON);
-        const QString text = document.array().at(0).toString();
-        if (!wellFormed(text))
-            throw Failure(Kind::invalidJSON);
-        return text;
+        return document->array().at(0).toString();
     }
 
-    // The platform reader is lenient about escapes; the contract is not.
-    void escape()
-    {
-        const qsizetype at = m_at + 1;
-        if (at >= m_bytes.size())
-            throw Failure(Kind::invalidJSON);
-        const char kind = m_bytes[at];
-        if (kind == 'u') {
-            for (qsizetype i = at + 1; i <= at + 4; ++i) {
-                if (i >= m_bytes.size() || !std::isxdigit(static_cast<unsigned char>(m_bytes[i])))
-                    throw Failure(Kind::invalidJSON);
-            }
-            m_at = at + 5;
-            return;
-        }
-        if (!std::strchr("\"\\/bfnrt", kind) || kind == '\0')
-            throw Failure(Kind::invalidJSON);
-        m_at = at + 1;
-    }
-
-    // No unpaired surrogate (an escaped lone half decodes to one).
-    static bool wellFormed(const QString& text)
-    {
-        for (qsizetype i = 0; i < text.size(); ++i) {
-            const QChar unit = text[i];
-            if (unit.isHighSurrogate() && i + 1 < text.size() && text[i + 1].isLowSurrogate())
-                ++i;
-            else if (unit.isSurrogate())
-                return false;
-        }
-        return true;
-    }
+    // Steps over an escape, so an escaped quote does not end the token; the
+    // strict reader checks the escape itself.
+    void escape() { m_at += 2; }
 
     const QByteArray& m_bytes;
     qsizetype m_at = 0;

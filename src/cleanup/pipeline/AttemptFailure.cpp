@@ -2,7 +2,7 @@
 
 #include "cleanup/pipeline/DeadlineExceeded.h"
 #include "core/error/CancellationError.h"
-#include "net/LLMTransportError.h"
+#include "net/NetworkError.h"
 
 namespace LongTextProcessing {
 
@@ -14,8 +14,6 @@ bool isCancellation(std::exception_ptr error, const CancellationToken& token)
         std::rethrow_exception(error);
     } catch (const CancellationError&) {
         return true;
-    } catch (const LLMTransportError& e) {
-        return e.kind() == LLMTransportError::Kind::cancelled;
     } catch (...) {
         return false;
     }
@@ -62,8 +60,8 @@ bool isRetryableProviderError(std::exception_ptr error, const CancellationToken&
         std::rethrow_exception(error);
     } catch (const DeadlineExceeded&) {
         return false;
-    } catch (const LLMTransportError& e) {
-        return e.kind() != LLMTransportError::Kind::timedOut;
+    } catch (const NetworkError& e) {
+        return e.kind() != NetworkError::Kind::timedOut;
     } catch (...) {
         return true;
     }

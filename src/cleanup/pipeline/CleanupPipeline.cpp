@@ -133,7 +133,10 @@ QCoro::Task<Outcome> run(Request request, const Settings& settings, std::shared_
         tuning.vyn = vyn;
         tuning.vynRouting = settings.skipLLMWhenClean();
     }
+    // Everything the run reads of the settings is read before its first wait:
+    // one request sees one snapshot of them, whatever changes meanwhile.
     const CleanupContext ctx = context(request, settings);
+    const std::optional<QString> route = layoutRoute(request, settings);
     auto sectioned = LongTextProcessing::cleanup(request.raw, ctx, settings, std::move(client), std::move(tuning),
                                                  std::move(inspectSection), std::move(progress), environment);
     const LongTextProcessing::CleanupResult result = co_await sectioned;
@@ -149,7 +152,7 @@ QCoro::Task<Outcome> run(Request request, const Settings& settings, std::shared_
             text = ParagraphLayout::separatingListIntro(text);
         text = SignOffPunctuation::apply(text);
     }
-    text = Replacements::apply(settings.replacements(), text);
+    text = Replacements::apply(rules, text);
 
     Outcome outcome;
     outcome.text = text;
@@ -169,7 +172,7 @@ QCoro::Task<Outcome> run(Request request, const Settings& settings, std::shared_
         outcome.layout = labels.join(QLatin1Char(' '));
     outcome.lastError = result.lastError;
     outcome.result = result;
-    outcome.route = layoutRoute(request, settings);
+    outcome.route = route;
     co_return outcome;
 }
 

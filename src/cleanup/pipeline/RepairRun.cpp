@@ -130,10 +130,9 @@ QCoro::Task<Attempt> runRepair(Attempt rejected, QStringList problems, int secti
     QString repaired;
     std::exception_ptr error;
     try {
-        const QString longer = source.size() >= candidate.size() ? source : candidate;
         const LLMRequest request{
             RewriteRepair::systemPrompt(), RewriteRepair::user(source, candidate, problems),
-            CleanupPrompt::maxTokens(longer),
+            CleanupPrompt::maxTokens(RewriteRepair::longerText(source, candidate)),
             std::chrono::duration<double>(deadline ? *deadline + clientTimeoutMargin : options.timeout)};
         const auto delay = rewriteHedgeDelay(options);
         const LLMCallContext call = options.call.withLabel(QStringLiteral("repair s") + QString::number(section));

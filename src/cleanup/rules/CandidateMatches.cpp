@@ -1,5 +1,8 @@
 #include "cleanup/rules/CandidateMatches.h"
 
+#include <algorithm>
+#include <array>
+
 namespace CandidateMatches {
 
 std::vector<Regex::Match> at(const Regex& rule, const QString& text, const std::vector<qsizetype>& starts)
@@ -98,5 +101,44 @@ bool isOneOf(const QString& text, const WordRun& run, std::initializer_list<QStr
             return true;
     }
     return false;
+}
+
+std::vector<qsizetype> wordStarts(const QString& text)
+{
+    std::vector<qsizetype> starts;
+    bool afterWord = false;
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const QChar c = text[i];
+        const bool begins = c.isLetterOrNumber() || c.isHighSurrogate();
+        if (begins && !afterWord)
+            starts.push_back(i);
+        afterWord = c.isLetter() || c.isDigit();
+    }
+    return starts;
+}
+
+void addPositionsOf(const QString& text, QStringView characters, std::vector<qsizetype>& starts)
+{
+    if (characters.isEmpty())
+        return;
+    // ASCII characters through a table, the others by a search.
+    std::array<bool, 128> ascii{};
+    QString others;
+    for (const QChar c : characters) {
+        if (c.unicode() < 0x80)
+            ascii[c.unicode()] = true;
+        else
+            others += c;
+    }
+    const size_t before = starts.size();
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const char16_t c = text[i].unicode();
+        if (c < 0x80 ? ascii[c] : (!others.isEmpty() && others.contains(QChar(c))))
+            starts.push_back(i);
+    }
+    if (starts.size() == before)
+        return;
+    std::inplace_merge(starts.begin(), starts.begin() + static_cast<std::ptrdiff_t>(before), starts.end());
+    starts.erase(std::unique(starts.begin(), starts.end()), starts.end());
 }
 }

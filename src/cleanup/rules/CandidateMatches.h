@@ -30,6 +30,12 @@ struct WordRun {
 // The word runs of a text that is all ASCII; absent otherwise, where case
 // folding and word boundaries need the rule itself.
 std::optional<std::vector<WordRun>> asciiWordRuns(const QString& text);
+// Where a rule opening with "\b" and a letter may match in any text: every
+// letter, digit or surrogate pair that no letter or decimal digit precedes
+// (those always make a word character, so no boundary falls after them).
+std::vector<qsizetype> wordStarts(const QString& text);
+// The positions of the given characters, merged into ascending `starts`.
+void addPositionsOf(const QString& text, QStringView characters, std::vector<qsizetype>& starts);
 // Whether the run is one of `lowerWords` in any ASCII case.
 bool isOneOf(const QString& text, const WordRun& run, std::initializer_list<QStringView> lowerWords);
 }

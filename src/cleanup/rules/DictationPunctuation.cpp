@@ -4,6 +4,7 @@
 #include "cleanup/rules/CharacterBoundaries.h"
 #include "cleanup/rules/EmailAddressFormatting.h"
 #include "cleanup/rules/Placeholders.h"
+#include "core/text/TextMemo.h"
 #include "layout/LayoutIntent.h"
 
 #include <QSet>
@@ -264,8 +265,22 @@ QString fullWidthRuns(const QString& text)
 }
 
 namespace DictationPunctuation {
+namespace {
+// The analyses behind the memos of the public entries.
+std::vector<Regex::Range> foundLiteralRanges(const QString& text);
+QString writtenAddresses(const QString& text);
+QString literalsBlanked(const QString& text);
+}
 
 std::vector<Regex::Range> literalRanges(const QString& text)
+{
+    // Every guard asks this of the transcript and of the output.
+    thread_local TextMemo<std::vector<Regex::Range>> memo;
+    return memo.get(text, [&] { return foundLiteralRanges(text); });
+}
+
+namespace {
+std::vector<Regex::Range> foundLiteralRanges(const QString& text)
 {
     std::vector<Regex::Range> found = EmailAddressFormatting::ranges(text);
     for (size_t i = 0; i < literalPatterns().size(); ++i) {
@@ -291,6 +306,7 @@ std::vector<Regex::Range> literalRanges(const QString& text)
     }
     return merged;
 }
+}
 
 QString preservingLiterals(const QString& text, const std::function<QString(const QString&)>& transform)
 {
@@ -298,6 +314,13 @@ QString preservingLiterals(const QString& text, const std::function<QString(cons
 }
 
 QString formatSpokenAddresses(const QString& text)
+{
+    thread_local TextMemo<QString> memo;
+    return memo.get(text, [&] { return writtenAddresses(text); });
+}
+
+namespace {
+QString writtenAddresses(const QString& text)
 {
     const auto spans = codeAndQuotedSpans().allMatches(text);
     if (spans.empty())
@@ -311,6 +334,7 @@ QString formatSpokenAddresses(const QString& text)
     }
     out += EmailAddressFormatting::format(text.mid(cursor));
     return out;
+}
 }
 
 bool preservesLiterals(const QString& source, const QString& proposed)
@@ -336,6 +360,13 @@ LiteralDifferences literalDifferences(const QString& source, const QString& prop
 
 QString proseWithoutLiterals(const QString& text)
 {
+    thread_local TextMemo<QString> memo;
+    return memo.get(text, [&] { return literalsBlanked(text); });
+}
+
+namespace {
+QString literalsBlanked(const QString& text)
+{
     const auto ranges = literalRanges(text);
     if (ranges.empty())
         return text;
@@ -346,6 +377,7 @@ QString proseWithoutLiterals(const QString& text)
             out.replace(it->start, it->length, u" "_s);
     }
     return out;
+}
 }
 
 QString normalizeChinese(const QString& text)

@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <optional>
 #include <unicode/uchar.h>
+#include <unicode/uscript.h>
 
 using namespace Qt::StringLiterals;
 
@@ -54,17 +55,13 @@ struct Rules {
     Regex repeatedCJKAfterPause{uR"(([\p{Han}]{1,4})(?:(?:[，,]\s*|\s+)\1(?![\p{Han}]))+)"_s};
     Regex anyRepeatedWord{uR"((?i)\b(\p{L}{2,})(?:[,，]?\s+\1\b)+)"_s};
     Regex anyRepeatedCJK{uR"(([\p{Han}]{2,4})[，,]?\1)"_s};
-    Regex cjkSpaceCJK{uR"((?<=\p{Han})[ \t]+(?=\p{Han}))"_s};
     Regex spaceBeforeCJKPunct{uR"(\s+([，。！？、；：）」』”]))"_s};
     Regex spaceAfterCJKOpen{uR"(([（「『“])\s+)"_s};
-    Regex cjkPunctSpace{uR"((?<=[，。！？、；：])[ \t]+(?=[\p{Han}\p{L}\p{N}]))"_s};
     Regex spaceBeforeFrenchHighPunct{uR"([ \t\u00A0\u202F]+([!?;:])(?=\s|$))"_s};
     Regex spaceBeforeCommaOrPeriod{uR"(\s+([,.])(?=\s|$))"_s};
     Regex spaceBeforeCommaKeepingDot{uR"(\s+(,)(?=\s|$))"_s};
     Regex spaceBeforeLatinPunct{uR"(\s+([,.!?;:])(?=\s|$))"_s};
     Regex spaceBeforeLatinPunctKeepingDot{uR"(\s+([,!?;:])(?=\s|$))"_s};
-    Regex cjkThenLatin{uR"((?<=\p{Han})(?=[A-Za-z0-9]))"_s};
-    Regex latinThenCJK{uR"((?<=[A-Za-z0-9%])(?=\p{Han}))"_s};
     Regex multiSpace{uR"([ \t]{2,})"_s};
 };
 
@@ -153,14 +150,193 @@ std::optional<std::vector<qsizetype>> repeatStarts(const QString& text)
     return starts;
 }
 
+// The same for text outside ASCII, where case folding may make words of
+// different spelling equal: a run of letters that no letter or digit
+// precedes, followed within eight runs by the same run in any ASCII case,
+// or by any run when either holds a letter outside ASCII.
+std::vector<qsizetype> anyRepeatStarts(const QString& text)
+{
+    constexpr size_t reach = 8;
+    struct Run {
+        qsizetype start;
+        qsizetype length;
+        bool ascii;
+        bool boundary;
+    };
+    const auto scalarAt = [&](qsizetype i, qsizetype& width) -> char32_t {
+        width = 1;
+        if (text[i].isHighSurrogate() && i + 1 < text.size() && text[i + 1].isLowSurrogate()) {
+            width = 2;
+            return QChar::surrogateToUcs4(text[i], text[i + 1]);
+        }
+        return text[i].unicode();
+    };
+    std::vector<Run> runs;
+    for (qsizetype i = 0; i < text.size();) {
+        qsizetype width = 1;
+        if (!QChar::isLetter(scalarAt(i, width))) {
+            i += width;
+            continue;
+        }
+        Run run{i, 0, true, i == 0 || !(text[i - 1].isLetter() || text[i - 1].isDigit())};
+        while (i < text.size()) {
+            const char32_t scalar = scalarAt(i, width);
+            if (!QChar::isLetter(scalar))
+                break;
+            run.ascii = run.ascii && scalar < 0x80;
+            i += width;
+        }
+        run.length = i - run.start;
+        runs.push_back(run);
+    }
+    const QStringView view(text);
+    const auto mayEqual = [&](const Run& a, const Run& b) {
+        return !a.ascii || !b.ascii
+            || (a.length == b.length
+                && view.mid(a.start, a.length).compare(view.mid(b.start, b.length), Qt::CaseInsensitive) == 0);
+    };
+    std::vector<qsizetype> starts;
+    for (size_t i = 0; i < runs.size(); ++i) {
+        if (!runs[i].boundary)
+            continue;
+        for (size_t j = i + 1; j < runs.size() && j <= i + reach; ++j) {
+            if (mayEqual(runs[i], runs[j])) {
+                starts.push_back(runs[i].start);
+                break;
+            }
+        }
+    }
+    return starts;
+}
+
 // Each match of a repeat rule by its first group (the "$1" template), the
 // rule tried only where a repeat may begin.
 QString collapsingRepeats(const Regex& rule, const QString& text)
 {
     const auto starts = repeatStarts(text);
-    if (!starts)
-        return rule.replace(text, u"$1"_s);
-    return CandidateMatches::replacedByFirstGroup(text, CandidateMatches::at(rule, text, *starts));
+    return CandidateMatches::replacedByFirstGroup(
+        text, CandidateMatches::at(rule, text, starts ? *starts : anyRepeatStarts(text)));
+}
+
+// Every filler sound opens with one of these letters (the rule ignores no
+// case), so the rule is tried only where one stands.
+QString withoutFillerSounds(const Regex& rule, const QString& text)
+{
+    std::vector<qsizetype> starts;
+    CandidateMatches::addPositionsOf(text, u"UuEeHhMmAa", starts);
+    return CandidateMatches::replaced(text, CandidateMatches::at(rule, text, starts), {});
+}
+
+// The spacing rules around Han text, written as scans: as patterns they
+// open with a lookbehind, which the engine tries at every position.
+bool isSpaceOrTab(QChar c)
+{
+    return c == u' ' || c == u'\t';
+}
+
+// The scalar that ends right before `at`, or starts at it; 0 outside the
+// text. An unpaired surrogate reads as itself, which no rule here matches.
+char32_t scalarBefore(const QString& text, qsizetype at)
+{
+    if (at <= 0)
+        return 0;
+    if (text[at - 1].isLowSurrogate() && at >= 2 && text[at - 2].isHighSurrogate())
+        return QChar::surrogateToUcs4(text[at - 2], text[at - 1]);
+    return text[at - 1].unicode();
+}
+
+char32_t scalarAt(const QString& text, qsizetype at)
+{
+    if (at >= text.size())
+        return 0;
+    if (text[at].isHighSurrogate() && at + 1 < text.size() && text[at + 1].isLowSurrogate())
+        return QChar::surrogateToUcs4(text[at], text[at + 1]);
+    return text[at].unicode();
+}
+
+// \p{Han}: the Han script; every such character lies at or above U+2E80.
+bool isHan(char32_t scalar)
+{
+    UErrorCode status = U_ZERO_ERROR;
+    return scalar >= 0x2E80 && uscript_getScript(static_cast<UChar32>(scalar), &status) == USCRIPT_HAN;
+}
+
+bool isAsciiLetterOrDigit(char32_t c)
+{
+    return (c >= u'a' && c <= u'z') || (c >= u'A' && c <= u'Z') || (c >= u'0' && c <= u'9');
+}
+
+// Runs of spaces and tabs dropped where `drops(before, after)` holds for
+// the scalars around the run.
+template <typename Drops>
+QString withoutSpaceRuns(const QString& text, Drops drops)
+{
+    QString out;
+    qsizetype cursor = 0;
+    for (qsizetype i = 0; i < text.size();) {
+        if (!isSpaceOrTab(text[i])) {
+            ++i;
+            continue;
+        }
+        qsizetype end = i;
+        while (end < text.size() && isSpaceOrTab(text[end]))
+            ++end;
+        if (drops(scalarBefore(text, i), scalarAt(text, end))) {
+            out += QStringView(text).mid(cursor, i - cursor);
+            cursor = end;
+        }
+        i = end;
+    }
+    if (cursor == 0)
+        return text;
+    out += QStringView(text).mid(cursor);
+    return out;
+}
+
+// A space put between two scalars where `joins(before, after)` holds.
+template <typename Joins>
+QString spacedBetween(const QString& text, Joins joins)
+{
+    QString out;
+    qsizetype cursor = 0;
+    for (qsizetype i = 1; i < text.size(); ++i) {
+        if (text[i].isLowSurrogate() && text[i - 1].isHighSurrogate())
+            continue;
+        if (!joins(scalarBefore(text, i), scalarAt(text, i)))
+            continue;
+        out += QStringView(text).mid(cursor, i - cursor);
+        out += u' ';
+        cursor = i;
+    }
+    if (cursor == 0)
+        return text;
+    out += QStringView(text).mid(cursor);
+    return out;
+}
+
+// (?<=\p{Han})[ \t]+(?=\p{Han})
+QString withoutSpaceBetweenHan(const QString& text)
+{
+    return withoutSpaceRuns(text, [](char32_t before, char32_t after) { return isHan(before) && isHan(after); });
+}
+
+// (?<=[，。！？、；：])[ \t]+(?=[\p{Han}\p{L}\p{N}])
+QString withoutSpaceAfterCJKPunctuation(const QString& text)
+{
+    return withoutSpaceRuns(text, [](char32_t before, char32_t after) {
+        return QStringView(u"，。！？、；：").contains(QChar(static_cast<char16_t>(before))) && before < 0x10000
+            && after != 0 && (isHan(after) || QChar::isLetter(after) || QChar::isNumber(after));
+    });
+}
+
+// (?<=\p{Han})(?=[A-Za-z0-9]) and (?<=[A-Za-z0-9%])(?=\p{Han})
+QString spacedBetweenHanAndLatin(const QString& text)
+{
+    const QString first = spacedBetween(
+        text, [](char32_t before, char32_t after) { return isAsciiLetterOrDigit(after) && isHan(before); });
+    return spacedBetween(first, [](char32_t before, char32_t after) {
+        return (isAsciiLetterOrDigit(before) || before == u'%') && isHan(after);
+    });
 }
 
 QString normalizeUnprotected(const QString& input, bool cjkSpacing, bool literal)
@@ -170,10 +346,10 @@ QString normalizeUnprotected(const QString& input, bool cjkSpacing, bool literal
     text.replace(u"\r\n"_s, u"\n"_s);
     const bool cjk = hasCJK(text);
     if (cjk) {
-        text = r.cjkSpaceCJK.replace(text, QString());
+        text = withoutSpaceBetweenHan(text);
         text = r.spaceBeforeCJKPunct.replace(text, group1);
         text = r.spaceAfterCJKOpen.replace(text, group1);
-        text = r.cjkPunctSpace.replace(text, QString());
+        text = withoutSpaceAfterCJKPunctuation(text);
     }
     if (LocalCleanup::looksFrench(text)) {
         text = r.spaceBeforeFrenchHighPunct.replace(text, u" $1"_s);
@@ -182,8 +358,7 @@ QString normalizeUnprotected(const QString& input, bool cjkSpacing, bool literal
         text = (literal ? r.spaceBeforeLatinPunctKeepingDot : r.spaceBeforeLatinPunct).replace(text, group1);
     }
     if (cjkSpacing && cjk) {
-        text = r.cjkThenLatin.replace(text, u" "_s);
-        text = r.latinThenCJK.replace(text, u" "_s);
+        text = spacedBetweenHanAndLatin(text);
     }
     text = r.multiSpace.replace(text, u" "_s);
     QStringList lines = text.split(u'\n');
@@ -196,7 +371,7 @@ QString lightUnprotected(const QString& input, bool cjkSpacing, bool capitalize,
 {
     const Rules& r = rules();
     QString text = polish ? MeaningGuard::resolveValueCorrections(input) : input;
-    text = r.englishFillers.replace(text, QString());
+    text = withoutFillerSounds(r.englishFillers, text);
     // Each phrase rule needs its phrase; a text without it skips the scan.
     if (text.contains(u"you know", Qt::CaseInsensitive))
         text = r.englishPhrases.replace(text, QString());

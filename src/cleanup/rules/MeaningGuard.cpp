@@ -50,13 +50,40 @@ QStringList matchesLowered(const Regex& pattern, const QString& text)
 }
 
 // The same, in ASCII text tried only where `mayStart` says a match may
-// begin: at a character or at a word run.
+// begin: at a character or at a word run. Other text is tried at those
+// characters, every word start (the word alternatives open with "\b") and
+// the characters outside ASCII a rule also opens with.
 template <typename CharacterTest, typename RunTest>
-QStringList matchesLowered(const Regex& pattern, const QString& text, CharacterTest mayStartAt, RunTest mayStartRun)
+QStringList matchesLowered(const Regex& pattern, const QString& text, CharacterTest mayStartAt, RunTest mayStartRun,
+                           QStringView otherOpenings = {})
 {
     const auto runs = CandidateMatches::asciiWordRuns(text);
-    if (!runs)
-        return matchesLowered(pattern, text);
+    if (!runs) {
+        // A word alternative matches a whole word: at a word start, the run
+        // of ASCII letters there is the word, unless a character outside
+        // ASCII (which may fold to an ASCII letter) opens or follows it.
+        std::vector<qsizetype> starts;
+        const auto words = CandidateMatches::wordStarts(text);
+        auto word = words.begin();
+        for (qsizetype i = 0; i < text.size(); ++i) {
+            bool may = mayStartAt(i);
+            if (word != words.end() && *word == i) {
+                ++word;
+                qsizetype end = i;
+                while (end < text.size() && text[end].unicode() < 0x80 && text[end].isLetter())
+                    ++end;
+                may = may || text[i].unicode() >= 0x80 || (end < text.size() && text[end].unicode() >= 0x80)
+                    || (end > i && mayStartRun(CandidateMatches::WordRun{i, end - i}));
+            }
+            if (may)
+                starts.push_back(i);
+        }
+        CandidateMatches::addPositionsOf(text, otherOpenings, starts);
+        QStringList out;
+        for (const auto& m : CandidateMatches::at(pattern, text, starts))
+            out << m.captured(text).toLower();
+        return out;
+    }
     std::vector<qsizetype> starts;
     for (qsizetype i = 0; i < text.size(); ++i) {
         if (mayStartAt(i))
@@ -135,7 +162,8 @@ QStringList currencies(const QString& text)
             return CandidateMatches::isOneOf(text, run,
                                              {u"dollar", u"dollars", u"euro", u"euros", u"pound", u"pounds", u"yen",
                                               u"yuan", u"usd", u"eur", u"gbp", u"jpy", u"cny", u"cad", u"aud"});
-        });
+        },
+        u"€£¥");
     for (QString& c : out) {
         if (c == u"dollar" || c == u"dollars")
             c = u"$"_s;
@@ -155,7 +183,8 @@ QStringList polarity(const QString& text)
             return contraction
                 || CandidateMatches::isOneOf(text, run,
                                              {u"no", u"not", u"never", u"neither", u"nor", u"without", u"cannot"});
-        });
+        },
+        u"不沒没無无未別别");
     for (QString& n : out) {
         if (n == u"cannot" || n.endsWith(u"n't") || n.endsWith(u"n’t"))
             n = u"not"_s;

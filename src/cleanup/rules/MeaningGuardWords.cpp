@@ -58,6 +58,71 @@ bool likeFollows(const QString& text, qsizetype at, bool commas)
     return QStringView(text).mid(at, 4).compare(u"like", Qt::CaseInsensitive) == 0;
 }
 
+// "like" in any case at a position, after any spaces and tabs (and commas
+// when asked), in text of any script: the Kelvin sign folds to "k".
+bool likeFollowsAnywhere(const QString& text, qsizetype at, bool commas)
+{
+    while (at < text.size() && (text[at] == u' ' || text[at] == u'\t' || (commas && text[at] == u',')))
+        ++at;
+    if (at + 4 > text.size())
+        return false;
+    const QChar k = text[at + 2];
+    return QStringView(text).mid(at, 2).compare(u"li", Qt::CaseInsensitive) == 0
+        && (k == u'k' || k == u'K' || k == QChar(0x212A)) && (text[at + 3] == u'e' || text[at + 3] == u'E');
+}
+
+// The same as `fillerStarts` for text outside ASCII. A word alternative
+// (any case) matches a whole word, so at a word start the run of ASCII
+// letters there is the word, unless a character outside ASCII opens or
+// follows it; the "like" after a pause opens at a line start or a mark.
+std::vector<qsizetype> fillerStartsAnywhere(size_t index, const QString& text)
+{
+    std::vector<qsizetype> starts;
+    if (index == 4) {
+        for (qsizetype p = 0; p < text.size(); ++p) {
+            const bool lineStart = p == 0 || QStringView(u"\n\r\v\f\u0085\u2028\u2029").contains(text[p - 1]);
+            const bool mark = QStringView(u",.;:!?—–").contains(text[p]);
+            if ((lineStart && likeFollowsAnywhere(text, p, false)) || (mark && likeFollowsAnywhere(text, p + 1, false)))
+                starts.push_back(p);
+        }
+        return starts;
+    }
+    for (const qsizetype p : CandidateMatches::wordStarts(text)) {
+        qsizetype end = p;
+        while (end < text.size() && text[end].unicode() < 0x80 && text[end].isLetter())
+            ++end;
+        const CandidateMatches::WordRun run{p, end - p};
+        const bool unsure = text[p].unicode() >= 0x80 || (end < text.size() && text[end].unicode() >= 0x80);
+        bool may = false;
+        switch (index) {
+        case 0:
+            may = unsure
+                || CandidateMatches::isOneOf(text, run, {u"like", u"around", u"roughly", u"approximately", u"about"});
+            break;
+        case 1:
+            may = unsure || CandidateMatches::isOneOf(text, run, {u"just"});
+            break;
+        case 2:
+            // This rule minds case: only ASCII "just" opens it.
+            may = CandidateMatches::isOneOf(text, run, {u"just"});
+            break;
+        case 3:
+            may = unsure || CandidateMatches::isOneOf(text, run, {u"like"});
+            break;
+        default:
+            may = unsure
+                || (CandidateMatches::isOneOf(text, run,
+                                              {u"so", u"and", u"but", u"or", u"um", u"uh", u"yeah", u"okay", u"ok",
+                                               u"basically", u"actually", u"then"})
+                    && likeFollowsAnywhere(text, run.end(), true));
+            break;
+        }
+        if (may)
+            starts.push_back(p);
+    }
+    return starts;
+}
+
 // Where the contextual filler rule `index` may begin in ASCII text: at its
 // word, or for the "like" after a pause at a line start or a mark. Absent
 // for other text.
@@ -261,10 +326,9 @@ QString comparisonText(const QString& text)
         if (!needed[i])
             continue;
         const auto& [rule, replacement] = contextualFillers[i];
-        if (const auto starts = fillerStarts(i, out))
-            out = CandidateMatches::replaced(out, CandidateMatches::at(rule, out, *starts), replacement);
-        else
-            out = rule.replace(out, replacement);
+        const auto starts = fillerStarts(i, out);
+        out = CandidateMatches::replaced(
+            out, CandidateMatches::at(rule, out, starts ? *starts : fillerStartsAnywhere(i, out)), replacement);
     }
     if (!out.contains(u'\'') && !out.contains(u'’'))
         return out;

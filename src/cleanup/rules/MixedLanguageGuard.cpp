@@ -25,13 +25,46 @@ bool isFillerHan(const QString& c)
     return c == u"嗯" || c == u"呃" || c == u"啊" || c == u"哦" || c == u"额";
 }
 
+bool isAsciiLetter(QChar c)
+{
+    return (c >= u'a' && c <= u'z') || (c >= u'A' && c <= u'Z');
+}
+
+bool isAsciiLetterOrDigit(QChar c)
+{
+    return isAsciiLetter(c) || (c >= u'0' && c <= u'9');
+}
+
+// The English words of a text, as a scan for the pattern
+// (?<![A-Za-z0-9])[A-Za-z][A-Za-z0-9]*(?:['’][A-Za-z]+)?
+std::vector<Regex::Range> englishWordRanges(const QString& text)
+{
+    std::vector<Regex::Range> out;
+    for (qsizetype i = 0; i < text.size();) {
+        if (!isAsciiLetter(text[i]) || (i > 0 && isAsciiLetterOrDigit(text[i - 1]))) {
+            ++i;
+            continue;
+        }
+        qsizetype end = i + 1;
+        while (end < text.size() && isAsciiLetterOrDigit(text[end]))
+            ++end;
+        if (end + 1 < text.size() && (text[end] == u'\'' || text[end] == u'’') && isAsciiLetter(text[end + 1])) {
+            end += 2;
+            while (end < text.size() && isAsciiLetter(text[end]))
+                ++end;
+        }
+        out.push_back({i, end - i});
+        i = end;
+    }
+    return out;
+}
+
 QStringList englishTokens(const QString& text, bool dropDiscourse)
 {
-    static const Regex words(uR"((?<![A-Za-z0-9])[A-Za-z][A-Za-z0-9]*(?:['’][A-Za-z]+)?)"_s);
     const QString prose = DictationPunctuation::proseWithoutLiterals(text);
     QStringList out;
-    for (const auto& m : words.allMatches(prose)) {
-        QString word = m.captured(prose).toLower();
+    for (const auto& range : englishWordRanges(prose)) {
+        QString word = prose.mid(range.start, range.length).toLower();
         word.replace(u'’', u'\'');
         if (fillerSounds().contains(word) || (dropDiscourse && MixedLanguageGuard::discourseWords().contains(word)))
             continue;

@@ -5,7 +5,9 @@
 
 #include "cleanup/rules/CandidateMatches.h"
 #include "core/text/Regex.h"
+#include "core/text/TextMemo.h"
 
+#include <QSet>
 #include <algorithm>
 #include <array>
 
@@ -18,6 +20,18 @@ const QString value = uR"([0-9]+(?:[:.][0-9]+)?(?:st|nd|rd|th)?(?:\s*(?:[ap]\.?\
 const QString rangeSeparator = uR"(\s*(?:to|and|through|thru|until|till|-|–|—)\s*)"_s;
 const QString bareCues = u"(?:actually|no|wait|sorry|oops)"_s;
 const QString strongCues = uR"((?:i\s+mean|or\s+rather|make\s+that|scratch\s+that|correction))"_s;
+
+// The words `prepositions` names, for a quick look before the rule.
+const QSet<QString>& leadingWords()
+{
+    static const QSet<QString> words = [] {
+        QString list = prepositions;
+        list.remove(0, 3).chop(1);
+        const QStringList parts = list.split(u'|');
+        return QSet<QString>(parts.begin(), parts.end());
+    }();
+    return words;
+}
 
 QString correctionBlock(const QString& bare, const QString& strong, bool strict)
 {
@@ -116,10 +130,60 @@ const std::array<Regex, 4>& wordRepairs()
 
 // One pass: every match, handled from the last to the first so earlier
 // offsets stay valid.
+// Whether up to `words` leading words, each followed by white space, can
+// stand at `p` before a digit. Unsure (true) where a character outside
+// ASCII might fold into a word or be white space the rule knows.
+bool mayLeadToValue(const QString& text, qsizetype p, int words)
+{
+    for (int word = 0; word < words; ++word) {
+        qsizetype end = p;
+        while (end < text.size() && text[end].unicode() < 0x80 && text[end].isLetter())
+            ++end;
+        if (text[p].unicode() >= 0x80 || (end < text.size() && text[end].unicode() >= 0x80))
+            return true;
+        if (!leadingWords().contains(text.mid(p, end - p).toLower()))
+            return false;
+        qsizetype next = end;
+        while (next < text.size() && text[next].isSpace())
+            ++next;
+        if (next == end || next >= text.size())
+            return false;
+        if (text[next].unicode() >= 0x80 || (text[next] >= u'0' && text[next] <= u'9'))
+            return true;
+        p = next;
+    }
+    return false;
+}
+
+// Where a value or range correction may begin: where no letter, number,
+// "." or ":" stands before, at a digit or at one of the leading words (any
+// case; a letter outside ASCII next to the word may fold into it).
+std::vector<qsizetype> correctionStarts(const QString& text)
+{
+    std::vector<qsizetype> starts;
+    for (qsizetype p = 0; p < text.size(); ++p) {
+        const QChar c = text[p];
+        if (p > 0) {
+            const QChar before = text[p - 1];
+            if (before.isLetter() || before.isNumber() || before == u'.' || before == u':')
+                continue;
+        }
+        if (c >= u'0' && c <= u'9') {
+            starts.push_back(p);
+            continue;
+        }
+        if (!c.isLetter())
+            continue;
+        if (mayLeadToValue(text, p, 2))
+            starts.push_back(p);
+    }
+    return starts;
+}
+
 QString correctionPass(const QString& text, const Regex& pattern, int newLeadingGroup, int newValueGroup,
                        bool valuePass)
 {
-    const auto matches = pattern.allMatches(text);
+    const auto matches = CandidateMatches::at(pattern, text, correctionStarts(text));
     QString out = text;
     for (auto it = matches.rbegin(); it != matches.rend(); ++it) {
         const auto& m = *it;
@@ -213,8 +277,19 @@ QString resolvedValues(const QString& text, bool strict)
 }
 
 namespace MeaningGuard {
+namespace {
+QString resolvedExplicitly(const QString& text);
+}
 
 QString resolveExplicitCorrections(const QString& text)
+{
+    // The guards resolve the same transcript several times over.
+    thread_local TextMemo<QString> memo;
+    return memo.get(text, [&] { return resolvedExplicitly(text); });
+}
+
+namespace {
+QString resolvedExplicitly(const QString& text)
 {
     QString out = resolvedValues(text, false);
     // Each word repair needs its cue word: "not", "wait" or "make", "sorry".
@@ -227,6 +302,7 @@ QString resolveExplicitCorrections(const QString& text)
             out = wordRepairs()[i].replace(out, u"$2"_s);
     }
     return out;
+}
 }
 
 QString resolveValueCorrections(const QString& text)

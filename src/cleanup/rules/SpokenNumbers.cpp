@@ -119,11 +119,14 @@ struct Reader {
     qint64 count = 0;
     Kind lastKind = Kind::none;
     std::optional<qint64> lastScale;
+    // The value no longer fits in 64 bits: the words are no number phrase.
+    bool overflowed = false;
 
     void flush()
     {
-        if (start && last)
-            out.push_back({{start->start, last->end() - start->start}, total + current, count});
+        qint64 value = 0;
+        if (start && last && !overflowed && !__builtin_add_overflow(total, current, &value))
+            out.push_back({{start->start, last->end() - start->start}, value, count});
         // Start afresh, keeping only the phrases read so far.
         Reader fresh;
         fresh.out = std::move(out);
@@ -159,17 +162,19 @@ std::vector<Phrase> phrases(const QString& text)
             r.start = range;
         r.pendingAnd.reset();
         const qint64 multiplier = r.current >= 2 ? r.current : 1;
+        qint64 scaled = 0;
         switch (number->kind) {
         case Kind::unit:
         case Kind::teen:
         case Kind::tens:
-            r.current += number->value;
+            r.overflowed |= __builtin_add_overflow(r.current, number->value, &r.current);
             break;
         case Kind::hundred:
-            r.current = multiplier * 100;
+            r.overflowed |= __builtin_mul_overflow(multiplier, qint64(100), &r.current);
             break;
         case Kind::bigScale:
-            r.total += multiplier * number->value;
+            r.overflowed |= __builtin_mul_overflow(multiplier, number->value, &scaled)
+                || __builtin_add_overflow(r.total, scaled, &r.total);
             r.current = 0;
             r.lastScale = number->value;
             break;

@@ -9,7 +9,6 @@
 
 #include <QJsonArray>
 #include <QJsonDocument>
-#include <cstdio>
 
 namespace TranslationEvalKit {
 
@@ -128,31 +127,6 @@ bool run(const QByteArray& input, const Streams& streams)
     if (!failures.isEmpty())
         streams.err(failures);
     return failures.isEmpty();
-}
-
-bool run()
-{
-    QByteArray input;
-    char buffer[65536];
-    for (;;) {
-        const size_t read = std::fread(buffer, 1, sizeof buffer, stdin);
-        if (read > 0)
-            input.append(buffer, qsizetype(read));
-        // One byte past the limit is enough to refuse the input.
-        if (read < sizeof buffer || input.size() > maxInputBytes)
-            break;
-    }
-    const Streams streams{
-        [](const QByteArray& bytes) {
-            std::fwrite(bytes.constData(), 1, size_t(bytes.size()), stdout);
-            std::fflush(stdout);
-        },
-        [](const QByteArray& bytes) {
-            std::fwrite(bytes.constData(), 1, size_t(bytes.size()), stderr);
-            std::fflush(stderr);
-        },
-    };
-    return run(input, streams);
 }
 
 } // namespace TranslationEvalKit

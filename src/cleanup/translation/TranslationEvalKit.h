@@ -23,8 +23,5 @@ struct Streams {
 };
 // Answers `input`; true when every operation succeeded.
 bool run(const QByteArray& input, const Streams& streams);
-// Reads standard input to its end (or past the size limit) and answers on
-// the standard streams.
-bool run();
 
 } // namespace TranslationEvalKit

@@ -2,6 +2,7 @@
 
 #include "cleanup/prompts/PromptOverrides.h"
 #include "cleanup/prompts/PublicPromptDefaults.h"
+#include "cleanup/rules/CharacterBoundaries.h"
 #include "cleanup/rules/DictationPunctuation.h"
 #include "cleanup/rules/EmailAddressFormatting.h"
 #include "cleanup/rules/MeaningGuard.h"
@@ -288,6 +289,12 @@ QStringList stickyProblems(const QList<RewriteVerification::StickyWord>& words)
         }
     }
     return problems;
+}
+
+QString longerText(const QString& transcript, const QString& rewrite)
+{
+    const qsizetype transcriptLength = CharacterBoundaries(transcript).characters().size();
+    return transcriptLength >= CharacterBoundaries(rewrite).characters().size() ? transcript : rewrite;
 }
 
 QString numberProblem(const QString& spoken)

@@ -18,6 +18,9 @@ std::optional<QStringList> basicProblems(const QString& code, const QString& raw
                                          bool bulletsAllowed);
 QStringList stickyProblems(const QList<RewriteVerification::StickyWord>& words);
 QString numberProblem(const QString& spoken);
+// The longer of the transcript and the rewrite in user-perceived characters
+// (the repair's token budget follows it); the transcript on a tie.
+QString longerText(const QString& transcript, const QString& rewrite);
 std::optional<QString> listIntroProblem(const QString& raw, const QString& rewritten);
 QString unquotedDropProblem(const QString& reply);
 // The objection of a reply when it is specific enough to show the model.

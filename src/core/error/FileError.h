@@ -1,4 +1,5 @@
 #pragma once
+#include "core/EnumTable.h"
 #include "core/error/AppError.h"
 
 // A file-system failure of the atomic file helper and the stores built on
@@ -40,3 +41,35 @@ public:
 private:
     Kind m_kind;
 };
+
+struct FileErrorKindRow {
+    FileError::Kind value;
+    QStringView raw; // the error's code
+};
+
+template <>
+struct EnumTable<FileError::Kind> {
+    static constexpr std::array<FileErrorKindRow, 20> rows{{
+        {FileError::Kind::createTemporary, u"createTemporary"},
+        {FileError::Kind::chmod, u"chmod"},
+        {FileError::Kind::write, u"write"},
+        {FileError::Kind::fsync, u"fsync"},
+        {FileError::Kind::close, u"close"},
+        {FileError::Kind::rename, u"rename"},
+        {FileError::Kind::open, u"open"},
+        {FileError::Kind::read, u"read"},
+        {FileError::Kind::mkdir, u"mkdir"},
+        {FileError::Kind::mkdtemp, u"mkdtemp"},
+        {FileError::Kind::stat, u"stat"},
+        {FileError::Kind::remove, u"remove"},
+        {FileError::Kind::symlink, u"symlink"},
+        {FileError::Kind::missing, u"missing"},
+        {FileError::Kind::notRegular, u"notRegular"},
+        {FileError::Kind::notDirectory, u"notDirectory"},
+        {FileError::Kind::notOwner, u"notOwner"},
+        {FileError::Kind::notPrivate, u"notPrivate"},
+        {FileError::Kind::tooLarge, u"tooLarge"},
+        {FileError::Kind::setAside, u"setAside"},
+    }};
+};
+static_assert(enumRowsInDeclarationOrder<FileError::Kind>());

@@ -1,5 +1,6 @@
 #include "core/queue/SerialQueue.h"
 
+#include <QCoreApplication>
 #include <QMetaObject>
 #include <QObject>
 #include <QThread>
@@ -28,9 +29,17 @@ SerialQueue::~SerialQueue()
         m_thread.release();
         return;
     }
-    // Queued after everything else, so earlier work still runs.
-    QMetaObject::invokeMethod(
-        m_context, [t = m_thread.get()] { t->quit(); }, Qt::QueuedConnection);
+    if (QCoreApplication::instance()) {
+        // Queued after everything else, so earlier work still runs.
+        QMetaObject::invokeMethod(
+            m_context, [t = m_thread.get()] { t->quit(); }, Qt::QueuedConnection);
+    } else {
+        // Without an application object Qt delivers nothing to the queue, so
+        // a queued quit would never arrive and the wait below would hang the
+        // exit. Work still queued is lost: an owner that must finish its work
+        // ends it while the application exists (SharedInstances).
+        m_thread->quit();
+    }
     m_thread->wait();
     // The thread has ended, so its objects may be deleted from here.
     delete m_context;

@@ -16,7 +16,8 @@ class QThread;
 class SerialQueue {
 public:
     explicit SerialQueue(const QString& label);
-    // Runs the work already queued, then stops the thread.
+    // Runs the work already queued, then stops the thread. Once the
+    // application object is gone nothing more runs: the thread just stops.
     ~SerialQueue();
     SerialQueue(const SerialQueue&) = delete;
     SerialQueue& operator=(const SerialQueue&) = delete;

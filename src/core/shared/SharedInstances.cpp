@@ -1,7 +1,9 @@
 #include "core/shared/SharedInstances.h"
 
+#include <QCoreApplication>
 #include <algorithm>
 #include <mutex>
+#include <utility>
 #include <vector>
 
 namespace SharedInstances {
@@ -10,12 +12,36 @@ namespace {
 struct Registry {
     std::mutex lock;
     std::vector<Reset> resets;
+    std::vector<Reset> ends;
+    bool endsRegistered = false;
 };
 
 Registry& registry()
 {
     static Registry* const shared = new Registry; // never destroyed: used at exit
     return *shared;
+}
+
+// The one post routine: ends every registered instance, the most recently
+// registered first. An end may make another instance register (its owner
+// asks a lower area on the way out), so the list is read until it is empty.
+void runEnds()
+{
+    Registry& r = registry();
+    for (;;) {
+        Reset end = nullptr;
+        {
+            std::lock_guard guard(r.lock);
+            if (r.ends.empty()) {
+                // A later application registers its routine again.
+                r.endsRegistered = false;
+                return;
+            }
+            end = r.ends.back();
+            r.ends.pop_back();
+        }
+        end();
+    }
 }
 
 }
@@ -39,6 +65,16 @@ void resetAll()
     // Outside the lock: a reset may make another shared instance register.
     for (auto it = resets.rbegin(); it != resets.rend(); ++it)
         (*it)();
+}
+
+void endWithApplication(Reset end)
+{
+    Registry& r = registry();
+    std::lock_guard guard(r.lock);
+    if (std::find(r.ends.begin(), r.ends.end(), end) == r.ends.end())
+        r.ends.push_back(end);
+    if (!std::exchange(r.endsRegistered, true))
+        qAddPostRoutine(runEnds);
 }
 
 }

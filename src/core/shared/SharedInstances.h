@@ -16,4 +16,14 @@ void registerReset(Reset reset);
 // area's instance may hold one of a lower area).
 void resetAll();
 
+// Registers `end` once, to run while the application object still exists
+// (from its post routines; the most recently registered first). Every shared
+// instance that owns a thread or queue drops it there: its queue finishes
+// the work it was given and its thread stops while Qt still delivers the
+// queue's quit message. After the application is gone nothing more is
+// delivered to a queue, so ending one then would lose its work. An owner
+// registers right after making its instance, so what the instance made on
+// the way (and holds) ends after it.
+void endWithApplication(Reset end);
+
 }

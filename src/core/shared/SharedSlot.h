@@ -10,7 +10,11 @@
 // it stops the process with a message instead of hanging it.
 //
 // A reset takes the instance out (`take`) and lets it go outside the lock, so
-// a destructor may use other shared instances too.
+// a destructor may use other shared instances too. An instance that owns a
+// thread or a queue ends with the application: `get(make, end)` registers
+// `end` (SharedInstances::endWithApplication), whose body calls `take`.
+#include "core/shared/SharedInstances.h"
+
 #include <QtGlobal>
 #include <condition_variable>
 #include <memory>
@@ -19,7 +23,7 @@
 #include <typeinfo>
 #include <utility>
 
-template <typename T, typename Holder = std::unique_ptr<T>>
+template <typename T, typename Holder = std::shared_ptr<T>>
 class SharedSlot {
 public:
     // The instance, made by `make()` (which returns a Holder) when there is none.
@@ -30,13 +34,22 @@ public:
         return *ensure(lock, make);
     }
 
-    // The holder itself, for slots whose holders keep the instance across a
-    // reset (`std::shared_ptr`).
+    // The holder itself, for holders that keep the instance across a reset.
     template <typename Make>
     Holder share(Make&& make)
     {
         std::unique_lock lock(m_lock);
         return ensure(lock, make);
+    }
+
+    // The holder, made by `make()` when there is none, for an instance that
+    // ends with the application: `end` is registered once it exists.
+    template <typename Make>
+    Holder get(Make&& make, SharedInstances::Reset end)
+    {
+        Holder holder = share(make);
+        SharedInstances::endWithApplication(end);
+        return holder;
     }
 
     // The instance, if one was made.

@@ -9,7 +9,6 @@
 #include "core/shared/SharedInstances.h"
 #include "core/shared/SharedSlot.h"
 
-#include <QCoreApplication>
 #include <atomic>
 
 #include <QFileInfo>
@@ -55,10 +54,9 @@ std::shared_ptr<JsonFileDefaults> JsonFileDefaults::shared()
 {
     SharedInstances::registerReset(&JsonFileDefaults::resetForTests);
     return sharedSlot().share([] {
-        static std::atomic_bool endsWithApplication = false;
-        if (!endsWithApplication.exchange(true))
-            qAddPostRoutine(&JsonFileDefaults::resetForTests);
-        return std::make_shared<JsonFileDefaults>(sharedPath(), sharedAccess().load());
+        auto store = std::make_shared<JsonFileDefaults>(sharedPath(), sharedAccess().load());
+        SharedInstances::endWithApplication(&JsonFileDefaults::resetForTests);
+        return store;
     });
 }
 

@@ -1,7 +1,7 @@
 #include "core/text/Regex.h"
 
-#include "core/error/AppError.h"
 #include "core/text/IcuText.h"
+#include "core/text/RegexError.h"
 
 #include <unicode/regex.h>
 #include <unicode/utypes.h>
@@ -29,8 +29,8 @@ std::unique_ptr<icu::RegexMatcher> makeMatcher(const icu::RegexPattern& pattern,
     UErrorCode status = U_ZERO_ERROR;
     std::unique_ptr<icu::RegexMatcher> matcher(pattern.matcher(input, status));
     if (U_FAILURE(status) || !matcher)
-        throw AppError(
-            QStringLiteral("regex"), QStringLiteral("matcherFailed"),
+        throw RegexError(
+            RegexError::Kind::matcherFailed,
             QStringLiteral("ICU could not make a matcher: %1").arg(QString::fromLatin1(u_errorName(status))));
     return matcher;
 }
@@ -62,9 +62,9 @@ QString replaced(const icu::RegexPattern& pattern, const QString& text, const QS
     const icu::UnicodeString result
         = all ? matcher->replaceAll(replacement, status) : matcher->replaceFirst(replacement, status);
     if (U_FAILURE(status))
-        throw AppError(QStringLiteral("regex"), QStringLiteral("invalidTemplate"),
-                       QStringLiteral("Replacement template \"%1\" is invalid: %2")
-                           .arg(replacementTemplate, QString::fromLatin1(u_errorName(status))));
+        throw RegexError(RegexError::Kind::invalidTemplate,
+                         QStringLiteral("Replacement template \"%1\" is invalid: %2")
+                             .arg(replacementTemplate, QString::fromLatin1(u_errorName(status))));
     return IcuText::toQString(result);
 }
 }
@@ -86,10 +86,10 @@ Regex::Regex(const QString& pattern, Options options)
     std::unique_ptr<icu::RegexPattern> compiled(
         icu::RegexPattern::compile(IcuText::copy(pattern), icuFlags(options), parseError, status));
     if (U_FAILURE(status) || !compiled)
-        throw AppError(QStringLiteral("regex"), QStringLiteral("invalidPattern"),
-                       QStringLiteral("Pattern \"%1\" does not compile (%2 at offset %3)")
-                           .arg(pattern, QString::fromLatin1(u_errorName(status)))
-                           .arg(parseError.offset));
+        throw RegexError(RegexError::Kind::invalidPattern,
+                         QStringLiteral("Pattern \"%1\" does not compile (%2 at offset %3)")
+                             .arg(pattern, QString::fromLatin1(u_errorName(status)))
+                             .arg(parseError.offset));
     m_compiled = std::move(compiled);
 }
 

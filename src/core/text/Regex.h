@@ -44,7 +44,7 @@ public:
         QString captured(const QString& subject, int group = 0) const;
     };
 
-    // Throws AppError ("regex", "invalidPattern") when the pattern does not compile.
+    // Throws RegexError (invalidPattern) when the pattern does not compile.
     explicit Regex(const QString& pattern, Options options = {});
     ~Regex();
     Regex(const Regex&);
@@ -66,7 +66,7 @@ public:
 
     // Replaces every match (or the first) by the template, in which "$1"
     // names a group and "\" quotes the next character. A template naming a
-    // group that does not exist throws AppError ("regex", "invalidTemplate").
+    // group that does not exist throws RegexError (invalidTemplate).
     QString replace(const QString& text, const QString& replacementTemplate) const;
     QString replaceFirst(const QString& text, const QString& replacementTemplate) const;
 

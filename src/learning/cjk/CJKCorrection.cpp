@@ -52,15 +52,14 @@ const QSet<QString>& chineseNumerals()
     return set;
 }
 
-bool anyScalarIn(const QString& character, std::initializer_list<std::pair<char32_t, char32_t>> ranges)
+bool anyScalarIn(QStringView character, std::initializer_list<std::pair<char32_t, char32_t>> ranges)
 {
-    for (char32_t v : character.toUcs4()) {
-        for (const auto& [low, high] : ranges) {
-            if (v >= low && v <= high)
-                return true;
-        }
-    }
-    return false;
+    bool found = false;
+    CharacterClasses::forEachScalar(character, [&](char32_t v) {
+        for (const auto& [low, high] : ranges)
+            found = found || (v >= low && v <= high);
+    });
+    return found;
 }
 
 // The UTF-16 offset of every character boundary, so ICU's unit offsets map
@@ -90,17 +89,17 @@ bool isWordBoundary(int offset, int count, const std::vector<CharRange>& tokens)
 
 }
 
-bool isHangul(const QString& character)
+bool isHangul(QStringView character)
 {
     return anyScalarIn(character, {{0xAC00, 0xD7AF}, {0x1100, 0x11FF}, {0x3130, 0x318F}});
 }
 
-bool isKana(const QString& character)
+bool isKana(QStringView character)
 {
     return anyScalarIn(character, {{0x3040, 0x30FF}, {0x31F0, 0x31FF}, {0xFF66, 0xFF9F}});
 }
 
-bool isHan(const QString& character)
+bool isHan(QStringView character)
 {
     return CharacterClasses::hasIdeographicScalar(character) && !isKana(character) && !isHangul(character);
 }

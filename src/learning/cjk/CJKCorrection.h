@@ -38,9 +38,9 @@ struct HanTerm {
 
 inline constexpr int maximumHanTerm = 4;
 
-bool isHangul(const QString& character);
-bool isKana(const QString& character);
-bool isHan(const QString& character);
+bool isHangul(QStringView character);
+bool isKana(QStringView character);
+bool isHan(QStringView character);
 
 // Latin reading (tones dropped), folded, without white space.
 QString romanized(const QString& text);

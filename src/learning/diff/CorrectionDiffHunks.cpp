@@ -11,7 +11,9 @@ namespace CorrectionDiff {
 
 namespace {
 
-bool isLineBreakCharacter(const QString& c)
+using CharacterClasses::Views;
+
+bool isLineBreakCharacter(QStringView c)
 {
     const char32_t v = CharacterClasses::firstScalar(c);
     return (v >= 0x0A && v <= 0x0D) || v == 0x85 || v == 0x2028 || v == 0x2029;
@@ -29,7 +31,7 @@ bool isPlainSpace(const Token& token)
 {
     if (token.kind != TokenKind::space)
         return false;
-    for (const QString& c : CharacterClasses::characters(token.text)) {
+    for (const QStringView c : CharacterClasses::characterViews(token.text)) {
         if (isLineBreakCharacter(c))
             return false;
     }
@@ -37,9 +39,9 @@ bool isPlainSpace(const Token& token)
 }
 
 Hunk hunkFor(const Change& c, const std::vector<Token>& oldTokens, const std::vector<Token>& newTokens,
-             const QStringList& oldChars, const QStringList& newChars)
+             const Views& oldChars, const Views& newChars)
 {
-    auto startOf = [](const std::vector<Token>& tokens, int index, const QStringList& chars) {
+    auto startOf = [](const std::vector<Token>& tokens, int index, const Views& chars) {
         return index < int(tokens.size()) ? tokens[size_t(index)].start : int(chars.size());
     };
     Hunk hunk;
@@ -47,20 +49,20 @@ Hunk hunkFor(const Change& c, const std::vector<Token>& oldTokens, const std::ve
     hunk.oldEnd = c.ob > c.oa ? oldTokens[size_t(c.ob - 1)].end : hunk.oldStart;
     hunk.newStart = startOf(newTokens, c.na, newChars);
     hunk.newEnd = c.nb > c.na ? newTokens[size_t(c.nb - 1)].end : hunk.newStart;
-    hunk.old = oldChars.mid(hunk.oldStart, hunk.oldEnd - hunk.oldStart).join(QString());
-    hunk.revised = newChars.mid(hunk.newStart, hunk.newEnd - hunk.newStart).join(QString());
+    hunk.old = CharacterClasses::joined(oldChars, hunk.oldStart, hunk.oldEnd);
+    hunk.revised = CharacterClasses::joined(newChars, hunk.newStart, hunk.newEnd);
     hunk.oldWords = wordLike(oldTokens, c.oa, c.ob);
     hunk.newWords = wordLike(newTokens, c.na, c.nb);
     return hunk;
 }
 
-std::vector<Token> tokensOf(const QStringList& chars)
+std::vector<Token> tokensOf(const Views& chars)
 {
     std::vector<Token> result;
     const int count = int(chars.size());
     int i = 0;
     while (i < count) {
-        const QString& c = chars[i];
+        const QStringView c = chars[size_t(i)];
         Token token;
         token.start = i;
         int end = i + 1;
@@ -70,7 +72,7 @@ std::vector<Token> tokensOf(const QStringList& chars)
             token.kind = TokenKind::word;
             const bool hangul = CJKCorrection::isHangul(c);
             while (end < count) {
-                const QString& next = chars[end];
+                const QStringView next = chars[size_t(end)];
                 const bool nextHangul = CJKCorrection::isHangul(next);
                 if (nextHangul != hangul)
                     break;
@@ -84,13 +86,13 @@ std::vector<Token> tokensOf(const QStringList& chars)
             token.kind = TokenKind::cjk;
         } else if (CharacterClasses::isWhiteSpace(c)) {
             token.kind = TokenKind::space;
-            while (end < count && CharacterClasses::isWhiteSpace(chars[end]))
+            while (end < count && CharacterClasses::isWhiteSpace(chars[size_t(end)]))
                 ++end;
         } else {
             token.kind = TokenKind::mark;
         }
         token.end = end;
-        token.text = chars.mid(i, end - i).join(QString());
+        token.text = CharacterClasses::joined(chars, i, end);
         result.push_back(std::move(token));
         i = end;
     }
@@ -110,7 +112,7 @@ std::vector<QString> keysOf(const std::vector<Token>& tokens)
 
 std::vector<Token> tokens(const QString& text)
 {
-    return tokensOf(CharacterClasses::characters(text));
+    return tokensOf(CharacterClasses::characterViews(text));
 }
 
 QString tokenKey(const Token& token)
@@ -119,15 +121,19 @@ QString tokenKey(const Token& token)
     if (token.kind != TokenKind::space)
         return CharacterClasses::canonical(token.text);
     QString key;
-    for (const QString& c : CharacterClasses::characters(token.text))
-        key += isLineBreakCharacter(c) ? QStringLiteral(" ") : c;
+    for (const QStringView c : CharacterClasses::characterViews(token.text)) {
+        if (isLineBreakCharacter(c))
+            key += u' ';
+        else
+            key += c;
+    }
     return key;
 }
 
 std::vector<Hunk> hunks(const QString& original, const QString& revised)
 {
-    const QStringList oldChars = CharacterClasses::characters(original);
-    const QStringList newChars = CharacterClasses::characters(revised);
+    const Views oldChars = CharacterClasses::characterViews(original);
+    const Views newChars = CharacterClasses::characterViews(revised);
     const std::vector<Token> oldTokens = tokensOf(oldChars);
     const std::vector<Token> newTokens = tokensOf(newChars);
     const std::vector<Change> edits = changes(keysOf(oldTokens), keysOf(newTokens));
@@ -156,22 +162,39 @@ std::vector<Hunk> hunks(const QString& original, const QString& revised)
 
 QString applying(const Hunk& hunk, const QString& original)
 {
-    const QStringList chars = CharacterClasses::characters(original);
-    if (!(0 <= hunk.oldStart && hunk.oldStart <= hunk.oldEnd && hunk.oldEnd <= chars.size()))
+    const Views chars = CharacterClasses::characterViews(original);
+    const qsizetype count = qsizetype(chars.size());
+    if (!(0 <= hunk.oldStart && hunk.oldStart <= hunk.oldEnd && hunk.oldEnd <= count))
         return original;
-    return chars.mid(0, hunk.oldStart).join(QString()) + hunk.revised + chars.mid(hunk.oldEnd).join(QString());
+    return CharacterClasses::joined(chars, 0, hunk.oldStart) + hunk.revised
+        + CharacterClasses::joined(chars, hunk.oldEnd, count);
 }
 
 CharacterChanges characterChanges(const QString& a, const QString& b)
 {
-    auto flattened = [](const QString& text) {
-        std::vector<QString> chars;
-        for (const QString& c : CharacterClasses::characters(text))
-            chars.push_back(isLineBreakCharacter(c) ? QStringLiteral(" ") : CharacterClasses::canonical(c));
+    // Characters compared as views; a line break reads as a space and a
+    // character outside ASCII in its composed form.
+    std::vector<QString> composed;
+    composed.reserve(size_t(a.size() + b.size()));
+    auto flattened = [&composed](const QString& text) {
+        static const QString space = QStringLiteral(" ");
+        std::vector<QStringView> chars;
+        for (const QStringView c : CharacterClasses::characterViews(text)) {
+            if (isLineBreakCharacter(c)) {
+                chars.push_back(space);
+            } else if (c.size() == 1 && c[0].unicode() < 0x80) {
+                chars.push_back(c);
+            } else {
+                composed.push_back(CharacterClasses::canonical(c.toString()));
+                chars.push_back(composed.back());
+            }
+        }
         return chars;
     };
+    const std::vector<QStringView> first = flattened(a);
+    const std::vector<QStringView> second = flattened(b);
     CharacterChanges result;
-    for (const Change& c : changes(flattened(a), flattened(b))) {
+    for (const Change& c : changes(first, second)) {
         result.removed += c.ob - c.oa;
         result.added += c.nb - c.na;
     }
@@ -180,8 +203,8 @@ CharacterChanges characterChanges(const QString& a, const QString& b)
 
 bool failsCharacterRatios(const QString& original, const QString& revised)
 {
-    const double n = double(CharacterClasses::characters(original).size());
-    const double m = double(CharacterClasses::characters(revised).size());
+    const double n = double(CharacterClasses::count(original));
+    const double m = double(CharacterClasses::count(revised));
     if (n < ratioMinimumLength)
         return false;
     if (0.2 * n > m)

@@ -8,42 +8,73 @@
 
 namespace CharacterClasses {
 
-QStringList characters(const QString& text)
+namespace {
+bool isAscii(QStringView text)
 {
-    QStringList result;
+    for (QChar c : text) {
+        if (c.unicode() >= 0x80)
+            return false;
+    }
+    return true;
+}
+}
+
+Views characterViews(QStringView text)
+{
+    Views result;
     if (text.isEmpty())
         return result;
+    result.reserve(size_t(text.size()));
     // ASCII needs no cluster search except for CR LF, which is one cluster.
-    bool plain = true;
-    for (QChar c : text) {
-        if (c.unicode() >= 0x80) {
-            plain = false;
-            break;
-        }
-    }
-    if (plain) {
-        result.reserve(text.size());
+    if (isAscii(text)) {
         for (qsizetype i = 0; i < text.size(); ++i) {
-            if (text[i] == u'\r' && i + 1 < text.size() && text[i + 1] == u'\n') {
-                result.append(text.mid(i, 2));
-                ++i;
-            } else {
-                result.append(QString(text[i]));
-            }
+            const qsizetype width = text[i] == u'\r' && i + 1 < text.size() && text[i + 1] == u'\n' ? 2 : 1;
+            result.push_back(text.mid(i, width));
+            i += width - 1;
         }
         return result;
     }
-    QTextBoundaryFinder finder(QTextBoundaryFinder::Grapheme, text);
+    const QString owned = text.toString();
+    QTextBoundaryFinder finder(QTextBoundaryFinder::Grapheme, owned);
     qsizetype start = 0;
     for (qsizetype end = finder.toNextBoundary(); end != -1; end = finder.toNextBoundary()) {
         if (end > start)
-            result.append(text.mid(start, end - start));
+            result.push_back(text.mid(start, end - start));
         start = end;
     }
     return result;
 }
 
-char32_t firstScalar(const QString& character)
+qsizetype count(QStringView text)
+{
+    if (isAscii(text))
+        return text.size() - text.count(u"\r\n");
+    return qsizetype(characterViews(text).size());
+}
+
+QStringList characters(const QString& text)
+{
+    QStringList result;
+    const Views views = characterViews(text);
+    result.reserve(qsizetype(views.size()));
+    for (QStringView view : views)
+        result.append(view.toString());
+    return result;
+}
+
+QString joined(const Views& characters, qsizetype from, qsizetype to)
+{
+    from = std::clamp<qsizetype>(from, 0, qsizetype(characters.size()));
+    to = std::clamp<qsizetype>(to, from, qsizetype(characters.size()));
+    if (from == to)
+        return QString();
+    // Views of one text lie side by side: one copy of the stretch.
+    const QChar* begin = characters[size_t(from)].data();
+    const QChar* end = characters[size_t(to - 1)].data() + characters[size_t(to - 1)].size();
+    return QString(begin, end - begin);
+}
+
+char32_t firstScalar(QStringView character)
 {
     if (character.isEmpty())
         return 0;
@@ -58,12 +89,12 @@ bool scalarIsLetter(char32_t scalar)
     return u_hasBinaryProperty(UChar32(scalar), UCHAR_ALPHABETIC);
 }
 
-bool isLetter(const QString& character)
+bool isLetter(QStringView character)
 {
     return !character.isEmpty() && scalarIsLetter(firstScalar(character));
 }
 
-bool isNumber(const QString& character)
+bool isNumber(QStringView character)
 {
     if (character.isEmpty())
         return false;
@@ -76,54 +107,54 @@ bool isNumber(const QString& character)
     return numerals.find(scalar) != std::u32string::npos;
 }
 
-bool isLetterOrNumber(const QString& character)
+bool isLetterOrNumber(QStringView character)
 {
     return isLetter(character) || isNumber(character);
 }
 
-bool isWhiteSpace(const QString& character)
+bool isWhiteSpace(QStringView character)
 {
     return !character.isEmpty() && u_hasBinaryProperty(UChar32(firstScalar(character)), UCHAR_WHITE_SPACE);
 }
 
 namespace {
-bool singleScalar(const QString& character)
+bool singleScalar(QStringView character)
 {
     return character.size() == 1 || (character.size() == 2 && character[0].isHighSurrogate());
 }
-bool isCased(const QString& character)
+bool isCased(QStringView character)
 {
     if (singleScalar(character))
         return u_hasBinaryProperty(UChar32(firstScalar(character)), UCHAR_CASED);
-    return character.toUpper() != character || character.toLower() != character;
+    return character.toString().toUpper() != character || character.toString().toLower() != character;
 }
 }
 
-bool isUppercase(const QString& character)
+bool isUppercase(QStringView character)
 {
     if (character.isEmpty())
         return false;
     if (singleScalar(character))
         return u_hasBinaryProperty(UChar32(firstScalar(character)), UCHAR_UPPERCASE);
-    return character.toUpper() == character && isCased(character);
+    return character.toString().toUpper() == character && isCased(character);
 }
 
-bool isLowercase(const QString& character)
+bool isLowercase(QStringView character)
 {
     if (character.isEmpty())
         return false;
     if (singleScalar(character))
         return u_hasBinaryProperty(UChar32(firstScalar(character)), UCHAR_LOWERCASE);
-    return character.toLower() == character && isCased(character);
+    return character.toString().toLower() == character && isCased(character);
 }
 
-bool hasIdeographicScalar(const QString& character)
+bool hasIdeographicScalar(QStringView character)
 {
-    for (char32_t scalar : character.toUcs4()) {
-        if (u_hasBinaryProperty(UChar32(scalar), UCHAR_IDEOGRAPHIC))
-            return true;
-    }
-    return false;
+    bool found = false;
+    forEachScalar(character, [&found](char32_t scalar) {
+        found = found || (scalar >= 0x2E80 && u_hasBinaryProperty(UChar32(scalar), UCHAR_IDEOGRAPHIC));
+    });
+    return found;
 }
 
 QString widthFolded(const QString& text)

@@ -4,20 +4,42 @@
 // a class looks at the cluster's first scalar unless it says otherwise.
 #include <QString>
 #include <QStringList>
+#include <QStringView>
+#include <vector>
 
 namespace CharacterClasses {
 
 // The grapheme clusters of a text, in order.
 QStringList characters(const QString& text);
-char32_t firstScalar(const QString& character);
+// The same as views into the text, for passes over a whole field that must
+// not allocate per character; the text must outlive them.
+using Views = std::vector<QStringView>;
+Views characterViews(QStringView text);
+QString joined(const Views& characters, qsizetype from, qsizetype to);
+// The number of grapheme clusters of a text.
+qsizetype count(QStringView text);
+char32_t firstScalar(QStringView character);
+// Calls `visit` with each Unicode scalar of the text, in order.
+template <typename Visit>
+void forEachScalar(QStringView text, Visit visit)
+{
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        if (text[i].isHighSurrogate() && i + 1 < text.size() && text[i + 1].isLowSurrogate()) {
+            visit(QChar::surrogateToUcs4(text[i], text[i + 1]));
+            ++i;
+        } else {
+            visit(char32_t(text[i].unicode()));
+        }
+    }
+}
 
-bool isLetter(const QString& character); // Alphabetic
-bool isNumber(const QString& character); // any Unicode numeric type
-bool isWhiteSpace(const QString& character); // White_Space
-bool isUppercase(const QString& character);
-bool isLowercase(const QString& character);
-bool isLetterOrNumber(const QString& character);
-bool hasIdeographicScalar(const QString& character);
+bool isLetter(QStringView character); // Alphabetic
+bool isNumber(QStringView character); // any Unicode numeric type
+bool isWhiteSpace(QStringView character); // White_Space
+bool isUppercase(QStringView character);
+bool isLowercase(QStringView character);
+bool isLetterOrNumber(QStringView character);
+bool hasIdeographicScalar(QStringView character);
 bool scalarIsLetter(char32_t scalar);
 
 // Case-, diacritic- and width-insensitive form in a fixed (locale-free) way;

@@ -17,9 +17,9 @@ namespace CorrectionEligibility {
 
 namespace {
 
-bool holdsAny(const QString& text, bool (*test)(const QString&))
+bool holdsAny(const QString& text, bool (*test)(QStringView))
 {
-    for (const QString& c : characters(text)) {
+    for (const QStringView c : characterViews(text)) {
         if (test(c))
             return true;
     }
@@ -67,16 +67,10 @@ Verdict classifyAutoAdd(const QString& originalText, const QString& revisedText,
 
     // Region and shape.
     const std::optional<Region> region = changedRegion(original, revised);
-    if (!region)
-        return Verdict::rejected(Reason::unchanged);
-    if (region->continuation)
-        return Verdict::rejected(Reason::continuation);
+    if (const std::optional<Reason> refusal = CorrectionShared::regionRefusal(region))
+        return Verdict::rejected(*refusal);
     const QString& old = region->old;
     const QString& now = region->revised;
-    if (old == now || (old.isEmpty() && now.isEmpty()))
-        return Verdict::rejected(Reason::unchanged);
-    if (tooLarge(old, now))
-        return Verdict::rejected(Reason::multiEdit);
     bool spaceOnly = false;
     if (alphanumerics(old) == alphanumerics(now)) {
         if (withoutWhiteSpace(old) != withoutWhiteSpace(now))

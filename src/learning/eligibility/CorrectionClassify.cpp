@@ -14,16 +14,10 @@ Verdict classify(const QString& originalText, const QString& revisedText)
     const QString original = canonical(originalText);
     const QString revised = canonical(revisedText);
     const std::optional<Region> region = changedRegion(original, revised);
-    if (!region)
-        return Verdict::rejected(Reason::unchanged);
-    if (region->continuation)
-        return Verdict::rejected(Reason::continuation);
+    if (const std::optional<Reason> refusal = CorrectionShared::regionRefusal(region))
+        return Verdict::rejected(*refusal);
     const QString& old = region->old;
     const QString& now = region->revised;
-    if (old == now || (old.isEmpty() && now.isEmpty()))
-        return Verdict::rejected(Reason::unchanged);
-    if (CorrectionShared::tooLarge(old, now))
-        return Verdict::rejected(Reason::multiEdit);
     if (alphanumerics(old) == alphanumerics(now))
         return Verdict::rejected(withoutWhiteSpace(old) == withoutWhiteSpace(now) ? Reason::spacingOnly
                                                                                   : Reason::punctuationOnly);

@@ -6,9 +6,11 @@
 #include <QSet>
 #include <QString>
 #include <QStringList>
+#include <QStringView>
 #include <functional>
 #include <optional>
 #include <utility>
+#include <vector>
 
 namespace CorrectionEligibility {
 
@@ -78,7 +80,8 @@ inline constexpr int maximumTermUTF16 = 64;
 std::optional<Region> changedRegion(const QString& original, const QString& revised);
 QStringList tokens(const QString& text);
 bool isWordCharacter(const QStringList& characters, qsizetype index);
-bool isCJK(const QString& character);
+bool isWordCharacter(const std::vector<QStringView>& characters, qsizetype index);
+bool isCJK(QStringView character);
 QString folded(const QString& text);
 int levenshtein(const QStringList& a, const QStringList& b);
 int levenshtein(const QString& a, const QString& b); // over the characters of both

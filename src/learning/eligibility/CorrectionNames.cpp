@@ -3,6 +3,7 @@
 // than a sentence start or a title.
 #include "learning/eligibility/CharacterClasses.h"
 #include "learning/eligibility/CorrectionEligibility.h"
+#include "learning/eligibility/CorrectionShared.h"
 #include "learning/eligibility/PhoneticKey.h"
 
 #include "core/text/Regex.h"
@@ -12,16 +13,13 @@
 
 using namespace Qt::StringLiterals;
 using namespace CharacterClasses;
+using CorrectionShared::holdsLetter;
+using CorrectionShared::letterCount;
+using CorrectionShared::wordSet;
 
 namespace CorrectionEligibility {
 
 namespace {
-
-QSet<QString> wordSet(const QString& text)
-{
-    const QStringList words = text.split(u' ', Qt::SkipEmptyParts);
-    return QSet<QString>(words.begin(), words.end());
-}
 
 const QSet<QString>& determiners()
 {
@@ -47,7 +45,7 @@ const Regex& pinyinSyllables()
     return pattern;
 }
 
-bool isOneOf(const QString& c, const QString& set)
+bool isOneOf(QStringView c, const QString& set)
 {
     return c.size() == 1 && set.contains(c[0]);
 }
@@ -63,23 +61,6 @@ bool holdsLetterOrNumber(const QString& text)
             return true;
     }
     return false;
-}
-
-bool holdsLetter(const QString& text)
-{
-    for (const QString& c : characters(text)) {
-        if (isLetter(c))
-            return true;
-    }
-    return false;
-}
-
-int letterCount(const QString& text)
-{
-    int count = 0;
-    for (const QString& c : characters(text))
-        count += isLetter(c) ? 1 : 0;
-    return count;
 }
 
 bool isJoin(const QString& old, const QString& revised)
@@ -355,21 +336,22 @@ bool similarNames(const QString& a, const QString& b)
 
 bool startsSentence(const QString& text, int offset)
 {
-    const QStringList chars = characters(text);
-    qsizetype i = std::min<qsizetype>(offset, chars.size()) - 1;
+    const Views chars = characterViews(text);
+    qsizetype i = std::min<qsizetype>(offset, qsizetype(chars.size())) - 1;
     if (i < 0)
         return true;
-    while (i >= 0 && (chars[i] == u" "_s || chars[i] == u"\t"_s || isOneOf(chars[i], closingCharacters)))
+    auto at = [&chars](qsizetype index) { return chars[size_t(index)]; };
+    while (i >= 0 && (at(i) == u" " || at(i) == u"\t" || isOneOf(at(i), closingCharacters)))
         --i;
     if (i < 0)
         return true;
-    const QString& c = chars[i];
-    if (isOneOf(c, sentenceEnders) || c == u"\n"_s || c == u"\r"_s || c == u"\r\n"_s)
+    const QStringView c = at(i);
+    if (isOneOf(c, sentenceEnders) || c == u"\n" || c == u"\r" || c == u"\r\n")
         return true;
     qsizetype lineStart = i;
-    while (lineStart > 0 && chars[lineStart - 1] != u"\n"_s && chars[lineStart - 1] != u"\r\n"_s)
+    while (lineStart > 0 && at(lineStart - 1) != u"\n" && at(lineStart - 1) != u"\r\n")
         --lineStart;
-    const QString line = chars.mid(lineStart, i - lineStart + 1).join(QString());
+    const QString line = joined(chars, lineStart, i + 1);
     qsizetype a = 0, z = line.size();
     while (a < z && (line[a] == u' ' || line[a] == u'\t'))
         ++a;
@@ -381,29 +363,29 @@ bool startsSentence(const QString& text, int offset)
 
 bool capitalMarksName(const QString& text, int offset)
 {
-    const QStringList chars = characters(text);
-    qsizetype h = std::clamp<qsizetype>(offset, 0, chars.size());
+    const Views chars = characterViews(text);
+    auto at = [&chars](qsizetype index) { return chars[size_t(index)]; };
+    qsizetype h = std::clamp<qsizetype>(offset, 0, qsizetype(chars.size()));
     for (;;) {
         if (h == 0)
             return true;
-        if (isOneOf(chars[h - 1], openingCharacters))
+        if (isOneOf(at(h - 1), openingCharacters))
             return false;
         qsizetype i = h - 1;
-        while (i >= 0 && (chars[i] == u" "_s || chars[i] == u"\t"_s))
+        while (i >= 0 && (at(i) == u" " || at(i) == u"\t"))
             --i;
         if (i < 0)
             return true;
-        if (chars[i] == u":"_s || chars[i] == u"："_s)
+        if (at(i) == u":" || at(i) == u"\uFF1A")
             return false;
         if (!isWordCharacter(chars, i))
             return true;
         qsizetype start = i;
         while (start > 0 && isWordCharacter(chars, start - 1))
             --start;
-        const QString previous = chars.mid(start, i - start + 1).join(QString());
-        if (determiners().contains(commonForm(previous)))
+        if (determiners().contains(commonForm(joined(chars, start, i + 1))))
             return false;
-        if (!isUppercase(chars[start]))
+        if (!isUppercase(at(start)))
             return true;
         if (startsSentence(text, int(start)))
             return true;

@@ -3,22 +3,18 @@
 #include "learning/eligibility/CharacterClasses.h"
 #include "learning/eligibility/CorrectionCommonWords.h"
 #include "learning/eligibility/CorrectionEligibility.h"
+#include "learning/eligibility/CorrectionShared.h"
 
 #include "cleanup/rules/DictationPunctuation.h"
 #include "core/text/Regex.h"
 
 using namespace Qt::StringLiterals;
 using namespace CharacterClasses;
+using CorrectionShared::wordSet;
 
 namespace CorrectionEligibility {
 
 namespace {
-
-QSet<QString> wordSet(const QString& text)
-{
-    const QStringList words = text.split(u' ', Qt::SkipEmptyParts);
-    return QSet<QString>(words.begin(), words.end());
-}
 
 const QSet<QString>& spelledNumbers()
 {

@@ -8,6 +8,25 @@ using CorrectionEligibility::Reason;
 
 namespace CorrectionShared {
 
+QSet<QString> wordSet(const QString& words)
+{
+    const QStringList list = words.split(u' ', Qt::SkipEmptyParts);
+    return QSet<QString>(list.begin(), list.end());
+}
+
+std::optional<Reason> regionRefusal(const std::optional<CorrectionEligibility::Region>& region)
+{
+    if (!region)
+        return Reason::unchanged;
+    if (region->continuation)
+        return Reason::continuation;
+    if (region->old == region->revised)
+        return Reason::unchanged;
+    if (tooLarge(region->old, region->revised))
+        return Reason::multiEdit;
+    return std::nullopt;
+}
+
 bool tooLarge(const QString& old, const QString& revised)
 {
     return revised.size() >= 65 || CorrectionEligibility::tokens(old).size() > 3
@@ -72,11 +91,38 @@ std::optional<Reason> safetyReason(const QString& original, const QString& revis
     if (chineseDateOverlaps(original, region.start, int(characters(region.old).size()))
         || chineseDateOverlaps(revised, region.start, int(characters(region.revised).size())))
         return Reason::date;
-    if (negations(original) != negations(revised))
+    if (negationsDiffer(original, revised))
         return Reason::negation;
     if (isLiteral(region.old) || isLiteral(region.revised) || isLiteral(tOld) || isLiteral(tNew))
         return Reason::literal;
     return std::nullopt;
+}
+
+DifferingStretch differingStretch(const QString& original, const QString& revised)
+{
+    const qsizetype aCount = original.size();
+    const qsizetype bCount = revised.size();
+    qsizetype prefix = 0;
+    while (prefix < aCount && prefix < bCount && original[prefix] == revised[prefix])
+        ++prefix;
+    qsizetype suffix = 0;
+    while (suffix < aCount - prefix && suffix < bCount - prefix
+           && original[aCount - 1 - suffix] == revised[bCount - 1 - suffix])
+        ++suffix;
+    qsizetype begin = prefix;
+    while (begin > 0 && !original[begin - 1].isSpace())
+        --begin;
+    qsizetype end = aCount - suffix;
+    while (end < aCount && !original[end].isSpace())
+        ++end;
+    return {begin, end, bCount - (aCount - end)};
+}
+
+bool negationsDiffer(const QString& original, const QString& revised)
+{
+    const DifferingStretch stretch = differingStretch(original, revised);
+    return CorrectionEligibility::negations(original.mid(stretch.begin, stretch.originalEnd - stretch.begin))
+        != CorrectionEligibility::negations(revised.mid(stretch.begin, stretch.revisedEnd - stretch.begin));
 }
 
 bool distant(const QString& foldedOld, const QString& foldedNew, int shortLimit)

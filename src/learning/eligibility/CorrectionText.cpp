@@ -2,6 +2,7 @@
 // tokens, folding, edit distance and term validity.
 #include "learning/eligibility/CharacterClasses.h"
 #include "learning/eligibility/CorrectionEligibility.h"
+#include "learning/eligibility/CorrectionShared.h"
 
 #include "core/text/TextUtils.h"
 
@@ -47,21 +48,23 @@ std::optional<Reason> reasonFromRaw(const QString& raw)
     return std::nullopt;
 }
 
-bool isCJK(const QString& character)
+bool isCJK(QStringView character)
 {
-    for (char32_t v : character.toUcs4()) {
-        if (inRange(v, 0x3040, 0x30FF) || inRange(v, 0x31F0, 0x31FF) || inRange(v, 0x1100, 0x11FF)
-            || inRange(v, 0x3130, 0x318F) || inRange(v, 0xAC00, 0xD7AF))
-            return true;
-    }
-    return hasIdeographicScalar(character);
+    bool cjk = false;
+    forEachScalar(character, [&cjk](char32_t v) {
+        cjk = cjk || inRange(v, 0x3040, 0x30FF) || inRange(v, 0x31F0, 0x31FF) || inRange(v, 0x1100, 0x11FF)
+            || inRange(v, 0x3130, 0x318F) || inRange(v, 0xAC00, 0xD7AF);
+    });
+    return cjk || hasIdeographicScalar(character);
 }
 
-bool isWordCharacter(const QStringList& characters, qsizetype index)
+namespace {
+template <typename Characters>
+bool wordCharacterAt(const Characters& characters, qsizetype index)
 {
-    if (index < 0 || index >= characters.size())
+    if (index < 0 || index >= qsizetype(characters.size()))
         return false;
-    const QString& c = characters[index];
+    const QStringView c = characters[index];
     if (c.size() == 1 && c[0].unicode() < 0x80) {
         const char16_t u = c[0].unicode();
         if ((u >= u'a' && u <= u'z') || (u >= u'A' && u <= u'Z') || (u >= u'0' && u <= u'9') || u == u'\'' || u == u'-'
@@ -69,82 +72,108 @@ bool isWordCharacter(const QStringList& characters, qsizetype index)
             return true;
         if (u != u'.')
             return false;
-        if (index == 0 || index + 1 >= characters.size())
+        if (index == 0 || index + 1 >= qsizetype(characters.size()))
             return false;
-        const QString& before = characters[index - 1];
-        const QString& after = characters[index + 1];
+        const QStringView before = characters[index - 1];
+        const QStringView after = characters[index + 1];
         return isLetterOrNumber(before) && !isCJK(before) && isLetterOrNumber(after) && !isCJK(after);
     }
     if (isCJK(c))
         return false;
     if (isLetterOrNumber(c))
         return true;
-    return c == u"\u2019"_s;
+    return c == u"\u2019";
+}
+}
+
+bool isWordCharacter(const QStringList& characters, qsizetype index)
+{
+    return wordCharacterAt(characters, index);
+}
+
+bool isWordCharacter(const std::vector<QStringView>& characters, qsizetype index)
+{
+    return wordCharacterAt(characters, qsizetype(index));
 }
 
 QStringList tokens(const QString& text)
 {
-    const QStringList chars = characters(text);
+    const Views chars = characterViews(text);
     QStringList result;
-    QString current;
-    for (qsizetype i = 0; i < chars.size(); ++i) {
-        const QString& c = chars[i];
+    qsizetype start = -1; // of the current token, in characters
+    auto finish = [&](qsizetype end) {
+        if (start >= 0)
+            result.append(joined(chars, start, end));
+        start = -1;
+    };
+    for (qsizetype i = 0; i < qsizetype(chars.size()); ++i) {
+        const QStringView c = chars[size_t(i)];
         if (isCJK(c)) {
-            if (!current.isEmpty())
-                result.append(std::exchange(current, QString()));
-            result.append(c);
+            finish(i);
+            result.append(c.toString());
         } else if (isWordCharacter(chars, i)) {
-            current += c;
-        } else if (!current.isEmpty()) {
-            result.append(std::exchange(current, QString()));
+            if (start < 0)
+                start = i;
+        } else {
+            finish(i);
         }
     }
-    if (!current.isEmpty())
-        result.append(current);
+    finish(qsizetype(chars.size()));
     return result;
 }
 
 std::optional<Region> changedRegion(const QString& original, const QString& revised)
 {
-    const QStringList a = characters(original);
-    const QStringList b = characters(revised);
-    if (a == b)
+    if (original == revised)
         return std::nullopt;
+    // Only the stretch around the change is split into characters; the
+    // region can neither reach past the white space that bounds it nor see
+    // a text end that lies outside it.
+    const CorrectionShared::DifferingStretch stretch = CorrectionShared::differingStretch(original, revised);
+    const QStringView originalPart = QStringView(original).mid(stretch.begin, stretch.originalEnd - stretch.begin);
+    const QStringView revisedPart = QStringView(revised).mid(stretch.begin, stretch.revisedEnd - stretch.begin);
+    const Views a = characterViews(originalPart);
+    const Views b = characterViews(revisedPart);
+    const qsizetype aCount = qsizetype(a.size());
+    const qsizetype bCount = qsizetype(b.size());
     qsizetype p = 0;
-    while (p < a.size() && p < b.size() && a[p] == b[p])
+    while (p < aCount && p < bCount && a[size_t(p)] == b[size_t(p)])
         ++p;
+    if (p == aCount && p == bCount)
+        return std::nullopt;
     qsizetype s = 0;
-    const qsizetype maxSuffix = std::min(a.size() - p, b.size() - p);
-    while (s < maxSuffix && a[a.size() - 1 - s] == b[b.size() - 1 - s])
+    const qsizetype maxSuffix = std::min(aCount - p, bCount - p);
+    while (s < maxSuffix && a[size_t(aCount - 1 - s)] == b[size_t(bCount - 1 - s)])
         ++s;
-    qsizetype oldEnd = a.size() - s;
-    qsizetype newEnd = b.size() - s;
+    qsizetype oldEnd = aCount - s;
+    qsizetype newEnd = bCount - s;
 
     bool continuation = false;
+    const bool atTextStart = stretch.begin == 0;
+    const bool atTextEnd = stretch.originalEnd == original.size();
     if (p == oldEnd && newEnd > p) {
-        if (p == a.size()) {
-            const QString& inserted = b[p];
+        if (p == aCount && atTextEnd) {
+            const QStringView inserted = b[size_t(p)];
             continuation = true;
-            if (!a.isEmpty() && isWordCharacter(a, a.size() - 1) && isLetterOrNumber(inserted))
+            if (aCount > 0 && isWordCharacter(a, aCount - 1) && isLetterOrNumber(inserted))
                 continuation = isCJK(inserted);
-        } else if (p == 0) {
-            const QString& inserted = b[newEnd - 1];
+        } else if (p == 0 && atTextStart) {
+            const QStringView inserted = b[size_t(newEnd - 1)];
             continuation = true;
-            if (!a.isEmpty() && isWordCharacter(a, 0) && isLetterOrNumber(inserted))
+            if (aCount > 0 && isWordCharacter(a, 0) && isLetterOrNumber(inserted))
                 continuation = isCJK(inserted);
         }
     }
     while (p > 0 && isWordCharacter(a, p - 1))
         --p;
-    while (oldEnd < a.size() && isWordCharacter(a, oldEnd)) {
+    while (oldEnd < aCount && isWordCharacter(a, oldEnd)) {
         ++oldEnd;
         ++newEnd;
     }
     Region region;
-    region.start = int(p);
-    region.old = a.mid(p, oldEnd - p).join(QString());
-    const qsizetype end = std::min(newEnd, b.size());
-    region.revised = end > p ? b.mid(p, end - p).join(QString()) : QString();
+    region.start = int(CharacterClasses::count(QStringView(original).first(stretch.begin)) + p);
+    region.old = joined(a, p, oldEnd);
+    region.revised = joined(b, p, std::min(newEnd, bCount));
     region.continuation = continuation;
     return region;
 }

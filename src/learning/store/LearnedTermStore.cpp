@@ -149,7 +149,6 @@ std::optional<DecodedFile> decode(QByteArray bytes)
 std::mutex sharedMutex;
 std::shared_ptr<LearnedTermStore> sharedStore;
 bool sharedMade = false;
-bool endsWithApplication = false;
 
 void endSharedStore()
 {
@@ -276,8 +275,8 @@ std::shared_ptr<LearnedTermStore> LearnedTermStore::shared()
         sharedStore = make(productionPath(), std::move(options));
         if (!sharedStore)
             Log::info(logPrefix + u"path-refused"_s);
-        else if (!std::exchange(endsWithApplication, true))
-            qAddPostRoutine(endSharedStore);
+        else
+            SharedInstances::endWithApplication(endSharedStore);
     }
     return sharedStore;
 }

@@ -27,6 +27,7 @@
 
 class LearnedTermStore final : public QObject, public std::enable_shared_from_this<LearnedTermStore> {
     Q_OBJECT
+    Q_PROPERTY(LearnedTermStore::Snapshot snapshot READ snapshot NOTIFY snapshotChanged)
 
 public:
     enum class Provenance { learned, edited };

@@ -21,6 +21,15 @@ bool equalText(const QString& a, const QString& b)
     return TextUtils::equalNormalized(a, b);
 }
 
+using Terms = std::vector<LearnedTermStore::Term>;
+
+Terms::iterator findTerm(Terms& terms, const QUuid& id, bool learnedOnly = false)
+{
+    return std::find_if(terms.begin(), terms.end(), [&](const LearnedTermStore::Term& term) {
+        return term.id == id && (!learnedOnly || term.provenance == LearnedTermStore::Provenance::learned);
+    });
+}
+
 bool anyBlocks(const std::vector<LearnedTermStore::Suppression>& suppressed, const QString& key)
 {
     return std::any_of(suppressed.begin(), suppressed.end(), [&key](const LearnedTermStore::Suppression& s) {
@@ -173,8 +182,7 @@ void LearnedTermStore::remove(const QUuid& id, SuppressionReason reason, ChangeC
             Snapshot state = store.current();
             if (state.status.isReadOnly())
                 return ChangeOutcome::readOnly;
-            const auto found = std::find_if(state.terms.begin(), state.terms.end(),
-                                            [&id](const Term& term) { return term.id == id; });
+            const auto found = findTerm(state.terms, id);
             if (found == state.terms.end())
                 return ChangeOutcome::notFound;
             const QString key = EffectiveVocabulary::key(found->term);
@@ -193,8 +201,7 @@ void LearnedTermStore::forget(const QUuid& id, ChangeCompletion completion)
             Snapshot state = store.current();
             if (state.status.isReadOnly())
                 return ChangeOutcome::readOnly;
-            const auto found = std::find_if(state.terms.begin(), state.terms.end(),
-                                            [&id](const Term& term) { return term.id == id; });
+            const auto found = findTerm(state.terms, id);
             if (found == state.terms.end())
                 return ChangeOutcome::notFound;
             state.terms.erase(found);
@@ -213,9 +220,7 @@ void LearnedTermStore::revertSessionTerm(const QUuid& id, std::function<bool()> 
                 return ChangeOutcome::readOnly;
             if (!authorityValid || !authorityValid())
                 return ChangeOutcome::stale;
-            const auto found = std::find_if(state.terms.begin(), state.terms.end(), [&id](const Term& term) {
-                return term.id == id && term.provenance == Provenance::learned;
-            });
+            const auto found = findTerm(state.terms, id, true);
             if (found == state.terms.end())
                 return ChangeOutcome::notFound;
             state.terms.erase(found);
@@ -234,8 +239,7 @@ void LearnedTermStore::edit(const QUuid& id, const QString& spelling, ChangeComp
             const std::optional<QString> replacement = CorrectionEligibility::isValidTerm(spelling);
             if (!replacement || !isStorableSpelling(*replacement))
                 return ChangeOutcome::invalid;
-            const auto found = std::find_if(state.terms.begin(), state.terms.end(),
-                                            [&id](const Term& term) { return term.id == id; });
+            const auto found = findTerm(state.terms, id);
             if (found == state.terms.end())
                 return ChangeOutcome::notFound;
             if (equalText(found->term, *replacement) && found->provenance == Provenance::edited)

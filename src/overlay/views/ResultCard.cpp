@@ -90,6 +90,7 @@ ResultCard::ResultCard(const QString& text, OverlayModel& model, bool drawsChrom
     header->addWidget(m_copy);
     auto* close
         = new CircleButton(QStringLiteral("xmark"), 28, 11, OverlayFont::white(0.12), OverlayFont::white(0.8), this);
+    close->setObjectName(QStringLiteral("close"));
     close->setAccessibleName(L10n::show(QStringLiteral("Dismiss preview")));
     close->setToolTip(L10n::show(QStringLiteral("Dismiss (Esc)")));
     connect(close, &QAbstractButton::clicked, this, [&model] {

@@ -656,7 +656,11 @@ SharedSlot<AtspiAccessibility>& accessibilitySlot()
 Accessibility& Accessibility::shared()
 {
     SharedInstances::registerReset(&Accessibility::resetForTests);
-    return accessibilitySlot().get([] { return std::make_unique<AtspiAccessibility>(); });
+    return accessibilitySlot().get([] {
+        auto instance = std::make_unique<AtspiAccessibility>();
+        SharedInstances::endWithApplication(&Accessibility::resetForTests);
+        return instance;
+    });
 }
 
 void Accessibility::resetForTests()

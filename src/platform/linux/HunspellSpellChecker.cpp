@@ -14,6 +14,8 @@ struct HunspellSpellChecker::Dictionary {
 };
 
 namespace {
+constexpr qsizetype answerLimit = 4096;
+
 SharedSlot<SpellChecker, std::shared_ptr<SpellChecker>>& sharedSlot()
 {
     static SharedSlot<SpellChecker, std::shared_ptr<SpellChecker>> slot;
@@ -65,13 +67,21 @@ bool HunspellSpellChecker::knows(const QString& word) const
     if (word.isEmpty())
         return false;
     QMutexLocker lock(&m_mutex);
+    if (const auto known = m_answers.constFind(word); known != m_answers.constEnd())
+        return *known;
+    bool found = false;
     for (const auto& dictionary : m_dictionaries) {
         const QByteArray bytes = dictionary->utf8 ? word.toUtf8() : word.toLatin1();
         // A word the dictionary's encoding cannot hold is not its word.
         if (!dictionary->utf8 && QString::fromLatin1(bytes) != word)
             continue;
-        if (dictionary->checker->spell(std::string(bytes.constData(), size_t(bytes.size()))))
-            return true;
+        if (dictionary->checker->spell(std::string(bytes.constData(), size_t(bytes.size())))) {
+            found = true;
+            break;
+        }
     }
-    return false;
+    if (m_answers.size() >= answerLimit)
+        m_answers.clear();
+    m_answers.insert(word, found);
+    return found;
 }

@@ -3,6 +3,7 @@
 // Hunspell folders (one .aff/.dic pair per language).
 #include "platform/SpellChecker.h"
 
+#include <QHash>
 #include <QMutex>
 #include <QStringList>
 #include <memory>
@@ -25,6 +26,9 @@ private:
     struct Dictionary;
     // Hunspell keeps state while checking: one lock around all lookups.
     mutable QMutex m_mutex;
+    // Answers already given; a miss costs Hunspell every affix rule. Emptied
+    // when it grows past a few thousand words.
+    mutable QHash<QString, bool> m_answers;
     std::vector<std::unique_ptr<Dictionary>> m_dictionaries;
     QStringList m_languages;
 };

@@ -198,7 +198,11 @@ SharedSlot<XInputActivity>& inputSlot()
 InputActivity& InputActivity::shared()
 {
     SharedInstances::registerReset(&InputActivity::resetForTests);
-    return inputSlot().get([] { return std::make_unique<XInputActivity>(); });
+    return inputSlot().get([] {
+        auto activity = std::make_unique<XInputActivity>();
+        SharedInstances::endWithApplication(&InputActivity::resetForTests);
+        return activity;
+    });
 }
 
 void InputActivity::resetForTests()

@@ -8,7 +8,7 @@
 #include "core/store/InMemoryDefaults.h"
 #include "core/time/VirtualClock.h"
 #include "layout/LayoutIntent.h"
-#include "net/LLMTransportError.h"
+#include "net/NetworkError.h"
 #include "product/Settings.h"
 
 #include "cleanup/ScriptedLLMClient.h"
@@ -134,7 +134,8 @@ TEST(CleanupPipelineTest, SectionedPathReportsTiersAndRecovery)
         f.clock,
         [](const ScriptedCall& call) {
             if (call.label.startsWith(QStringLiteral("clean s2")))
-                return ScriptedReply::failure(std::make_exception_ptr(LLMTransportError::cannotConnect()), 100ms);
+                return ScriptedReply::failure(
+                    std::make_exception_ptr(NetworkError(NetworkError::Kind::cannotConnectToHost)), 100ms);
             return ScriptedReply::answer(QStringLiteral("The report is ready."), 100ms);
         },
         false);
@@ -150,6 +151,23 @@ TEST(CleanupPipelineTest, SectionedPathReportsTiersAndRecovery)
     EXPECT_EQ(client->labels(), QList<QString>{QStringLiteral("clean s1")});
 }
 
+TEST(CleanupPipelineTest, ARunKeepsTheSettingsItStartedWith)
+{
+    PipelineFixture f;
+    f.settings.setReplacementsText(QStringLiteral("cee eye => CI"));
+    auto client = std::make_shared<ScriptedLLMClient>(
+        f.clock, [](const ScriptedCall&) { return ScriptedReply::answer(QStringLiteral("The cee eye is green."), 1s); },
+        false);
+    auto outcome = f.run(clean(QStringLiteral("the cee eye is green")), client);
+    ASSERT_TRUE(pumpUntil([&] { return client->calls.size() == 1; }));
+    // Changed while the model answers: this run keeps what it started with.
+    f.settings.setReplacementsText(QStringLiteral("cee eye => SEE"));
+    settle(f.clock, 2s);
+    ASSERT_TRUE(pumpUntil([&] { return outcome->done; }));
+    EXPECT_TRUE(outcome->value->text.contains(QStringLiteral("CI"))) << outcome->value->text.toStdString();
+    EXPECT_FALSE(outcome->value->text.contains(QStringLiteral("SEE"))) << outcome->value->text.toStdString();
+}
+
 TEST(CleanupPipelineTest, MisbehavingModelNeverCostsTheUsersWords)
 {
     struct Case {
@@ -158,7 +176,7 @@ TEST(CleanupPipelineTest, MisbehavingModelNeverCostsTheUsersWords)
         ScriptedReply reply;
         QString mustContain;
     };
-    const auto provider = std::make_exception_ptr(LLMTransportError::cannotConnect());
+    const auto provider = std::make_exception_ptr(NetworkError(NetworkError::Kind::cannotConnectToHost));
     const QList<Case> cases{
         {"empty answer", QStringLiteral("send the invoice to maria today"), ScriptedReply::answer(QString()),
          QStringLiteral("invoice to maria")},

@@ -5,7 +5,7 @@
 #include "core/error/CancellationError.h"
 #include "core/time/VirtualClock.h"
 #include "llm/VynDeciding.h"
-#include "net/LLMTransportError.h"
+#include "net/NetworkError.h"
 
 #include "cleanup/ScriptedLLMClient.h"
 #include "llm/LLMTestSupport.h"
@@ -110,7 +110,7 @@ TEST(ConcurrentVerificationTest, DecisiveServiceAnswerCancelsTheVerifier)
 TEST(ConcurrentVerificationTest, OutcomesOfTheRace)
 {
     using D = VynRewriteCheck::Decision;
-    const auto providerError = std::make_exception_ptr(LLMTransportError::cannotConnect());
+    const auto providerError = std::make_exception_ptr(NetworkError(NetworkError::Kind::cannotConnectToHost));
     struct Case {
         const char* name;
         std::optional<VynRewriteCheck::Verdict> service;
@@ -157,7 +157,7 @@ TEST(ConcurrentVerificationTest, OutcomesOfTheRace)
 TEST(ConcurrentVerificationTest, VerifierDeadlineAndOneRetry)
 {
     LoggedLines log;
-    const auto providerError = std::make_exception_ptr(LLMTransportError::cannotConnect());
+    const auto providerError = std::make_exception_ptr(NetworkError(NetworkError::Kind::cannotConnectToHost));
     // Interactive: 2.5 s budget. An error at 0.8 s retries within 1.7 s, streaming off.
     {
         int call = 0;
@@ -184,7 +184,7 @@ TEST(ConcurrentVerificationTest, VerifierDeadlineAndOneRetry)
         auto run = probe(requestVerdict(1, QStringLiteral("a b"), QStringLiteral("A b."), v.options, v.client));
         settle(v.clock, 1600ms);
         ASSERT_TRUE(pumpUntil([&] { return run->done; }));
-        EXPECT_TRUE(run->failedWith<LLMTransportError>());
+        EXPECT_TRUE(run->failedWith<NetworkError>());
         EXPECT_EQ(v.client->calls.size(), 1);
     }
     // The deadline itself is never retried; it shows as "verifier-timeout".

@@ -6,7 +6,7 @@
 #include "core/error/CancellationError.h"
 #include "core/store/InMemoryDefaults.h"
 #include "core/time/VirtualClock.h"
-#include "net/LLMTransportError.h"
+#include "net/NetworkError.h"
 #include "product/Settings.h"
 
 #include "cleanup/ScriptedLLMClient.h"
@@ -39,8 +39,9 @@ struct RewriteRun {
         settings.setSkipLLMWhenClean(false);
         client = std::make_shared<ScriptedLLMClient>(clock, [this](const ScriptedCall& call) {
             started.append({call.label, clock.uptime()});
-            return replies.value(call.label,
-                                 ScriptedReply::failure(std::make_exception_ptr(LLMTransportError::cannotConnect())));
+            return replies.value(
+                call.label,
+                ScriptedReply::failure(std::make_exception_ptr(NetworkError(NetworkError::Kind::cannotConnectToHost))));
         });
     }
     void on(const QString& label, const QString& text) { replies[label] = ScriptedReply::answer(text, 100ms); }

@@ -9,7 +9,7 @@
 #include "core/async/CancellationSource.h"
 #include "core/time/VirtualClock.h"
 #include "llm/VynDeciding.h"
-#include "net/LLMTransportError.h"
+#include "net/NetworkError.h"
 
 #include "cleanup/ScriptedLLMClient.h"
 #include "llm/LLMTestSupport.h"
@@ -26,7 +26,8 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-const auto providerError = [] { return std::make_exception_ptr(LLMTransportError::cannotConnect()); };
+const auto providerError
+    = [] { return std::make_exception_ptr(NetworkError(NetworkError::Kind::cannotConnectToHost)); };
 
 // Replies per call label, served in order (the last one repeats). A label
 // without a script fails the call, so an unexpected request shows.

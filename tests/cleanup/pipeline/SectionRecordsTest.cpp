@@ -8,7 +8,7 @@
 #include "core/async/Sleep.h"
 #include "core/error/CancellationError.h"
 #include "core/time/VirtualClock.h"
-#include "net/LLMTransportError.h"
+#include "net/NetworkError.h"
 
 #include "cleanup/ScriptedLLMClient.h"
 #include "support/EventLoopPump.h"
@@ -103,12 +103,11 @@ TEST(SectionDeadlineTest, FailuresBecomeAttemptsAndOnlyProviderErrorsRetry)
     };
     const QList<Case> cases{
         {std::make_exception_ptr(CancellationError()), Status::cancelled, QString(), false},
-        {std::make_exception_ptr(LLMTransportError::cancelled()), Status::cancelled, QString(), false},
         {std::make_exception_ptr(DeadlineExceeded(15)), Status::failed, QStringLiteral("timeout"), false},
-        {std::make_exception_ptr(LLMTransportError::timedOut()), Status::failed, QStringLiteral("provider-error"),
-         false},
-        {std::make_exception_ptr(LLMTransportError::cannotConnect()), Status::failed, QStringLiteral("provider-error"),
-         true},
+        {std::make_exception_ptr(NetworkError(NetworkError::Kind::timedOut)), Status::failed,
+         QStringLiteral("provider-error"), false},
+        {std::make_exception_ptr(NetworkError(NetworkError::Kind::cannotConnectToHost)), Status::failed,
+         QStringLiteral("provider-error"), true},
         {std::make_exception_ptr(std::runtime_error("boom")), Status::failed, QStringLiteral("provider-error"), true},
     };
     for (const auto& c : cases) {

@@ -38,6 +38,9 @@ TEST(PublicPromptDefaultsTest, AnchorSentencesAreWordForWord)
         EXPECT_TRUE(system.contains(QString::fromUtf16(anchor))) << QString::fromUtf16(anchor).toStdString();
     EXPECT_TRUE(
         PublicPromptDefaults::rewriteVerifier().contains(u"Reply with exactly PASS, or start with the kind of loss"));
+    EXPECT_TRUE(PublicPromptDefaults::appStyles().contains(
+        u"each item keeps the speaker's own wording and form (\"It should…\", \"Make sure…\", \"Please…\"), never "
+        u"recast as a terse spec command."));
     EXPECT_TRUE(PublicPromptDefaults::punctuation().contains(
         u"Preserve existing whitespace that separates an unquoted filename or path from prose"));
     EXPECT_TRUE(PublicPromptDefaults::rewriteRepair().endsWith(

@@ -26,6 +26,21 @@ TEST(SpokenNumbersTest, ValuesTable)
         EXPECT_EQ(SpokenNumbers::values(text, small), expected) << text.toStdString();
 }
 
+TEST(SpokenNumbersTest, APhraseWhoseValueDoesNotFitIsNoNumber)
+{
+    const auto repeated = [](int times) {
+        QStringList words;
+        for (int i = 0; i < times; ++i)
+            words << u"ninety nine hundred"_s;
+        return words.join(u' ');
+    };
+    EXPECT_EQ(SpokenNumbers::values(repeated(8), false), QStringList{u"999999999999999900"_s});
+    EXPECT_TRUE(SpokenNumbers::phrases(repeated(9)).empty());
+    EXPECT_EQ(SpokenNumbers::comparisonForm(repeated(9)), repeated(9));
+    // Words after the overflowing phrase are read afresh.
+    EXPECT_EQ(SpokenNumbers::values(repeated(9) + u", twenty-five"_s, false), QStringList{u"25"_s});
+}
+
 TEST(SpokenNumbersTest, PhrasesReportRangesAndWordCounts)
 {
     const QString text = u"a hundred and counting"_s;

@@ -73,6 +73,15 @@ TEST(RewriteRepairTest, StickyAndNumberProblems)
               u"number: \"hundred\" must stay in words as spoken (\"a hundred\", never \"100\")"_s);
 }
 
+TEST(RewriteRepairTest, TheLongerTextCountsUserPerceivedCharacters)
+{
+    // Three thumbs with skin tones are twelve UTF-16 units but three characters.
+    const QString thumbs = u"\U0001F44D\U0001F3FD\U0001F44D\U0001F3FD\U0001F44D\U0001F3FD"_s;
+    EXPECT_EQ(longerText(thumbs, u"eight ch"_s), u"eight ch"_s);
+    EXPECT_EQ(longerText(u"eight ch"_s, thumbs), u"eight ch"_s);
+    EXPECT_EQ(longerText(u"same"_s, u"four"_s), u"same"_s);
+}
+
 TEST(RewriteRepairTest, VerifierAndIntroProblems)
 {
     EXPECT_EQ(verifierProblem(u"PASS"_s, u"we do not ship"_s), std::nullopt);

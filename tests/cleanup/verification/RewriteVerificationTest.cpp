@@ -149,6 +149,12 @@ TEST(RewriteVerificationTest, NearVerbatimTable)
                                 english));
     const QList<Replacement> rules{Replacement{u"r1"_s, u"vee el"_s, u"VL"_s}};
     EXPECT_TRUE(isNearVerbatim(u"we ship vee el today"_s, u"We ship VL today."_s, rules, english));
+    // What each question asks about: the words before its mark.
+    EXPECT_TRUE(isNearVerbatim(u"is it ready? we ship today"_s, u"Is it ready? We ship today."_s, {}, english));
+    EXPECT_FALSE(isNearVerbatim(u"is it ready we ship today?"_s, u"Is it ready? We ship today."_s, {}, english));
+    // A clock time said across the mark reads "p" before it, "pm" after.
+    EXPECT_FALSE(isNearVerbatim(u"we meet at 5 p? m"_s, u"We meet at 5 pm?"_s, {}, english));
+    EXPECT_TRUE(isNearVerbatim(u"we meet at 5 p? m ok"_s, u"We meet at 5 p? M ok"_s, {}, english));
 }
 
 struct StickyCase {

@@ -1,0 +1,3 @@
+#pragma once
+// The two sizes of the shared controls.
+enum class PortalControlSize { regular, small };

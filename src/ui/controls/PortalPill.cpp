@@ -1,0 +1,210 @@
+#include "ui/controls/PortalPill.h"
+
+#include "product/L10n.h"
+#include "ui/controls/PortalDisabledLook.h"
+#include "ui/controls/PortalHoverState.h"
+#include "ui/tokens/PortalColor.h"
+#include "ui/tokens/PortalMetrics.h"
+#include "ui/type/HubFont.h"
+
+#include <QFontMetricsF>
+#include <QPainter>
+#include <QPainterPath>
+#include <QtMath>
+
+namespace {
+
+struct Look {
+    DynamicColor text;
+    DynamicColor rest;
+    DynamicColor active;
+    std::optional<DynamicColor> wash;
+    std::optional<DynamicColor> border;
+};
+
+Look lookOf(PortalPill::Kind kind)
+{
+    using namespace Portal;
+    switch (kind) {
+    case PortalPill::Kind::green:
+        return {{Qt::white, Qt::white}, color(Tokens::green), color(Tokens::greenHover), {}, {}};
+    case PortalPill::Kind::soft:
+        return {color(Tokens::ink1), color(Tokens::card), color(Tokens::card), color(Tokens::hover),
+                color(Tokens::lineStrong)};
+    case PortalPill::Kind::ghost:
+        return {color(Tokens::ink1), color(Tokens::fillTough), color(Tokens::selected), {}, {}};
+    case PortalPill::Kind::danger:
+        return {color(Tokens::flag), color(Tokens::card), color(Tokens::card), color(Tokens::hover),
+                color(Tokens::flagLine)};
+    }
+    return lookOf(PortalPill::Kind::soft);
+}
+
+QColor mix(const QColor& from, const QColor& to, double progress)
+{
+    auto channel = [progress](float a, float b) { return a + (b - a) * float(progress); };
+    return QColor::fromRgbF(channel(from.redF(), to.redF()), channel(from.greenF(), to.greenF()),
+                            channel(from.blueF(), to.blueF()), channel(from.alphaF(), to.alphaF()));
+}
+
+QColor faded(QColor colour, double progress)
+{
+    colour.setAlphaF(colour.alphaF() * float(progress));
+    return colour;
+}
+
+constexpr double fullWidthVerticalPadding = 5;
+
+}
+
+PortalPill::PortalPill(const QString& title, Kind kind, PortalControlSize size, bool fullWidth, QWidget* parent)
+    : QAbstractButton(parent)
+    , m_kind(kind)
+    , m_size(size)
+    , m_fullWidth(fullWidth)
+    , m_hover(new PortalHoverState(this))
+{
+    setText(L10n::show(title));
+    setFocusPolicy(Qt::StrongFocus);
+    setCursor(Qt::PointingHandCursor);
+    setAttribute(Qt::WA_Hover);
+    QSizePolicy policy(fullWidth ? QSizePolicy::Expanding : QSizePolicy::Fixed, QSizePolicy::Fixed);
+    policy.setHeightForWidth(fullWidth);
+    setSizePolicy(policy);
+    connect(this, &QAbstractButton::pressed, this, [this] { m_hover->setPressed(true); });
+    connect(this, &QAbstractButton::released, this, [this] { m_hover->setPressed(false); });
+}
+
+void PortalPill::setGlyph(const QIcon& glyph)
+{
+    m_glyph = glyph;
+    updateGeometry();
+    update();
+}
+
+double PortalPill::pillHeight() const
+{
+    return m_size == PortalControlSize::small ? Portal::Metrics::pillSmallHeight : Portal::Metrics::pillHeight;
+}
+
+QFont PortalPill::titleFont() const
+{
+    return HubFont::make(
+        m_size == PortalControlSize::small ? Portal::Metrics::pillSmallFont : Portal::Metrics::pillFont, QFont::Medium);
+}
+
+double PortalPill::horizontalPadding() const
+{
+    return m_size == PortalControlSize::small ? Portal::Metrics::pillSmallPadding : Portal::Metrics::pillPadding;
+}
+
+double PortalPill::glyphRoom() const
+{
+    return m_glyph.isNull() ? 0 : Portal::Metrics::pillIcon + Portal::Metrics::pillGap;
+}
+
+int PortalPill::textFlags() const
+{
+    return Qt::AlignCenter | (m_fullWidth ? Qt::TextWordWrap : Qt::TextSingleLine);
+}
+
+QRectF PortalPill::textRect(double width) const
+{
+    const double inner = std::max(0.0, width - 2 * horizontalPadding() - glyphRoom());
+    const QFontMetricsF metrics(titleFont());
+    QRectF bounds = metrics.boundingRect(QRectF(0, 0, inner, 1e6), textFlags(), text());
+    if (m_fullWidth)
+        bounds.setHeight(std::min(bounds.height(), metrics.lineSpacing() * fullWidthLineLimit));
+    return bounds;
+}
+
+QSize PortalPill::sizeHint() const
+{
+    const double textWidth = QFontMetricsF(titleFont()).horizontalAdvance(text());
+    const double width = 2 * horizontalPadding() + glyphRoom() + textWidth;
+    return QSize(qCeil(width), heightForWidth(qCeil(width)));
+}
+
+QSize PortalPill::minimumSizeHint() const
+{
+    return m_fullWidth ? QSize(qCeil(2 * horizontalPadding() + glyphRoom()), qCeil(pillHeight())) : sizeHint();
+}
+
+int PortalPill::heightForWidth(int width) const
+{
+    if (!m_fullWidth)
+        return qCeil(pillHeight());
+    return qCeil(std::max(pillHeight(), textRect(width).height() + 2 * fullWidthVerticalPadding));
+}
+
+void PortalPill::enterEvent(QEnterEvent* event)
+{
+    m_hover->setHovered(true);
+    QAbstractButton::enterEvent(event);
+}
+
+void PortalPill::leaveEvent(QEvent* event)
+{
+    m_hover->setHovered(false);
+    QAbstractButton::leaveEvent(event);
+}
+
+bool PortalPill::hitButton(const QPoint& position) const
+{
+    QPainterPath shape;
+    const double radius = std::min(pillHeight(), double(height())) / 2;
+    shape.addRoundedRect(QRectF(rect()), radius, radius);
+    return shape.contains(position);
+}
+
+void PortalPill::paintEvent(QPaintEvent*)
+{
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setOpacity(PortalDisabledLook::opacity(this));
+    const Look look = lookOf(m_kind);
+    const double progress = m_hover->progress();
+    const QRectF shapeRect(rect());
+    const double radius = std::min(pillHeight(), shapeRect.height()) / 2;
+    QPainterPath shape;
+    shape.addRoundedRect(shapeRect, radius, radius);
+
+    painter.fillPath(shape, mix(look.rest.resolve(this), look.active.resolve(this), progress));
+    if (look.wash)
+        painter.fillPath(shape, faded(look.wash->resolve(this), progress));
+    if (look.border) {
+        painter.setPen(QPen(look.border->resolve(this), 1));
+        painter.drawRoundedRect(shapeRect.adjusted(0.5, 0.5, -0.5, -0.5), radius - 0.5, radius - 0.5);
+    }
+
+    const QColor textColour = look.text.resolve(this);
+    const QRectF text = textRect(width());
+    const double contentWidth
+        = glyphRoom() + (m_fullWidth ? text.width() : QFontMetricsF(titleFont()).horizontalAdvance(this->text()));
+    double x = (width() - contentWidth) / 2;
+    if (!m_glyph.isNull()) {
+        const double side = Portal::Metrics::pillIcon;
+        const QRectF glyphRect(x, (height() - side) / 2, side, side);
+        QPixmap pixmap = m_glyph.pixmap(QSize(qCeil(side), qCeil(side)), painter.device()->devicePixelRatioF());
+        QPainter tint(&pixmap);
+        tint.setCompositionMode(QPainter::CompositionMode_SourceIn);
+        tint.fillRect(pixmap.rect(), textColour);
+        tint.end();
+        painter.drawPixmap(glyphRect, pixmap, QRectF(pixmap.rect()));
+        x += glyphRoom();
+    }
+    painter.setPen(textColour);
+    painter.setFont(titleFont());
+    const QRectF textArea(x, (height() - text.height()) / 2, contentWidth - glyphRoom(), text.height());
+    painter.drawText(textArea, textFlags(), this->text());
+
+    painter.setOpacity(1);
+    if (hasFocus()) {
+        // The ring sits just inside the edge: the pill keeps the size the layouts give it.
+        const double ring = Portal::Metrics::focusRingWidth;
+        painter.setPen(QPen(Portal::color(Portal::Tokens::focusRing).resolve(this), ring));
+        painter.setBrush(Qt::NoBrush);
+        painter.drawRoundedRect(shapeRect.adjusted(ring / 2, ring / 2, -ring / 2, -ring / 2), radius - ring / 2,
+                                radius - ring / 2);
+    }
+}

@@ -1,0 +1,124 @@
+#include "ui/controls/PortalSwitch.h"
+
+#include "product/L10n.h"
+#include "ui/controls/PortalDisabledLook.h"
+#include "ui/environment/PortalEnvironment.h"
+#include "ui/tokens/PortalAnimation.h"
+#include "ui/tokens/PortalColor.h"
+#include "ui/tokens/PortalMetrics.h"
+#include "ui/type/PortalTextStyle.h"
+
+#include <QFontMetricsF>
+#include <QPainter>
+#include <QPainterPath>
+#include <QVariantAnimation>
+#include <QtMath>
+
+namespace {
+
+constexpr double labelGap = 8;
+
+}
+
+PortalSwitch::PortalSwitch(const QString& label, bool showsLabel, QWidget* parent)
+    : QAbstractButton(parent)
+    , m_showsLabel(showsLabel)
+    , m_animation(new QVariantAnimation(this))
+{
+    setText(L10n::show(label));
+    setCheckable(true);
+    setFocusPolicy(Qt::StrongFocus);
+    setCursor(Qt::PointingHandCursor);
+    setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
+    connect(m_animation, &QVariantAnimation::valueChanged, this, [this](const QVariant& value) {
+        m_knob = value.toDouble();
+        update();
+    });
+}
+
+QRectF PortalSwitch::trackRect() const
+{
+    const double x = m_showsLabel ? width() - Portal::Metrics::switchWidth : 0;
+    return QRectF(x, (height() - Portal::Metrics::switchHeight) / 2, Portal::Metrics::switchWidth,
+                  Portal::Metrics::switchHeight);
+}
+
+QSize PortalSwitch::sizeHint() const
+{
+    double width = Portal::Metrics::switchWidth;
+    double height = Portal::Metrics::switchHeight;
+    if (m_showsLabel) {
+        const QFontMetricsF metrics(Portal::TextStyle::body.font());
+        width += metrics.horizontalAdvance(text()) + labelGap;
+        height = std::max(height, metrics.height());
+    }
+    return QSize(qCeil(width), qCeil(height));
+}
+
+bool PortalSwitch::hitButton(const QPoint& position) const
+{
+    return m_showsLabel ? rect().contains(position) : trackRect().contains(position);
+}
+
+void PortalSwitch::checkStateSet()
+{
+    // Set from code (a setting changed elsewhere): the knob goes there at once.
+    m_animation->stop();
+    m_knob = isChecked() ? 1 : 0;
+    update();
+}
+
+void PortalSwitch::nextCheckState()
+{
+    setChecked(!isChecked());
+    moveKnob(isChecked());
+}
+
+void PortalSwitch::moveKnob(bool on)
+{
+    m_animation->stop();
+    const PortalEnvironment environment = PortalEnvironment::of(this);
+    const auto animation
+        = Portal::animation(Portal::Animation::switchKnob(), environment.animates, environment.reduceMotion);
+    if (!animation) {
+        m_knob = on ? 1 : 0;
+        update();
+        return;
+    }
+    m_animation->setStartValue(on ? 0.0 : 1.0);
+    m_animation->setEndValue(on ? 1.0 : 0.0);
+    m_animation->setEasingCurve(animation->curve);
+    m_animation->setDuration(int(animation->duration.count()));
+    m_animation->start();
+}
+
+void PortalSwitch::paintEvent(QPaintEvent*)
+{
+    using namespace Portal;
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::Antialiasing);
+    if (m_showsLabel) {
+        painter.setPen(color(Tokens::ink1).resolve(this));
+        painter.setFont(TextStyle::body.font());
+        painter.drawText(QRectF(0, 0, trackRect().left() - labelGap, height()), Qt::AlignLeft | Qt::AlignVCenter,
+                         text());
+    }
+    // Only the track dims when disabled, never the label.
+    painter.setOpacity(PortalDisabledLook::opacity(this));
+    const QRectF track = trackRect();
+    QPainterPath capsule;
+    capsule.addRoundedRect(track, track.height() / 2, track.height() / 2);
+    painter.fillPath(capsule, color(isChecked() ? Tokens::switchOn : Tokens::switchOff).resolve(this));
+    if (hasFocus()) {
+        painter.setPen(QPen(color(Tokens::focusRing).resolve(this), 2));
+        painter.drawRoundedRect(track.adjusted(-1, -1, 1, 1), track.height() / 2 + 1, track.height() / 2 + 1);
+    }
+    const double knob = Metrics::switchKnob;
+    const double x = track.left() + Metrics::switchInset + Metrics::switchTravel * m_knob;
+    const QRectF knobRect(x, track.top() + Metrics::switchInset, knob, knob);
+    painter.setPen(Qt::NoPen);
+    painter.setBrush(QColor(0, 0, 0, 64));
+    painter.drawEllipse(knobRect.translated(0, 1).adjusted(-0.5, -0.5, 0.5, 0.5));
+    painter.setBrush(Qt::white);
+    painter.drawEllipse(knobRect);
+}

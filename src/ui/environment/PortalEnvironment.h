@@ -1,0 +1,30 @@
+#pragma once
+// Values a window hands down to every view inside it: whether changes
+// animate, whether a modal layer covers the page, reduced motion, and where
+// layout probes go. Set on a widget, they hold for it and everything inside
+// it until a descendant sets its own; a view reads them when it paints or
+// animates, never from a global.
+#include <memory>
+
+class PortalLayoutProbes;
+class QWidget;
+
+struct PortalEnvironment {
+    // False where a window is drawn in its final state (snapshots): nothing animates.
+    bool animates = true;
+    // True on the page while the settings dialog or a sheet covers it: the
+    // disabled look of the shared controls keeps full opacity.
+    bool modalCovered = false;
+    // The user asked for less motion: movement becomes a short crossfade.
+    bool reduceMotion = false;
+    // Where views report their frames after layout; none in the running application.
+    std::shared_ptr<PortalLayoutProbes> probes;
+
+    // The environment `widget` draws in: the nearest one set on it or an
+    // ancestor, else the defaults.
+    static PortalEnvironment of(const QWidget* widget);
+    // Sets `environment` for `widget` and everything inside it, and repaints them.
+    static void set(QWidget* widget, const PortalEnvironment& environment);
+    // Removes what was set on `widget`, so it follows its parent again.
+    static void clear(QWidget* widget);
+};

@@ -1,0 +1,82 @@
+#pragma once
+// A loopback HTTP server that answers every request with a reply that never
+// ends: a chunked body of `piece` repeated for as long as the client reads
+// (an endless JSON body, or one event-stream line without a line feed). It
+// writes only while the client keeps up, so what it sent shows what the
+// client took in, and it notes when the client drops the connection.
+#include <QByteArray>
+#include <QHostAddress>
+#include <QTcpServer>
+#include <QTcpSocket>
+#include <memory>
+
+class EndlessHttpPeer {
+public:
+    explicit EndlessHttpPeer(QByteArray contentType, QByteArray opening = {}, QByteArray piece = QByteArray(65536, 'x'))
+        : m_contentType(std::move(contentType))
+        , m_opening(std::move(opening))
+        , m_piece(std::move(piece))
+    {
+        m_server.listen(QHostAddress::LocalHost);
+        QObject::connect(&m_server, &QTcpServer::newConnection, &m_server, [this] {
+            while (QTcpSocket* socket = m_server.nextPendingConnection())
+                serve(socket);
+        });
+    }
+
+    QString baseURL() const { return QStringLiteral("http://127.0.0.1:%1").arg(m_server.serverPort()); }
+    quint16 port() const { return m_server.serverPort(); }
+    // Body bytes written to every connection so far.
+    qint64 sent() const { return m_sent; }
+    int requests() const { return m_requests; }
+    // Connections the client closed.
+    int dropped() const { return m_dropped; }
+    // The client's port of the latest connection.
+    quint16 clientPort() const { return m_clientPort; }
+
+private:
+    void serve(QTcpSocket* socket)
+    {
+        m_clientPort = socket->peerPort();
+        auto headSeen = std::make_shared<bool>(false);
+        QObject::connect(socket, &QTcpSocket::readyRead, socket, [this, socket, headSeen] {
+            const QByteArray data = socket->readAll();
+            if (*headSeen || !data.contains("\r\n\r\n"))
+                return;
+            *headSeen = true;
+            ++m_requests;
+            socket->write("HTTP/1.1 200 OK\r\nContent-Type: " + m_contentType
+                          + "\r\nTransfer-Encoding: chunked\r\n\r\n");
+            if (!m_opening.isEmpty())
+                writeChunk(socket, m_opening);
+            topUp(socket);
+        });
+        QObject::connect(socket, &QTcpSocket::bytesWritten, socket, [this, socket] { topUp(socket); });
+        QObject::connect(socket, &QTcpSocket::disconnected, socket, [this, socket] {
+            ++m_dropped;
+            socket->deleteLater();
+        });
+    }
+
+    // Keeps a little queued, so the peer's reading paces the writing.
+    void topUp(QTcpSocket* socket)
+    {
+        while (socket->state() == QAbstractSocket::ConnectedState && socket->bytesToWrite() < 4 * m_piece.size())
+            writeChunk(socket, m_piece);
+    }
+
+    void writeChunk(QTcpSocket* socket, const QByteArray& data)
+    {
+        socket->write(QByteArray::number(data.size(), 16) + "\r\n" + data + "\r\n");
+        m_sent += data.size();
+    }
+
+    QTcpServer m_server;
+    QByteArray m_contentType;
+    QByteArray m_opening;
+    QByteArray m_piece;
+    qint64 m_sent = 0;
+    int m_requests = 0;
+    int m_dropped = 0;
+    quint16 m_clientPort = 0;
+};
