@@ -18,6 +18,7 @@
 #include "core/io/AppBundle.h"
 #include "core/io/ProcessContext.h"
 #include "core/log/Log.h"
+#include "core/store/JsonFileDefaults.h"
 #include "engines/LLMFactory.h"
 #include "learning/notice/LearnedNoticePlacement.h"
 #include "overlay/commands/OverlaySelfTest.h"
@@ -52,7 +53,7 @@ void registerCommandRunners(CommandDispatcher& dispatcher)
         CommandRunner::flag([](const QStringList& words) { return CleanupCLI::runNearVerbatimCheck(words.first()); }));
     dispatcher.registerRunner(QStringLiteral("--verify"), CommandRunner::status(VerifyCommand::runOnStandardStreams));
     dispatcher.registerRunner(QStringLiteral("--bench-cleanup"),
-                              CommandRunner::tool(&CleanupBench::runOnStandardOutput));
+                              CommandRunner::status(&CleanupBench::runOnStandardStreams));
     dispatcher.registerRunner(QStringLiteral("--translate"),
                               CommandRunner::status(TranslateCommand::runOnStandardStreams));
     dispatcher.registerRunner(QStringLiteral("--translation-kit"), CommandRunner::flag([](const QStringList&) {
@@ -164,6 +165,11 @@ int main(int argc, char** argv)
     // Before anything logs: a fixture run's log goes to its own folder.
     UITestEnvironment::setFixtureHarnessArguments(LaunchGuard::fixtureHarnessArguments());
     L10n::setCommandNames(commandNames());
+    // A command-line tool reads the user's settings and changes none of
+    // them: the settings file is never rewritten by it.
+    if (!isApplicationMode(arguments)
+        && CommandDispatcher::applicationKind(arguments) == CommandRoute::Application::core)
+        JsonFileDefaults::setSharedAccess(JsonFileDefaults::Access::readOnly);
     const auto app = makeApplication(arguments, argc, argv);
     if (!app)
         return 1;

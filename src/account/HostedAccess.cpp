@@ -49,16 +49,10 @@ std::shared_ptr<SerialQueue> actorQueue()
         [] { return std::make_shared<SerialQueue>(QStringLiteral("com.vek.vorlentic.hosted-access")); }, endActorQueue);
 }
 
-std::unique_ptr<HostedAccess>& sharedSlot()
+SharedSlot<HostedAccess>& sharedSlot()
 {
-    static std::unique_ptr<HostedAccess> instance;
-    return instance;
-}
-
-QMutex& sharedLock()
-{
-    static QMutex lock;
-    return lock;
+    static SharedSlot<HostedAccess> slot;
+    return slot;
 }
 
 // Runs `work` on the executor and hands its outcome back to the caller's thread.
@@ -248,23 +242,18 @@ HostedAccess::~HostedAccess() = default;
 HostedAccess& HostedAccess::shared()
 {
     SharedInstances::registerReset(&HostedAccess::resetForTests);
-    QMutexLocker locker(&sharedLock());
-    auto& instance = sharedSlot();
-    if (!instance) {
+    return sharedSlot().get([] {
         auto defaults = Settings::defaultBackingStore(JsonFileDefaults::shared(),
                                                       SettingsNeighbours::fixtureLogDirectory().has_value());
-        instance = std::make_unique<HostedAccess>(std::move(defaults));
+        auto access = std::make_unique<HostedAccess>(std::move(defaults));
         SharedInstances::endWithApplication(&HostedAccess::resetForTests);
-    }
-    return *instance;
+        return access;
+    });
 }
 
 void HostedAccess::resetForTests()
 {
-    std::unique_ptr<HostedAccess> old;
-    QMutexLocker locker(&sharedLock());
-    old = std::move(sharedSlot());
-    locker.unlock();
+    const auto old = sharedSlot().take();
 }
 
 QString HostedAccess::installationIDKey()

@@ -4,6 +4,7 @@
 #include "core/error/CancellationError.h"
 #include "core/io/AppBundle.h"
 #include "core/shared/SharedInstances.h"
+#include "core/shared/SharedSlot.h"
 #include "core/text/StrictJson.h"
 #include "core/time/LiveClock.h"
 #include "net/APIEndpoint.h"
@@ -30,10 +31,10 @@ bool isLocalHost(const QString& host)
     return !address.isNull() && address.isLoopback();
 }
 
-std::unique_ptr<HostedService>& sharedSlot()
+SharedSlot<HostedService>& sharedSlot()
 {
-    static std::unique_ptr<HostedService> instance;
-    return instance;
+    static SharedSlot<HostedService> slot;
+    return slot;
 }
 
 }
@@ -93,20 +94,19 @@ HostedService::~HostedService() = default;
 HostedService& HostedService::shared()
 {
     SharedInstances::registerReset(&HostedService::resetForTests);
-    auto& instance = sharedSlot();
-    if (!instance) {
-        instance = std::make_unique<HostedService>();
+    return sharedSlot().get([] {
+        auto instance = std::make_unique<HostedService>();
         SharedInstances::endWithApplication(&HostedService::resetForTests);
         QCoreApplication* app = QCoreApplication::instance();
         if (app && instance->thread() != app->thread())
             instance->moveToThread(app->thread());
-    }
-    return *instance;
+        return instance;
+    });
 }
 
 void HostedService::resetForTests()
 {
-    sharedSlot().reset();
+    const auto instance = sharedSlot().take();
 }
 
 QString HostedService::notConnectedMessage()

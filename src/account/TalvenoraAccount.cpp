@@ -3,16 +3,17 @@
 #include "account/TalvenoraCredentialStore.h"
 
 #include "core/shared/SharedInstances.h"
+#include "core/shared/SharedSlot.h"
 
 #include <QCoreApplication>
 #include <QThread>
 #include <memory>
 
 namespace {
-std::unique_ptr<TalvenoraAccount>& sharedAccount()
+SharedSlot<TalvenoraAccount>& sharedAccount()
 {
-    static std::unique_ptr<TalvenoraAccount> account;
-    return account;
+    static SharedSlot<TalvenoraAccount> slot;
+    return slot;
 }
 }
 
@@ -37,15 +38,12 @@ TalvenoraAccount& TalvenoraAccount::shared()
     Q_ASSERT(QCoreApplication::instance() == nullptr
              || QThread::currentThread() == QCoreApplication::instance()->thread());
     SharedInstances::registerReset(&TalvenoraAccount::resetForTests);
-    auto& account = sharedAccount();
-    if (!account)
-        account = std::make_unique<TalvenoraAccount>();
-    return *account;
+    return sharedAccount().get([] { return std::make_unique<TalvenoraAccount>(); });
 }
 
 void TalvenoraAccount::resetForTests()
 {
-    sharedAccount().reset();
+    const auto account = sharedAccount().take();
 }
 
 TalvenoraSession& TalvenoraAccount::session()

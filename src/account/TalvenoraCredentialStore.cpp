@@ -7,34 +7,28 @@
 #include "core/log/Log.h"
 #include "core/queue/SerialQueue.h"
 #include "core/shared/SharedInstances.h"
+#include "core/shared/SharedSlot.h"
 #include "core/store/QtKeychainSecretStore.h"
 #include "core/store/SecretStore.h"
 #include "product/UITestEnvironment.h"
 
 #include <QMutex>
+#include <atomic>
 #include <type_traits>
 
 using namespace Qt::StringLiterals;
 
 namespace {
-struct SharedSlot {
-    QMutex mutex;
-    std::unique_ptr<TalvenoraCredentialStore> store;
-};
-
-SharedSlot& sharedSlot()
+SharedSlot<TalvenoraCredentialStore>& sharedSlot()
 {
-    static SharedSlot slot;
+    static SharedSlot<TalvenoraCredentialStore> slot;
     return slot;
 }
 
 // Its queue must finish while the application still delivers its quit message.
 void endSharedStore()
 {
-    std::unique_ptr<TalvenoraCredentialStore> store;
-    auto& slot = sharedSlot();
-    QMutexLocker lock(&slot.mutex);
-    store = std::move(slot.store);
+    const auto store = sharedSlot().take();
 }
 
 void logFailure(const QString& operation, const SecretStore::Result& result)
@@ -61,15 +55,13 @@ TalvenoraCredentialStore::~TalvenoraCredentialStore() = default;
 TalvenoraCredentialStore& TalvenoraCredentialStore::shared()
 {
     SharedInstances::registerReset(&TalvenoraCredentialStore::resetForTests);
-    auto& slot = sharedSlot();
-    QMutexLocker lock(&slot.mutex);
-    if (!slot.store) {
-        slot.store = std::make_unique<TalvenoraCredentialStore>(
+    return sharedSlot().get([] {
+        auto store = std::make_unique<TalvenoraCredentialStore>(
             std::make_shared<QtKeychainSecretStore>(serviceName(TalvenoraSession::developmentBuild())),
             UITestEnvironment::active());
         SharedInstances::endWithApplication(endSharedStore);
-    }
-    return *slot.store;
+        return store;
+    });
 }
 
 void TalvenoraCredentialStore::resetForTests()

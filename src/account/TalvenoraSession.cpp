@@ -10,6 +10,7 @@
 #include "core/io/AppBundle.h"
 #include "core/log/Log.h"
 #include "core/shared/SharedInstances.h"
+#include "core/shared/SharedSlot.h"
 #include "core/time/LiveClock.h"
 #include "net/HttpTransport.h"
 #include "product/SharedProductDefaults.h"
@@ -29,16 +30,22 @@ QString invalidResponseText()
     return u"Talvenora returned an invalid response. Your recording remains saved."_s;
 }
 
-struct SharedSlot {
+SharedSlot<TalvenoraSession>& sharedSlot()
+{
+    static SharedSlot<TalvenoraSession> slot;
+    return slot;
+}
+
+// Kept apart from the session's slot: the session's constructor reads it.
+struct DevelopmentBuildCache {
     QMutex mutex;
-    std::unique_ptr<TalvenoraSession> session;
-    std::optional<bool> developmentBuild;
+    std::optional<bool> value;
 };
 
-SharedSlot& sharedSlot()
+DevelopmentBuildCache& developmentBuildCache()
 {
-    static SharedSlot slot;
-    return slot;
+    static DevelopmentBuildCache cache;
+    return cache;
 }
 }
 
@@ -74,37 +81,34 @@ TalvenoraSession::~TalvenoraSession()
 TalvenoraSession& TalvenoraSession::shared()
 {
     SharedInstances::registerReset(&TalvenoraSession::resetForTests);
-    auto& slot = sharedSlot();
-    QMutexLocker lock(&slot.mutex);
-    if (!slot.session) {
-        slot.session = std::make_unique<TalvenoraSession>();
+    return sharedSlot().get([] {
+        auto session = std::make_unique<TalvenoraSession>();
         SharedInstances::endWithApplication(&TalvenoraSession::resetForTests);
-    }
-    return *slot.session;
+        return session;
+    });
 }
 
 void TalvenoraSession::resetForTests()
 {
-    std::unique_ptr<TalvenoraSession> session;
-    auto& slot = sharedSlot();
-    QMutexLocker lock(&slot.mutex);
-    session = std::move(slot.session);
-    slot.developmentBuild.reset();
+    const auto session = sharedSlot().take();
+    auto& cache = developmentBuildCache();
+    QMutexLocker lock(&cache.mutex);
+    cache.value.reset();
 }
 
 bool TalvenoraSession::developmentBuild()
 {
     SharedInstances::registerReset(&TalvenoraSession::resetForTests);
-    auto& slot = sharedSlot();
+    auto& cache = developmentBuildCache();
     {
-        QMutexLocker lock(&slot.mutex);
-        if (slot.developmentBuild)
-            return *slot.developmentBuild;
+        QMutexLocker lock(&cache.mutex);
+        if (cache.value)
+            return *cache.value;
     }
     const bool value = !UITestEnvironment::active()
         && AppBundle::shared().info.value("TalvenoraAccountEnvironment"_L1).toString() == u"dev"_s;
-    QMutexLocker lock(&slot.mutex);
-    slot.developmentBuild = value;
+    QMutexLocker lock(&cache.mutex);
+    cache.value = value;
     return value;
 }
 

@@ -3,6 +3,7 @@
 #include "audio/FfmpegDecoding.h"
 #include "audio/FfmpegErrorText.h"
 
+#include "core/time/Durations.h"
 #include "product/STTError.h"
 
 extern "C" {
@@ -231,6 +232,13 @@ PCMFileReader::PCMFileReader(const QString& path, double sampleRate)
         d.duration = double(stream->duration) * av_q2d(stream->time_base);
     else if (d.format->duration != AV_NOPTS_VALUE && d.format->duration > 0)
         d.duration = double(d.format->duration) / AV_TIME_BASE;
+    // The header's claim is checked where it is read: every figure made from
+    // it later (sample counts, the caller's deadline) then stays in range.
+    if (!Durations::fromSeconds(d.duration, longestAudio))
+        throw openError(path,
+                        QStringLiteral("its header claims %1 seconds of audio, more than the %2 a recording may last")
+                            .arg(d.duration)
+                            .arg(Durations::secondsText(longestAudio)));
     d.length = rate > 0 ? int64_t(std::llround(d.duration * rate)) : 0;
     d.inputFrames = std::max(rate / 10, 1);
 

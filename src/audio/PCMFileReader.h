@@ -4,13 +4,19 @@
 // source per call, so a file can be streamed like the microphone.
 #include <QByteArray>
 #include <QString>
+#include <chrono>
 #include <memory>
 #include <optional>
 
 class PCMFileReader {
 public:
+    // The longest recording a file may claim to hold (a header claiming more
+    // is refused as unreadable).
+    static constexpr std::chrono::hours longestAudio{7 * 24};
+
     // Throws AudioFileError (cannotOpen) when the file cannot be opened, holds
-    // no audio or the decoding libraries are missing, and
+    // no audio, claims more than longestAudio or the decoding libraries are
+    // missing, and
     // a connection error ("Cannot prepare input audio conversion") when the
     // conversion cannot be prepared.
     PCMFileReader(const QString& path, double sampleRate);

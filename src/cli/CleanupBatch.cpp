@@ -1,9 +1,9 @@
 #include "cli/CleanupBatch.h"
 
 #include "cli/BatchFileError.h"
+#include "core/error/FileError.h"
+#include "core/io/BoundedRead.h"
 
-#include <QFile>
-#include <QFileInfo>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -102,8 +102,10 @@ std::optional<Batch> parseBatch(const QByteArray& data)
         ++position;
         const QJsonObject object = entry.toObject();
         const auto raw = optionalText(object, "raw");
-        if (!raw)
+        if (!raw) {
+            batch.skipped.append(identifier(object, position));
             continue;
+        }
         Item item;
         item.id = identifier(object, position);
         item.raw = *raw;
@@ -123,20 +125,11 @@ std::optional<Batch> parseBatch(const QByteArray& data)
 std::optional<Batch> readBatch(const QString& input, const PrintLine& print)
 {
     const QString readFailure = QStringLiteral("Could not read ") + input + QStringLiteral(": ");
-    QFile file(input);
-    if (!file.open(QIODevice::ReadOnly)) {
-        print(readFailure + file.errorString());
-        return std::nullopt;
-    }
-    // Read one byte past the limit, so a larger file is refused without
-    // being held in memory whole.
-    const QByteArray data = file.read(batchFileLimit + 1);
-    if (file.error() != QFileDevice::NoError) {
-        print(readFailure + file.errorString());
-        return std::nullopt;
-    }
-    if (data.size() > batchFileLimit) {
-        print(readFailure + QStringLiteral("the file is larger than %1 MB").arg(batchFileLimit / (1024 * 1024)));
+    QByteArray data;
+    try {
+        data = BoundedRead::regularFile(input, batchFileLimit);
+    } catch (const FileError& error) {
+        print(readFailure + error.description());
         return std::nullopt;
     }
     std::optional<Batch> batch;
@@ -185,19 +178,6 @@ qint64 percentile(QList<qint64> values, double fraction)
     // std::round rounds halves away from zero.
     const qint64 index = qint64(std::round(double(values.size() - 1) * fraction));
     return values.at(qBound<qint64>(0, index, values.size() - 1));
-}
-
-std::optional<QString> reportPathProblem(const QString& path)
-{
-    const QFileInfo target(path);
-    if (target.isDir())
-        return path + QStringLiteral(" is a folder");
-    const QFileInfo folder(target.absolutePath());
-    if (!folder.exists())
-        return QStringLiteral("the folder ") + folder.filePath() + QStringLiteral(" does not exist");
-    if (!folder.isDir())
-        return folder.filePath() + QStringLiteral(" is not a folder");
-    return std::nullopt;
 }
 
 }

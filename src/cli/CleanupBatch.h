@@ -9,6 +9,7 @@
 #include <QJsonValue>
 #include <QList>
 #include <QString>
+#include <QStringList>
 #include <functional>
 #include <optional>
 
@@ -21,6 +22,8 @@ struct Options;
 struct Batch {
     QList<Item> items;
     bool layoutHint = false;
+    // The identifiers of the entries left out because they hold no "raw" text.
+    QStringList skipped;
 };
 
 // Files larger than this are refused before they are parsed.
@@ -42,9 +45,5 @@ std::optional<QString> styleRefusal(const QList<Item>& items, DictationMode mode
 
 // The element at the rounded fraction of the sorted values; 0 when empty.
 qint64 percentile(QList<qint64> values, double fraction);
-
-// Why a report cannot be written at `path`: its folder is missing or not a
-// folder, or the path is a folder. None when it can be tried.
-std::optional<QString> reportPathProblem(const QString& path);
 
 }

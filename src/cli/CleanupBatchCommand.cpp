@@ -10,6 +10,7 @@
 #include "core/io/JsonWriter.h"
 #include "core/time/LiveClock.h"
 #include "product/CleanupModel.h"
+#include "product/ModelTimeout.h"
 #include "product/PipelineLog.h"
 #include "product/Settings.h"
 
@@ -44,6 +45,8 @@ std::optional<Preflight> preflight(const QString& input, const Options& options,
     const std::optional<Batch> batch = readBatch(input, err);
     if (!batch)
         return std::nullopt;
+    for (const QString& id : batch->skipped)
+        err(QStringLiteral("cleanup-batch: skipped %1: it has no \"raw\" text").arg(id));
     const DictationMode mode = options.mode(settings);
     if (const auto refusal = styleRefusal(batch->items, mode, settings.rewritePromptOverride(), templateText)) {
         err(*refusal);
@@ -61,8 +64,13 @@ bool runBatch(const QString& input, const QString& output, const Options& option
         = preflight(input, options, FullRewriteTemplate::current(), settings, environment.err);
     if (!ready)
         return false;
+    // The items' own model calls read it; refused once, before any of them runs.
+    if (!ModelTimeout::checkedSeconds(settings)) {
+        environment.err(ModelTimeout::refusal(settings));
+        return false;
+    }
     // A report that could never be written must not cost a model call.
-    if (const auto problem = reportPathProblem(output)) {
+    if (const auto problem = AtomicFile::targetProblem(output)) {
         environment.err(writeFailure + *problem);
         return false;
     }
@@ -133,6 +141,17 @@ bool runBatch(const QString& input, const QString& output, const Options& option
         return false;
     }
     environment.out(QString::fromUtf8(JsonWriter::write(summary, pretty)));
+    const auto cleaned = std::count_if(finished.cbegin(), finished.cend(), [](const QJsonObject& record) {
+        return !record.value(QLatin1String("error")).isString();
+    });
+    if (complete && cleaned == 0) {
+        environment.err(count == 0 ? QStringLiteral("cleanup-batch: no item to clean in ") + input
+                                   : QStringLiteral("cleanup-batch: no item was cleaned; the %1 records with their "
+                                                    "errors were written to ")
+                                         .arg(count)
+                                + output);
+        return false;
+    }
     if (!complete) {
         environment.err(QStringLiteral("cleanup-batch: deadline exceeded; the records of the %1 of %2 items that "
                                        "finished were written to ")

@@ -2,6 +2,7 @@
 
 #include "core/async/CancellationSource.h"
 #include "core/queue/MainQueue.h"
+#include "core/time/Durations.h"
 
 #include <QEventLoop>
 #include <QTimer>
@@ -84,7 +85,7 @@ bool runItems(int count, int concurrency, EvaluateItem evaluate, ItemFinished fi
     QTimer timer;
     timer.setSingleShot(true);
     QObject::connect(&timer, &QTimer::timeout, &loop, &QEventLoop::quit);
-    timer.start(deadline);
+    timer.start(Durations::timerInterval(deadline));
     run->loop = &loop;
     if (run->done < run->count)
         loop.exec();

@@ -6,9 +6,11 @@
 #include "cli/StandardStreams.h"
 #include "core/error/ErrorText.h"
 #include "core/text/StrictJson.h"
+#include "core/time/Durations.h"
 #include "core/time/LiveClock.h"
 #include "llm/LLMConnectionPool.h"
 #include "net/HttpExchange.h"
+#include "net/NetworkError.h"
 #include "product/GuardStrictness.h"
 #include "product/Keychain.h"
 #include "product/LLMError.h"
@@ -81,7 +83,39 @@ QString fullSystem(const Settings& settings)
     return CleanupPrompt::system(context);
 }
 
-QCoro::Task<void> runAll(std::shared_ptr<bool> done, std::function<void(const QString&)> print, QString key,
+// What a run came to: done, how many requests got an answer, and the
+// failure that ended it early.
+struct Progress {
+    bool done = false;
+    int answered = 0;
+    std::optional<QString> unreachable;
+};
+
+// A provider that cannot be reached fails every request the same way, each
+// after its own wait: the first such failure ends the run.
+bool unreachable(const std::exception_ptr& error)
+{
+    try {
+        std::rethrow_exception(error);
+    } catch (const NetworkError& network) {
+        using Kind = NetworkError::Kind;
+        switch (network.kind()) {
+        case Kind::notConnectedToInternet:
+        case Kind::timedOut:
+        case Kind::cannotFindHost:
+        case Kind::cannotConnectToHost:
+        case Kind::networkConnectionLost:
+        case Kind::secureConnectionFailed:
+            return true;
+        default:
+            return false;
+        }
+    } catch (...) {
+        return false;
+    }
+}
+
+QCoro::Task<void> runAll(std::shared_ptr<Progress> progress, std::function<void(const QString&)> print, QString key,
                          QString baseURL, QString fullPrompt, double threshold)
 {
     auto transport = LLMConnectionPool::shared().current();
@@ -95,10 +129,17 @@ QCoro::Task<void> runAll(std::shared_ptr<bool> done, std::function<void(const QS
                                    transcript, transport, LiveClock::shared());
                 const Result result = co_await one;
                 print(line(config, run, result, transcript, threshold));
+                if (!result.error) {
+                    ++progress->answered;
+                } else if (unreachable(result.error)) {
+                    progress->unreachable = ErrorText::userTextOf(result.error);
+                    progress->done = true;
+                    co_return;
+                }
             }
         }
     }
-    *done = true;
+    progress->done = true;
 }
 
 }
@@ -263,36 +304,50 @@ QString line(const Config& config, int run, const Result& result, const QString&
         .arg(accepted ? QStringLiteral("ok ") : QStringLiteral("REJ"), result.text.left(70));
 }
 
-void run(const std::function<void(const QString&)>& print)
+int run(const std::function<void(const QString&)>& print, const std::function<void(const QString&)>& printError)
 {
     const std::optional<QString> key = Keychain::shared().apiKey(QStringLiteral("openai"));
     if (!key || key->isEmpty()) {
-        print(QStringLiteral("no OpenAI key saved"));
-        return;
+        printError(QStringLiteral("no OpenAI key saved"));
+        return 1;
     }
     Settings& settings = Settings::shared();
-    auto done = std::make_shared<bool>(false);
-    runAll(done, print, *key, settings.openAIBaseURL(), fullSystem(settings), threshold(settings.guardStrictness()));
+    auto progress = std::make_shared<Progress>();
+    runAll(progress, print, *key, settings.openAIBaseURL(), fullSystem(settings),
+           threshold(settings.guardStrictness()));
 
     QEventLoop loop;
     QTimer poll;
     QTimer deadline;
     deadline.setSingleShot(true);
     QObject::connect(&poll, &QTimer::timeout, &loop, [&] {
-        if (*done)
+        if (progress->done)
             loop.quit();
     });
     QObject::connect(&deadline, &QTimer::timeout, &loop, &QEventLoop::quit);
     poll.start(50);
-    deadline.start(std::chrono::duration_cast<std::chrono::milliseconds>(budget));
-    if (!*done)
+    deadline.start(Durations::timerInterval(budget));
+    if (!progress->done)
         loop.exec();
+    if (progress->unreachable) {
+        printError(QStringLiteral("bench-cleanup: the provider could not be reached: ") + *progress->unreachable);
+        return 1;
+    }
+    if (!progress->done) {
+        printError(QStringLiteral("bench-cleanup: not finished within %1 seconds").arg(budget.count()));
+        return 1;
+    }
+    if (progress->answered == 0) {
+        printError(QStringLiteral("bench-cleanup: no request was answered"));
+        return 1;
+    }
+    return 0;
 }
 
-void runOnStandardOutput(const QStringList& arguments)
+int runOnStandardStreams(const QStringList& arguments)
 {
     Q_UNUSED(arguments);
-    run(&StandardStreams::out);
+    return run(&StandardStreams::out, &StandardStreams::err);
 }
 
 }

@@ -57,8 +57,11 @@ QString line(const Config& config, int run, const Result& result, const QString&
 inline constexpr std::chrono::seconds budget{300};
 
 // Runs the benchmark on the shared settings and key store, printing each
-// line as it comes; waits on the main thread for at most `budget`.
-void run(const std::function<void(const QString&)>& print);
-void runOnStandardOutput(const QStringList& arguments);
+// line as it comes; waits on the main thread for at most `budget`. Status 1,
+// the reason through `printError`, when there is no key, the provider cannot
+// be reached (the first such failure ends the run), no request was answered
+// or the budget passed; 0 otherwise.
+int run(const std::function<void(const QString&)>& print, const std::function<void(const QString&)>& printError);
+int runOnStandardStreams(const QStringList& arguments);
 
 }

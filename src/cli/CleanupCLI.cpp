@@ -5,11 +5,10 @@
 #include "cleanup/prompts/FullRewriteTemplate.h"
 #include "cleanup/prompts/PromptOverrides.h"
 #include "cli/StandardStreams.h"
+#include "core/error/FileError.h"
+#include "core/io/BoundedRead.h"
+#include "core/text/Utf8Validation.h"
 #include "product/Settings.h"
-
-#include <QFile>
-#include <QFileInfo>
-#include <QStringDecoder>
 #include <variant>
 
 using namespace Qt::StringLiterals;
@@ -22,26 +21,16 @@ struct LoadError {
 // The trimmed text of a prompt file, or the parser's message.
 std::variant<QString, LoadError> loadPrompt(const QString& flag, const QString& path)
 {
-    const QFileInfo info(path);
     const auto cannotRead = [&](const QString& why) { return LoadError{u"Could not read "_s + path + u": "_s + why}; };
-    if (!info.exists())
-        return cannotRead(u"No such file or directory"_s);
-    if (info.isDir())
-        return cannotRead(u"Is a directory"_s);
-    if (info.size() > CleanupCLI::promptFileLimit)
-        return cannotRead(u"the file is larger than %1 bytes"_s.arg(CleanupCLI::promptFileLimit));
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        return cannotRead(file.errorString());
-    const QByteArray bytes = file.read(CleanupCLI::promptFileLimit + 1);
-    if (file.error() != QFileDevice::NoError)
-        return cannotRead(file.errorString());
-    if (bytes.size() > CleanupCLI::promptFileLimit)
-        return cannotRead(u"the file is larger than %1 bytes"_s.arg(CleanupCLI::promptFileLimit));
-    QStringDecoder decoder(QStringDecoder::Utf8);
-    const QString text = decoder(bytes);
-    if (decoder.hasError())
-        return cannotRead(u"the file is not UTF-8 text"_s);
+    QByteArray bytes;
+    try {
+        bytes = BoundedRead::regularFile(path, CleanupCLI::promptFileLimit);
+    } catch (const FileError& error) {
+        return cannotRead(error.description());
+    }
+    if (const auto offset = Utf8Validation::firstInvalidByte(bytes))
+        return cannotRead(u"the file is not UTF-8 text (invalid byte at offset %1)"_s.arg(*offset));
+    const QString text = QString::fromUtf8(bytes);
     const QString trimmed = text.trimmed();
     if (trimmed.isEmpty())
         return LoadError{flag + u" file is empty"_s};
@@ -188,9 +177,9 @@ int runPrintSystemPrompt(const QStringList& arguments)
 {
     const Options options = parse(arguments);
     if (options.error) {
-        // Failures go to standard error, like every failing command.
+        // A usage error, as for the other cleanup commands.
         StandardStreams::err(*options.error);
-        return 1;
+        return 64;
     }
     const auto prompt = systemPrompt(options);
     if (!prompt) {

@@ -11,10 +11,15 @@
 #include "cli/MainThreadWait.h"
 #include "core/async/CancellationSource.h"
 #include "core/error/ErrorText.h"
+#include "core/error/FileError.h"
+#include "core/io/AtomicFile.h"
+#include "core/io/BoundedRead.h"
 #include "core/io/JsonWriter.h"
 #include "core/text/TextUtils.h"
+#include "core/text/Utf8Validation.h"
 #include "core/time/LiveClock.h"
 #include "product/CleanupModel.h"
+#include "product/ModelTimeout.h"
 #include "product/PipelineLog.h"
 #include "product/Settings.h"
 
@@ -128,9 +133,14 @@ bool runCleanup(const QString& transcript, const std::optional<QString>& inputFi
     const QStringList chunks = LongTextProcessing::chunks(transcript, LongTextProcessing::sectionCharacterLimit);
     const DictationMode mode = options.mode(settings);
 
+    const std::optional<double> modelTimeout = ModelTimeout::checkedSeconds(settings);
+    if (!modelTimeout) {
+        environment.err(ModelTimeout::refusal(settings));
+        return false;
+    }
     // A report that could never be written must not cost a model call.
     if (reportPath) {
-        if (const auto problem = reportPathProblem(*reportPath)) {
+        if (const auto problem = AtomicFile::targetProblem(*reportPath)) {
             environment.err(QStringLiteral("Could not write cleanup evidence: ") + *problem);
             return false;
         }
@@ -161,7 +171,7 @@ bool runCleanup(const QString& transcript, const std::optional<QString>& inputFi
         const CleanupPipeline::Request request
             = options.request(transcript, mode, settings, std::nullopt, std::nullopt);
         environment.out(policyLine(request, mode, settings));
-        const auto deadline = cleanupDeadline(chunks.size(), settings.llmTimeout(), mode == DictationMode::rewrite);
+        const auto deadline = cleanupDeadline(chunks.size(), *modelTimeout, mode == DictationMode::rewrite);
         CancellationSource cancel;
         const auto finished = MainThreadWait::wait(
             [&] { return cleanOnce(request, &settings, tuning, vyn.decider, log, environment.out, cancel.token()); },
@@ -220,8 +230,12 @@ int runCleanupCommand(const QStringList& arguments, const CommandEnvironment& en
         environment.err(*options.error);
         return 64;
     }
-    return runCleanup(options.positional.join(QLatin1Char(' ')), std::nullopt, std::nullopt, options, environment) ? 0
-                                                                                                                   : 1;
+    const QString text = options.positional.join(QLatin1Char(' '));
+    if (text.trimmed().isEmpty()) {
+        environment.err(QStringLiteral("usage: --cleanup TEXT [cleanup flags]"));
+        return 64;
+    }
+    return runCleanup(text, std::nullopt, std::nullopt, options, environment) ? 0 : 1;
 }
 
 int runCleanupFileCommand(const QStringList& arguments, const CommandEnvironment& environment)
@@ -236,20 +250,19 @@ int runCleanupFileCommand(const QStringList& arguments, const CommandEnvironment
         return 64;
     }
     const QString path = options.positional.first();
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) {
-        environment.err(QStringLiteral("Could not read transcript: ") + file.errorString());
+    QByteArray bytes;
+    try {
+        // A transcript is text a person spoke; anything near this size is not one.
+        bytes = BoundedRead::regularFile(path, transcriptFileLimit);
+    } catch (const FileError& error) {
+        environment.err(QStringLiteral("Could not read transcript: ") + error.description());
         return 1;
     }
-    // A transcript is text a person spoke; anything near this size is not one.
-    if (file.size() > transcriptFileLimit) {
-        environment.err(QStringLiteral("Could not read transcript: the file is larger than %1 MB")
-                            .arg(transcriptFileLimit / (1024 * 1024)));
-        return 1;
-    }
-    const QByteArray bytes = file.readAll();
-    if (file.error() != QFileDevice::NoError) {
-        environment.err(QStringLiteral("Could not read transcript: ") + file.errorString());
+    // Replacing bad bytes would clean, and report as a success, text the user never wrote.
+    if (const auto offset = Utf8Validation::firstInvalidByte(bytes)) {
+        environment.err(
+            QStringLiteral("Could not read transcript: the file is not UTF-8 text (invalid byte at offset %1)")
+                .arg(*offset));
         return 1;
     }
     const QString inputFile = QDir::cleanPath(QFileInfo(path).absoluteFilePath());

@@ -16,8 +16,10 @@ namespace CleanupCLI {
 
 struct Options;
 
-// Transcript files larger than this are refused before they are read.
-inline constexpr qint64 transcriptFileLimit = 64 * 1024 * 1024;
+// Transcript files larger than this are refused before they are read. Some
+// 150 hours of speech; it also bounds the local work of a run whose provider
+// fails (a few seconds per megabyte when every section is cleaned locally).
+inline constexpr qint64 transcriptFileLimit = 8 * 1024 * 1024;
 
 // Runs one cleanup and prints its report; true when it succeeded.
 bool runCleanup(const QString& transcript, const std::optional<QString>& inputFile,

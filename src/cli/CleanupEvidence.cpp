@@ -2,6 +2,7 @@
 
 #include "cleanup/rules/CharacterBoundaries.h"
 #include "core/io/AtomicFile.h"
+#include "core/time/Durations.h"
 
 #include <QJsonValue>
 #include <algorithm>
@@ -61,11 +62,11 @@ QJsonObject CleanupEvidence::toJson() const
     };
 }
 
-std::chrono::seconds cleanupDeadline(qsizetype chunkCount, double llmTimeoutSeconds, bool rewrite)
+Clock::Duration cleanupDeadline(qsizetype chunkCount, double llmTimeoutSeconds, bool rewrite)
 {
     const double perCall = std::max(15.0, std::isfinite(llmTimeoutSeconds) ? llmTimeoutSeconds : 15.0);
     const double seconds = std::max(60.0, (perCall * (rewrite ? 2 : 1) + 5) * double(chunkCount) + 30);
-    return std::chrono::seconds(qint64(std::ceil(seconds)));
+    return Durations::ofSeconds(std::ceil(seconds));
 }
 
 void writeEvidence(const QString& path, const QByteArray& json)

@@ -2,6 +2,8 @@
 // The report of one command-line cleanup ("cleanup evidence"): the input,
 // the output and the pipeline's diagnostics, as one JSON object of 24 keys.
 // `--cleanup` prints it; `--cleanup-file --report PATH` also keeps it.
+#include "core/time/Clock.h"
+
 #include <QJsonArray>
 #include <QJsonObject>
 #include <QList>
@@ -36,9 +38,10 @@ struct CleanupEvidence {
     QJsonObject toJson() const;
 };
 
-// The seconds the command waits for one cleanup: never below a minute, and
-// more per section, twice the model time in rewrite mode.
-std::chrono::seconds cleanupDeadline(qsizetype chunkCount, double llmTimeoutSeconds, bool rewrite);
+// How long the command waits for one cleanup: never below a minute, and more
+// per section, twice the model time in rewrite mode; saturated, never wrapped.
+// `llmTimeoutSeconds` is the checked setting (ModelTimeout::checkedSeconds).
+Clock::Duration cleanupDeadline(qsizetype chunkCount, double llmTimeoutSeconds, bool rewrite);
 
 // Pretty-printed with sorted keys, written atomically. Throws FileError.
 void writeEvidence(const QString& path, const QByteArray& json);

@@ -54,8 +54,7 @@ QList<CommandRoute> buildRoutes()
         row("--button-interaction-fixture", Input::all, End::flag, gui),
         row("--controller-selftest", Input::rest, End::flag, gui),
         // The cleanup family parses its own flags. A parse error or a usage
-        // line ends --cleanup, --cleanup-file and --cleanup-batch with 64,
-        // --print-system-prompt with 1; a failed run ends with 1.
+        // line ends each of them with 64; a failed run ends with 1.
         row("--cleanup", Input::rest, End::status, core),
         row("--cleanup-file", Input::rest, End::status, core),
         row("--print-system-prompt", Input::rest, End::status, core),
@@ -73,7 +72,7 @@ QList<CommandRoute> buildRoutes()
         row("--result-preview", Input::rest, End::flag, gui),
         row("--vyn-eval-check", Input::all, End::flag, core),
         row("--vyn-eval-route", Input::all, End::flag, core),
-        row("--bench-cleanup", Input::rest, End::tool, core),
+        row("--bench-cleanup", Input::rest, End::status, core),
         // A failed translation ends with 1 and a usage error with 64.
         row("--translate", Input::rest, End::status, core,
             CommandRoute::usageBelow(4, QStringLiteral("usage: --translate LANGCODE \"text\""),
@@ -120,9 +119,10 @@ CommandRoute::ArgumentRule CommandRoute::usageBelow(int minimum, const QString& 
     };
 }
 
-CommandDispatcher::CommandDispatcher(PrintLine printLine, AppBundle bundle)
+CommandDispatcher::CommandDispatcher(PrintLine printLine, AppBundle bundle, PrintLine printError)
     : m_printLine(std::move(printLine))
     , m_bundle(std::move(bundle))
+    , m_printError(std::move(printError))
 {
     registerBuiltIns();
 }
@@ -199,7 +199,7 @@ DispatchOutcome CommandDispatcher::dispatch(const QStringList& arguments) const
     if (!found || runner == m_runners.constEnd())
         return DispatchOutcome::notHandled();
     if (found->rule)
-        if (const auto early = found->rule(arguments, m_printLine))
+        if (const auto early = found->rule(arguments, m_printError))
             return *early;
     const QStringList input = found->input == Input::rest ? arguments.mid(2) : arguments;
     const int status = runner->body(input);
@@ -222,6 +222,11 @@ void CommandDispatcher::resetForTests()
 CommandDispatcher::PrintLine CommandDispatcher::standardOutput()
 {
     return &StandardStreams::out;
+}
+
+CommandDispatcher::PrintLine CommandDispatcher::standardError()
+{
+    return &StandardStreams::err;
 }
 
 void CommandDispatcher::registerBuiltIns()

@@ -18,9 +18,11 @@ class CommandDispatcher {
 public:
     using PrintLine = CommandRoute::PrintLine;
 
-    // Lines go to `printLine` (standard output by default); the version line
-    // reads `bundle`.
-    explicit CommandDispatcher(PrintLine printLine = standardOutput(), AppBundle bundle = AppBundle::shared());
+    // Lines go to `printLine` (standard output by default), the usage lines of
+    // argument rules to `printError` (standard error by default); the version
+    // line reads `bundle`.
+    explicit CommandDispatcher(PrintLine printLine = standardOutput(), AppBundle bundle = AppBundle::shared(),
+                               PrintLine printError = standardError());
     // The built-in runners refer to this object.
     CommandDispatcher(const CommandDispatcher&) = delete;
     CommandDispatcher& operator=(const CommandDispatcher&) = delete;
@@ -52,11 +54,13 @@ public:
     static void resetForTests();
 
     static PrintLine standardOutput();
+    static PrintLine standardError();
 
 private:
     void registerBuiltIns();
 
     PrintLine m_printLine;
     AppBundle m_bundle;
+    PrintLine m_printError;
     QHash<QString, CommandRunner> m_runners;
 };

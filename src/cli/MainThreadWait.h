@@ -4,6 +4,9 @@
 // work may end on another thread (a network reply resumes a coroutine
 // there), so its result is handed over under a lock and the loop is woken
 // by a queued call; after the budget the work is left to end on its own.
+#include "core/time/Clock.h"
+#include "core/time/Durations.h"
+
 #include <QCoro/QCoroTask>
 #include <QEventLoop>
 #include <QMutex>
@@ -46,7 +49,7 @@ QCoro::Task<void> deliver(std::shared_ptr<Handover<T>> handover, QCoro::Task<T> 
 // work is thrown again here, on the main thread. `start` makes the work
 // (a QCoro task starts when it is made, so it is made inside the wait).
 template <typename Start>
-auto wait(Start start, std::chrono::milliseconds budget) -> std::optional<typename decltype(start())::value_type>
+auto wait(Start start, Clock::Duration budget) -> std::optional<typename decltype(start())::value_type>
 {
     using T = typename decltype(start())::value_type;
     auto handover = std::make_shared<Handover<T>>();
@@ -54,7 +57,7 @@ auto wait(Start start, std::chrono::milliseconds budget) -> std::optional<typena
     QTimer budgetTimer;
     budgetTimer.setSingleShot(true);
     QObject::connect(&budgetTimer, &QTimer::timeout, &loop, &QEventLoop::quit);
-    budgetTimer.start(budget);
+    budgetTimer.start(Durations::timerInterval(budget));
     {
         QMutexLocker locker(&handover->lock);
         handover->loop = &loop;

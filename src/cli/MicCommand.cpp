@@ -5,6 +5,7 @@
 #include "cli/StandardStreams.h"
 
 #include "core/error/ErrorText.h"
+#include "core/time/Durations.h"
 #include "core/time/LiveClock.h"
 
 #include <QEventLoop>
@@ -15,7 +16,7 @@ using namespace Qt::StringLiterals;
 
 namespace MicCommand {
 
-std::chrono::nanoseconds duration(const QStringList& arguments)
+std::optional<std::chrono::nanoseconds> duration(const QStringList& arguments)
 {
     double seconds = 3;
     if (!arguments.isEmpty()) {
@@ -24,7 +25,7 @@ std::chrono::nanoseconds duration(const QStringList& arguments)
         if (ok && std::isfinite(value))
             seconds = value;
     }
-    return std::chrono::duration_cast<std::chrono::nanoseconds>(std::chrono::duration<double>(std::max(0.0, seconds)));
+    return Durations::fromSeconds(seconds, longest);
 }
 
 namespace {
@@ -46,6 +47,11 @@ int run(const QStringList& arguments, const Environment& environment)
 {
     Clock& clock = environment.clock ? *environment.clock : LiveClock::shared();
     const auto recordFor = duration(arguments);
+    if (!recordFor) {
+        environment.err(u"--mic: the duration must be a number of seconds from 0 to %1"_s.arg(
+            std::chrono::duration_cast<std::chrono::seconds>(longest).count()));
+        return 64;
+    }
     auto levels = std::make_shared<Levels>();
     AudioCapture capture;
     capture.setOnLevel([levels](float level) {
@@ -63,7 +69,7 @@ int run(const QStringList& arguments, const Environment& environment)
         return 1;
     }
     QEventLoop loop;
-    const TimerHandle done = clock.schedule(recordFor, [&loop] { loop.quit(); });
+    const TimerHandle done = clock.schedule(*recordFor, [&loop] { loop.quit(); });
     loop.exec();
     capture.stop(false);
     environment.out(u"level callbacks: %1, peak level: %2"_s.arg(levels->callbacks.load())

@@ -7,10 +7,11 @@
 #include "cleanup/rules/MeaningGuard.h"
 #include "cleanup/verification/RewriteRepair.h"
 #include "cleanup/verification/RewriteVerification.h"
+#include "core/error/FileError.h"
+#include "core/io/BoundedRead.h"
 #include "core/io/JsonWriter.h"
 #include "product/GuardStrictness.h"
 
-#include <QFile>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -19,6 +20,9 @@ using namespace Qt::StringLiterals;
 
 namespace CleanupCLI {
 namespace {
+
+// Recorded pairs for a local check; far above any real set.
+constexpr qint64 nearVerbatimFileLimit = 64 * 1024 * 1024;
 
 QJsonArray stringArray(const QStringList& list)
 {
@@ -75,12 +79,15 @@ QJsonObject checkedRow(qsizetype index, const QJsonObject& pair, const QString& 
 
 bool runNearVerbatimCheck(const QString& input)
 {
-    QFile file(input);
     QJsonParseError parseError{};
     QJsonDocument document;
-    if (file.open(QIODevice::ReadOnly))
-        document = QJsonDocument::fromJson(file.readAll(), &parseError);
-    bool listOfObjects = file.isOpen() && parseError.error == QJsonParseError::NoError && document.isArray();
+    try {
+        document = QJsonDocument::fromJson(BoundedRead::regularFile(input, nearVerbatimFileLimit), &parseError);
+    } catch (const FileError& error) {
+        StandardStreams::err(u"Could not read "_s + input + u": "_s + error.description());
+        return false;
+    }
+    bool listOfObjects = parseError.error == QJsonParseError::NoError && document.isArray();
     const QJsonArray pairs = document.array();
     for (const QJsonValue& value : pairs)
         listOfObjects = listOfObjects && value.isObject();

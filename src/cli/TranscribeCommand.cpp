@@ -20,6 +20,7 @@
 #include "core/io/ProcessContext.h"
 #include "core/shared/LifetimeGuard.h"
 #include "core/text/TextUtils.h"
+#include "core/time/Durations.h"
 #include "core/time/LiveClock.h"
 
 #include <QDir>
@@ -45,10 +46,10 @@ Pacing pacing(bool realTime)
     return {25ms, u"4x"_s, 1};
 }
 
-std::chrono::seconds deadline(bool realTime, double audioSeconds)
+Clock::Duration deadline(bool realTime, double audioSeconds)
 {
     const double seconds = std::max(180.0, pacing(realTime).deadlineFactor * audioSeconds + 180);
-    return std::chrono::seconds(qint64(std::ceil(seconds)));
+    return Durations::ofSeconds(std::ceil(seconds));
 }
 
 namespace {
@@ -67,6 +68,8 @@ double secondsOf(Clock::Duration duration)
 {
     return std::chrono::duration<double>(duration).count();
 }
+
+const QString noAudioText = u"The audio file holds no audio."_s;
 
 // A pipe, a device or a folder would block the reader or feed it something
 // that is no recording; say so before anything is opened.
@@ -145,6 +148,8 @@ private:
     double m_audioDuration = 0;
     bool m_completed = false;
     bool m_success = false;
+    // The saved recording of a success, removed once the report is written.
+    std::optional<QString> m_keptUntilReported;
     QString m_transcript;
     std::optional<QString> m_error;
     std::optional<QString> m_recoveryDirectory;
@@ -172,6 +177,14 @@ int TranscribeRun::run()
     m_start = now();
     m_attemptStart = m_start;
     m_engine = rawValue(m_settings.sttEngine());
+
+    // A report that could never be written must not cost a transcription.
+    if (m_options.reportPath) {
+        if (const auto problem = AtomicFile::targetProblem(*m_options.reportPath)) {
+            m_environment.err(u"Could not write evidence report: "_s + *problem);
+            return 1;
+        }
+    }
 
     try {
         m_first = STTFactory::make(m_settings, m_archiveRoot);
@@ -307,11 +320,20 @@ void TranscribeRun::complete(const STTResult& result)
     m_recoveryDirectory = folder;
     const double elapsed = secondsOf(now() - m_attemptStart);
 
+    // A file with no audio gave the provider nothing to transcribe: an empty
+    // text is then no transcript, whether or not the provider could be reached.
+    if (result.isSuccess() && m_sentBytes == 0) {
+        m_error = noAudioText;
+        finishRun();
+        return;
+    }
     if (result.isSuccess()) {
         m_transcript = result.text();
         m_success = true;
         m_attempts.push_back({true, std::nullopt, elapsed});
-        m_active->discardRecording();
+        // The recording goes once the result is safe: after the report is
+        // written (emitReport), never before.
+        m_keptUntilReported = folder;
         m_recoveryDirectory.reset();
         finishRun();
         return;
@@ -358,7 +380,8 @@ void TranscribeRun::timeOut()
     m_active->cancel();
     m_recoveryDirectory = m_active->recoveryURL();
     m_capturedAudio = m_active->captured();
-    m_error = u"CLI deadline exceeded; saved recording retained"_s;
+    m_error = m_recoveryDirectory ? u"CLI deadline exceeded; saved recording retained"_s
+                                  : u"CLI deadline exceeded; no recording was saved"_s;
 }
 
 QJsonObject TranscribeRun::report() const
@@ -408,17 +431,26 @@ QJsonObject TranscribeRun::report() const
 
 int TranscribeRun::emitReport()
 {
-    const QByteArray json = JsonWriter::write(report(), {true, true, true});
+    QByteArray json = JsonWriter::write(report(), {true, true, true});
     if (m_options.reportPath) {
         try {
             AtomicFile::write(*m_options.reportPath, json + '\n', 0644);
         } catch (...) {
+            // The result is still the user's: it goes to standard output, and
+            // the recording stays where the report says.
             const QString line = u"Could not write evidence report: "_s + describe(std::current_exception());
-            print(line);
             m_environment.err(line);
+            if (m_keptUntilReported) {
+                m_recoveryDirectory = m_keptUntilReported;
+                json = JsonWriter::write(report(), {true, true, true});
+                m_environment.err(u"The recording is kept in "_s + *m_keptUntilReported);
+            }
+            print(QString::fromUtf8(json));
             return 1;
         }
     }
+    if (m_success && m_active)
+        m_active->discardRecording();
     print(QString::fromUtf8(json));
     if (m_success)
         return 0;

@@ -10,6 +10,7 @@
 // the transcription failed (the reason also on standard error) or the report
 // could not be written; 64 for a usage error.
 #include "cli/TranscribeOptions.h"
+#include "core/time/Clock.h"
 
 #include <QHash>
 #include <QString>
@@ -29,7 +30,7 @@ struct Pacing {
 };
 Pacing pacing(bool realTime);
 // The longest the command waits for a result.
-std::chrono::seconds deadline(bool realTime, double audioSeconds);
+Clock::Duration deadline(bool realTime, double audioSeconds);
 
 struct Environment {
     std::function<void(const QString&)> out;

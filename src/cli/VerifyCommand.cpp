@@ -2,6 +2,7 @@
 
 #include "cli/MainThreadWait.h"
 #include "cli/StandardStreams.h"
+#include "net/NetworkError.h"
 #include "product/Settings.h"
 
 #include <cstdio>
@@ -14,6 +15,21 @@ QString usage()
     return QStringLiteral("usage: --verify openai|anthropic|assemblyai|orvalis KEY\n"
                           "       KEY - reads the key from standard input (one line), keeping it out of the "
                           "process list and the shell history");
+}
+
+// Why the check failed, as the last line says it: only a provider's answer
+// says anything about the key itself.
+QString failureReason(const KeyVerification& verification)
+{
+    if (verification.answered)
+        return QStringLiteral("the key was not accepted");
+    try {
+        std::rethrow_exception(verification.error);
+    } catch (const NetworkError&) {
+        return QStringLiteral("the provider could not be reached; the key was not checked");
+    } catch (...) {
+        return QStringLiteral("the key was not checked: ") + verification.text();
+    }
 }
 
 std::optional<QByteArray> readStandardInputLine()
@@ -61,7 +77,7 @@ int run(const QStringList& arguments, const Environment& environment)
         return 0;
     }
     environment.out(QStringLiteral("rejected: ") + verification.text());
-    environment.err(QStringLiteral("vorlentic: the key was not accepted"));
+    environment.err(QStringLiteral("vorlentic: ") + failureReason(verification));
     return 1;
 }
 

@@ -2,6 +2,7 @@
 
 #include "core/log/Log.h"
 #include "core/shared/SharedInstances.h"
+#include "core/shared/SharedSlot.h"
 #include "core/time/Clock.h"
 #include "insertion/AccessibilityReaders.h"
 #include "insertion/InsertionPlatform.h"
@@ -196,29 +197,22 @@ void TextInserter::primeWebAccessibility(const InsertionPlatform& platform, cons
 }
 
 namespace {
-std::unique_ptr<TextInserter::AccessibilityWarmupRegistry>& registrySlot()
+SharedSlot<TextInserter::AccessibilityWarmupRegistry>& registrySlot()
 {
-    static std::unique_ptr<TextInserter::AccessibilityWarmupRegistry> slot;
+    static SharedSlot<TextInserter::AccessibilityWarmupRegistry> slot;
     return slot;
 }
-QMutex registryMutex;
 }
 
 TextInserter::AccessibilityWarmupRegistry& TextInserter::AccessibilityWarmupRegistry::shared()
 {
-    QMutexLocker lock(&registryMutex);
-    auto& slot = registrySlot();
-    if (!slot) {
-        SharedInstances::registerReset(&AccessibilityWarmupRegistry::resetForTests);
-        slot = std::make_unique<AccessibilityWarmupRegistry>();
-    }
-    return *slot;
+    SharedInstances::registerReset(&AccessibilityWarmupRegistry::resetForTests);
+    return registrySlot().get([] { return std::make_unique<AccessibilityWarmupRegistry>(); });
 }
 
 void TextInserter::AccessibilityWarmupRegistry::resetForTests()
 {
-    QMutexLocker lock(&registryMutex);
-    registrySlot().reset();
+    const auto instance = registrySlot().take();
 }
 
 std::optional<bool> TextInserter::AccessibilityWarmupRegistry::cachedFamily(const QString& path)

@@ -2,6 +2,7 @@
 
 #include "core/log/Log.h"
 #include "core/shared/SharedInstances.h"
+#include "core/shared/SharedSlot.h"
 #include "core/time/Clock.h"
 #include "insertion/InsertionError.h"
 #include "platform/Pasteboard.h"
@@ -139,29 +140,22 @@ PasteOutcome TextInserter::paste(const QString& text, bool restore, const std::f
 }
 
 namespace {
-std::unique_ptr<ClipboardRestorations>& restorationsSlot()
+SharedSlot<ClipboardRestorations>& restorationsSlot()
 {
-    static std::unique_ptr<ClipboardRestorations> slot;
+    static SharedSlot<ClipboardRestorations> slot;
     return slot;
 }
-QMutex restorationsMutex;
 }
 
 ClipboardRestorations& ClipboardRestorations::shared()
 {
-    QMutexLocker lock(&restorationsMutex);
-    auto& slot = restorationsSlot();
-    if (!slot) {
-        SharedInstances::registerReset(&ClipboardRestorations::resetForTests);
-        slot = std::make_unique<ClipboardRestorations>();
-    }
-    return *slot;
+    SharedInstances::registerReset(&ClipboardRestorations::resetForTests);
+    return restorationsSlot().get([] { return std::make_unique<ClipboardRestorations>(); });
 }
 
 void ClipboardRestorations::resetForTests()
 {
-    QMutexLocker lock(&restorationsMutex);
-    restorationsSlot().reset();
+    const auto instance = restorationsSlot().take();
 }
 
 bool ClipboardRestorations::hasPendingRestoration(const QString& pasteboard)

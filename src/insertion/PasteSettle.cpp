@@ -1,33 +1,27 @@
 #include "insertion/PasteSettle.h"
 
 #include "core/shared/SharedInstances.h"
+#include "core/shared/SharedSlot.h"
 
 #include <memory>
 
 namespace {
-std::unique_ptr<PasteSettle>& settleSlot()
+SharedSlot<PasteSettle>& settleSlot()
 {
-    static std::unique_ptr<PasteSettle> slot;
+    static SharedSlot<PasteSettle> slot;
     return slot;
 }
-QMutex settleMutex;
 }
 
 PasteSettle& PasteSettle::shared()
 {
-    QMutexLocker lock(&settleMutex);
-    auto& slot = settleSlot();
-    if (!slot) {
-        SharedInstances::registerReset(&PasteSettle::resetForTests);
-        slot = std::make_unique<PasteSettle>();
-    }
-    return *slot;
+    SharedInstances::registerReset(&PasteSettle::resetForTests);
+    return settleSlot().get([] { return std::make_unique<PasteSettle>(); });
 }
 
 void PasteSettle::resetForTests()
 {
-    QMutexLocker lock(&settleMutex);
-    settleSlot().reset();
+    const auto instance = settleSlot().take();
 }
 
 void PasteSettle::noteSubmitted(const QString& pasteboard, std::chrono::nanoseconds settle,

@@ -22,7 +22,8 @@ std::optional<QString> Cld2LanguageRecognizer::dominantLanguage(const QString& t
                                                                 const QStringList& candidates) const
 {
     const QByteArray utf8 = text.toUtf8();
-    CLD2::Language languages[3];
+    // Filled with nothing when CLD2 rejects the text: an unknown language then.
+    CLD2::Language languages[3] = {CLD2::UNKNOWN_LANGUAGE, CLD2::UNKNOWN_LANGUAGE, CLD2::UNKNOWN_LANGUAGE};
     int percents[3] = {0, 0, 0};
     int textBytes = 0;
     bool reliable = false;

@@ -10,6 +10,10 @@
 struct KeyVerification {
     std::optional<QString> acceptedText;
     std::exception_ptr error; // set exactly when acceptedText is not
+    // The provider answered and its answer decided: a failure without an
+    // answer (the key not sent, the provider not reached) says nothing
+    // about the key.
+    bool answered = false;
 
     bool accepted() const { return acceptedText.has_value(); }
     // The accepted text, or the failure's user text.

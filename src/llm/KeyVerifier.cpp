@@ -128,14 +128,20 @@ QCoro::Task<KeyVerification> verify(QString account, QString key, Settings& sett
         co_return KeyVerification{
             vyn ? QStringLiteral("Key accepted.")
                 : QStringLiteral("Key accepted. Use the dictation test to check model access and credits."),
-            nullptr};
+            nullptr, true};
+    KeyVerification answered;
+    answered.answered = true;
     if (status == 401 || status == 403)
-        co_return failure(
+        answered.error = std::make_exception_ptr(
             LLMError::notConfigured(QStringLiteral("The key was rejected. Check that you copied the whole key.")));
-    if (vyn)
-        co_return failure(VynClient::httpError(status, reply.body, std::nullopt).redacting(sanitized));
-    // A provider may echo the key it refused; the body reaches the user text.
-    co_return failure(LLMError::http(status, SecretRedaction::redact(bodyText(reply.body), sanitized)));
+    else if (vyn)
+        answered.error
+            = std::make_exception_ptr(VynClient::httpError(status, reply.body, std::nullopt).redacting(sanitized));
+    else
+        // A provider may echo the key it refused; the body reaches the user text.
+        answered.error
+            = std::make_exception_ptr(LLMError::http(status, SecretRedaction::redact(bodyText(reply.body), sanitized)));
+    co_return answered;
 }
 
 }

@@ -7,15 +7,10 @@
 #include "net/HttpSession.h"
 
 namespace {
-std::unique_ptr<LLMConnectionPool>& instance()
+SharedSlot<LLMConnectionPool>& sharedSlot()
 {
-    static std::unique_ptr<LLMConnectionPool> pool;
-    return pool;
-}
-QMutex& instanceLock()
-{
-    static QMutex lock;
-    return lock;
+    static SharedSlot<LLMConnectionPool> slot;
+    return slot;
 }
 // The one network thread: every session holds it, so sessions drain on it
 // after the pool (or a test's reset) has let go of them, and it stops once
@@ -37,26 +32,19 @@ LLMConnectionPool& LLMConnectionPool::shared()
 {
     static const bool registered = (SharedInstances::registerReset(&LLMConnectionPool::resetForTests), true);
     Q_UNUSED(registered);
-    QMutexLocker locker(&instanceLock());
-    auto& pool = instance();
-    if (!pool) {
-        pool = std::make_unique<LLMConnectionPool>();
+    return sharedSlot().get([] {
+        auto pool = std::make_unique<LLMConnectionPool>();
         SharedInstances::endWithApplication(&LLMConnectionPool::resetForTests);
-    }
-    return *pool;
+        return pool;
+    });
 }
 
 void LLMConnectionPool::resetForTests()
 {
     // Also the end at exit: the sessions drain and the thread stops with
     // the last of them.
-    std::unique_ptr<LLMConnectionPool> old;
-    std::shared_ptr<SerialQueue> thread;
-    {
-        QMutexLocker locker(&instanceLock());
-        old = std::move(instance());
-    }
-    thread = threadSlot().take();
+    const auto old = sharedSlot().take();
+    const auto thread = threadSlot().take();
 }
 
 LLMConnectionPool::LLMConnectionPool()

@@ -1,20 +1,13 @@
 #include "platform/AudioInputSystem.h"
 
 #include "core/shared/SharedInstances.h"
-
-#include <mutex>
-#include <utility>
+#include "core/shared/SharedSlot.h"
 
 namespace {
 
-struct Slot {
-    std::mutex lock;
-    std::shared_ptr<AudioInputSystem> system;
-};
-
-Slot& slot()
+SharedSlot<AudioInputSystem, std::shared_ptr<AudioInputSystem>>& slot()
 {
-    static Slot shared;
+    static SharedSlot<AudioInputSystem, std::shared_ptr<AudioInputSystem>> shared;
     return shared;
 }
 
@@ -23,11 +16,7 @@ Slot& slot()
 std::shared_ptr<AudioInputSystem> AudioInputSystem::shared()
 {
     SharedInstances::registerReset(&AudioInputSystem::resetForTests);
-    Slot& s = slot();
-    std::lock_guard guard(s.lock);
-    if (!s.system)
-        s.system = makeLive();
-    return s.system;
+    return slot().share([] { return makeLive(); });
 }
 
 void AudioInputSystem::resetForTests()
@@ -40,8 +29,5 @@ void AudioInputSystem::resetForTests(std::shared_ptr<AudioInputSystem> replaceme
     // Registered here too: a fake installed before any shared() call must
     // still be dropped after the test.
     SharedInstances::registerReset(&AudioInputSystem::resetForTests);
-    std::shared_ptr<AudioInputSystem> previous;
-    Slot& s = slot();
-    std::lock_guard guard(s.lock);
-    previous = std::exchange(s.system, std::move(replacement));
+    const auto previous = slot().replace(std::move(replacement));
 }

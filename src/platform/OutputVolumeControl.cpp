@@ -1,20 +1,14 @@
 #include "platform/OutputVolumeControl.h"
 
 #include "core/shared/SharedInstances.h"
+#include "core/shared/SharedSlot.h"
 #include "platform/linux/PulseOutputVolume.h"
-
-#include <mutex>
 
 namespace {
 
-struct Slot {
-    std::mutex lock;
-    std::shared_ptr<OutputVolumeControl> control;
-};
-
-Slot& slot()
+SharedSlot<OutputVolumeControl, std::shared_ptr<OutputVolumeControl>>& slot()
 {
-    static Slot shared;
+    static SharedSlot<OutputVolumeControl, std::shared_ptr<OutputVolumeControl>> shared;
     return shared;
 }
 
@@ -23,24 +17,16 @@ Slot& slot()
 OutputVolumeControl& OutputVolumeControl::shared()
 {
     SharedInstances::registerReset(&OutputVolumeControl::resetForTests);
-    Slot& s = slot();
-    std::lock_guard guard(s.lock);
-    if (!s.control)
-        s.control = std::make_shared<PulseOutputVolume>();
-    return *s.control;
+    return slot().get([]() -> std::shared_ptr<OutputVolumeControl> { return std::make_shared<PulseOutputVolume>(); });
 }
 
 void OutputVolumeControl::installForTests(std::shared_ptr<OutputVolumeControl> control)
 {
     SharedInstances::registerReset(&OutputVolumeControl::resetForTests);
-    Slot& s = slot();
-    std::lock_guard guard(s.lock);
-    s.control = std::move(control);
+    const auto previous = slot().replace(std::move(control));
 }
 
 void OutputVolumeControl::resetForTests()
 {
-    Slot& s = slot();
-    std::lock_guard guard(s.lock);
-    s.control.reset();
+    const auto previous = slot().take();
 }

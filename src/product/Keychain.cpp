@@ -9,6 +9,7 @@
 #include "core/queue/MainQueue.h"
 #include "core/queue/SerialQueue.h"
 #include "core/shared/SharedInstances.h"
+#include "core/shared/SharedSlot.h"
 #include "core/store/QtKeychainSecretStore.h"
 #include "core/store/SecretStore.h"
 #include "product/UITestEnvironment.h"
@@ -71,16 +72,22 @@ void ensureFolder(const QString& path, bool requirePrivate)
     AtomicFile::ensureDirectory(clean, 0700, requirePrivate);
 }
 
-struct SharedSlot {
+SharedSlot<Keychain>& sharedSlot()
+{
+    static SharedSlot<Keychain> slot;
+    return slot;
+}
+
+// Kept apart from the store's slot: making the store reads it.
+struct DirectoryCache {
     QMutex mutex;
-    std::unique_ptr<Keychain> keychain;
     std::optional<QString> directory;
 };
 
-SharedSlot& sharedSlot()
+DirectoryCache& directoryCache()
 {
-    static SharedSlot slot;
-    return slot;
+    static DirectoryCache cache;
+    return cache;
 }
 
 // Drops the shared store while the application object still exists: its
@@ -89,12 +96,7 @@ SharedSlot& sharedSlot()
 // the queue's quit message, and waiting for the thread would hang the exit.
 void endSharedStore()
 {
-    std::unique_ptr<Keychain> keychain;
-    {
-        auto& slot = sharedSlot();
-        QMutexLocker lock(&slot.mutex);
-        keychain = std::move(slot.keychain);
-    }
+    const auto keychain = sharedSlot().take();
 }
 }
 
@@ -111,29 +113,20 @@ Keychain::~Keychain() = default;
 Keychain& Keychain::shared()
 {
     SharedInstances::registerReset(&Keychain::resetForTests);
-    auto& slot = sharedSlot();
-    {
-        QMutexLocker lock(&slot.mutex);
-        if (slot.keychain)
-            return *slot.keychain;
-    }
-    // Worked out outside the lock: finding the folder takes it too.
-    Options options = liveOptions();
-    QMutexLocker lock(&slot.mutex);
-    if (!slot.keychain) {
-        slot.keychain = std::make_unique<Keychain>(std::move(options));
+    return sharedSlot().get([] {
+        auto keychain = std::make_unique<Keychain>(liveOptions());
         SharedInstances::endWithApplication(endSharedStore);
-        slot.keychain->preload(knownAccounts());
-    }
-    return *slot.keychain;
+        keychain->preload(knownAccounts());
+        return keychain;
+    });
 }
 
 void Keychain::resetForTests()
 {
     endSharedStore();
-    auto& slot = sharedSlot();
-    QMutexLocker lock(&slot.mutex);
-    slot.directory.reset();
+    auto& cache = directoryCache();
+    QMutexLocker lock(&cache.mutex);
+    cache.directory.reset();
 }
 
 Keychain::Options Keychain::liveOptions()
@@ -154,11 +147,11 @@ Keychain::Options Keychain::liveOptions()
 QString Keychain::directory()
 {
     SharedInstances::registerReset(&Keychain::resetForTests);
-    auto& slot = sharedSlot();
+    auto& cache = directoryCache();
     {
-        QMutexLocker lock(&slot.mutex);
-        if (slot.directory)
-            return *slot.directory;
+        QMutexLocker lock(&cache.mutex);
+        if (cache.directory)
+            return *cache.directory;
     }
     // Found outside the lock: the UI-test switch may read files. In a UI-test
     // run without a usable temporary folder it throws FileError: better no
@@ -168,10 +161,10 @@ QString Keychain::directory()
         if (auto root = UITestEnvironment::storageRoot())
             folder = QDir::cleanPath(*root);
     }
-    QMutexLocker lock(&slot.mutex);
-    if (!slot.directory)
-        slot.directory = folder;
-    return *slot.directory;
+    QMutexLocker lock(&cache.mutex);
+    if (!cache.directory)
+        cache.directory = folder;
+    return *cache.directory;
 }
 
 QString Keychain::keyFilePath() const

@@ -1,6 +1,7 @@
 #include "product/Settings.h"
 
 #include "core/shared/SharedInstances.h"
+#include "core/shared/SharedSlot.h"
 #include "core/store/DefaultsStore.h"
 #include "core/store/InMemoryDefaults.h"
 #include "core/store/JsonFileDefaults.h"
@@ -17,8 +18,8 @@
 
 #include <QCoreApplication>
 #include <QJsonArray>
-#include <QMutex>
 #include <QThread>
+#include <atomic>
 
 namespace {
 
@@ -91,19 +92,18 @@ const QString dictationLanguagesKey = QStringLiteral("dictationLanguages");
 const QString translationFavoritesKey = QStringLiteral("translationFavorites");
 const QString keepUsageStatisticsKey = QStringLiteral("keepUsageStatistics");
 
-QMutex sharedMutex;
-std::unique_ptr<Settings> sharedInstance;
+SharedSlot<Settings>& sharedSlot()
+{
+    static SharedSlot<Settings> slot;
+    return slot;
+}
 
 // Drops the shared settings while the application object still exists, so
 // the defaults store behind them writes what is pending and stops its queue
 // (see JsonFileDefaults::shared).
 void endSharedSettings()
 {
-    std::unique_ptr<Settings> settings;
-    {
-        QMutexLocker lock(&sharedMutex);
-        settings = std::move(sharedInstance);
-    }
+    const auto settings = sharedSlot().take();
 }
 
 std::shared_ptr<DefaultsStore> chooseStore(std::shared_ptr<DefaultsStore> injected)
@@ -252,16 +252,15 @@ QString Settings::connectionMode() const
 Settings& Settings::shared()
 {
     SharedInstances::registerReset(&Settings::resetForTests);
-    QMutexLocker lock(&sharedMutex);
-    if (!sharedInstance) {
-        sharedInstance = std::make_unique<Settings>();
+    return sharedSlot().get([] {
+        auto settings = std::make_unique<Settings>();
         SharedInstances::endWithApplication(endSharedSettings);
         // Observable objects live on the main thread, whoever asks first.
         QCoreApplication* app = QCoreApplication::instance();
-        if (app && sharedInstance->thread() != app->thread())
-            sharedInstance->moveToThread(app->thread());
-    }
-    return *sharedInstance;
+        if (app && settings->thread() != app->thread())
+            settings->moveToThread(app->thread());
+        return settings;
+    });
 }
 
 void Settings::resetForTests()

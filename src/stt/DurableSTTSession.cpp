@@ -28,7 +28,9 @@ void refuseLinkedRoot(const QString& root)
     struct stat info { };
     const QByteArray name = QFile::encodeName(QDir::cleanPath(QDir(root).absolutePath()));
     if (::lstat(name.constData(), &info) == 0 && S_ISLNK(info.st_mode))
-        throw FileError(FileError::Kind::symlink, u"%1 is a symbolic link"_s.arg(root));
+        throw FileError(FileError::Kind::symlink, u"the recording folder %1 is a symbolic link"_s.arg(root));
+    if (::lstat(name.constData(), &info) == 0 && !S_ISDIR(info.st_mode))
+        throw FileError(FileError::Kind::notDirectory, u"the recording folder %1 is not a folder"_s.arg(root));
 }
 
 }

@@ -29,15 +29,6 @@ void configure(CommandProcess& process, const FakeProvider& provider)
     process.useOwnOpenAIKey(provider.baseURL(), QStringLiteral("sk-batch-0123456789abcdef"));
 }
 
-QString writeFile(CommandProcess& process, const QString& name, const QByteArray& bytes)
-{
-    const QString path = process.home.filePath(name);
-    QFile file(path);
-    EXPECT_TRUE(file.open(QIODevice::WriteOnly));
-    file.write(bytes);
-    return path;
-}
-
 const QByteArray threeItems = R"([
     {"id": "a", "raw": "so the quarterly numbers look fine and we ship on thursday"},
     {"id": 7, "raw": "please send the report to the whole team before the meeting", "app": "com.apple.mail"},
@@ -52,7 +43,7 @@ TEST(CleanupBatchCommandTest, RunsEveryItemAndWritesRecordsAndSummary)
     provider.setFallback(lightCleanup);
     CommandProcess process;
     configure(process, provider);
-    const QString input = writeFile(process, QStringLiteral("in.json"), threeItems);
+    const QString input = process.writeFile(QStringLiteral("in.json"), threeItems);
     const QString output = process.home.filePath(QStringLiteral("out.json"));
     const CommandRun run = process.run({QStringLiteral("--cleanup-batch"), input, output,
                                         QStringLiteral("--concurrency"), QStringLiteral("2"), QStringLiteral("--mode"),
@@ -118,7 +109,7 @@ TEST(CleanupBatchCommandTest, SimulatedEarlyCleanupDispatchesBlocksAndReportsThe
         {"id": "long", "raw": "The quarterly report covers revenue growth across every region we serve, including the new offices in the north and the smaller teams that joined us during the spring. The finance team reviewed each figure twice before the numbers went out to the board for approval last month. We expect questions about the marketing budget next week. The slides will be ready on Friday."},
         {"id": "short", "raw": "the slides will be ready on friday"}
     ])";
-    const QString input = writeFile(process, QStringLiteral("early.json"), items);
+    const QString input = process.writeFile(QStringLiteral("early.json"), items);
     const QString output = process.home.filePath(QStringLiteral("early-out.json"));
     const CommandRun run = process.run({QStringLiteral("--cleanup-batch"), input, output,
                                         QStringLiteral("--simulate-early"), QStringLiteral("--no-fast-path")});
@@ -153,8 +144,8 @@ TEST(CleanupBatchCommandTest, WhatCanBeCheckedFailsBeforeAnyModelIsCalled)
     provider.setFallback(lightCleanup);
     CommandProcess process;
     configure(process, provider);
-    const QString good = writeFile(process, QStringLiteral("in.json"), threeItems);
-    const QString broken = writeFile(process, QStringLiteral("broken.json"), "[{\"raw\": \"x\"");
+    const QString good = process.writeFile(QStringLiteral("in.json"), threeItems);
+    const QString broken = process.writeFile(QStringLiteral("broken.json"), "[{\"raw\": \"x\"");
     const QString output = process.home.filePath(QStringLiteral("out.json"));
     const QString missing = process.home.filePath(QStringLiteral("missing/out.json"));
 
@@ -180,7 +171,7 @@ TEST(CleanupBatchCommandTest, WhatCanBeCheckedFailsBeforeAnyModelIsCalled)
 
     CommandProcess withoutKey;
     withoutKey.writeSettings("\"usesHostedService\":false,\"usesTalvenoraAccount\":false");
-    const QString input = writeFile(withoutKey, QStringLiteral("in.json"), threeItems);
+    const QString input = withoutKey.writeFile(QStringLiteral("in.json"), threeItems);
     const QString report = withoutKey.home.filePath(QStringLiteral("out.json"));
     const CommandRun noKey = withoutKey.run({QStringLiteral("--cleanup-batch"), input, report});
     EXPECT_EQ(noKey.status, 1);
@@ -276,4 +267,48 @@ TEST(CleanupBatchCommandTest, ADeadlineStillWritesTheRecordsOfTheItemsThatFinish
     EXPECT_EQ(records[1].toObject()[QStringLiteral("final")].toString(),
               QStringLiteral("the build takes twenty minutes."));
     EXPECT_EQ(report[QStringLiteral("summary")].toObject()[QStringLiteral("items")].toInt(), 2);
+}
+
+// A batch in which nothing was cleaned is a failure, and entries left out are
+// named with the reason.
+TEST(CleanupBatchCommandTest, NothingCleanedEndsWithOneAndSkippedEntriesAreNamed)
+{
+    CommandProcess process;
+    process.useOwnOpenAIKey(QStringLiteral("http://127.0.0.1:1"), QStringLiteral("sk-batch-0123456789abcdef"));
+    const QString output = process.home.filePath(QStringLiteral("out.json"));
+    const QStringList light{QStringLiteral("--mode"), QStringLiteral("light"), QStringLiteral("--no-fast-path")};
+    const QStringList verbatim{QStringLiteral("--mode"), QStringLiteral("verbatim")};
+    const QString skipped = QStringLiteral("cleanup-batch: skipped x: it has no \"raw\" text");
+    const struct {
+        QByteArray input;
+        QStringList flags;
+        int status;
+        QStringList errLines; // each must be among the lines on standard error
+    } cases[] = {
+        // Every item fails: the provider cannot be reached.
+        {threeItems,
+         light,
+         1,
+         {QStringLiteral("cleanup-batch: no item was cleaned; the 3 records with their errors "
+                         "were written to ")
+          + output}},
+        {R"([{"id": "x", "text": "no raw here"}])",
+         verbatim,
+         1,
+         {skipped, QStringLiteral("cleanup-batch: no item to clean in ")}},
+        {R"([{"id": "x", "text": "no raw here"}, {"raw": "kept as it was"}])", verbatim, 0, {skipped}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.input.toStdString());
+        const QString input = process.writeFile(QStringLiteral("in.json"), c.input);
+        const CommandRun run = process.run(QStringList{QStringLiteral("--cleanup-batch"), input, output} + c.flags, {},
+                                           std::chrono::seconds(120));
+        EXPECT_EQ(run.status, c.status) << run.err.toStdString();
+        const QStringList lines = run.err.split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+        for (const QString& expected : c.errLines)
+            EXPECT_TRUE(
+                std::any_of(lines.begin(), lines.end(), [&](const QString& line) { return line.startsWith(expected); }))
+                << expected.toStdString() << "\n"
+                << run.err.toStdString();
+    }
 }

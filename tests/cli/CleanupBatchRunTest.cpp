@@ -99,3 +99,19 @@ TEST(CleanupBatchRunTest, ADeadlineKeepsTheRecordsOfFinishedItemsAndEndsTheOther
     QCoreApplication::processEvents();
     EXPECT_EQ(finished.size(), 2);
 }
+
+// A large batch's deadline is longer than a Qt timer counts in an int of
+// milliseconds; it must stay long, never wrap into one that fires at once (2^32
+// ms wrapped to 0) or never (2^31 ms wrapped below 0).
+TEST(CleanupBatchRunTest, ADeadlineLongerThanATimerCanCountStaysLong)
+{
+    for (const std::chrono::milliseconds deadline :
+         {std::chrono::milliseconds(1LL << 32), std::chrono::milliseconds(107'375LL * 40'000),
+          std::chrono::milliseconds(std::numeric_limits<qint64>::max())}) {
+        SCOPED_TRACE(deadline.count());
+        HeldItems items;
+        keepFinishing(items, 1000);
+        EXPECT_TRUE(runItems(
+            5, 1, items.evaluate(), [](int, const QJsonObject&) {}, deadline));
+    }
+}

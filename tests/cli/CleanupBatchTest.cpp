@@ -5,9 +5,11 @@
 #include "cli/CleanupEvidence.h"
 #include "cli/CleanupVyn.h"
 #include "cli/StylePlacementProbe.h"
+#include "core/io/AtomicFile.h"
 #include "core/store/InMemoryDefaults.h"
 #include "product/Settings.h"
 #include "support/TaskProbe.h"
+#include "support/TestFiles.h"
 
 #include <QFile>
 #include <QJsonArray>
@@ -27,15 +29,6 @@ public:
     }
     QStringList lines;
 };
-
-QString writeFile(const QTemporaryDir& folder, const QString& name, const QByteArray& content)
-{
-    const QString path = folder.filePath(name);
-    QFile file(path);
-    EXPECT_TRUE(file.open(QIODevice::WriteOnly));
-    file.write(content);
-    return path;
-}
 
 }
 
@@ -83,8 +76,9 @@ TEST(CleanupBatchTest, ReadingABadFileSaysWhyAndGivesNothing)
         QString start;
     } cases[] = {
         {"missing", folder.filePath(QStringLiteral("none.json")), QStringLiteral("Could not read ")},
-        {"not JSON", writeFile(folder, QStringLiteral("bad.json"), "raw: hello"), QStringLiteral("Could not read ")},
-        {"wrong shape", writeFile(folder, QStringLiteral("shape.json"), R"({"raw": "x"})"),
+        {"not JSON", writeTestFile(folder, QStringLiteral("bad.json"), "raw: hello"),
+         QStringLiteral("Could not read ")},
+        {"wrong shape", writeTestFile(folder, QStringLiteral("shape.json"), R"({"raw": "x"})"),
          folder.filePath(QStringLiteral("shape.json")) + QStringLiteral(" must be a JSON list of {id, raw, app?}")},
     };
     for (const auto& c : cases) {
@@ -110,8 +104,8 @@ TEST(CleanupBatchTest, ReadingABadFileSaysWhyAndGivesNothing)
     QJsonArray many;
     for (int i = 0; i < 10000; ++i)
         many.append(QJsonObject{{QStringLiteral("raw"), QStringLiteral("item %1").arg(i)}});
-    const auto batch
-        = readBatch(writeFile(folder, QStringLiteral("many.json"), QJsonDocument(many).toJson()), printed.printer());
+    const auto batch = readBatch(writeTestFile(folder, QStringLiteral("many.json"), QJsonDocument(many).toJson()),
+                                 printed.printer());
     ASSERT_TRUE(batch);
     EXPECT_EQ(batch->items.size(), 10000);
 }
@@ -205,11 +199,11 @@ TEST(CleanupBatchTest, PercentilesAndSummary)
 TEST(CleanupBatchTest, ReportPathsThatCannotBeWrittenAreFoundFirst)
 {
     QTemporaryDir folder;
-    EXPECT_FALSE(reportPathProblem(folder.filePath(QStringLiteral("out.json"))));
-    EXPECT_TRUE(reportPathProblem(folder.path()));
-    EXPECT_TRUE(reportPathProblem(folder.filePath(QStringLiteral("missing/out.json"))));
-    const QString file = writeFile(folder, QStringLiteral("plain"), "x");
-    EXPECT_TRUE(reportPathProblem(file + QStringLiteral("/out.json")));
+    EXPECT_FALSE(AtomicFile::targetProblem(folder.filePath(QStringLiteral("out.json"))));
+    EXPECT_TRUE(AtomicFile::targetProblem(folder.path()));
+    EXPECT_TRUE(AtomicFile::targetProblem(folder.filePath(QStringLiteral("missing/out.json"))));
+    const QString file = writeTestFile(folder, QStringLiteral("plain"), "x");
+    EXPECT_TRUE(AtomicFile::targetProblem(file + QStringLiteral("/out.json")));
 }
 
 TEST(CleanupBatchTest, EvidenceReportAndDeadline)

@@ -68,8 +68,23 @@ TEST(CleanupBenchCommandTest, WithoutAKeyItSaysSoAndSendsNothing)
 {
     CommandProcess process;
     const CommandRun run = process.run({QStringLiteral("--bench-cleanup")});
-    EXPECT_EQ(run.status, 0);
-    EXPECT_EQ(run.out, QStringLiteral("no OpenAI key saved\n"));
+    EXPECT_EQ(run.status, 1);
+    EXPECT_EQ(run.out, QString());
+    EXPECT_EQ(run.err, QStringLiteral("no OpenAI key saved\n"));
+}
+
+// Every request would fail the same way, each after its own wait: the first
+// ends the run, with status 1.
+TEST(CleanupBenchCommandTest, AProviderThatCannotBeReachedEndsTheRunAtOnce)
+{
+    CommandProcess process;
+    process.writeSettings("\"openAIBaseURL\":\"http://127.0.0.1:1\"");
+    process.environment.insert(QStringLiteral("OPENAI_API_KEY"), QStringLiteral("sk-bench-0123456789abcdef"));
+    const CommandRun run = process.run({QStringLiteral("--bench-cleanup")}, {}, std::chrono::seconds(30));
+    EXPECT_EQ(run.status, 1);
+    EXPECT_EQ(run.out.count(QStringLiteral(" run ")), 1) << run.out.toStdString();
+    EXPECT_TRUE(run.err.startsWith(QStringLiteral("bench-cleanup: the provider could not be reached: ")))
+        << run.err.toStdString();
 }
 
 TEST(CleanupBenchCommandTest, AnEndlessStreamedLineIsCutAtTheReplyCap)

@@ -13,9 +13,11 @@ namespace {
 class CommandDispatcherTest : public ::testing::Test {
 protected:
     QStringList printed;
+    QStringList printedAsErrors;
     QList<QStringList> received;
     CommandDispatcher dispatcher{[this](const QString& line) { printed << line; },
-                                 AppBundle{QJsonObject{{u"CFBundleShortVersionString"_s, u"2.4.1"_s}}, QString()}};
+                                 AppBundle{QJsonObject{{u"CFBundleShortVersionString"_s, u"2.4.1"_s}}, QString()},
+                                 [this](const QString& line) { printedAsErrors << line; }};
 
     CommandRunner flag(bool result)
     {
@@ -92,12 +94,12 @@ TEST_F(CommandDispatcherTest, RunnersGetRestOrAllAndTheirResultEndsTheProcess)
     dispatcher.registerRunner(u"--selftest"_s, flag(false));
     dispatcher.registerRunner(u"--latency-pilot"_s, flag(true));
     dispatcher.registerRunner(u"--quive-ack-delivery-benchmark"_s, status(3));
-    dispatcher.registerRunner(u"--bench-cleanup"_s, tool());
+    dispatcher.registerRunner(u"--bench-cleanup"_s, status(1));
 
     EXPECT_EQ(run({u"--selftest"_s, u"--only"_s, u"A"_s}), DispatchOutcome::exit(1));
     EXPECT_EQ(run({u"--latency-pilot"_s, u"in.json"_s, u"out.json"_s}), DispatchOutcome::exit(0));
     EXPECT_EQ(run({u"--quive-ack-delivery-benchmark"_s}), DispatchOutcome::exit(3));
-    EXPECT_EQ(run({u"--bench-cleanup"_s, u"5"_s}), DispatchOutcome::handled());
+    EXPECT_EQ(run({u"--bench-cleanup"_s, u"5"_s}), DispatchOutcome::exit(1));
     EXPECT_EQ(received,
               (QList<QStringList>{{u"--only"_s, u"A"_s},
                                   {u"/opt/vorlentic"_s, u"--latency-pilot"_s, u"in.json"_s, u"out.json"_s},
@@ -138,8 +140,11 @@ TEST_F(CommandDispatcherTest, ArgumentRulesEndBeforeTheRunner)
     for (const auto& c : cases) {
         SCOPED_TRACE(c.arguments.join(u' ').toStdString());
         printed.clear();
+        printedAsErrors.clear();
         EXPECT_EQ(run(c.arguments), c.outcome);
-        EXPECT_EQ(printed, c.lines);
+        // A usage line is an error's text: standard error, never standard output.
+        EXPECT_EQ(printedAsErrors, c.lines);
+        EXPECT_TRUE(printed.isEmpty());
     }
     EXPECT_TRUE(received.isEmpty());
 

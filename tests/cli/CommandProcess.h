@@ -3,6 +3,7 @@
 // a private temporary home, while this thread's event loop keeps serving the
 // loopback peers of the test.
 #include "support/ChildEnvironment.h"
+#include "support/TestFiles.h"
 #include "support/TimedProcess.h"
 
 #include <QDir>
@@ -29,6 +30,9 @@ public:
         for (const char* variable : {"OPENAI_API_KEY", "ANTHROPIC_API_KEY", "ORVALIS_API_KEY"})
             environment.remove(QString::fromLatin1(variable));
     }
+
+    // A file in the private home; its path.
+    QString writeFile(const QString& name, const QByteArray& bytes) { return writeTestFile(home, name, bytes); }
 
     // The user's settings file, as JSON members ("\"openAIBaseURL\":\"...\"").
     void writeSettings(const QByteArray& members)

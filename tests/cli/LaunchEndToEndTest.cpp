@@ -130,7 +130,7 @@ TEST(LaunchEndToEnd, PrintSystemPromptShowsThePromptOrSaysWhyNot)
     const ProcessRun missing
         = runVorlentic({u"--print-system-prompt"_s, u"--prompt-file"_s, home.filePath(u"none.txt"_s)},
                        QStringLiteral(VORLENTIC_EXECUTABLE), home);
-    EXPECT_EQ(missing.status, 1);
+    EXPECT_EQ(missing.status, 64);
     EXPECT_EQ(missing.err, u"Could not read "_s + home.filePath(u"none.txt"_s) + u": No such file or directory\n"_s);
 }
 

@@ -40,12 +40,24 @@ MicRun runMic(const QStringList& arguments, const std::optional<QString>& pulseS
 
 }
 
-TEST(MicCommand, DurationDefaultsToThreeSeconds)
+TEST(MicCommand, DurationDefaultsToThreeSecondsAndRefusesOneOutOfRange)
 {
     EXPECT_EQ(MicCommand::duration({}), 3s);
     EXPECT_EQ(MicCommand::duration({u"soon"_s}), 3s);
     EXPECT_EQ(MicCommand::duration({u"nan"_s}), 3s);
     EXPECT_EQ(MicCommand::duration({u"0.5"_s, u"ignored"_s}), 500ms);
+    EXPECT_EQ(MicCommand::duration({u"3600"_s}), 1h);
+    // Once stopped after 0.9 s (the nanoseconds wrapped) or never ended.
+    for (const QString& refused : {u"1e10"_s, u"3e6"_s, u"3601"_s, u"-1"_s, u"1e300"_s})
+        EXPECT_EQ(MicCommand::duration({refused}), std::nullopt) << refused.toStdString();
+}
+
+TEST(MicCommand, ADurationOutOfRangeIsAUsageErrorBeforeTheMicrophoneOpens)
+{
+    const MicRun run = runMic({u"1e10"_s});
+    EXPECT_EQ(run.status, 64);
+    EXPECT_EQ(run.out, QString());
+    EXPECT_EQ(run.err, u"--mic: the duration must be a number of seconds from 0 to 3600\n"_s);
 }
 
 TEST(MicCommand, ReportsTheLevelsOfTheTestSource)

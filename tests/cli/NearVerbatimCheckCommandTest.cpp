@@ -1,5 +1,6 @@
 // `--near-verbatim-check` through the built executable.
 #include "support/ChildEnvironment.h"
+#include "support/TestFiles.h"
 
 #include <QFile>
 #include <QJsonDocument>
@@ -34,19 +35,10 @@ ProcessRun runCheck(const QStringList& words, const QTemporaryDir& home)
             QString::fromUtf8(process.readAllStandardOutput()), QString::fromUtf8(process.readAllStandardError())};
 }
 
-QString writeFile(const QTemporaryDir& dir, const QString& name, const QByteArray& bytes)
-{
-    const QString path = dir.filePath(name);
-    QFile file(path);
-    EXPECT_TRUE(file.open(QIODevice::WriteOnly));
-    file.write(bytes);
-    return path;
-}
-
 TEST(NearVerbatimCheckCommand, PrintsOneSortedRowPerPairAndASummary)
 {
     QTemporaryDir dir;
-    const QString pairs = writeFile(dir, u"pairs.json"_s, R"([
+    const QString pairs = writeTestFile(dir, u"pairs.json"_s, R"([
         {"id": "a", "raw": "um we ship the build today", "rewrite": "We ship the build today.",
          "proposed": "ignored"},
         {"raw": "we need 12 chairs", "proposed": "We need 15 chairs.", "id": 7,
@@ -98,14 +90,23 @@ TEST(NearVerbatimCheckCommand, UsageAndBadFiles)
                     .contains(u"usage: --near-verbatim-check PAIRS.json  (list of {raw, rewrite|proposed})"_s));
 
     const QString missing = dir.filePath(u"absent.json"_s);
-    const QString notJson = writeFile(dir, u"bad.json"_s, "[{\"raw\": ");
-    const QString notList = writeFile(dir, u"object.json"_s, "{\"raw\": \"a\", \"rewrite\": \"b\"}");
-    const QString notObjects = writeFile(dir, u"strings.json"_s, "[\"a\", \"b\"]");
-    for (const QString& path : {missing, notJson, notList, notObjects, dir.path()}) {
+    const QString notJson = writeTestFile(dir, u"bad.json"_s, "[{\"raw\": ");
+    const QString notList = writeTestFile(dir, u"object.json"_s, "{\"raw\": \"a\", \"rewrite\": \"b\"}");
+    const QString notObjects = writeTestFile(dir, u"strings.json"_s, "[\"a\", \"b\"]");
+    for (const QString& path : {notJson, notList, notObjects}) {
         const ProcessRun run = runCheck({path}, dir);
         EXPECT_EQ(run.status, 1) << path.toStdString();
         EXPECT_TRUE(run.out.isEmpty());
         EXPECT_EQ(run.err, path + u" must be a JSON list of {raw, rewrite}\n"_s);
+    }
+    // A file that cannot be read says why.
+    const std::pair<QString, QString> unreadable[]
+        = {{missing, u"No such file or directory"_s}, {dir.path(), u"Is a directory"_s}};
+    for (const auto& [path, why] : unreadable) {
+        const ProcessRun run = runCheck({path}, dir);
+        EXPECT_EQ(run.status, 1) << path.toStdString();
+        EXPECT_TRUE(run.out.isEmpty());
+        EXPECT_EQ(run.err, u"Could not read "_s + path + u": "_s + why + u"\n"_s);
     }
 }
 

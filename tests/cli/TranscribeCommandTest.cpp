@@ -14,6 +14,7 @@
 
 #include "support/ChildEnvironment.h"
 #include "support/EventLoopPump.h"
+#include "support/TestFiles.h"
 
 #include <QDir>
 #include <QFile>
@@ -117,6 +118,39 @@ protected:
         const QString json = run.out.startsWith(u'{') ? run.out : run.out.mid(brace + 1);
         run.report = QJsonDocument::fromJson(json.toUtf8()).object();
         return run;
+    }
+
+    // A mono PCM header whose data chunk claims `dataBytes` (an RF64 file
+    // carries the size in its ds64 chunk).
+    static QByteArray waveHeader(const char* kind, quint32 rate, quint16 bits, qint64 dataBytes)
+    {
+        QByteArray header;
+        const auto u16 = [&](quint16 v) { header.append(char(v & 0xff)).append(char(v >> 8)); };
+        const auto u32 = [&](quint32 v) { u16(quint16(v & 0xffff)), u16(quint16(v >> 16)); };
+        const auto u64 = [&](quint64 v) { u32(quint32(v & 0xffffffff)), u32(quint32(v >> 32)); };
+        const bool rf64 = QByteArray(kind) == "RF64";
+        header.append(kind);
+        u32(rf64 ? 0xffffffff : quint32(36 + dataBytes));
+        header.append("WAVE");
+        if (rf64) {
+            header.append("ds64");
+            u32(28);
+            u64(quint64(dataBytes) + 72);
+            u64(quint64(dataBytes));
+            u64(quint64(dataBytes) / (bits / 8));
+            u32(0);
+        }
+        header.append("fmt ");
+        u32(16);
+        u16(1);
+        u16(1);
+        u32(rate);
+        u32(rate * (bits / 8));
+        u16(bits / 8);
+        u16(bits);
+        header.append("data");
+        u32(rf64 ? 0xffffffff : quint32(dataBytes));
+        return header;
     }
 
     QStringList recordingsLeft() const { return QDir(archiveRoot()).entryList(QDir::Dirs | QDir::NoDotAndDotDot); }
@@ -294,6 +328,10 @@ TEST_F(TranscribeEndToEnd, BadInputEndsWithOneAndSaysWhy)
     QFile(path(u"empty.wav"_s)).open(QIODevice::WriteOnly);
     ASSERT_TRUE(QDir().mkpath(path(u"folder.wav"_s)));
     ASSERT_EQ(::mkfifo(QFile::encodeName(path(u"pipe.wav"_s)).constData(), 0600), 0);
+    writeTestFile(home, u"header.wav"_s, waveHeader("RIFF", 16000, 16, 0));
+    // An RF64 header claiming about 9.2e18 seconds of 8-bit audio at 1 Hz.
+    writeTestFile(home, u"huge.wav"_s,
+                  waveHeader("RF64", 1, 8, std::numeric_limits<qint64>::max()) + QByteArray(64, 'x'));
 
     struct Case {
         QString file;
@@ -302,6 +340,8 @@ TEST_F(TranscribeEndToEnd, BadInputEndsWithOneAndSaysWhy)
     const QList<Case> cases{
         {u"notes.wav"_s, {}},
         {u"empty.wav"_s, {}},
+        {u"header.wav"_s, u"The audio file holds no audio."_s},
+        {u"huge.wav"_s, {}},
         {u"folder.wav"_s, u"is a folder"_s},
         {u"pipe.wav"_s, u"is not a regular file"_s},
         {u"missing.wav"_s, u"No such file"_s},
@@ -318,6 +358,9 @@ TEST_F(TranscribeEndToEnd, BadInputEndsWithOneAndSaysWhy)
         EXPECT_FALSE(error.isEmpty());
         EXPECT_TRUE(error.contains(c.message)) << error.toStdString();
         EXPECT_TRUE(run.err.contains(error)) << run.err.toStdString();
+        // Nothing was saved, so nothing may claim so.
+        EXPECT_FALSE(error.contains(u"saved recording"_s)) << error.toStdString();
+        EXPECT_TRUE(run.report[u"recoveryDirectory"_s].isNull());
     }
     EXPECT_EQ(peer.audioBytes, 0);
     EXPECT_EQ(recordingsLeft(), QStringList());
@@ -396,4 +439,59 @@ TEST(TranscribeCommand, DeadlineFollowsPacing)
     EXPECT_EQ(TranscribeCommand::pacing(false).name, u"4x"_s);
 }
 
+}
+
+// A report that cannot be written is found before anything is transcribed; one
+// that fails after all leaves the transcript on standard output and keeps the
+// recording.
+TEST_F(TranscribeEndToEnd, AReportThatCannotBeWrittenNeverCostsTheTranscript)
+{
+    const QString wav = makeWav(u"speech.wav"_s, 2);
+    ASSERT_TRUE(QDir().mkpath(path(u"reports"_s)));
+    for (const QString& report : {path(u"missing/report.json"_s), path(u"reports"_s)}) {
+        SCOPED_TRACE(report.toStdString());
+        const ProcessRun run = transcribe({wav, u"--archive-root"_s, archiveRoot(), u"--report"_s, report});
+        EXPECT_EQ(run.status, 1);
+        EXPECT_TRUE(run.err.startsWith(u"Could not write evidence report: "_s)) << run.err.toStdString();
+        EXPECT_EQ(run.out, QString());
+    }
+    EXPECT_EQ(peer.audioBytes, 0);
+
+    // The report's folder goes away while the audio is sent.
+    const QString report = path(u"reports/report.json"_s);
+    bool moved = false;
+    const ProcessRun run = transcribe({wav, u"--archive-root"_s, archiveRoot(), u"--report"_s, report}, true, [&] {
+        if (!moved && peer.audioBytes > 0)
+            moved = QDir().rename(path(u"reports"_s), path(u"gone"_s));
+    });
+    ASSERT_TRUE(moved);
+    EXPECT_EQ(run.status, 1);
+    EXPECT_TRUE(run.err.contains(u"Could not write evidence report: "_s)) << run.err.toStdString();
+    EXPECT_TRUE(run.report[u"success"_s].toBool()) << run.out.toStdString();
+    EXPECT_EQ(run.report[u"transcript"_s].toString(), peer.text);
+    const QString folder = run.report[u"recoveryDirectory"_s].toString();
+    ASSERT_FALSE(folder.isEmpty());
+    EXPECT_TRUE(run.err.contains(u"The recording is kept in "_s + folder)) << run.err.toStdString();
+    EXPECT_GT(QFileInfo(folder + u"/audio.pcm"_s).size(), 0);
+    EXPECT_EQ(recordingsLeft().size(), 1);
+}
+
+// A recording folder that cannot be one is named in the failure.
+TEST_F(TranscribeEndToEnd, AnUnusableRecordingFolderIsNamed)
+{
+    const QString wav = makeWav(u"speech.wav"_s, 1);
+    writeTestFile(home, u"file-root"_s, "not a folder");
+    ASSERT_TRUE(QDir().mkpath(path(u"real-root"_s)));
+    ASSERT_TRUE(QFile::link(path(u"real-root"_s), path(u"linked-root"_s)));
+    const std::pair<QString, QString> cases[] = {
+        {path(u"file-root"_s), u"is not a folder"_s},
+        {path(u"linked-root"_s), u"is a symbolic link"_s},
+    };
+    for (const auto& [root, why] : cases) {
+        SCOPED_TRACE(root.toStdString());
+        const ProcessRun run = transcribe({wav, u"--archive-root"_s, root});
+        EXPECT_EQ(run.status, 1);
+        const QString error = run.report[u"error"_s].toString();
+        EXPECT_TRUE(error.contains(u"the recording folder "_s + root + u" "_s + why)) << error.toStdString();
+    }
 }

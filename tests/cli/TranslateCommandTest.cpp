@@ -60,7 +60,8 @@ TEST(TranslateCommandTest, AFailedTranslationEndsWithStatusOneAndSaysWhy)
 
     const CommandRun usage = withoutKey.run({QStringLiteral("--translate"), QStringLiteral("fr")});
     EXPECT_EQ(usage.status, 64);
-    EXPECT_EQ(usage.out, QStringLiteral("usage: --translate LANGCODE \"text\"\n"));
+    EXPECT_EQ(usage.out, QString());
+    EXPECT_EQ(usage.err, QStringLiteral("usage: --translate LANGCODE \"text\"\n"));
 }
 
 TEST(TranslateCommandTest, ANewUserOfABuildWithoutTheHostedServiceNeedsOnlyAKey)

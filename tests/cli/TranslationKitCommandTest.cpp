@@ -31,6 +31,9 @@ TEST(TranslationKitCommandTest, AnswersEachOperationInOrder)
     ])";
     const CommandRun run = process.run({QStringLiteral("--translation-kit")}, input);
     EXPECT_EQ(run.status, 1) << "an unknown operation fails the run";
+    EXPECT_EQ(run.err,
+              QStringLiteral("error: operation 5: unknown operation \"\"\n"
+                             "error: operation 6: unknown operation \"translate\"\n"));
     EXPECT_TRUE(run.out.contains(QStringLiteral("a/b"))) << "slashes are not escaped";
     const QJsonArray results = answer(run);
     ASSERT_EQ(results.size(), 7);

@@ -85,7 +85,7 @@ TEST_F(VerifyCommandTest, RejectedOrUnreachableEndsWithStatusOne)
     const ProcessRun rejected = run({QStringLiteral("openai"), QStringLiteral("-")}, key);
     EXPECT_EQ(rejected.status, 1);
     EXPECT_EQ(rejected.out, QStringLiteral("rejected: The key was rejected. Check that you copied the whole key.\n"));
-    EXPECT_FALSE(rejected.err.isEmpty());
+    EXPECT_EQ(rejected.err, QStringLiteral("vorlentic: the key was not accepted\n"));
 
     QString closed;
     {
@@ -96,6 +96,9 @@ TEST_F(VerifyCommandTest, RejectedOrUnreachableEndsWithStatusOne)
     const ProcessRun unreachable = run({QStringLiteral("openai"), QString::fromLatin1(key)});
     EXPECT_EQ(unreachable.status, 1);
     EXPECT_TRUE(unreachable.out.startsWith(QStringLiteral("rejected: "))) << unreachable.out.toStdString();
+    // A network failure says nothing about the key.
+    EXPECT_EQ(unreachable.err,
+              QStringLiteral("vorlentic: the provider could not be reached; the key was not checked\n"));
 }
 
 TEST_F(VerifyCommandTest, UsageErrorsEndWith64OnStandardError)

@@ -1,8 +1,11 @@
 #include "core/io/JsonWriter.h"
 
 #include <QJsonArray>
+#include <QJsonDocument>
 #include <QJsonObject>
 #include <gtest/gtest.h>
+
+using namespace Qt::StringLiterals;
 
 namespace {
 
@@ -53,6 +56,22 @@ TEST(JsonWriter, EscapesControlCharactersAndKeepsUnicode)
     const QString text = QStringLiteral("q\"\\\n\t\x01 \u00e9\U0001F600");
     EXPECT_EQ(JsonWriter::write(QJsonValue(text)),
               QByteArray("\"q\\\"\\\\\\n\\t\\u0001 ") + QStringLiteral("\u00e9\U0001F600").toUtf8() + "\"");
+}
+
+// A lone surrogate has no UTF-8 form: it is written as its escape, so a
+// stored text survives being written back.
+TEST(JsonWriter, LoneSurrogatesAreWrittenAsTheirEscapes)
+{
+    const std::pair<QString, QByteArray> cases[] = {
+        {QString(QChar(0xD800)), R"("\ud800")"},
+        {u"a"_s + QChar(0xDC01) + u"b"_s, R"("a\udc01b")"},
+        {QString(QChar(0xDBFF)) + QChar(0xD800) + u"\U0001F600"_s,
+         "\"\\udbff\\ud800" + u"\U0001F600"_s.toUtf8() + "\""},
+    };
+    for (const auto& [text, written] : cases) {
+        EXPECT_EQ(JsonWriter::write(QJsonValue(text)), written);
+        EXPECT_EQ(QJsonDocument::fromJson("[" + written + "]").array().first().toString(), text);
+    }
 }
 
 TEST(JsonWriter, NumbersRoundTripExactly)

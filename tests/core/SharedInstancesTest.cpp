@@ -1,14 +1,17 @@
 #include "core/shared/SharedInstances.h"
 #include "core/queue/SerialQueue.h"
 #include "core/shared/LifetimeGuard.h"
+#include "core/shared/SharedSlot.h"
 #include "support/ChildEnvironment.h"
 #include "support/ChildRoutine.h"
 
 #include <QCoreApplication>
 #include <QProcess>
+#include <atomic>
 #include <cstdio>
 #include <gtest/gtest.h>
 #include <memory>
+#include <thread>
 #include <vector>
 
 namespace {
@@ -140,4 +143,76 @@ TEST(SharedInstancesTest, AQueueDestroyedAfterTheApplicationStillLetsTheProcessE
     const ExitRun run = runExitRoutine(QStringLiteral("queue-outlives-application"));
     EXPECT_TRUE(run.ended) << "the process hung after main() returned";
     EXPECT_EQ(run.lines, QStringList{QStringLiteral("main returns")});
+}
+
+namespace {
+
+struct Counted {
+    static inline std::atomic_int made = 0;
+    Counted() { ++made; }
+};
+
+SharedSlot<Counted>& countedSlot()
+{
+    static SharedSlot<Counted> slot;
+    return slot;
+}
+
+// Made while a value kept beside it is read, and reads its own slot's state
+// from the constructor: the shape of an account session that reads the build's
+// environment through another static of its own file.
+struct Neighbourly {
+    bool neighbourSeen = false;
+    Neighbourly() { neighbourSeen = countedSlot().has(); }
+};
+
+SharedSlot<Neighbourly>& neighbourlySlot()
+{
+    static SharedSlot<Neighbourly> slot;
+    return slot;
+}
+
+struct SelfCalling {
+    SelfCalling();
+};
+
+SharedSlot<SelfCalling>& selfCallingSlot()
+{
+    static SharedSlot<SelfCalling> slot;
+    return slot;
+}
+
+SelfCalling::SelfCalling()
+{
+    selfCallingSlot().get([] { return std::make_unique<SelfCalling>(); });
+}
+
+}
+
+TEST(SharedSlotTest, ConstructorsReachOtherSlotsAndThreadsShareOneConstruction)
+{
+    countedSlot().take();
+    Counted::made = 0;
+    std::vector<std::thread> threads;
+    std::vector<Counted*> seen(8);
+    for (std::size_t i = 0; i < seen.size(); ++i)
+        threads.emplace_back([&, i] { seen[i] = &countedSlot().get([] { return std::make_unique<Counted>(); }); });
+    for (auto& thread : threads)
+        thread.join();
+    EXPECT_EQ(Counted::made, 1);
+    for (Counted* instance : seen)
+        EXPECT_EQ(instance, seen.front());
+
+    EXPECT_TRUE(neighbourlySlot().get([] { return std::make_unique<Neighbourly>(); }).neighbourSeen);
+    EXPECT_TRUE(countedSlot().take());
+    EXPECT_FALSE(countedSlot().has());
+    countedSlot().get([] { return std::make_unique<Counted>(); });
+    EXPECT_EQ(Counted::made, 2);
+}
+
+TEST(SharedSlotTest, AConstructorAskingForItsOwnInstanceStopsWithAMessageInsteadOfHanging)
+{
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_DEATH(selfCallingSlot().get([] { return std::make_unique<SelfCalling>(); }),
+                 "asked for itself while it was being made");
 }

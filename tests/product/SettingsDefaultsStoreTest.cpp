@@ -113,3 +113,39 @@ TEST(SettingsDefaultsStore, UnreadableFileIsLeftAlone)
     ASSERT_TRUE(file.open(QIODevice::ReadOnly));
     EXPECT_EQ(file.readAll(), QByteArray("{\"playSounds\": false}"));
 }
+
+// A read-only store never touches the file; a writing one keeps what it
+// cannot represent in UTF-8 (a lone surrogate) exactly as it was read.
+TEST(SettingsDefaultsStore, AReadOnlyStoreLeavesTheFileAndAWriteKeepsEveryText)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(u"defaults.json"_s);
+    const QByteArray original = R"({"odd":"a\ud800b","malformed later":1})";
+    const auto writeOriginal = [&] {
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        file.write(original);
+    };
+    const auto contents = [&] {
+        QFile file(path);
+        EXPECT_TRUE(file.open(QIODevice::ReadOnly));
+        return file.readAll();
+    };
+    writeOriginal();
+    {
+        JsonFileDefaults store(path, JsonFileDefaults::Access::readOnly);
+        store.set(u"usesTalvenoraAccount"_s, true);
+        store.flush();
+        EXPECT_EQ(store.object(u"usesTalvenoraAccount"_s), QJsonValue(true));
+        EXPECT_FALSE(store.isPersisting());
+    }
+    EXPECT_EQ(contents(), original);
+
+    {
+        JsonFileDefaults store(path);
+        store.set(u"other"_s, 1);
+        store.flush();
+    }
+    EXPECT_TRUE(contents().contains(R"("a\ud800b")")) << contents().toStdString();
+    EXPECT_EQ(JsonFileDefaults(path).string(u"odd"_s), u"a"_s + QChar(0xD800) + u"b"_s);
+}

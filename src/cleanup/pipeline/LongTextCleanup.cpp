@@ -22,6 +22,7 @@
 #include "llm/LLMClient.h"
 #include "llm/TimedLLMClient.h"
 #include "product/GuardStrictness.h"
+#include "product/ModelTimeout.h"
 #include "product/PipelineLog.h"
 #include "product/Replacements.h"
 #include "product/Settings.h"
@@ -172,12 +173,13 @@ QCoro::Task<CleanupResult> cleanup(QString text, CleanupContext context, const S
         co_return none;
     }
     client = timed(std::move(client), tuning.callObserver);
+    const double modelTimeout = ModelTimeout::secondsOrDefault(settings);
     if (client->isAccountService())
-        tuning = tuning.forAccountService(settings.llmTimeout());
+        tuning = tuning.forAccountService(modelTimeout);
     run.client = client;
 
     CleanupOptions& options = run.options;
-    options.timeout = std::max(15.0, settings.llmTimeout());
+    options.timeout = std::max(15.0, modelTimeout);
     options.skipVerifierWhenVerbatim = tuning.skipVerifierWhenVerbatim.value_or(settings.skipVerifierWhenVerbatim());
     options.guardThreshold = tuning.guardThreshold.value_or(threshold(settings.guardStrictness()));
     options.interactive = tuning.interactive.value_or(run.full && count == 1);

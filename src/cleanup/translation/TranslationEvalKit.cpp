@@ -110,16 +110,23 @@ bool run(const QByteArray& input, const Streams& streams)
         }
     }
     QJsonArray results;
-    bool succeeded = true;
-    for (const QJsonValue& operation : operations) {
-        const QJsonObject result = evaluate(operation.toObject());
-        succeeded = succeeded && !result.contains(QLatin1String("error"));
+    QByteArray failures;
+    for (qsizetype i = 0; i < operations.size(); ++i) {
+        const QJsonObject operation = operations[i].toObject();
+        const QJsonObject result = evaluate(operation);
+        // A failed run says which operation failed and why, on standard error.
+        if (result.contains(QLatin1String("error")))
+            failures += "error: operation " + QByteArray::number(i + 1) + ": "
+                + result.value(QLatin1String("error")).toString().toUtf8() + " \"" + text(operation, "op").toUtf8()
+                + "\"\n";
         results.append(result);
     }
     JsonWriter::Options options;
     options.escapeSlashes = false;
     streams.out(JsonWriter::write(results, options) + '\n');
-    return succeeded;
+    if (!failures.isEmpty())
+        streams.err(failures);
+    return failures.isEmpty();
 }
 
 } // namespace TranslationEvalKit

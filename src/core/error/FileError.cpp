@@ -1,8 +1,7 @@
 #include "core/error/FileError.h"
 
 FileError::FileError(Kind kind, QString description)
-    : AppError(QStringLiteral("file"), rawValue(kind), std::move(description),
-               QStringLiteral("A file could not be saved."))
+    : AppError(QStringLiteral("file"), rawValue(kind), description, description)
     , m_kind(kind)
 {
 }

@@ -3,8 +3,9 @@
 #include "core/error/AppError.h"
 
 // A file-system failure of the atomic file helper and the stores built on
-// files; the description names the operation and the OS error, never the
-// file's content.
+// files; the description names the operation, the path and the OS error,
+// never the file's content, and it is also what the user sees: "a file could
+// not be saved" would not say which one, or why.
 class FileError : public AppError {
 public:
     enum class Kind {

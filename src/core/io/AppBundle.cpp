@@ -1,12 +1,12 @@
 #include "core/io/AppBundle.h"
 
 #include "core/shared/SharedInstances.h"
+#include "core/shared/SharedSlot.h"
 
 #include <QFile>
 #include <QJsonDocument>
 #include <filesystem>
 #include <memory>
-#include <mutex>
 #include <system_error>
 
 // The resource lives in a static library: nothing references its
@@ -36,14 +36,9 @@ QString runningExecutablePath()
     return QString::fromStdString(path.string());
 }
 
-struct SharedBundle {
-    std::mutex lock;
-    std::unique_ptr<const AppBundle> bundle;
-};
-
-SharedBundle& sharedBundle()
+SharedSlot<const AppBundle>& sharedSlot()
 {
-    static SharedBundle slot;
+    static SharedSlot<const AppBundle> slot;
     return slot;
 }
 
@@ -52,18 +47,14 @@ SharedBundle& sharedBundle()
 const AppBundle& AppBundle::shared()
 {
     SharedInstances::registerReset(&AppBundle::resetForTests);
-    SharedBundle& slot = sharedBundle();
-    std::lock_guard guard(slot.lock);
-    if (!slot.bundle)
-        slot.bundle = std::make_unique<const AppBundle>(AppBundle{readBuildInformation(), runningExecutablePath()});
-    return *slot.bundle;
+    return sharedSlot().get([] {
+        return std::make_unique<const AppBundle>(AppBundle{readBuildInformation(), runningExecutablePath()});
+    });
 }
 
 void AppBundle::resetForTests()
 {
-    SharedBundle& slot = sharedBundle();
-    std::lock_guard guard(slot.lock);
-    slot.bundle.reset();
+    const auto bundle = sharedSlot().take();
 }
 
 QString AppBundle::shortVersion() const

@@ -1,6 +1,7 @@
 #include "core/io/AtomicFile.h"
 
 #include "core/error/FileError.h"
+#include "core/io/BoundedRead.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -99,46 +100,28 @@ bool writeIfAllowed(const QString& path, const QByteArray& bytes, const std::fun
     return true;
 }
 
+std::optional<QString> targetProblem(const QString& path)
+{
+    const QFileInfo target(path);
+    if (target.isDir())
+        return path + QStringLiteral(" is a folder");
+    const QFileInfo folder(target.absolutePath());
+    if (!folder.exists())
+        return QStringLiteral("the folder ") + folder.filePath() + QStringLiteral(" does not exist");
+    if (!folder.isDir())
+        return folder.filePath() + QStringLiteral(" is not a folder");
+    return std::nullopt;
+}
+
 std::optional<QByteArray> read(const QString& path, qint64 maxBytes)
 {
-    const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
-    if (fd < 0) {
-        if (errno == ENOENT)
+    try {
+        return BoundedRead::regularFile(path, maxBytes, BoundedRead::Links::refuse);
+    } catch (const FileError& error) {
+        if (error.kind() == FileError::Kind::missing)
             return std::nullopt;
-        fail(errno == ELOOP ? FileError::Kind::symlink : FileError::Kind::open, "open", path);
+        throw FileError(error.kind(), path + QStringLiteral(": ") + error.description());
     }
-    struct stat info { };
-    if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
-        ::close(fd);
-        throw FileError(FileError::Kind::notRegular, QStringLiteral("%1 is not a regular file").arg(path));
-    }
-    if (info.st_size > maxBytes) {
-        ::close(fd);
-        throw FileError(
-            FileError::Kind::tooLarge,
-            QStringLiteral("%1 is %2 bytes, above the limit of %3").arg(path).arg(info.st_size).arg(maxBytes));
-    }
-    QByteArray data;
-    char buffer[65536];
-    for (;;) {
-        const ssize_t n = ::read(fd, buffer, sizeof buffer);
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n < 0) {
-            const int error = errno;
-            ::close(fd);
-            fail(FileError::Kind::read, "read", path, error);
-        }
-        if (n == 0)
-            break;
-        data.append(buffer, n);
-        if (data.size() > maxBytes) {
-            ::close(fd);
-            throw FileError(FileError::Kind::tooLarge, QStringLiteral("%1 grew above the limit").arg(path));
-        }
-    }
-    ::close(fd);
-    return data;
 }
 
 bool renameWithoutReplacing(const QString& from, const QString& to)

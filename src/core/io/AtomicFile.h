@@ -22,6 +22,11 @@ void write(const QString& path, const QByteArray& bytes, mode_t mode = 0600);
 bool writeIfAllowed(const QString& path, const QByteArray& bytes, const std::function<bool()>& gate,
                     mode_t mode = 0600);
 
+// Why write() could not even be tried at `path`: its folder is missing or not
+// a folder, or the path is a folder. Checked before costly work whose result
+// is to be written there. None when it can be tried.
+std::optional<QString> targetProblem(const QString& path);
+
 // Reads a whole file opened with O_NOFOLLOW (a symbolic link in its place is
 // refused). Returns nothing when the file does not exist; throws FileError
 // when it is a link, unreadable, or larger than maxBytes.

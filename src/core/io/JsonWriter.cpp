@@ -112,6 +112,30 @@ private:
     void string(const QString& text)
     {
         m_out += '"';
+        // A lone surrogate has no UTF-8 form (it would come out as "?"): it
+        // is written as the escape it was read from, so it survives a rewrite.
+        qsizetype run = 0;
+        for (qsizetype i = 0; i < text.size(); ++i) {
+            const char16_t unit = text[i].unicode();
+            const bool paired = QChar::isHighSurrogate(unit) && i + 1 < text.size() && text[i + 1].isLowSurrogate();
+            if (paired) {
+                ++i;
+                continue;
+            }
+            if (!QChar::isSurrogate(unit))
+                continue;
+            utf8Run(QStringView(text).sliced(run, i - run));
+            char escaped[8];
+            std::snprintf(escaped, sizeof escaped, "\\u%04x", unsigned(unit));
+            m_out += escaped;
+            run = i + 1;
+        }
+        utf8Run(QStringView(text).sliced(run));
+        m_out += '"';
+    }
+
+    void utf8Run(QStringView text)
+    {
         const QByteArray utf8 = text.toUtf8();
         for (const char c : utf8) {
             const auto u = static_cast<unsigned char>(c);
@@ -150,7 +174,6 @@ private:
                 }
             }
         }
-        m_out += '"';
     }
 
     void newline(int depth)

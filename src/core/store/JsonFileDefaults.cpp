@@ -7,6 +7,9 @@
 #include "core/log/Log.h"
 #include "core/queue/SerialQueue.h"
 #include "core/shared/SharedInstances.h"
+#include "core/shared/SharedSlot.h"
+
+#include <atomic>
 
 #include <QFileInfo>
 #include <QJsonDocument>
@@ -17,15 +20,26 @@ namespace {
 // Far above any real preferences file; a larger one is not ours to parse.
 constexpr qint64 maximumFileBytes = 8 * 1024 * 1024;
 
-QMutex sharedMutex;
-std::shared_ptr<JsonFileDefaults> sharedStore;
+std::atomic<JsonFileDefaults::Access>& sharedAccess()
+{
+    static std::atomic<JsonFileDefaults::Access> access = JsonFileDefaults::Access::readWrite;
+    return access;
+}
+
+SharedSlot<JsonFileDefaults, std::shared_ptr<JsonFileDefaults>>& sharedSlot()
+{
+    static SharedSlot<JsonFileDefaults, std::shared_ptr<JsonFileDefaults>> slot;
+    return slot;
+}
 
 }
 
-JsonFileDefaults::JsonFileDefaults(QString path)
+JsonFileDefaults::JsonFileDefaults(QString path, Access access)
     : m_path(std::move(path))
     , m_queue(std::make_unique<SerialQueue>(QStringLiteral("com.vek.vorlentic.defaults")))
 {
+    if (access == Access::readOnly)
+        m_persisting = false;
     load();
 }
 
@@ -39,12 +53,11 @@ JsonFileDefaults::~JsonFileDefaults()
 std::shared_ptr<JsonFileDefaults> JsonFileDefaults::shared()
 {
     SharedInstances::registerReset(&JsonFileDefaults::resetForTests);
-    QMutexLocker lock(&sharedMutex);
-    if (!sharedStore) {
-        sharedStore = std::make_shared<JsonFileDefaults>(sharedPath());
+    return sharedSlot().share([] {
+        auto store = std::make_shared<JsonFileDefaults>(sharedPath(), sharedAccess().load());
         SharedInstances::endWithApplication(&JsonFileDefaults::resetForTests);
-    }
-    return sharedStore;
+        return store;
+    });
 }
 
 QString JsonFileDefaults::sharedPath()
@@ -52,16 +65,19 @@ QString JsonFileDefaults::sharedPath()
     return OsPlaces::configDirectory() + QStringLiteral("/defaults.json");
 }
 
+void JsonFileDefaults::setSharedAccess(Access access)
+{
+    SharedInstances::registerReset(&JsonFileDefaults::resetForTests);
+    sharedAccess() = access;
+}
+
 // Also the exit routine: the change made just before exit reaches the disk.
 // A holder that keeps the store (the shared Settings) is released first, in
 // its own routine, so the store's queue normally stops here.
 void JsonFileDefaults::resetForTests()
 {
-    std::shared_ptr<JsonFileDefaults> store;
-    {
-        QMutexLocker lock(&sharedMutex);
-        store = std::move(sharedStore);
-    }
+    sharedAccess() = Access::readWrite;
+    const std::shared_ptr<JsonFileDefaults> store = sharedSlot().take();
     if (store)
         store->flush();
 }
@@ -83,6 +99,11 @@ void JsonFileDefaults::load()
     const QJsonDocument document = QJsonDocument::fromJson(*bytes, &parseError);
     if (parseError.error == QJsonParseError::NoError && document.isObject()) {
         m_values = document.object();
+        return;
+    }
+    if (!m_persisting) {
+        // Nothing will be written over it, so it stays where it is.
+        Log::warn(QStringLiteral("Defaults file was malformed (%1 bytes); left in place").arg(bytes->size()));
         return;
     }
     if (const std::optional<QString> aside = AtomicFile::moveAside(m_path)) {

@@ -14,7 +14,12 @@ class SerialQueue;
 
 class JsonFileDefaults : public DefaultsStore {
 public:
-    explicit JsonFileDefaults(QString path);
+    // `readOnly`: changes stay in memory and the file is never rewritten, for
+    // a process that only reads the user's settings (a command-line run):
+    // writing back what it read could only lose what it cannot represent.
+    enum class Access { readWrite, readOnly };
+
+    explicit JsonFileDefaults(QString path, Access access = Access::readWrite);
     // Writes what is still pending before it goes.
     ~JsonFileDefaults() override;
     JsonFileDefaults(const JsonFileDefaults&) = delete;
@@ -25,12 +30,16 @@ public:
     // exists (a queue cannot be stopped once it is gone).
     static std::shared_ptr<JsonFileDefaults> shared();
     static QString sharedPath();
+    // How the shared store made from now on treats the file; chosen once at
+    // start-up, before the settings are first read. A reset puts it back to
+    // readWrite.
+    static void setSharedAccess(Access access);
     // Writes what is pending and forgets the shared store.
     static void resetForTests();
 
     const QString& path() const { return m_path; }
-    // False when the existing file could not be read; changes then stay in
-    // memory so the unreadable file is never replaced.
+    // False when the store is read-only or the existing file could not be
+    // read; changes then stay in memory so the file is never replaced.
     bool isPersisting() const;
     // Returns once every change made before the call is on disk.
     void flush();

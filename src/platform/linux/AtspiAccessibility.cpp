@@ -2,6 +2,7 @@
 
 #include "core/queue/SerialQueue.h"
 #include "core/shared/SharedInstances.h"
+#include "core/shared/SharedSlot.h"
 #include "platform/AccessibilityNames.h"
 #include "platform/linux/AtspiRoles.h"
 #include "platform/linux/AtspiTextOffsets.h"
@@ -645,32 +646,24 @@ AccessibilityStatus AtspiAccessibility::requestFullTrees()
 }
 
 namespace {
-struct AccessibilitySlot {
-    QMutex mutex;
-    std::unique_ptr<AtspiAccessibility> instance;
-};
-AccessibilitySlot& accessibilitySlot()
+SharedSlot<AtspiAccessibility>& accessibilitySlot()
 {
-    static AccessibilitySlot slot;
+    static SharedSlot<AtspiAccessibility> slot;
     return slot;
 }
 }
 
 Accessibility& Accessibility::shared()
 {
-    auto& slot = accessibilitySlot();
-    QMutexLocker lock(&slot.mutex);
-    if (!slot.instance) {
-        SharedInstances::registerReset(&Accessibility::resetForTests);
-        slot.instance = std::make_unique<AtspiAccessibility>();
+    SharedInstances::registerReset(&Accessibility::resetForTests);
+    return accessibilitySlot().get([] {
+        auto instance = std::make_unique<AtspiAccessibility>();
         SharedInstances::endWithApplication(&Accessibility::resetForTests);
-    }
-    return *slot.instance;
+        return instance;
+    });
 }
 
 void Accessibility::resetForTests()
 {
-    auto& slot = accessibilitySlot();
-    QMutexLocker lock(&slot.mutex);
-    slot.instance.reset();
+    const auto instance = accessibilitySlot().take();
 }

@@ -1,6 +1,7 @@
 #include "platform/linux/HunspellSpellChecker.h"
 
 #include "core/shared/SharedInstances.h"
+#include "core/shared/SharedSlot.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -14,23 +15,24 @@ struct HunspellSpellChecker::Dictionary {
 
 namespace {
 constexpr qsizetype answerLimit = 4096;
-std::mutex sharedMutex;
-std::shared_ptr<SpellChecker> sharedChecker;
+
+SharedSlot<SpellChecker, std::shared_ptr<SpellChecker>>& sharedSlot()
+{
+    static SharedSlot<SpellChecker, std::shared_ptr<SpellChecker>> slot;
+    return slot;
+}
 }
 
 std::shared_ptr<SpellChecker> SpellChecker::shared()
 {
     SharedInstances::registerReset(&SpellChecker::resetForTests);
-    std::lock_guard lock(sharedMutex);
-    if (!sharedChecker)
-        sharedChecker = std::make_shared<HunspellSpellChecker>();
-    return sharedChecker;
+    return sharedSlot().share(
+        []() -> std::shared_ptr<SpellChecker> { return std::make_shared<HunspellSpellChecker>(); });
 }
 
 void SpellChecker::resetForTests()
 {
-    std::lock_guard lock(sharedMutex);
-    sharedChecker.reset();
+    const auto checker = sharedSlot().take();
 }
 
 QStringList HunspellSpellChecker::defaultFolders()

@@ -1,6 +1,7 @@
 #include "platform/linux/X11Workspace.h"
 
 #include "core/shared/SharedInstances.h"
+#include "core/shared/SharedSlot.h"
 #include "platform/ApplicationIdentity.h"
 #include "platform/linux/X11Display.h"
 #include "platform/linux/X11WindowProperties.h"
@@ -93,24 +94,20 @@ void X11Workspace::readNotices()
 }
 
 namespace {
-std::unique_ptr<X11Workspace>& workspaceSlot()
+SharedSlot<X11Workspace>& workspaceSlot()
 {
-    static std::unique_ptr<X11Workspace> slot;
+    static SharedSlot<X11Workspace> slot;
     return slot;
 }
 }
 
 Workspace& Workspace::shared()
 {
-    auto& slot = workspaceSlot();
-    if (!slot) {
-        SharedInstances::registerReset(&Workspace::resetForTests);
-        slot = std::make_unique<X11Workspace>();
-    }
-    return *slot;
+    SharedInstances::registerReset(&Workspace::resetForTests);
+    return workspaceSlot().get([] { return std::make_unique<X11Workspace>(); });
 }
 
 void Workspace::resetForTests()
 {
-    workspaceSlot().reset();
+    const auto workspace = workspaceSlot().take();
 }

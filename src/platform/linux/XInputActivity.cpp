@@ -2,6 +2,7 @@
 
 #include "core/queue/MainQueue.h"
 #include "core/shared/SharedInstances.h"
+#include "core/shared/SharedSlot.h"
 #include "platform/SyntheticKeyboard.h"
 
 #include <QSet>
@@ -187,28 +188,24 @@ void XInputActivity::run()
 }
 
 namespace {
-std::unique_ptr<XInputActivity>& inputSlot()
+SharedSlot<XInputActivity>& inputSlot()
 {
-    static std::unique_ptr<XInputActivity> slot;
+    static SharedSlot<XInputActivity> slot;
     return slot;
 }
-QMutex inputMutex;
 }
 
 InputActivity& InputActivity::shared()
 {
-    QMutexLocker lock(&inputMutex);
-    auto& slot = inputSlot();
-    if (!slot) {
-        SharedInstances::registerReset(&InputActivity::resetForTests);
-        slot = std::make_unique<XInputActivity>();
+    SharedInstances::registerReset(&InputActivity::resetForTests);
+    return inputSlot().get([] {
+        auto activity = std::make_unique<XInputActivity>();
         SharedInstances::endWithApplication(&InputActivity::resetForTests);
-    }
-    return *slot;
+        return activity;
+    });
 }
 
 void InputActivity::resetForTests()
 {
-    QMutexLocker lock(&inputMutex);
-    inputSlot().reset();
+    const auto instance = inputSlot().take();
 }

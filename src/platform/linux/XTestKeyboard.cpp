@@ -1,6 +1,7 @@
 #include "platform/linux/XTestKeyboard.h"
 
 #include "core/shared/SharedInstances.h"
+#include "core/shared/SharedSlot.h"
 #include "platform/linux/X11Display.h"
 #include "platform/linux/X11WindowProperties.h"
 
@@ -103,27 +104,20 @@ bool XTestKeyboard::postPaste(std::optional<qint32> processIdentifier, QString* 
 }
 
 namespace {
-std::unique_ptr<XTestKeyboard>& keyboardSlot()
+SharedSlot<XTestKeyboard>& keyboardSlot()
 {
-    static std::unique_ptr<XTestKeyboard> slot;
+    static SharedSlot<XTestKeyboard> slot;
     return slot;
 }
-QMutex keyboardMutex;
 }
 
 SyntheticKeyboard& SyntheticKeyboard::shared()
 {
-    QMutexLocker lock(&keyboardMutex);
-    auto& slot = keyboardSlot();
-    if (!slot) {
-        SharedInstances::registerReset(&SyntheticKeyboard::resetForTests);
-        slot = std::make_unique<XTestKeyboard>();
-    }
-    return *slot;
+    SharedInstances::registerReset(&SyntheticKeyboard::resetForTests);
+    return keyboardSlot().get([] { return std::make_unique<XTestKeyboard>(); });
 }
 
 void SyntheticKeyboard::resetForTests()
 {
-    QMutexLocker lock(&keyboardMutex);
-    keyboardSlot().reset();
+    const auto instance = keyboardSlot().take();
 }

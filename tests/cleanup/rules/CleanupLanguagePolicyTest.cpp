@@ -42,4 +42,12 @@ TEST(CleanupLanguagePolicyTest, RecogniserReportsCodesAndProbabilities)
     EXPECT_EQ(french->language, u"fr"_s);
     EXPECT_FALSE(LanguageRecognizer::dominantLanguage(QString()));
 }
+
+// Text the recogniser rejects has no language: no code read from what it left
+// unfilled.
+TEST(CleanupLanguagePolicyTest, TextTheRecogniserRejectsIsUnknown)
+{
+    const QString withNul = longEnglish + QChar(u'\0') + longEnglish;
+    EXPECT_FALSE(LanguageRecognizer::dominantLanguage(withNul));
+}
 }
