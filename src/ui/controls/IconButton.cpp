@@ -35,8 +35,6 @@ IconButton::IconButton(const QString& glyph, const QString& label, const std::op
     setCursor(Qt::PointingHandCursor);
     setAttribute(Qt::WA_Hover);
     setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
-    connect(this, &QAbstractButton::pressed, this, [this] { m_hover->setPressed(true); });
-    connect(this, &QAbstractButton::released, this, [this] { m_hover->setPressed(false); });
 }
 
 void IconButton::setOn(bool on)
@@ -99,18 +97,6 @@ QRectF IconButton::badgeRect() const
 QSize IconButton::sizeHint() const
 {
     return QSize(qCeil(side()), qCeil(side()));
-}
-
-void IconButton::enterEvent(QEnterEvent* event)
-{
-    m_hover->setHovered(true);
-    QAbstractButton::enterEvent(event);
-}
-
-void IconButton::leaveEvent(QEvent* event)
-{
-    m_hover->setHovered(false);
-    QAbstractButton::leaveEvent(event);
 }
 
 bool IconButton::hitButton(const QPoint& position) const

@@ -28,8 +28,6 @@ PortalLink::PortalLink(const QString& title, bool quiet, QWidget* parent)
     setCursor(Qt::PointingHandCursor);
     setAttribute(Qt::WA_Hover);
     setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
-    connect(this, &QAbstractButton::pressed, this, [this] { m_hover->setPressed(true); });
-    connect(this, &QAbstractButton::released, this, [this] { m_hover->setPressed(false); });
 }
 
 QFont PortalLink::titleFont() const
@@ -59,18 +57,6 @@ QSize PortalLink::sizeHint() const
 {
     const QFontMetricsF metrics(titleFont());
     return QSize(qCeil(metrics.horizontalAdvance(text())), qCeil(metrics.height()));
-}
-
-void PortalLink::enterEvent(QEnterEvent* event)
-{
-    m_hover->setHovered(true);
-    QAbstractButton::enterEvent(event);
-}
-
-void PortalLink::leaveEvent(QEvent* event)
-{
-    m_hover->setHovered(false);
-    QAbstractButton::leaveEvent(event);
 }
 
 void PortalLink::paintEvent(QPaintEvent*)

@@ -73,8 +73,6 @@ PortalPill::PortalPill(const QString& title, Kind kind, PortalControlSize size, 
     QSizePolicy policy(fullWidth ? QSizePolicy::Expanding : QSizePolicy::Fixed, QSizePolicy::Fixed);
     policy.setHeightForWidth(fullWidth);
     setSizePolicy(policy);
-    connect(this, &QAbstractButton::pressed, this, [this] { m_hover->setPressed(true); });
-    connect(this, &QAbstractButton::released, this, [this] { m_hover->setPressed(false); });
 }
 
 void PortalPill::setGlyph(const QString& glyph)
@@ -137,18 +135,6 @@ int PortalPill::heightForWidth(int width) const
     if (!m_fullWidth)
         return qCeil(pillHeight());
     return qCeil(std::max(pillHeight(), textRect(width).height() + 2 * fullWidthVerticalPadding));
-}
-
-void PortalPill::enterEvent(QEnterEvent* event)
-{
-    m_hover->setHovered(true);
-    QAbstractButton::enterEvent(event);
-}
-
-void PortalPill::leaveEvent(QEvent* event)
-{
-    m_hover->setHovered(false);
-    QAbstractButton::leaveEvent(event);
 }
 
 bool PortalPill::hitButton(const QPoint& position) const
