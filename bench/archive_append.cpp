@@ -25,8 +25,8 @@ void BM_ArchiveAppendThirtyMinutes(benchmark::State& state)
         VirtualClock clock;
         const auto started = std::chrono::steady_clock::now();
         {
-            RecordingArchive archive(sampleRate, QStringLiteral("openai-live"), 60, temp.path(), std::nullopt,
-                                     std::nullopt, std::nullopt, clock);
+            RecordingArchive archive(sampleRate, QStringLiteral("openai-live"), std::chrono::seconds(60), temp.path(),
+                                     std::nullopt, std::nullopt, std::nullopt, clock);
             for (int i = 0; i < chunks; ++i) {
                 clock.advance(std::chrono::milliseconds(100));
                 archive.append(chunk);

@@ -82,7 +82,7 @@ Run record(double seconds)
     for (int i = 0; i < chunks; ++i)
         session.sendAudio(chunk);
     // The capture delivers in real time, so nothing is queued at the release.
-    while (session.capturedSeconds() < seconds - 0.01)
+    while (std::chrono::duration<double>(session.captured()).count() < seconds - 0.01)
         QCoreApplication::processEvents();
     const auto released = Clock::now();
     session.finish();

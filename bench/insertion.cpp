@@ -54,8 +54,11 @@ void BM_ClipboardSnapshot5MBImage(benchmark::State& state)
     for (int i = 0; i < image.size(); ++i)
         image[i] = char((i * 131) & 0xff);
     target->command("copy image/png " + image.toBase64() + " text/plain " + QByteArray("caption").toBase64());
-    pumpFor(std::chrono::milliseconds(300));
     Pasteboard& board = Pasteboard::general();
+    pumpUntil([&] {
+        const auto items = board.types();
+        return !items.isEmpty() && items.front().contains(QStringLiteral("image/png"));
+    });
     int refused = 0;
     for (auto _ : state) {
         // Refusals are counted, not skipped: the time a refusal takes matters as well.

@@ -19,8 +19,10 @@
 #include "core/io/ProcessContext.h"
 #include "core/log/Log.h"
 #include "engines/LLMFactory.h"
+#include "learning/notice/LearnedNoticePlacement.h"
 #include "overlay/commands/OverlaySelfTest.h"
 #include "overlay/commands/ResultPreviewCommand.h"
+#include "overlay/panel/OverlayPanel.h"
 #include "product/L10n.h"
 #include "product/LogPlacement.h"
 #include "product/Settings.h"
@@ -61,6 +63,19 @@ void registerCommandRunners(CommandDispatcher& dispatcher)
                               CommandRunner::status(TranscribeCommand::runOnStandardStreams));
     dispatcher.registerRunner(QStringLiteral("--overlay-selftest"), CommandRunner::flag(OverlaySelfTest::run));
     dispatcher.registerRunner(QStringLiteral("--result-preview"), CommandRunner::flag(ResultPreviewCommand::run));
+}
+
+// The learning area's placement of the word-learned notice, for the overlay
+// below it. The rule works with y pointing up; flipping every rectangle about
+// one line keeps what is above and below, so any line serves.
+std::optional<QRectF> placeLearnedNotice(const QRectF& bar, const QRectF& visible, const std::optional<QRectF>& caret)
+{
+    const auto flip = [](const QRectF& r) { return QRectF(r.x(), -r.y() - r.height(), r.width(), r.height()); };
+    const auto placed = LearnedNoticePlacement::frame(flip(bar), flip(visible),
+                                                      caret ? std::optional<QRectF>(flip(*caret)) : std::nullopt);
+    if (!placed)
+        return std::nullopt;
+    return flip(*placed);
 }
 
 bool isApplicationMode(const QStringList& arguments)
@@ -136,6 +151,7 @@ int main(int argc, char** argv)
     // A cleanup handed no client gets the one the settings, keys and sign-in choose.
     CleanupModelSource::install(
         [](const Settings& settings) { return LLMFactory::make(settings.cleanupModel(), settings); });
+    OverlayPanel::learnedPlacement() = &placeLearnedNotice;
     const QStringList arguments = LaunchGuard::checked(ProcessContext::arguments());
 
     auto& dispatcher = CommandDispatcher::shared();

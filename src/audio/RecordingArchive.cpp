@@ -87,9 +87,9 @@ void makePrivateDirectories(const QString& path)
         throw FileError(FileError::Kind::notDirectory, QStringLiteral("%1 is not a folder").arg(clean));
 }
 
-qint64 segmentBytesFor(double sampleRate, double segmentSeconds)
+qint64 segmentBytesFor(double sampleRate, Clock::Duration segment)
 {
-    const double product = segmentSeconds * sampleRate;
+    const double product = std::chrono::duration<double>(segment).count() * sampleRate;
     if (!std::isfinite(sampleRate) || sampleRate <= 0 || !std::isfinite(product) || product < 1
         || product >= double(std::numeric_limits<qint64>::max() / 2))
         throw STTError::connection(Message::invalidSettings);
@@ -161,12 +161,13 @@ QString RecordingArchive::root()
     return QDir(Keychain::directory()).filePath(QStringLiteral("Recovery"));
 }
 
-RecordingArchive::RecordingArchive(double sampleRate, const QString& engine, double segmentSeconds, const QString& root,
-                                   std::optional<Configuration> configuration, std::optional<QString> mode,
-                                   std::optional<QString> translationTarget, const Clock& clock)
+RecordingArchive::RecordingArchive(double sampleRate, const QString& engine, Clock::Duration segment,
+                                   const QString& root, std::optional<Configuration> configuration,
+                                   std::optional<QString> mode, std::optional<QString> translationTarget,
+                                   const Clock& clock)
     : m_clock(&clock)
 {
-    const qint64 segmentBytes = segmentBytesFor(sampleRate, segmentSeconds);
+    const qint64 segmentBytes = segmentBytesFor(sampleRate, segment);
     m_directory = QDir(root).filePath(QUuid::createUuid().toString(QUuid::WithoutBraces).toUpper());
 
     m_manifest.created = m_clock->wallTime().toUTC();

@@ -72,7 +72,7 @@ public:
     static QString root();
 
     // Creates a new recording that this object owns and appends to.
-    RecordingArchive(double sampleRate, const QString& engine, double segmentSeconds = 60,
+    RecordingArchive(double sampleRate, const QString& engine, Clock::Duration segment = std::chrono::seconds(60),
                      const QString& root = RecordingArchive::root(),
                      std::optional<Configuration> configuration = std::nullopt,
                      std::optional<QString> mode = std::nullopt,

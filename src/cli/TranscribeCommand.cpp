@@ -148,7 +148,7 @@ private:
     QString m_transcript;
     std::optional<QString> m_error;
     std::optional<QString> m_recoveryDirectory;
-    double m_capturedAudioSeconds = 0;
+    Clock::Duration m_capturedAudio{};
     std::vector<Attempt> m_attempts;
     std::optional<qint64> m_releaseToFinalMs;
     bool m_retried = false;
@@ -302,7 +302,7 @@ void TranscribeRun::complete(const STTResult& result)
         return;
     if (!m_releaseToFinalMs && m_releasedAt)
         m_releaseToFinalMs = millisecondsOf(now() - *m_releasedAt);
-    m_capturedAudioSeconds = std::max(m_capturedAudioSeconds, m_active->capturedSeconds());
+    m_capturedAudio = std::max(m_capturedAudio, m_active->captured());
     const std::optional<QString> folder = m_active->recoveryURL();
     m_recoveryDirectory = folder;
     const double elapsed = secondsOf(now() - m_attemptStart);
@@ -357,7 +357,7 @@ void TranscribeRun::timeOut()
     m_active->checkpointRecording();
     m_active->cancel();
     m_recoveryDirectory = m_active->recoveryURL();
-    m_capturedAudioSeconds = m_active->capturedSeconds();
+    m_capturedAudio = m_active->captured();
     m_error = u"CLI deadline exceeded; saved recording retained"_s;
 }
 
@@ -382,7 +382,7 @@ QJsonObject TranscribeRun::report() const
         {u"source"_s, u"audio_file"_s},
         {u"inputFile"_s, QDir::cleanPath(QFileInfo(m_options.path).absoluteFilePath())},
         {u"audioDurationSeconds"_s, m_audioDuration},
-        {u"capturedAudioSeconds"_s, m_capturedAudioSeconds},
+        {u"capturedAudioSeconds"_s, secondsOf(m_capturedAudio)},
         {u"elapsedSeconds"_s, secondsOf(now() - m_start)},
         {u"transcript"_s, m_transcript},
         {u"error"_s, optionalText(m_error)},
@@ -397,12 +397,12 @@ QJsonObject TranscribeRun::report() const
         {u"stableTextMsAfterRelease"_s, stableMs},
         {u"finalStartsWithStableText"_s, !m_success || m_transcript.startsWith(m_lastStableText)},
         {u"softCommits"_s, stats.softCommits},
-        {u"tailSeconds"_s, stats.tailSeconds},
+        {u"tailSeconds"_s, secondsOf(stats.tail)},
         {u"tailSkipped"_s, stats.tailSkipped},
         {u"speculations"_s, stats.speculations},
         {u"speculativeFinish"_s, stats.speculativeFinish},
-        {u"guessedSeconds"_s, stats.guessedSeconds},
-        {u"shadowSentSeconds"_s, stats.shadowSentSeconds},
+        {u"guessedSeconds"_s, secondsOf(stats.guessed)},
+        {u"shadowSentSeconds"_s, secondsOf(stats.shadowSent)},
     };
 }
 

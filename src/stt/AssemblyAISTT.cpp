@@ -1,10 +1,11 @@
 #include "stt/AssemblyAISTT.h"
 
 #include "core/text/StrictJson.h"
-#include "net/WebSocketClient.h"
 
 #include "net/SecretRedaction.h"
 #include "product/STTError.h"
+
+#include "audio/PCMTiming.h"
 
 #include "core/log/Log.h"
 #include "core/time/LiveClock.h"
@@ -19,10 +20,13 @@ using namespace std::chrono;
 
 namespace {
 
-double secondsOf(qsizetype bytes)
+Clock::Duration durationOf(qsizetype bytes)
 {
-    return double(bytes) / 32000.0;
+    return PCMTiming(AssemblyAISTT::rate).ofBytes(bytes);
 }
+
+// Shorter audio is not worth a transcript: the session ends with no text.
+constexpr milliseconds shortestAudio{150};
 
 }
 
@@ -41,12 +45,8 @@ AssemblyAISTT::AssemblyAISTT(QString apiKey, STTConfig config, Options options)
     , m_config(std::move(config))
     , m_streamingBase(std::move(options.streamingBase))
     , m_clock(options.clock ? *options.clock : LiveClock::shared())
-    , m_socketFactory(options.socketFactory
-                          ? std::move(options.socketFactory)
-                          : SocketFactory([](const QUrl& url, const Headers& headers, SerialQueue& queue) {
-                                return std::make_shared<WebSocketClient>(queue, url, headers, false);
-                            }))
     , m_queue(QStringLiteral("com.vek.vorlentic.assemblyai-stt"), m_clock)
+    , m_link(m_queue, std::move(options.socketFactory))
 {
 }
 
@@ -56,25 +56,7 @@ AssemblyAISTT::~AssemblyAISTT()
         m_finishTimer.cancel();
         m_retryTimer.cancel();
         m_paceTimer.cancel();
-        if (m_socket)
-            m_socket->close();
-        m_socket.reset();
-    });
-}
-
-void AssemblyAISTT::deliverPartial(const QString& text)
-{
-    m_queue.toMain([this, text] {
-        if (!m_cancelled && onPartial)
-            onPartial(text);
-    });
-}
-
-void AssemblyAISTT::deliverFinal(const STTResult& result)
-{
-    m_queue.toMain([this, result] {
-        if (!m_cancelled && onFinal)
-            onFinal(result);
+        m_link.release();
     });
 }
 
@@ -95,7 +77,7 @@ void AssemblyAISTT::finish()
 
 void AssemblyAISTT::cancel()
 {
-    m_cancelled = true;
+    m_link.cancel();
     m_queue.post([this] { doCancel(); });
 }
 
@@ -159,29 +141,18 @@ void AssemblyAISTT::doConnect()
         return;
     m_phase = Phase::connecting;
     // The service takes the key itself, without a scheme word.
-    m_socket = m_socketFactory(streamingURL(m_streamingBase), {{QStringLiteral("Authorization"), m_apiKey}},
-                               m_queue.queue());
-    auto alive = m_queue.watch();
-    m_socket->onOpen = [alive] {
-        if (alive.alive())
-            Log::info(QStringLiteral("AssemblyAI: socket open"));
-    };
-    m_socket->onText = [this, alive](const QString& text) {
-        if (alive.alive())
-            m_queue.post([this, text] { didReceive(text); });
-    };
-    m_socket->onClose = [this, alive](std::exception_ptr error) {
-        if (alive.alive())
-            m_queue.post([this, error] { didClose(error); });
-    };
-    m_socket->connect();
+    m_link.open(streamingURL(m_streamingBase), {{QStringLiteral("Authorization"), m_apiKey}},
+                {[] { Log::info(QStringLiteral("AssemblyAI: socket open")); },
+                 [this](const QString& text) { didReceive(text); },
+                 [this](std::exception_ptr error) { didClose(error); },
+                 {}});
     Log::info(QStringLiteral("AssemblyAI: connecting"));
 }
 
 void AssemblyAISTT::sendJson(const QJsonObject& object)
 {
-    if (m_socket)
-        m_socket->sendText(QString::fromUtf8(QJsonDocument(object).toJson(QJsonDocument::Compact)));
+    if (m_link.socket())
+        m_link.socket()->sendText(QString::fromUtf8(QJsonDocument(object).toJson(QJsonDocument::Compact)));
 }
 
 void AssemblyAISTT::didReceive(const QString& text)
@@ -224,7 +195,7 @@ void AssemblyAISTT::didReceive(const QString& text)
         } else {
             m_currentTurn = std::make_pair(order, transcript);
         }
-        deliverPartial(joinedText());
+        m_link.deliver(onPartial, joinedText());
     } else if (type == QLatin1String("Termination")) {
         if (m_phase != Phase::finishing)
             return;
@@ -257,7 +228,7 @@ void AssemblyAISTT::doSendAudio(const QByteArray& pcm)
         if (m_finishRequested)
             return;
         m_accum += pcm;
-        m_audioSeconds += secondsOf(pcm.size());
+        m_audio += durationOf(pcm.size());
         drainAudio();
         break;
     case Phase::finishing:
@@ -270,7 +241,7 @@ void AssemblyAISTT::flushPending()
 {
     if (!m_pending.isEmpty()) {
         m_accum += m_pending;
-        m_audioSeconds += secondsOf(m_pending.size());
+        m_audio += durationOf(m_pending.size());
         m_pending.clear();
     }
     drainAudio();
@@ -289,11 +260,11 @@ void AssemblyAISTT::drainAudio()
     }
     QByteArray frame = paddedAudioFrame(m_accum.left(frameBytes));
     m_accum.remove(0, std::min(frameBytes, m_accum.size()));
-    if (m_socket)
-        m_socket->sendData(frame);
+    if (m_link.socket())
+        m_link.socket()->sendData(frame);
     // Never ahead of real time: the next frame waits as long as this one lasts.
     m_audioSendScheduled = true;
-    m_paceTimer = m_queue.schedule(milliseconds(qint64(frame.size() * 1000 / 32000)), [this] {
+    m_paceTimer = m_queue.schedule(durationOf(frame.size()), [this] {
         m_audioSendScheduled = false;
         drainAudio();
     });
@@ -302,7 +273,7 @@ void AssemblyAISTT::drainAudio()
 void AssemblyAISTT::doFinish()
 {
     if ((m_phase == Phase::connecting || m_phase == Phase::ready)
-        && m_audioSeconds + secondsOf(m_pending.size()) < 0.15) {
+        && m_audio + durationOf(m_pending.size()) < shortestAudio) {
         if (m_phase == Phase::ready)
             sendJson({{QStringLiteral("type"), QStringLiteral("Terminate")}});
         resolve(STTResult::success({}));
@@ -326,7 +297,7 @@ void AssemblyAISTT::doFinish()
 
 void AssemblyAISTT::finishSending()
 {
-    if (m_audioSeconds < 0.15) {
+    if (m_audio < shortestAudio) {
         sendJson({{QStringLiteral("type"), QStringLiteral("Terminate")}});
         resolve(STTResult::success({}));
         return;
@@ -351,15 +322,7 @@ void AssemblyAISTT::didClose(std::exception_ptr error)
     m_paceTimer.cancel();
     std::exception_ptr failure = error;
     if (error) {
-        QString description;
-        try {
-            std::rethrow_exception(error);
-        } catch (const AppError& e) {
-            description = e.description();
-        } catch (const std::exception& e) {
-            description = QString::fromUtf8(e.what());
-        }
-        Log::warn(QStringLiteral("AssemblyAI: closed with error: ") + SecretRedaction::redact(description, m_apiKey));
+        Log::warn(QStringLiteral("AssemblyAI: closed with error: ") + StreamingLink::closeDescription(error, m_apiKey));
     } else {
         failure = std::make_exception_ptr(STTError::connection(
             was == Phase::finishing ? QStringLiteral("closed before final transcription") : QStringLiteral("closed")));
@@ -371,7 +334,7 @@ void AssemblyAISTT::didClose(std::exception_ptr error)
     if (!m_resolved) {
         m_resolved = true;
         m_finishTimer.cancel();
-        deliverFinal(STTResult::failure(failure));
+        m_link.deliver(onFinal, STTResult::failure(failure));
     }
 }
 
@@ -384,9 +347,8 @@ void AssemblyAISTT::resolve(const STTResult& result)
     m_retryTimer.cancel();
     m_paceTimer.cancel();
     m_phase = Phase::done;
-    if (m_socket)
-        m_socket->close();
-    deliverFinal(result);
+    m_link.close();
+    m_link.deliver(onFinal, result);
 }
 
 void AssemblyAISTT::doCancel()
@@ -398,6 +360,5 @@ void AssemblyAISTT::doCancel()
         sendJson({{QStringLiteral("type"), QStringLiteral("Terminate")}});
     m_phase = Phase::done;
     m_resolved = true;
-    if (m_socket)
-        m_socket->close();
+    m_link.close();
 }

@@ -9,6 +9,7 @@
 #include "stt/ReadinessReporting.h"
 #include "stt/STTConfig.h"
 #include "stt/STTSession.h"
+#include "stt/StreamingLink.h"
 
 #include "core/time/Clock.h"
 #include "stt/SessionQueue.h"
@@ -23,8 +24,8 @@ class AssemblyAISTT final : public STTSession, public ReadinessReporting {
 public:
     enum class Phase { idle, connecting, ready, finishing, done };
 
-    using Headers = QMap<QString, QString>;
-    using SocketFactory = std::function<std::shared_ptr<STTSocket>(const QUrl&, const Headers&, SerialQueue& queue)>;
+    using Headers = StreamingLink::Headers;
+    using SocketFactory = StreamingLink::SocketFactory;
 
     struct Options {
         // The service's streaming address without path; tests point it at a loopback peer.
@@ -57,9 +58,6 @@ public:
     static QByteArray paddedAudioFrame(const QByteArray& frame);
 
 private:
-    void deliverPartial(const QString& text);
-    void deliverFinal(const STTResult& result);
-
     void doConnect();
     void didReceive(const QString& text);
     void didClose(std::exception_ptr error);
@@ -77,16 +75,14 @@ private:
     const STTConfig m_config;
     const QUrl m_streamingBase;
     Clock& m_clock;
-    SocketFactory m_socketFactory;
-    std::atomic<bool> m_cancelled{false};
 
     SessionQueue m_queue;
+    StreamingLink m_link;
     // Everything below lives on m_queue.
     Phase m_phase = Phase::idle;
-    std::shared_ptr<STTSocket> m_socket;
     QByteArray m_pending;
     QByteArray m_accum;
-    double m_audioSeconds = 0;
+    Clock::Duration m_audio{};
     std::map<qint64, QString> m_finalTurns;
     std::optional<std::pair<qint64, QString>> m_currentTurn;
     bool m_resolved = false;

@@ -21,16 +21,6 @@ using std::chrono::milliseconds;
 
 namespace {
 
-std::atomic<qint64> catchUpReadyWaitMs{5000};
-std::atomic<qint64> speculationWaitMs{1000};
-std::atomic<qint64> racingGuessWaitMs{3000};
-std::atomic<double> budgetFactor{3.0};
-
-qint64 sectionBytesFor(double sampleRate, double segmentSeconds)
-{
-    return qint64(segmentSeconds * sampleRate) * 2;
-}
-
 // A link in place of the recordings folder would send every recording (and
 // the deletion of finished ones) somewhere else.
 void refuseLinkedRoot(const QString& root)
@@ -43,64 +33,25 @@ void refuseLinkedRoot(const QString& root)
 
 }
 
-// MARK: process-wide settings
-
-milliseconds DurableSTTSession::catchUpReadyWait()
-{
-    return milliseconds(catchUpReadyWaitMs.load());
-}
-
-void DurableSTTSession::setCatchUpReadyWait(milliseconds wait)
-{
-    catchUpReadyWaitMs.store(wait.count());
-}
-
-milliseconds DurableSTTSession::speculationWait()
-{
-    return milliseconds(speculationWaitMs.load());
-}
-
-void DurableSTTSession::setSpeculationWait(milliseconds wait)
-{
-    speculationWaitMs.store(wait.count());
-}
-
-milliseconds DurableSTTSession::racingGuessWait()
-{
-    return milliseconds(racingGuessWaitMs.load());
-}
-
-void DurableSTTSession::setRacingGuessWait(milliseconds wait)
-{
-    racingGuessWaitMs.store(wait.count());
-}
-
-double DurableSTTSession::speculativeBudgetFactor()
-{
-    return budgetFactor.load();
-}
-
-void DurableSTTSession::setSpeculativeBudgetFactor(double factor)
-{
-    budgetFactor.store(factor);
-}
-
 // MARK: creation
 
 DurableSTTSession::DurableSTTSession(std::shared_ptr<STTSession> first, Factory factory, Options options)
-    : m_sampleRate(first->sampleRate())
+    : m_options(std::move(options))
+    , m_sampleRate(first->sampleRate())
+    , m_timing(m_sampleRate)
     , m_engineName(first->engineName())
-    , m_segmentSeconds(options.segmentSeconds)
-    , m_sectionBytes(sectionBytesFor(first->sampleRate(), options.segmentSeconds))
-    , m_archiveRoot(options.archiveRoot.isEmpty() ? RecordingArchive::root() : options.archiveRoot)
+    , m_sectionBytes(m_timing.bytes(m_options.section))
     , m_factory(std::move(factory))
-    , m_clock(options.clock ? *options.clock : static_cast<Clock&>(LiveClock::shared()))
+    , m_clock(m_options.clock ? *m_options.clock : static_cast<Clock&>(LiveClock::shared()))
     , m_queue(u"com.vek.vorlentic.durable-stt"_s, m_clock)
-    , m_energy(first->sampleRate())
+    , m_energy(m_sampleRate)
+    , m_speculation(m_timing, m_options.speculation)
 {
-    if (options.configuration)
-        m_configuration = options.configuration->archived(options.connectionMode);
-    m_sessions[0] = std::move(first);
+    if (m_options.archiveRoot.isEmpty())
+        m_options.archiveRoot = RecordingArchive::root();
+    if (m_options.configuration)
+        m_configuration = m_options.configuration->archived(m_options.connectionMode);
+    m_sections[0].provider = std::move(first);
 }
 
 DurableSTTSession::DurableSTTSession(std::shared_ptr<STTSession> first, Factory factory)
@@ -108,39 +59,63 @@ DurableSTTSession::DurableSTTSession(std::shared_ptr<STTSession> first, Factory 
 {
 }
 
-DurableSTTSession::DurableSTTSession(std::unique_ptr<RecordingArchive> archive, Factory factory, Clock& clock)
-    : m_sampleRate(archive->manifest().sampleRate)
+namespace {
+
+// A saved recording keeps the section length and folder it was made with.
+DurableSTTSession::Options recordingsOwn(DurableSTTSession::Options options, const RecordingArchive& archive)
+{
+    const PCMTiming timing(archive.manifest().sampleRate);
+    options.section = timing.ofBytes(archive.manifest().segmentBytes);
+    options.archiveRoot = QDir::cleanPath(archive.directory() + u"/.."_s);
+    return options;
+}
+
+}
+
+DurableSTTSession::DurableSTTSession(std::unique_ptr<RecordingArchive> archive, Factory factory, Options options)
+    : m_options(recordingsOwn(std::move(options), *archive))
+    , m_sampleRate(archive->manifest().sampleRate)
+    , m_timing(m_sampleRate)
     , m_engineName(archive->manifest().engine)
-    , m_segmentSeconds(double(archive->manifest().segmentBytes) * 0.5 / archive->manifest().sampleRate)
     , m_sectionBytes(archive->manifest().segmentBytes)
-    , m_archiveRoot(QDir::cleanPath(archive->directory() + u"/.."_s))
     , m_factory(std::move(factory))
-    , m_clock(clock)
+    , m_clock(m_options.clock ? *m_options.clock : static_cast<Clock&>(LiveClock::shared()))
     , m_queue(u"com.vek.vorlentic.durable-stt"_s, m_clock)
     , m_archive(std::move(archive))
     , m_recording(false)
     , m_recovering(true)
     , m_totalBytes(m_archive->manifest().byteCount)
     , m_energy(m_sampleRate)
+    , m_speculation(m_timing, m_options.speculation)
 {
 }
 
-std::unique_ptr<DurableSTTSession> DurableSTTSession::recover(const QString& directory, Factory factory, Clock* clock)
+std::unique_ptr<DurableSTTSession> DurableSTTSession::recover(const QString& directory, Factory factory,
+                                                              Options options)
 {
-    Clock& chosen = clock ? *clock : static_cast<Clock&>(LiveClock::shared());
+    Clock& chosen = options.clock ? *options.clock : static_cast<Clock&>(LiveClock::shared());
+    options.clock = &chosen;
     auto archive = std::make_unique<RecordingArchive>(directory, true, chosen);
-    return std::unique_ptr<DurableSTTSession>(new DurableSTTSession(std::move(archive), std::move(factory), chosen));
+    return std::unique_ptr<DurableSTTSession>(
+        new DurableSTTSession(std::move(archive), std::move(factory), std::move(options)));
+}
+
+std::unique_ptr<DurableSTTSession> DurableSTTSession::recover(const QString& directory, Factory factory)
+{
+    return recover(directory, std::move(factory), Options());
 }
 
 DurableSTTSession::~DurableSTTSession()
 {
     m_queue.end([this] {
-        for (auto& [index, feed] : m_feeds)
-            feed->afterAudio.clear();
-        m_feeds.clear();
-        m_speculation.reset();
+        for (auto& [index, section] : m_sections) {
+            if (section.feed)
+                section.feed->afterAudio.clear();
+            section.feed.reset();
+        }
+        m_speculation.take();
         // Providers are dropped here, on the queue they were driven from.
-        m_sessions.clear();
+        m_sections.clear();
         m_archive.reset();
     });
 }
@@ -153,11 +128,6 @@ void DurableSTTSession::progress(const QString& text)
         if (onProgress)
             onProgress(text);
     });
-}
-
-qint64 DurableSTTSession::sectionBytes() const
-{
-    return m_sectionBytes;
 }
 
 int DurableSTTSession::archivedSectionCount() const
@@ -176,32 +146,61 @@ std::optional<QString> DurableSTTSession::archivedTranscript(int index) const
     return *it;
 }
 
+const DurableSection* DurableSTTSession::section(int index) const
+{
+    auto it = m_sections.find(index);
+    return it == m_sections.end() ? nullptr : &it->second;
+}
+
 std::shared_ptr<STTSession> DurableSTTSession::provider(int index) const
 {
-    auto it = m_sessions.find(index);
-    return it == m_sessions.end() ? nullptr : it->second;
+    const auto* found = section(index);
+    return found ? found->provider : nullptr;
 }
 
 std::shared_ptr<DurableSTTSession::Feed> DurableSTTSession::feed(int index) const
 {
-    auto it = m_feeds.find(index);
-    return it == m_feeds.end() ? nullptr : it->second;
+    const auto* found = section(index);
+    return found ? found->feed : nullptr;
+}
+
+bool DurableSTTSession::failed(int index) const
+{
+    const auto* found = section(index);
+    return found && found->failure;
+}
+
+bool DurableSTTSession::anyFailure() const
+{
+    return std::any_of(m_sections.begin(), m_sections.end(),
+                       [](const auto& entry) { return bool(entry.second.failure); });
+}
+
+bool DurableSTTSession::anyProvider() const
+{
+    return std::any_of(m_sections.begin(), m_sections.end(),
+                       [](const auto& entry) { return bool(entry.second.provider); });
+}
+
+bool DurableSTTSession::anyCatchUp() const
+{
+    return std::any_of(m_sections.begin(), m_sections.end(), [](const auto& entry) {
+        return entry.second.feed && entry.second.feed->kind == Feed::Kind::failover;
+    });
+}
+
+int DurableSTTSession::totalFailovers() const
+{
+    int total = 0;
+    for (const auto& [index, section] : m_sections)
+        total += section.failovers;
+    return total;
 }
 
 bool DurableSTTSession::supportsShadowWork(const std::shared_ptr<STTSession>& session) const
 {
     auto* committing = dynamic_cast<SoftCommittingSTTSession*>(session.get());
     return committing && (committing->supportsSoftCommit() || committing->supportsSpeculativeFinish());
-}
-
-int DurableSTTSession::ms(qint64 bytes) const
-{
-    return int(double(bytes) * 500.0 / m_sampleRate);
-}
-
-int DurableSTTSession::samplesMs(qint64 samples) const
-{
-    return int(double(samples) / m_sampleRate * 1000.0);
 }
 
 qint64 DurableSTTSession::quietRunSamples() const
@@ -231,7 +230,7 @@ bool DurableSTTSession::isUsable() const
 
 std::shared_ptr<STTSession> DurableSTTSession::activeIdleSession() const
 {
-    if (m_cancelled || m_resolved || !m_recording || !m_failures.empty())
+    if (m_cancelled || m_resolved || !m_recording || anyFailure())
         return nullptr;
     return provider(m_activeSegment);
 }
@@ -311,8 +310,10 @@ void DurableSTTSession::configureRecovery(const QString& mode, const std::option
             return;
         // Attempts made while a pre-opened session waited do not count
         // against the dictation.
-        if (m_totalBytes == 0)
-            m_failovers.clear();
+        if (m_totalBytes == 0) {
+            for (auto& [index, section] : m_sections)
+                section.failovers = 0;
+        }
         m_dictationStarted = true;
         m_recoveryMode = mode;
         m_recoveryTranslationTarget = translationTarget;
@@ -394,28 +395,25 @@ std::optional<QString> DurableSTTSession::recoveryURL() const
     });
 }
 
-double DurableSTTSession::capturedSeconds() const
+Clock::Duration DurableSTTSession::captured() const
 {
-    return m_queue.sync<double>([this] { return double(m_totalBytes) * 0.5 / m_sampleRate; });
+    return m_queue.sync<Clock::Duration>([this] { return m_timing.ofBytes(m_totalBytes); });
 }
 
 DurableSTTSession::FailoverCounts DurableSTTSession::failoverCounts() const
 {
     return m_queue.sync<FailoverCounts>([this] {
         FailoverCounts counts;
-        for (const auto& [index, count] : m_failovers)
-            counts.failovers += count;
-        counts.replayedAfterRelease = int(m_replayedAfterRelease.size());
+        counts.failovers = totalFailovers();
+        counts.replayedAfterRelease = int(std::count_if(
+            m_sections.begin(), m_sections.end(), [](const auto& entry) { return entry.second.replayedAfterRelease; }));
         return counts;
     });
 }
 
 bool DurableSTTSession::isCatchingUp() const
 {
-    return m_queue.sync<bool>([this] {
-        return std::any_of(m_feeds.begin(), m_feeds.end(),
-                           [](const auto& entry) { return entry.second->kind == Feed::Kind::failover; });
-    });
+    return m_queue.sync<bool>([this] { return anyCatchUp(); });
 }
 
 bool DurableSTTSession::isRecoveringAfterRelease() const
@@ -428,17 +426,17 @@ bool DurableSTTSession::isRecoveringAfterRelease() const
         Answer result;
         if (m_recording || m_recovering || terminal())
             return result;
-        const bool catchingUp = std::any_of(m_feeds.begin(), m_feeds.end(), [](const auto& entry) {
-            return entry.second->kind == Feed::Kind::failover;
-        });
-        if (m_replayingAfterRelease || catchingUp || (m_speculation && m_speculation->mainFailure)) {
+        const auto& speculation = m_speculation.current();
+        if (m_replayingAfterRelease || anyCatchUp() || (speculation && speculation->mainFailure)) {
             result.lost = true;
             return result;
         }
-        for (const auto& [index, session] : m_sessions)
-            result.pending.push_back(session);
-        if (m_speculation && m_speculation->released && !m_speculation->result)
-            result.pending.push_back(m_speculation->session);
+        for (const auto& [index, section] : m_sections) {
+            if (section.provider)
+                result.pending.push_back(section.provider);
+        }
+        if (speculation && speculation->released && !speculation->result)
+            result.pending.push_back(speculation->session);
         return result;
     });
     if (answer.lost)
@@ -454,23 +452,24 @@ bool DurableSTTSession::isRecoveringAfterRelease() const
 DurableSTTSession::CommitStats DurableSTTSession::commitStats() const
 {
     return m_queue.sync<CommitStats>([this] {
+        const auto& shadows = m_speculation.stats();
         CommitStats stats;
         stats.softCommits = m_totalSoftCommits;
-        stats.tailSeconds = double(m_releaseTailBytes) * 0.5 / m_sampleRate;
+        stats.tail = m_timing.ofBytes(m_releaseTailBytes);
         stats.tailSkipped = m_releaseTailSkipped;
-        stats.releaseToTranscriptMs = m_releaseToTranscriptMs;
-        stats.speculations = m_speculationsLaunched;
-        stats.speculativeFinish = m_speculationUsed;
-        stats.guessedSeconds = double(m_guessedBytes) * 0.5 / m_sampleRate;
-        stats.shadowSentSeconds = double(m_shadowSentBytes) * 0.5 / m_sampleRate;
-        stats.shadowFailed = m_shadowFailed;
+        stats.releaseToTranscript = m_releaseToTranscript;
+        stats.speculations = shadows.launched;
+        stats.speculativeFinish = shadows.used;
+        stats.guessed = m_timing.ofBytes(shadows.guessedBytes);
+        stats.shadowSent = m_timing.ofBytes(shadows.shadowSentBytes);
+        stats.shadowFailed = shadows.shadowFailed;
         return stats;
     });
 }
 
 qsizetype DurableSTTSession::heldShadowAudioBytes() const
 {
-    return m_queue.sync<qsizetype>([this] { return m_uncommittedAudio.size(); });
+    return m_queue.sync<qsizetype>([this] { return m_speculation.held().size(); });
 }
 
 // MARK: connecting and the audio intake
@@ -502,10 +501,10 @@ void DurableSTTSession::doSendAudio(const QByteArray& data)
     // Every byte is on disk before anything else is done with it.
     try {
         if (!m_archive) {
-            refuseLinkedRoot(m_archiveRoot);
-            m_archive = std::make_unique<RecordingArchive>(m_sampleRate, m_engineName, m_segmentSeconds, m_archiveRoot,
-                                                           m_configuration, m_recoveryMode, m_recoveryTranslationTarget,
-                                                           m_clock);
+            refuseLinkedRoot(m_options.archiveRoot);
+            m_archive = std::make_unique<RecordingArchive>(m_sampleRate, m_engineName, m_options.section,
+                                                           m_options.archiveRoot, m_configuration, m_recoveryMode,
+                                                           m_recoveryTranslationTarget, m_clock);
         }
         m_archive->append(data);
     } catch (...) {
@@ -517,8 +516,8 @@ void DurableSTTSession::doSendAudio(const QByteArray& data)
         return;
     }
 
-    const qint64 cap = sectionBytes();
-    const int boundaryPause = int(boundaryPauseSeconds * m_sampleRate);
+    const qint64 cap = m_sectionBytes;
+    const qint64 boundaryPause = m_timing.samples(m_options.boundaryPause);
     qsizetype offset = 0;
     while (offset < data.size() && !terminal()) {
         const qint64 n = std::min<qint64>(cap - m_currentBytes, data.size() - offset);
@@ -532,17 +531,11 @@ void DurableSTTSession::doSendAudio(const QByteArray& data)
         m_currentBytes += n;
         m_totalBytes += n;
         m_bytesSinceCommit += n;
-        if (active && supportsShadowWork(active)) {
-            m_uncommittedAudio.append(piece);
-            if (m_speculation && !m_speculation->committed) {
-                m_speculation->session->sendAudio(piece);
-                m_shadowSentBytes += n;
-            }
-        }
+        if (active && supportsShadowWork(active))
+            m_speculation.hold(piece);
 
         const qint64 pause = std::min<qint64>(m_currentBytes / 2, m_energy.pauseSamples());
-        const bool boundary
-            = m_currentBytes == cap || (m_currentBytes >= cap * 3 / 4 && pause >= qint64(boundaryPause));
+        const bool boundary = m_currentBytes == cap || (m_currentBytes >= cap * 3 / 4 && pause >= boundaryPause);
         if (!boundary) {
             if (m_recording && !m_recovering)
                 considerSoftCommit();
@@ -555,11 +548,11 @@ void DurableSTTSession::doSendAudio(const QByteArray& data)
 void DurableSTTSession::sectionBoundary()
 {
     const int index = m_activeSegment;
-    const qint64 cap = sectionBytes();
+    const qint64 cap = m_sectionBytes;
     try {
         m_archive->finishSegment(m_totalBytes);
     } catch (...) {
-        m_failures[index] = Failure{std::current_exception(), false};
+        m_sections[index].failure = Failure{std::current_exception(), false};
     }
     if (auto active = provider(index)) {
         finishProvider(active, index, m_currentBytes, m_currentBytes == cap ? u"cap"_s : u"pause"_s, m_turnSoftCommits);
@@ -571,7 +564,7 @@ void DurableSTTSession::sectionBoundary()
     m_currentBytes = 0;
     m_bytesSinceCommit = 0;
     m_turnSoftCommits = 0;
-    m_uncommittedAudio.clear();
+    m_speculation.clearHeld();
     m_energy.beginTurn();
 
     std::shared_ptr<STTSession> next;
@@ -580,15 +573,15 @@ void DurableSTTSession::sectionBoundary()
         if (!next)
             throw STTError::connection(u"No transcription session could be made"_s);
     } catch (...) {
-        m_failures[m_activeSegment] = Failure{std::current_exception(), false};
+        m_sections[m_activeSegment].failure = Failure{std::current_exception(), false};
     }
     if (next) {
-        m_sessions[m_activeSegment] = next;
+        m_sections[m_activeSegment].provider = next;
         attach(next, m_activeSegment);
         next->connect();
     }
 
-    if (!m_failures.empty()) {
+    if (anyFailure()) {
         progress(u"Connection interrupted — recording continues locally"_s);
     } else {
         const int saved = m_activeSegment;
@@ -632,14 +625,14 @@ void DurableSTTSession::attach(const std::shared_ptr<STTSession>& session, int i
 
 void DurableSTTSession::handlePartial(int index, const QString& text)
 {
-    m_partials[index] = text;
+    m_sections[index].partial = text;
     const int count = std::max(archivedSectionCount(), 1);
     QStringList pieces;
     for (int i = 0; i < count; ++i) {
         if (auto transcript = archivedTranscript(i)) {
             pieces.append(*transcript);
-        } else if (auto it = m_partials.find(i); it != m_partials.end()) {
-            pieces.append(it->second);
+        } else if (const auto* found = section(i); found && found->partial) {
+            pieces.append(*found->partial);
         }
     }
     const QString joined = TranscriptJoining::join(pieces);
@@ -651,7 +644,7 @@ void DurableSTTSession::handlePartial(int index, const QString& text)
 
 void DurableSTTSession::handleStable(int index, const QString& text)
 {
-    m_stableTexts[index] = text;
+    m_sections[index].stableText = text;
     publishStable();
 }
 
@@ -662,16 +655,16 @@ void DurableSTTSession::publishStable()
     const int count = std::max(archivedSectionCount(), m_activeSegment + 1);
     QStringList pieces;
     if (!m_archive) {
-        if (auto it = m_stableTexts.find(0); it != m_stableTexts.end())
-            pieces.append(it->second);
+        if (const auto* first = section(0); first && first->stableText)
+            pieces.append(*first->stableText);
     } else {
         for (int i = 0; i < count; ++i) {
             if (auto transcript = archivedTranscript(i)) {
                 pieces.append(*transcript);
                 continue;
             }
-            if (auto it = m_stableTexts.find(i); it != m_stableTexts.end())
-                pieces.append(it->second);
+            if (const auto* found = section(i); found && found->stableText)
+                pieces.append(*found->stableText);
             break;
         }
     }

@@ -18,14 +18,17 @@
 // getters read it synchronously (never call them from that queue). Every
 // outer callback reaches the owner on the main queue, in the order it was
 // produced; onFinal comes last, once, and never after cancel().
+#include "stt/DurableSection.h"
 #include "stt/IdleSessionHealthReporting.h"
 #include "stt/ReadinessReporting.h"
 #include "stt/STTConfig.h"
 #include "stt/STTSession.h"
 #include "stt/SegmentEnergyTracker.h"
+#include "stt/SpeculativeFinish.h"
 #include "stt/StableTextProviding.h"
 #include "stt/TentativeTranscriptProviding.h"
 
+#include "audio/PCMTiming.h"
 #include "audio/RecordingArchive.h"
 
 #include "core/time/Clock.h"
@@ -33,7 +36,6 @@
 
 #include <QByteArray>
 #include <QDateTime>
-#include <QSet>
 #include <QString>
 #include <QUuid>
 #include <atomic>
@@ -58,13 +60,33 @@ public:
     using MeetingAudioSealed = std::function<void(const std::optional<QString>& audioFile, double sampleRate)>;
 
     struct Options {
-        double segmentSeconds = 60;
+        // A section is cut here at the latest...
+        Clock::Duration section = std::chrono::seconds(60);
+        // ...and after three quarters of that at a pause this long.
+        Clock::Duration boundaryPause = std::chrono::milliseconds(300);
         // The folder under which the recording's folder is made;
         // RecordingArchive::root() when empty.
         QString archiveRoot;
         std::optional<STTConfig> configuration;
         std::optional<QString> connectionMode;
         Clock* clock = nullptr; // LiveClock::shared() when absent
+
+        // Replacements of one section's provider while dictating.
+        int maximumFailovers = 2;
+        // How a replacement catches up with the saved audio.
+        Clock::Duration catchUpChunk = std::chrono::milliseconds(500);
+        Clock::Duration catchUpInterval = std::chrono::milliseconds(10);
+        Clock::Duration catchUpReadyPollInterval = std::chrono::milliseconds(20);
+        // How long a catching-up provider may take to become ready before audio goes out anyway.
+        Clock::Duration catchUpReadyWait = std::chrono::seconds(5);
+
+        // A soft commit closes at least this much audio, at a pause this
+        // long, when this much of it was speech.
+        Clock::Duration softCommitMinimum = std::chrono::seconds(12);
+        Clock::Duration softCommitPause = std::chrono::seconds(1);
+        Clock::Duration softCommitSpeech = std::chrono::milliseconds(600);
+
+        SpeculativeFinish::Options speculation;
     };
 
     struct FailoverCounts {
@@ -75,45 +97,24 @@ public:
 
     struct CommitStats {
         int softCommits = 0;
-        double tailSeconds = 0;
+        Clock::Duration tail{};
         bool tailSkipped = false;
-        std::optional<qint64> releaseToTranscriptMs;
+        std::optional<Clock::Duration> releaseToTranscript;
         int speculations = 0;
         bool speculativeFinish = false;
-        double guessedSeconds = 0;
-        double shadowSentSeconds = 0;
+        Clock::Duration guessed{};
+        Clock::Duration shadowSent{};
         bool shadowFailed = false;
     };
-
-    static constexpr int maximumFailovers = 2;
-    static constexpr double catchUpChunkSeconds = 0.5;
-    static constexpr std::chrono::milliseconds catchUpInterval{10};
-    static constexpr std::chrono::milliseconds catchUpReadyPollInterval{20};
-    static constexpr double tailPaddingSeconds = 0.5;
-    static constexpr double boundaryPauseSeconds = 0.3;
-    static constexpr double softCommitMinimumSeconds = 12;
-    static constexpr double softCommitPauseSeconds = 1.0;
-    static constexpr double speculativePauseSeconds = 0.6;
-    static constexpr double softCommitSpeechSeconds = 0.6;
-    static constexpr double speculativeMaximumSeconds = 20;
-
-    // Settable for the whole process (built-in suites shorten the waits).
-    static std::chrono::milliseconds catchUpReadyWait();
-    static void setCatchUpReadyWait(std::chrono::milliseconds wait);
-    static std::chrono::milliseconds speculationWait();
-    static void setSpeculationWait(std::chrono::milliseconds wait);
-    static std::chrono::milliseconds racingGuessWait();
-    static void setRacingGuessWait(std::chrono::milliseconds wait);
-    static double speculativeBudgetFactor();
-    static void setSpeculativeBudgetFactor(double factor);
 
     // A new recording: `first` is made but not connected; it serves section 0.
     DurableSTTSession(std::shared_ptr<STTSession> first, Factory factory, Options options);
     DurableSTTSession(std::shared_ptr<STTSession> first, Factory factory);
     // A saved recording, replayed section by section from its folder. Throws
     // what opening the archive throws (for instance another process owns it).
-    static std::unique_ptr<DurableSTTSession> recover(const QString& directory, Factory factory,
-                                                      Clock* clock = nullptr);
+    // The options' section length and archive root are the recording's own.
+    static std::unique_ptr<DurableSTTSession> recover(const QString& directory, Factory factory, Options options);
+    static std::unique_ptr<DurableSTTSession> recover(const QString& directory, Factory factory);
     ~DurableSTTSession() override;
 
     // STTSession
@@ -149,7 +150,7 @@ public:
     void injectDisconnect();
 
     std::optional<QString> recoveryURL() const;
-    double capturedSeconds() const;
+    Clock::Duration captured() const;
     FailoverCounts failoverCounts() const;
     bool isCatchingUp() const;
     bool isRecoveringAfterRelease() const;
@@ -159,61 +160,37 @@ public:
     // Zero bytes to send after a section so its provider transcribes the last words.
     static qint64 transportPaddingBytes(double sampleRate, int index, qint64 bytes, qint64 trailingSilentSamples,
                                         bool rightContext);
+    static constexpr Clock::Duration tailPadding = std::chrono::milliseconds(500);
     // A short text for log lines.
     static QString failureKind(const std::exception_ptr& error);
     // The error of a recording that stays unfinished.
     static std::exception_ptr unfinishedError(const std::exception_ptr& error, bool provider);
 
 private:
-    struct Failure {
-        std::exception_ptr error;
-        bool provider = false;
-    };
+    using Failure = DurableSection::Failure;
+    using Feed = DurableSection::Feed;
+    using Speculation = SpeculativeFinish::Attempt;
 
-    struct Feed {
-        enum class Kind { failover, replay, recovery };
-        int index = 0;
-        std::shared_ptr<STTSession> session;
-        Kind kind = Kind::failover;
-        int attempt = 1;
-        qint64 from = 0;
-        qint64 offset = 0;
-        std::optional<qint64> end;
-        std::vector<std::function<void()>> afterAudio;
-        Clock::Duration started{};
-        bool connected = false;
-    };
-
-    struct Speculation {
-        QUuid id = QUuid::createUuid();
-        std::shared_ptr<STTSession> session;
-        int segment = 0;
-        qint64 coveredBytes = 0;
-        int windowMark = 0;
-        qint64 startBytes = 0;
-        bool committed = false;
-        Clock::Duration committedAt{};
-        std::optional<STTResult> result;
-        bool released = false;
-        bool racing = false;
-        std::optional<Failure> mainFailure;
-    };
-
-    DurableSTTSession(std::unique_ptr<RecordingArchive> archive, Factory factory, Clock& clock);
+    DurableSTTSession(std::unique_ptr<RecordingArchive> archive, Factory factory, Options options);
     static QString describe(const std::exception_ptr& error);
 
     // Plumbing.
     void progress(const QString& text);
     bool terminal() const { return m_cancelled || m_resolved; }
-    qint64 sectionBytes() const;
     int archivedSectionCount() const;
     std::optional<QString> archivedTranscript(int index) const;
+    const DurableSection* section(int index) const;
     std::shared_ptr<STTSession> provider(int index) const;
     std::shared_ptr<Feed> feed(int index) const;
+    bool failed(int index) const;
+    bool anyFailure() const;
+    bool anyProvider() const;
+    bool anyCatchUp() const;
+    int totalFailovers() const;
     std::shared_ptr<STTSession> activeIdleSession() const;
     bool supportsShadowWork(const std::shared_ptr<STTSession>& session) const;
-    int ms(qint64 bytes) const;
-    int samplesMs(qint64 samples) const;
+    int ms(qint64 bytes) const { return m_timing.milliseconds(bytes); }
+    int samplesMs(qint64 samples) const { return m_timing.samplesMilliseconds(samples); }
     qint64 quietRunSamples() const;
     bool quietCovers(qint64 extraBytes, int windowMark) const;
 
@@ -250,9 +227,9 @@ private:
     // Soft commits, shadows, speculative finish and tentative text.
     void considerSoftCommit();
     void startShadow();
-    void commitShadow(const std::shared_ptr<Speculation>& speculation, qint64 pause, qint64 speech);
-    bool withinSpeculativeBudget() const;
+    void commitShadow(qint64 pause, qint64 speech);
     void discardSpeculation(const QString& reason);
+    void turnShadowsOff(const QString& why);
     void shadowFinished(const std::shared_ptr<Speculation>& speculation, const STTResult& result);
     void publishTentative(const std::shared_ptr<Speculation>& speculation, const QString& text);
     void invalidateTentativeTranscript();
@@ -260,11 +237,11 @@ private:
     void completeSpeculativeFinish(bool timedOut);
 
     // Fixed after creation.
+    Options m_options;
     double m_sampleRate = 0;
+    PCMTiming m_timing;
     QString m_engineName;
-    double m_segmentSeconds = 60;
     qint64 m_sectionBytes = 0;
-    QString m_archiveRoot;
     std::optional<RecordingArchive::Configuration> m_configuration;
     Factory m_factory;
     Clock& m_clock;
@@ -290,38 +267,19 @@ private:
     qint64 m_totalBytes = 0;
     bool m_sectionStartedInPause = false;
 
-    std::map<int, std::shared_ptr<STTSession>> m_sessions;
-    std::map<int, QString> m_partials;
-    std::map<int, QString> m_stableTexts;
-    std::map<int, QString> m_segmentSuffixes;
-    std::map<int, Failure> m_failures;
-    std::map<int, std::shared_ptr<Feed>> m_feeds;
-    std::map<int, int> m_failovers;
-    std::map<int, std::vector<qint64>> m_softCommitOffsets;
-    QSet<int> m_replayedAfterRelease;
-    QSet<int> m_neverReplayAfterRelease;
+    std::map<int, DurableSection> m_sections;
 
     SegmentEnergyTracker m_energy;
     qint64 m_bytesSinceCommit = 0;
     int m_turnSoftCommits = 0;
     int m_totalSoftCommits = 0;
-    QByteArray m_uncommittedAudio;
-    std::shared_ptr<Speculation> m_speculation;
+    SpeculativeFinish m_speculation;
     std::optional<QUuid> m_tentativeTranscriptID;
-    int m_speculationsLaunched = 0;
-    int m_speculationsDiscarded = 0;
-    qint64 m_guessedBytes = 0;
-    qint64 m_shadowSentBytes = 0;
-    bool m_speculationUsed = false;
-    bool m_shadowFailed = false;
     QString m_lastStable;
 
     std::optional<Clock::Duration> m_releasedAt;
     qint64 m_releaseTailBytes = 0;
     qint64 m_releasePaddingBytes = 0;
     bool m_releaseTailSkipped = false;
-    std::optional<qint64> m_releaseToTranscriptMs;
-
-    // Destroyed first thing in the destructor, on the queue, so that no
-    // queued or delayed work touches a session that is going away.
+    std::optional<Clock::Duration> m_releaseToTranscript;
 };

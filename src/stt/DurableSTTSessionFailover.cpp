@@ -46,21 +46,18 @@ void DurableSTTSession::injectDisconnect()
 void DurableSTTSession::providerFailed(int index, const std::exception_ptr& error)
 {
     // The failed provider is not cancelled: it has ended by itself.
-    m_feeds.erase(index);
-    m_sessions.erase(index);
-    m_partials.erase(index);
-    m_stableTexts.erase(index);
-    m_segmentSuffixes.erase(index);
+    auto& failing = m_sections[index];
+    failing.dropProvider();
+    failing.suffix.reset();
 
-    if (m_speculation && m_speculation->segment == index) {
-        if (!m_recording && m_speculation->racing && !m_speculation->result) {
-            auto speculation = m_speculation;
+    if (auto speculation = m_speculation.current(); speculation && speculation->section == index) {
+        if (!m_recording && speculation->racing && !speculation->result) {
             speculation->mainFailure = Failure{error, true};
             Log::info(u"Provider commit failed: section=%1; waiting for the speculative transcript"_s.arg(index));
             const std::weak_ptr<Speculation> weak = speculation;
-            m_queue.schedule(racingGuessWait(), [this, weak] {
+            m_queue.schedule(m_options.speculation.racingGuessWait, [this, weak] {
                 auto current = weak.lock();
-                if (current && current == m_speculation && !current->result)
+                if (current && current == m_speculation.current() && !current->result)
                     completeSpeculativeFinish(true);
             });
             return;
@@ -70,7 +67,7 @@ void DurableSTTSession::providerFailed(int index, const std::exception_ptr& erro
 
     if (m_recording && index == m_activeSegment) {
         const bool idle = !m_dictationStarted && m_totalBytes == 0;
-        const int attempt = (m_failovers.count(index) ? m_failovers[index] : 0) + 1;
+        const int attempt = failing.failovers + 1;
         const bool refuses = STTError::refusesReconnect(error);
         bool replaced = false;
         if (!m_allowsReconnect()) {
@@ -78,10 +75,10 @@ void DurableSTTSession::providerFailed(int index, const std::exception_ptr& erro
         } else if (refuses) {
             if (!idle)
                 Log::warn(u"failover: section %1 not attempted (refusal: %2)"_s.arg(index).arg(failureKind(error)));
-        } else if (attempt <= (idle ? 1 : maximumFailovers)) {
+        } else if (attempt <= (idle ? 1 : m_options.maximumFailovers)) {
             replaced = openReplacement(index, attempt, idle, error);
         } else if (!idle) {
-            Log::warn(u"failover: section %1 gave up after %2 attempts"_s.arg(index).arg(maximumFailovers));
+            Log::warn(u"failover: section %1 gave up after %2 attempts"_s.arg(index).arg(m_options.maximumFailovers));
         }
         if (replaced)
             return;
@@ -91,7 +88,7 @@ void DurableSTTSession::providerFailed(int index, const std::exception_ptr& erro
         }
     }
 
-    m_failures[index] = Failure{error, true};
+    m_sections[index].failure = Failure{error, true};
     if (m_recording) {
         if (m_totalBytes == 0)
             m_failedBeforeAudio = true;
@@ -108,7 +105,7 @@ void DurableSTTSession::providerFailed(int index, const std::exception_ptr& erro
 
 bool DurableSTTSession::openReplacement(int index, int attempt, bool idle, const std::exception_ptr& error)
 {
-    m_failovers[index] = attempt;
+    m_sections[index].failovers = attempt;
     std::shared_ptr<STTSession> replacement;
     try {
         replacement = m_factory();
@@ -126,9 +123,9 @@ bool DurableSTTSession::openReplacement(int index, int attempt, bool idle, const
     const qint64 from = m_totalBytes - m_currentBytes;
     if (!idle) {
         Log::warn(u"failover: section %1 attempt %2 after %3 at %4 s"_s.arg(index).arg(attempt).arg(
-            failureKind(error), seconds2(double(m_currentBytes) * 0.5 / m_sampleRate)));
+            failureKind(error), seconds2(m_timing.seconds(m_currentBytes))));
     }
-    m_sessions[index] = replacement;
+    m_sections[index].provider = replacement;
     attach(replacement, index);
     replacement->connect();
     progress(u"Reconnecting…"_s);
@@ -141,7 +138,7 @@ bool DurableSTTSession::openReplacement(int index, int attempt, bool idle, const
     caughtUp->from = from;
     caughtUp->offset = from;
     caughtUp->started = m_clock.uptime();
-    m_feeds[index] = caughtUp;
+    m_sections[index].feed = caughtUp;
     pump(caughtUp);
     return true;
 }
@@ -154,7 +151,7 @@ std::pair<qint64, Clock::Duration> DurableSTTSession::feedPace(Feed::Kind kind) 
         return {tenth, milliseconds(100)};
     if (kind == Feed::Kind::recovery)
         return {tenth, milliseconds(25)};
-    return {qint64(m_sampleRate * catchUpChunkSeconds) * 2, catchUpInterval};
+    return {m_timing.bytes(m_options.catchUpChunk), m_options.catchUpInterval};
 }
 
 void DurableSTTSession::pump(const std::shared_ptr<Feed>& f)
@@ -173,8 +170,8 @@ void DurableSTTSession::pump(const std::shared_ptr<Feed>& f)
 
     if (f->offset < end) {
         auto* readiness = dynamic_cast<ReadinessReporting*>(f->session.get());
-        if (readiness && m_clock.uptime() - f->started < catchUpReadyWait() && !readiness->isReady()) {
-            again(catchUpReadyPollInterval);
+        if (readiness && m_clock.uptime() - f->started < m_options.catchUpReadyWait && !readiness->isReady()) {
+            again(m_options.catchUpReadyPollInterval);
             return;
         }
         if (f->kind == Feed::Kind::failover && !f->connected) {
@@ -186,13 +183,12 @@ void DurableSTTSession::pump(const std::shared_ptr<Feed>& f)
         qint64 n = std::min(end - f->offset, bytes);
         // No step crosses a soft-commit point, so a replacement commits
         // exactly where the provider it replaces did.
-        if (auto offsets = m_softCommitOffsets.find(index); offsets != m_softCommitOffsets.end()) {
-            for (qint64 point : offsets->second) {
-                if (point > f->offset) {
-                    if (point < f->offset + n)
-                        n = point - f->offset;
-                    break;
-                }
+        const auto& points = m_sections[index].softCommitOffsets;
+        for (qint64 point : points) {
+            if (point > f->offset) {
+                if (point < f->offset + n)
+                    n = point - f->offset;
+                break;
             }
         }
         QByteArray data;
@@ -209,18 +205,15 @@ void DurableSTTSession::pump(const std::shared_ptr<Feed>& f)
         f->session->sendAudio(data);
         if (f->kind != Feed::Kind::failover)
             m_energy.observe(data);
-        if (auto offsets = m_softCommitOffsets.find(index); offsets != m_softCommitOffsets.end()) {
-            const auto& points = offsets->second;
-            if (std::find(points.begin(), points.end(), f->offset) != points.end()) {
-                if (auto* committing = dynamic_cast<SoftCommittingSTTSession*>(f->session.get()))
-                    committing->softCommit();
-            }
+        if (std::find(points.begin(), points.end(), f->offset) != points.end()) {
+            if (auto* committing = dynamic_cast<SoftCommittingSTTSession*>(f->session.get()))
+                committing->softCommit();
         }
         again(interval);
         return;
     }
 
-    m_feeds.erase(index);
+    m_sections[index].feed.reset();
     if (f->kind == Feed::Kind::failover) {
         if (!f->connected) {
             f->connected = true;
@@ -231,11 +224,10 @@ void DurableSTTSession::pump(const std::shared_ptr<Feed>& f)
             const auto took = std::chrono::duration_cast<std::chrono::milliseconds>(m_clock.uptime() - f->started);
             Log::info(u"failover: section %1 attempt %2 caught up %3 s in %4 ms"_s.arg(index)
                           .arg(f->attempt)
-                          .arg(seconds2(double(f->offset - f->from) * 0.5 / m_sampleRate))
+                          .arg(seconds2(m_timing.seconds(f->offset - f->from)))
                           .arg(took.count()));
         }
-        if (m_shadowFailed && m_recording) {
-            m_shadowFailed = false;
+        if (m_recording && m_speculation.turnOn()) {
             Log::info(u"Speculative finish back on after the reconnect"_s);
         }
     }
@@ -249,12 +241,11 @@ void DurableSTTSession::pump(const std::shared_ptr<Feed>& f)
 
 void DurableSTTSession::feedFailed(int index, const std::exception_ptr& error)
 {
-    m_feeds.erase(index);
-    if (auto session = provider(index)) {
-        m_sessions.erase(index);
+    auto& failing = m_sections[index];
+    failing.feed.reset();
+    if (auto session = std::exchange(failing.provider, nullptr))
         session->cancel();
-    }
-    m_failures[index] = Failure{error, false};
+    failing.failure = Failure{error, false};
     if (m_recovering || m_replayingAfterRelease)
         advanceReplay();
     else
@@ -279,16 +270,17 @@ bool DurableSTTSession::replayAfterRelease(const std::vector<int>& indices)
         return false;
     const int count = archivedSectionCount();
     for (int index : indices) {
-        if (index >= count || m_replayedAfterRelease.contains(index) || m_neverReplayAfterRelease.contains(index))
+        const auto* found = section(index);
+        if (index >= count || (found && (found->replayedAfterRelease || found->neverReplayAfterRelease)))
             return false;
     }
-    for (const auto& [index, failure] : m_failures) {
-        if (failure.provider && STTError::refusesReconnect(failure.error))
+    for (const auto& [index, entry] : m_sections) {
+        if (entry.failure && entry.failure->provider && STTError::refusesReconnect(entry.failure->error))
             return false;
     }
     for (int index : indices) {
-        m_replayedAfterRelease.insert(index);
-        m_failures.erase(index);
+        m_sections[index].replayedAfterRelease = true;
+        m_sections[index].failure.reset();
     }
     m_replayIndices = indices;
     m_replayingAfterRelease = true;
@@ -303,7 +295,7 @@ void DurableSTTSession::advanceReplay()
 {
     if (terminal())
         return;
-    if (!m_failures.empty() || m_replayIndices.empty()) {
+    if (anyFailure() || m_replayIndices.empty()) {
         resolveIfFinished();
         return;
     }
@@ -316,19 +308,20 @@ void DurableSTTSession::advanceReplay()
         if (!session)
             throw STTError::connection(u"No transcription session could be made"_s);
     } catch (...) {
-        m_failures[index] = Failure{std::current_exception(), false};
+        m_sections[index].failure = Failure{std::current_exception(), false};
         resolveIfFinished();
         return;
     }
     if (session->sampleRate() != m_sampleRate) {
         session->cancel();
-        m_failures[index] = Failure{std::make_exception_ptr(STTError::connection(
-                                        u"Select the original transcription provider to retry this recording"_s)),
-                                    false};
+        m_sections[index].failure
+            = Failure{std::make_exception_ptr(STTError::connection(
+                          u"Select the original transcription provider to retry this recording"_s)),
+                      false};
         resolveIfFinished();
         return;
     }
-    m_sessions[index] = session;
+    m_sections[index].provider = session;
     attach(session, index);
     session->connect();
     // The trailing-silence measure at the end of the replay is this section's own.
@@ -342,8 +335,8 @@ void DurableSTTSession::advanceReplay()
         from = range.first;
         to = range.second;
     } else {
-        from = qint64(index) * sectionBytes();
-        to = std::min(qint64(index + 1) * sectionBytes(), m_totalBytes);
+        from = qint64(index) * m_sectionBytes;
+        to = std::min(qint64(index + 1) * m_sectionBytes, m_totalBytes);
     }
     if (m_recovering)
         progress(u"Recovering section %1 of %2…"_s.arg(index + 1).arg(count));
@@ -362,6 +355,6 @@ void DurableSTTSession::advanceReplay()
         if (auto current = weakSession.lock())
             finishProvider(current, index, bytes, u"replay"_s, 0);
     });
-    m_feeds[index] = replay;
+    m_sections[index].feed = replay;
     pump(replay);
 }

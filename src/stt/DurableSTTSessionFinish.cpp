@@ -29,7 +29,7 @@ qint64 DurableSTTSession::transportPaddingBytes(double sampleRate, int index, qi
     if (bytes <= 0)
         return 0;
     const qint64 minimumBytes = qint64(0.15 * sampleRate) * 2;
-    const qint64 padBytes = qint64(tailPaddingSeconds * sampleRate) * 2;
+    const qint64 padBytes = PCMTiming(sampleRate).bytes(tailPadding);
     const qint64 trailing = std::min(trailingSilentSamples, bytes / 2);
     qint64 padding = padBytes;
     if (!rightContext || trailing >= qint64(0.5 * sampleRate) || (index == 0 && bytes < minimumBytes))
@@ -124,7 +124,7 @@ void DurableSTTSession::doFinish()
             m_archive->finishSegment(m_totalBytes);
         closeArchive();
     } catch (...) {
-        m_failures[index] = Failure{std::current_exception(), false};
+        m_sections[index].failure = Failure{std::current_exception(), false};
     }
 
     if (m_currentBytes > 0) {
@@ -133,19 +133,20 @@ void DurableSTTSession::doFinish()
         auto active = provider(index);
         if (pauseOnly) {
             discardSpeculation(u"pause-only section"_s);
-            m_feeds.erase(index);
+            auto& last = m_sections[index];
+            last.feed.reset();
             if (active) {
-                m_sessions.erase(index);
+                last.provider.reset();
                 active->cancel();
             }
-            if (auto it = m_failures.find(index); it != m_failures.end() && it->second.provider)
-                m_failures.erase(it);
-            m_neverReplayAfterRelease.insert(index);
+            if (last.failure && last.failure->provider)
+                last.failure.reset();
+            last.neverReplayAfterRelease = true;
             try {
                 if (m_archive)
                     m_archive->recordTranscript(QString(), index);
             } catch (...) {
-                m_failures[index] = Failure{std::current_exception(), false};
+                last.failure = Failure{std::current_exception(), false};
             }
             m_releaseTailBytes = 0;
             m_releasePaddingBytes = 0;
@@ -153,9 +154,9 @@ void DurableSTTSession::doFinish()
             Log::info(u"Provider commit: section=%1 reason=end audioMs=%2 tail=pause-only skipped"_s.arg(index).arg(
                 ms(m_currentBytes)));
         } else if (active) {
-            auto speculation = m_speculation;
+            auto speculation = m_speculation.current();
             bool settled = false;
-            if (speculation && speculation->committed && speculation->segment == index) {
+            if (speculation && speculation->committed && speculation->section == index) {
                 const qint64 extra = m_bytesSinceCommit - speculation->coveredBytes;
                 if (extra < 2 || quietCovers(extra, speculation->windowMark)) {
                     releaseOnSpeculation(speculation, active);
@@ -172,12 +173,11 @@ void DurableSTTSession::doFinish()
     } else {
         // An empty last section, opened at a boundary just before the release, never counts.
         discardSpeculation(u"empty"_s);
-        m_feeds.erase(index);
-        if (auto active = provider(index)) {
-            m_sessions.erase(index);
+        auto& last = m_sections[index];
+        last.feed.reset();
+        if (auto active = std::exchange(last.provider, nullptr))
             active->cancel();
-        }
-        m_failures.erase(index);
+        last.failure.reset();
     }
 
     const int sections = std::max(archivedSectionCount(), 1);
@@ -187,23 +187,20 @@ void DurableSTTSession::doFinish()
 
 void DurableSTTSession::sectionTranscript(int index, const QString& received)
 {
-    if (m_speculation && m_speculation->segment == index && m_speculation->released)
+    if (auto speculation = m_speculation.current();
+        speculation && speculation->section == index && speculation->released)
         discardSpeculation(u"main transcript first"_s);
-    m_feeds.erase(index);
-    m_sessions.erase(index);
-    m_partials.erase(index);
-    m_stableTexts.erase(index);
+    auto& answered = m_sections[index];
+    answered.dropProvider();
     QString text = received;
-    if (auto it = m_segmentSuffixes.find(index); it != m_segmentSuffixes.end()) {
-        text = TranscriptJoining::joinPieces({text, it->second});
-        m_segmentSuffixes.erase(it);
-    }
+    if (auto suffix = std::exchange(answered.suffix, std::nullopt))
+        text = TranscriptJoining::joinPieces({text, *suffix});
     if (m_archive) {
         try {
             m_archive->recordTranscript(text, index);
             publishStable();
         } catch (...) {
-            m_failures[index] = Failure{std::current_exception(), false};
+            answered.failure = Failure{std::current_exception(), false};
         }
     } else {
         publishStable();
@@ -216,7 +213,8 @@ void DurableSTTSession::sectionTranscript(int index, const QString& received)
 
 void DurableSTTSession::resolveIfFinished()
 {
-    if (m_recording || !m_sessions.empty() || (m_speculation && m_speculation->released) || terminal())
+    const auto& speculation = m_speculation.current();
+    if (m_recording || anyProvider() || (speculation && speculation->released) || terminal())
         return;
     const int count = archivedSectionCount();
     std::vector<int> missing;
@@ -224,8 +222,8 @@ void DurableSTTSession::resolveIfFinished()
         if (!archivedTranscript(i))
             missing.push_back(i);
     }
-    for (const auto& [index, failure] : m_failures) {
-        if (std::find(missing.begin(), missing.end(), index) == missing.end())
+    for (const auto& [index, entry] : m_sections) {
+        if (entry.failure && std::find(missing.begin(), missing.end(), index) == missing.end())
             missing.push_back(index);
     }
     std::sort(missing.begin(), missing.end());
@@ -235,8 +233,8 @@ void DurableSTTSession::resolveIfFinished()
             return;
         const int first = missing.front();
         std::optional<Failure> failure;
-        if (auto it = m_failures.find(first); it != m_failures.end())
-            failure = it->second;
+        if (const auto* found = section(first))
+            failure = found->failure;
         const QString cause = !failure ? u"no transcript"_s
             : failure->provider        ? failureKind(failure->error)
                                        : u"local"_s;
@@ -266,17 +264,18 @@ void DurableSTTSession::resolveIfFinished()
 void DurableSTTSession::dropAllWork()
 {
     invalidateTentativeTranscript();
-    if (m_speculation) {
-        auto speculation = std::exchange(m_speculation, nullptr);
+    if (auto speculation = m_speculation.take())
         speculation->session->cancel();
+    std::vector<std::shared_ptr<STTSession>> providers;
+    for (auto& [index, entry] : m_sections) {
+        if (auto f = std::exchange(entry.feed, nullptr))
+            f->afterAudio.clear();
+        if (auto session = std::exchange(entry.provider, nullptr))
+            providers.push_back(std::move(session));
     }
-    for (auto& [index, f] : m_feeds)
-        f->afterAudio.clear();
-    m_feeds.clear();
-    auto sessions = std::exchange(m_sessions, {});
-    for (auto& [index, session] : sessions)
+    for (auto& session : providers)
         session->cancel();
-    m_uncommittedAudio.clear();
+    m_speculation.clearHeld();
 }
 
 void DurableSTTSession::resolve(const STTResult& result)
@@ -298,35 +297,34 @@ void DurableSTTSession::resolve(const STTResult& result)
     }
     if (!result.isSuccess() && m_archive)
         m_archive->releaseOwnership();
-    if (m_releasedAt) {
-        m_releaseToTranscriptMs
-            = std::chrono::duration_cast<std::chrono::milliseconds>(m_clock.uptime() - *m_releasedAt).count();
-    }
+    if (m_releasedAt)
+        m_releaseToTranscript = m_clock.uptime() - *m_releasedAt;
 
     if (m_totalBytes > 0 || m_archive) {
-        int failovers = 0;
-        for (const auto& [index, count] : m_failovers)
-            failovers += count;
-        QString line
-            = u"Recording finalized: seconds=%1 segments=%2 complete=%3 archived=%4 failovers=%5 "
-              u"replayedAfterRelease=%6"_s.arg(QString::number(double(m_totalBytes) * 0.5 / m_sampleRate, 'f', 2))
-                  .arg(archivedSectionCount())
-                  .arg(flag(result.isSuccess()), flag(m_archive != nullptr))
-                  .arg(failovers)
-                  .arg(m_replayedAfterRelease.size());
+        const auto& shadows = m_speculation.stats();
+        const int replayed = int(std::count_if(m_sections.begin(), m_sections.end(),
+                                               [](const auto& entry) { return entry.second.replayedAfterRelease; }));
+        QString line = u"Recording finalized: seconds=%1 segments=%2 complete=%3 archived=%4 failovers=%5 "
+                       u"replayedAfterRelease=%6"_s.arg(QString::number(m_timing.seconds(m_totalBytes), 'f', 2))
+                           .arg(archivedSectionCount())
+                           .arg(flag(result.isSuccess()), flag(m_archive != nullptr))
+                           .arg(totalFailovers())
+                           .arg(replayed);
         if (m_releasedAt && !m_recovering) {
             line += u" softCommits=%1 speculations=%2 discarded=%3 speculativeFinish=%4 guessedMs=%5 shadowSentMs=%6 "
                     u"shadowFailed=%7 tailMs=%8 tailPaddingMs=%9"_s.arg(m_totalSoftCommits)
-                        .arg(m_speculationsLaunched)
-                        .arg(m_speculationsDiscarded)
-                        .arg(flag(m_speculationUsed))
-                        .arg(ms(m_guessedBytes))
-                        .arg(ms(m_shadowSentBytes))
-                        .arg(flag(m_shadowFailed))
+                        .arg(shadows.launched)
+                        .arg(shadows.discarded)
+                        .arg(flag(shadows.used))
+                        .arg(ms(shadows.guessedBytes))
+                        .arg(ms(shadows.shadowSentBytes))
+                        .arg(flag(shadows.shadowFailed))
                         .arg(ms(m_releaseTailBytes))
                         .arg(ms(m_releasePaddingBytes));
             line += u" tailSkipped=%1 releaseToTranscriptMs=%2"_s.arg(flag(m_releaseTailSkipped))
-                        .arg(m_releaseToTranscriptMs.value_or(-1));
+                        .arg(m_releaseToTranscript ? qint64(
+                                 std::chrono::duration_cast<std::chrono::milliseconds>(*m_releaseToTranscript).count())
+                                                   : qint64(-1));
         }
         Log::info(line);
     }

@@ -19,32 +19,31 @@ void DurableSTTSession::considerSoftCommit()
     if (!active || !supportsShadowWork(active))
         return;
     auto& committing = dynamic_cast<SoftCommittingSTTSession&>(*active);
-    const double sr = m_sampleRate;
 
-    if (m_speculation) {
-        const qint64 extra = m_bytesSinceCommit - m_speculation->coveredBytes;
-        if (m_speculation->committed && extra > 1 && !quietCovers(extra, m_speculation->windowMark))
+    if (auto speculation = m_speculation.current()) {
+        const qint64 extra = m_bytesSinceCommit - speculation->coveredBytes;
+        if (speculation->committed && extra > 1 && !quietCovers(extra, speculation->windowMark))
             discardSpeculation(u"speech"_s);
-        if (m_speculation && m_uncommittedAudio.size() > qint64(speculativeMaximumSeconds * sr) * 2)
+        if (m_speculation.current() && m_speculation.heldTooLong())
             discardSpeculation(u"long"_s);
     }
 
     const qint64 samples = m_bytesSinceCommit / 2;
     const qint64 pause = std::min<qint64>(samples, m_energy.pauseSamples());
-    if (double(pause) < speculativePauseSeconds * sr) {
+    if (!m_speculation.pauseLongEnough(pause)) {
         startShadow();
         return;
     }
 
-    if (committing.supportsSoftCommit() && double(samples) >= softCommitMinimumSeconds * sr
-        && double(pause) >= softCommitPauseSeconds * sr) {
+    if (committing.supportsSoftCommit() && m_timing.ofSamples(samples) >= m_options.softCommitMinimum
+        && m_timing.ofSamples(pause) >= m_options.softCommitPause) {
         const qint64 speech = m_energy.speechSamplesSinceMark();
-        if (double(speech) < softCommitSpeechSeconds * sr) {
+        if (m_timing.ofSamples(speech) < m_options.softCommitSpeech) {
             startShadow();
             return;
         }
         discardSpeculation(u"commit"_s);
-        m_softCommitOffsets[m_activeSegment].push_back(m_totalBytes);
+        m_sections[m_activeSegment].softCommitOffsets.push_back(m_totalBytes);
         if (!feed(m_activeSegment))
             committing.softCommit();
         m_turnSoftCommits += 1;
@@ -55,39 +54,25 @@ void DurableSTTSession::considerSoftCommit()
                       .arg(samplesMs(pause))
                       .arg(samplesMs(speech)));
         m_bytesSinceCommit = 0;
-        m_uncommittedAudio.clear();
+        m_speculation.clearHeld();
         m_energy.mark();
         startShadow();
         return;
     }
 
-    if (m_speculation && !m_speculation->committed) {
-        const double ran = double(m_bytesSinceCommit - m_speculation->startBytes) * 0.5 / sr;
-        const double needed = std::max(0.5, 0.2 * double(m_speculation->startBytes) * 0.5 / sr);
-        if (ran >= needed && withinSpeculativeBudget()) {
-            const qint64 speech = m_energy.speechSamplesSinceMark();
-            if (double(speech) >= softCommitSpeechSeconds * sr)
-                commitShadow(m_speculation, pause, speech);
-        }
-    }
+    const qint64 speech = m_energy.speechSamplesSinceMark();
+    if (m_speculation.readyToCommit(m_bytesSinceCommit, m_totalBytes, speech))
+        commitShadow(pause, speech);
     startShadow();
-}
-
-bool DurableSTTSession::withinSpeculativeBudget() const
-{
-    return double(m_guessedBytes + m_uncommittedAudio.size()) <= double(m_totalBytes) * speculativeBudgetFactor();
 }
 
 void DurableSTTSession::startShadow()
 {
-    if (m_shadowFailed || m_speculation || !m_recording || m_uncommittedAudio.isEmpty()
-        || m_uncommittedAudio.size() > qint64(speculativeMaximumSeconds * m_sampleRate) * 2)
+    if (!m_recording || !m_speculation.wantsShadow(m_bytesSinceCommit, m_totalBytes))
         return;
     auto active = provider(m_activeSegment);
     auto* committing = dynamic_cast<SoftCommittingSTTSession*>(active.get());
     if (!committing || !committing->supportsSpeculativeFinish())
-        return;
-    if (double(m_bytesSinceCommit / 2) < 0.5 * m_sampleRate || !withinSpeculativeBudget())
         return;
 
     std::shared_ptr<STTSession> shadow;
@@ -96,74 +81,53 @@ void DurableSTTSession::startShadow()
     } catch (...) {
     }
     if (!shadow) {
-        invalidateTentativeTranscript();
-        if (!m_shadowFailed) {
-            m_shadowFailed = true;
-            Log::warn(u"Speculative finish off for this recording: shadow could not start"_s);
-        }
+        turnShadowsOff(u"shadow could not start"_s);
         return;
     }
-    auto speculation = std::make_shared<Speculation>();
-    speculation->session = shadow;
-    speculation->segment = m_activeSegment;
-    speculation->startBytes = m_uncommittedAudio.size();
-    m_speculation = speculation;
-
-    const std::weak_ptr<Speculation> weak = speculation;
     const auto alive = m_queue.watch();
-    shadow->onFinal = [this, alive, weak](const STTResult& result) {
-        if (!alive.alive())
-            return;
-        m_queue.post([this, weak, result] {
-            auto current = weak.lock();
-            if (current && current == m_speculation)
-                shadowFinished(current, result);
-        });
-    };
-    shadow->connect();
-    shadow->sendAudio(m_uncommittedAudio);
-    m_shadowSentBytes += m_uncommittedAudio.size();
+    m_speculation.start(shadow, m_activeSegment, [this, alive](const std::shared_ptr<Speculation>& speculation) {
+        const std::weak_ptr<Speculation> weak = speculation;
+        speculation->session->onFinal = [this, alive, weak](const STTResult& result) {
+            if (!alive.alive())
+                return;
+            m_queue.post([this, weak, result] {
+                auto current = weak.lock();
+                if (current && current == m_speculation.current())
+                    shadowFinished(current, result);
+            });
+        };
+    });
 }
 
-void DurableSTTSession::commitShadow(const std::shared_ptr<Speculation>& speculation, qint64 pause, qint64 speech)
+void DurableSTTSession::commitShadow(qint64 pause, qint64 speech)
 {
-    speculation->committed = true;
-    speculation->committedAt = m_clock.uptime();
-    speculation->coveredBytes = m_bytesSinceCommit;
-    speculation->windowMark = m_energy.windowsSinceMark();
-    m_speculationsLaunched += 1;
-    m_guessedBytes += m_uncommittedAudio.size();
-    const qint64 padding = transportPaddingBytes(m_sampleRate, m_activeSegment, m_uncommittedAudio.size(),
-                                                 m_energy.silentSamples(), true);
-    if (padding > 0)
-        speculation->session->sendAudio(QByteArray(padding, '\0'));
-    speculation->session->finish();
+    const qint64 held = m_speculation.held().size();
+    const qint64 padding = transportPaddingBytes(m_sampleRate, m_activeSegment, held, m_energy.silentSamples(), true);
+    m_speculation.commit(m_bytesSinceCommit, m_energy.windowsSinceMark(), m_clock.uptime(), padding);
     Log::info(u"Speculative finish: section=%1 n=%2 audioMs=%3 pauseMs=%4 speechMs=%5"_s.arg(m_activeSegment)
-                  .arg(m_speculationsLaunched)
-                  .arg(ms(m_uncommittedAudio.size()))
+                  .arg(m_speculation.stats().launched)
+                  .arg(ms(held))
                   .arg(samplesMs(pause))
                   .arg(samplesMs(speech)));
+}
+
+void DurableSTTSession::turnShadowsOff(const QString& why)
+{
+    invalidateTentativeTranscript();
+    if (m_speculation.turnOff())
+        Log::warn(u"Speculative finish off for this recording: "_s + why);
 }
 
 void DurableSTTSession::shadowFinished(const std::shared_ptr<Speculation>& speculation, const STTResult& result)
 {
     if (!speculation->committed) {
         // The shadow ended on its own before it was asked to.
-        m_speculation.reset();
-        invalidateTentativeTranscript();
-        if (!m_shadowFailed) {
-            m_shadowFailed = true;
-            Log::warn(u"Speculative finish off for this recording: shadow closed early"_s);
-        }
+        m_speculation.take();
+        turnShadowsOff(u"shadow closed early"_s);
         return;
     }
-    if (!result.isSuccess()) {
-        invalidateTentativeTranscript();
-        if (!m_shadowFailed) {
-            m_shadowFailed = true;
-            Log::warn(u"Speculative finish off for this recording: shadow failed"_s);
-        }
-    }
+    if (!result.isSuccess())
+        turnShadowsOff(u"shadow failed"_s);
     speculation->result = result;
     if (speculation->released)
         completeSpeculativeFinish(false);
@@ -173,8 +137,8 @@ void DurableSTTSession::shadowFinished(const std::shared_ptr<Speculation>& specu
 
 void DurableSTTSession::publishTentative(const std::shared_ptr<Speculation>& speculation, const QString& text)
 {
-    if (!m_recording || m_recovering || terminal() || speculation != m_speculation
-        || speculation->segment != m_activeSegment || m_turnSoftCommits != 0 || text.trimmed().isEmpty())
+    if (!m_recording || m_recovering || terminal() || speculation != m_speculation.current()
+        || speculation->section != m_activeSegment || m_turnSoftCommits != 0 || text.trimmed().isEmpty())
         return;
     const qint64 extra = m_bytesSinceCommit - speculation->coveredBytes;
     if (extra > 1 && !quietCovers(extra, speculation->windowMark))
@@ -198,7 +162,7 @@ void DurableSTTSession::publishTentative(const std::shared_ptr<Speculation>& spe
         // the meantime never reaches the owner.
         const bool current = m_queue.sync<bool>([this, weak, id] {
             auto speculation = weak.lock();
-            return m_recording && !terminal() && speculation && speculation == m_speculation
+            return m_recording && !terminal() && speculation && speculation == m_speculation.current()
                 && m_tentativeTranscriptID == id;
         });
         if (current && onTentativeTranscript)
@@ -220,14 +184,8 @@ void DurableSTTSession::invalidateTentativeTranscript()
 void DurableSTTSession::discardSpeculation(const QString& reason)
 {
     invalidateTentativeTranscript();
-    if (!m_speculation)
-        return;
-    auto speculation = std::exchange(m_speculation, nullptr);
-    speculation->session->cancel();
-    if (speculation->committed) {
-        m_speculationsDiscarded += 1;
+    if (m_speculation.discard())
         Log::info(u"Speculative finish discarded: reason="_s + reason);
-    }
 }
 
 void DurableSTTSession::releaseOnSpeculation(const std::shared_ptr<Speculation>& speculation,
@@ -235,7 +193,7 @@ void DurableSTTSession::releaseOnSpeculation(const std::shared_ptr<Speculation>&
 {
     speculation->released = true;
     Log::info(u"Provider commit: section=%1 reason=end audioMs=%2 softCommits=%3 tail=speculative ready=%4"_s
-                  .arg(speculation->segment)
+                  .arg(speculation->section)
                   .arg(ms(m_currentBytes))
                   .arg(m_turnSoftCommits)
                   .arg(speculation->result ? u"true"_s : u"false"_s));
@@ -246,41 +204,41 @@ void DurableSTTSession::releaseOnSpeculation(const std::shared_ptr<Speculation>&
     if (m_turnSoftCommits > 0) {
         const auto since = m_clock.uptime() - speculation->committedAt;
         const Clock::Duration wait
-            = std::max<Clock::Duration>(speculationWait() - since, std::chrono::milliseconds(100));
+            = std::max<Clock::Duration>(m_options.speculation.wait - since, std::chrono::milliseconds(100));
         const std::weak_ptr<Speculation> weak = speculation;
         m_queue.schedule(wait, [this, weak] {
             auto current = weak.lock();
-            if (current && current == m_speculation && !current->result)
+            if (current && current == m_speculation.current() && !current->result)
                 completeSpeculativeFinish(true);
         });
         return;
     }
     speculation->racing = true;
-    finishProvider(main, speculation->segment, m_currentBytes, u"end"_s, 0);
+    finishProvider(main, speculation->section, m_currentBytes, u"end"_s, 0);
 }
 
 void DurableSTTSession::completeSpeculativeFinish(bool timedOut)
 {
-    auto speculation = m_speculation;
+    auto speculation = m_speculation.current();
     if (!speculation || !speculation->released || (!timedOut && !speculation->result))
         return;
-    const int index = speculation->segment;
+    const int index = speculation->section;
 
     if (speculation->result && speculation->result->isSuccess()) {
         const QString text = speculation->result->text();
-        m_speculation.reset();
+        m_speculation.take();
         if (terminal())
             return;
         auto main = provider(index);
         if (!main) {
-            if (!speculation->mainFailure && !m_failures.count(index)) {
+            if (!speculation->mainFailure && !failed(index)) {
                 // The main transcript was taken already; the guess is not needed.
                 resolveIfFinished();
                 return;
             }
-            m_failures.erase(index);
+            m_sections[index].failure.reset();
         }
-        m_speculationUsed = true;
+        m_speculation.noteUsed();
         m_tentativeTranscriptID.reset();
         m_releaseTailBytes = 0;
         m_releasePaddingBytes = 0;
@@ -288,7 +246,7 @@ void DurableSTTSession::completeSpeculativeFinish(bool timedOut)
         auto* committing = dynamic_cast<SoftCommittingSTTSession*>(main.get());
         if (main && m_turnSoftCommits > 0 && !speculation->racing && committing) {
             // The section's text is the provider's committed pieces followed by the guess.
-            m_segmentSuffixes[index] = text;
+            m_sections[index].suffix = text;
             const std::weak_ptr<STTSession> weak = main;
             addAfterAudio(index, [weak] {
                 if (auto current = weak.lock())
@@ -298,17 +256,14 @@ void DurableSTTSession::completeSpeculativeFinish(bool timedOut)
         }
         if (speculation->mainFailure)
             Log::info(u"Speculative transcript used after the main commit failed: section=%1"_s.arg(index));
-        m_feeds.erase(index);
-        m_sessions.erase(index);
-        m_partials.erase(index);
-        m_stableTexts.erase(index);
+        m_sections[index].dropProvider();
         if (main)
             main->cancel();
         if (m_archive) {
             try {
                 m_archive->recordTranscript(text, index);
             } catch (...) {
-                m_failures[index] = Failure{std::current_exception(), false};
+                m_sections[index].failure = Failure{std::current_exception(), false};
                 resolveIfFinished();
                 return;
             }
@@ -322,8 +277,8 @@ void DurableSTTSession::completeSpeculativeFinish(bool timedOut)
     if (speculation->racing) {
         discardSpeculation(reason);
         if (speculation->mainFailure && !terminal()) {
-            m_failures[index] = *speculation->mainFailure;
-        } else if (provider(index) || !m_failures.count(index)) {
+            m_sections[index].failure = *speculation->mainFailure;
+        } else if (provider(index) || !failed(index)) {
             // The main provider's own answer settles the section.
             if (!provider(index))
                 resolveIfFinished();
@@ -337,7 +292,7 @@ void DurableSTTSession::completeSpeculativeFinish(bool timedOut)
             resolveIfFinished();
         return;
     }
-    m_speculation.reset();
+    m_speculation.take();
     speculation->session->cancel();
     Log::warn(u"Speculative finish %1; committing the recording's tail instead"_s.arg(reason));
     if (terminal())

@@ -1,14 +1,14 @@
 #include "stt/OpenAIRealtimeSTT.h"
 
 #include "core/text/StrictJson.h"
-#include "net/HandshakeStatusReportingSocket.h"
-#include "net/WebSocketClient.h"
 #include "stt/TranscriptJoining.h"
 
 #include "net/APIEndpoint.h"
 #include "net/SecretRedaction.h"
 #include "product/STTError.h"
 #include "product/WebSocketHandshakeError.h"
+
+#include "audio/PCMTiming.h"
 
 #include "core/log/Log.h"
 #include "core/queue/MainQueue.h"
@@ -26,9 +26,9 @@ namespace {
 
 std::atomic<qint64> silenceLimitMs{4000};
 
-double secondsOf(qsizetype bytes)
+Clock::Duration durationOf(qsizetype bytes)
 {
-    return double(bytes) * 0.5 / OpenAIRealtimeSTT::rate;
+    return PCMTiming(OpenAIRealtimeSTT::rate).ofBytes(bytes);
 }
 
 std::optional<QString> stringAt(const QJsonObject& object, const QString& key)
@@ -47,13 +47,6 @@ QStringList wireLanguages(const QStringList& languages)
             codes.append(wire);
     }
     return codes;
-}
-
-OpenAIRealtimeSTT::SocketFactory defaultSocketFactory()
-{
-    return [](const QUrl& url, const OpenAIRealtimeSTT::Headers& headers, SerialQueue& queue) {
-        return std::make_shared<WebSocketClient>(queue, url, headers, false);
-    };
 }
 
 }
@@ -78,8 +71,8 @@ OpenAIRealtimeSTT::OpenAIRealtimeSTT(QString apiKey, QString baseURL, STTConfig 
     , m_softCommits(options.softCommits)
     , m_speculativeFinish(options.speculativeFinish)
     , m_clock(options.clock ? *options.clock : LiveClock::shared())
-    , m_socketFactory(options.socketFactory ? std::move(options.socketFactory) : defaultSocketFactory())
     , m_queue(QStringLiteral("com.vek.vorlentic.openai-stt"), m_clock)
+    , m_link(m_queue, std::move(options.socketFactory))
 {
     m_createdAt = wallNow();
     m_createdAwake = m_clock.uptime();
@@ -93,37 +86,11 @@ OpenAIRealtimeSTT::~OpenAIRealtimeSTT()
         m_readyDeadline.cancel();
         m_pingTimer.cancel();
         cancelGraceTimers();
-        if (m_socket)
-            m_socket->close();
-        m_socket.reset();
+        m_link.release();
     });
 }
 
 // MARK: plumbing
-
-void OpenAIRealtimeSTT::deliverPartial(const QString& text)
-{
-    m_queue.toMain([this, text] {
-        if (!m_cancelled && onPartial)
-            onPartial(text);
-    });
-}
-
-void OpenAIRealtimeSTT::deliverStable(const QString& text)
-{
-    m_queue.toMain([this, text] {
-        if (!m_cancelled && onStableText)
-            onStableText(text);
-    });
-}
-
-void OpenAIRealtimeSTT::deliverFinal(const STTResult& result)
-{
-    m_queue.toMain([this, result] {
-        if (!m_cancelled && onFinal)
-            onFinal(result);
-    });
-}
 
 OpenAIRealtimeSTT::WallTime OpenAIRealtimeSTT::wallNow() const
 {
@@ -161,7 +128,7 @@ void OpenAIRealtimeSTT::cancel()
 {
     // Set at once so that an outcome already on its way to the main queue
     // is dropped too.
-    m_cancelled = true;
+    m_link.cancel();
     m_queue.post([this] { doCancel(); });
 }
 
@@ -191,29 +158,10 @@ void OpenAIRealtimeSTT::doConnect()
         return;
     }
     Headers headers{{QStringLiteral("Authorization"), QStringLiteral("Bearer ") + m_apiKey}};
-    m_socket = m_socketFactory(url, headers, m_queue.queue());
-    // The callbacks may come from any thread; each checks that the session
-    // still exists before it hops onto the queue.
-    auto alive = m_queue.watch();
-    m_socket->onOpen = [this, alive] {
-        if (alive.alive())
-            m_queue.post([this] { didOpen(); });
-    };
-    m_socket->onText = [this, alive](const QString& text) {
-        if (alive.alive())
-            m_queue.post([this, text] { didReceive(text); });
-    };
-    m_socket->onClose = [this, alive](std::exception_ptr error) {
-        if (alive.alive())
-            m_queue.post([this, error] { didClose(error); });
-    };
-    if (auto* reporting = dynamic_cast<HandshakeStatusReportingSocket*>(m_socket.get())) {
-        reporting->onHandshakeRejected = [this, alive](int status) {
-            if (alive.alive())
-                m_queue.post([this, status] { m_handshakeFailure = ownKeyHandshakeError(status); });
-        };
-    }
-    m_socket->connect();
+    m_link.open(url, headers,
+                {[this] { didOpen(); }, [this](const QString& text) { didReceive(text); },
+                 [this](std::exception_ptr error) { didClose(error); },
+                 [this](int status) { m_handshakeFailure = ownKeyHandshakeError(status); }});
     Log::info(QStringLiteral("OpenAI realtime: connecting (%1)").arg(m_model));
 }
 
@@ -269,8 +217,8 @@ void OpenAIRealtimeSTT::sendSessionUpdate(bool minimal)
 
 void OpenAIRealtimeSTT::sendJson(const QJsonObject& object)
 {
-    if (m_socket)
-        m_socket->sendText(QString::fromUtf8(QJsonDocument(object).toJson(QJsonDocument::Compact)));
+    if (m_link.socket())
+        m_link.socket()->sendText(QString::fromUtf8(QJsonDocument(object).toJson(QJsonDocument::Compact)));
 }
 
 void OpenAIRealtimeSTT::didBecomeReady()
@@ -424,7 +372,7 @@ void OpenAIRealtimeSTT::doSendAudio(const QByteArray& pcm)
         break;
     case Phase::ready:
         m_accum += pcm;
-        m_audioSeconds += secondsOf(pcm.size());
+        m_audio += durationOf(pcm.size());
         if (m_accum.size() >= appendThresholdBytes)
             flushAccum();
         break;
@@ -454,7 +402,7 @@ void OpenAIRealtimeSTT::flushAccum()
     // Written by hand: this runs ten times a second, and base64 needs no escaping.
     static const QString head = QStringLiteral("{\"type\":\"input_audio_buffer.append\",\"audio\":\"");
     static const QString tail = QStringLiteral("\"}");
-    if (!m_socket) {
+    if (!m_link.socket()) {
         m_accum.clear();
         return;
     }
@@ -463,7 +411,7 @@ void OpenAIRealtimeSTT::flushAccum()
         QString message;
         message.reserve(head.size() + encoded.size() + tail.size());
         message.append(head).append(QLatin1String(encoded)).append(tail);
-        m_socket->sendText(message);
+        m_link.socket()->sendText(message);
     }
     m_accum.clear();
 }
@@ -475,7 +423,7 @@ void OpenAIRealtimeSTT::flushPending(bool keepTail)
         if (mark <= cut || m_pending.size() < mark)
             continue;
         m_accum += m_pending.mid(cut, mark - cut);
-        m_audioSeconds += secondsOf(mark - cut);
+        m_audio += durationOf(mark - cut);
         flushAccum();
         sendCommit();
         cut = mark;
@@ -484,7 +432,7 @@ void OpenAIRealtimeSTT::flushPending(bool keepTail)
     if (keepTail) {
         if (cut < m_pending.size()) {
             m_accum += m_pending.mid(cut);
-            m_audioSeconds += secondsOf(m_pending.size() - cut);
+            m_audio += durationOf(m_pending.size() - cut);
         }
         m_pending.clear();
         flushAccum();
@@ -501,9 +449,9 @@ void OpenAIRealtimeSTT::sendCommit()
     ++m_unacknowledgedCommits;
 }
 
-double OpenAIRealtimeSTT::pendingSeconds() const
+Clock::Duration OpenAIRealtimeSTT::pendingAudio() const
 {
-    return secondsOf(m_pending.size());
+    return durationOf(m_pending.size());
 }
 
 // MARK: finishing
@@ -511,7 +459,7 @@ double OpenAIRealtimeSTT::pendingSeconds() const
 void OpenAIRealtimeSTT::beginFinish(bool commitTail)
 {
     if ((m_phase == Phase::connecting || m_phase == Phase::ready) && m_commitsSent == 0 && m_pendingCommits.empty()
-        && m_audioSeconds + pendingSeconds() < 0.15) {
+        && m_audio + pendingAudio() < milliseconds(150)) {
         resolve(STTResult::success({}));
         return;
     }
@@ -530,11 +478,11 @@ void OpenAIRealtimeSTT::beginFinish(bool commitTail)
     }
 }
 
-milliseconds OpenAIRealtimeSTT::finishDeadline(double audioSeconds, double backlogSeconds)
+milliseconds OpenAIRealtimeSTT::finishDeadline(Clock::Duration audio, Clock::Duration backlog)
 {
-    double seconds
-        = std::min(std::max(audioSeconds * 0.75, 30.0), 120.0) + std::min(std::max(backlogSeconds, 0.0), 120.0);
-    return milliseconds(qint64(std::llround(seconds * 1000)));
+    const Clock::Duration forAudio = std::clamp<Clock::Duration>(audio * 3 / 4, seconds(30), seconds(120));
+    const Clock::Duration forBacklog = std::clamp<Clock::Duration>(backlog, Clock::Duration::zero(), seconds(120));
+    return round<milliseconds>(forAudio + forBacklog);
 }
 
 void OpenAIRealtimeSTT::startFinishing(bool commitTail)
@@ -555,10 +503,10 @@ void OpenAIRealtimeSTT::startFinishing(bool commitTail)
     }
     m_finishingSince = wallNow();
     armPingTimer(finishingPingInterval);
-    double backlog = 0;
+    Clock::Duration backlog{};
     if (m_firstAudioAt)
-        backlog = std::max(0.0, m_audioSeconds - double((wallNow() - *m_firstAudioAt).count()) / 1000.0);
-    m_finishTimer = m_queue.schedule(finishDeadline(m_audioSeconds, backlog), [this] {
+        backlog = std::max<Clock::Duration>(Clock::Duration::zero(), m_audio - (wallNow() - *m_firstAudioAt));
+    m_finishTimer = m_queue.schedule(finishDeadline(m_audio, backlog), [this] {
         if (m_phase != Phase::finishing)
             return;
         Log::warn(QStringLiteral("OpenAI realtime: final transcript timed out; refusing an incomplete transcript"));
@@ -599,9 +547,8 @@ void OpenAIRealtimeSTT::resolve(const STTResult& result)
     m_pingTimer.cancel();
     ++m_pingGeneration;
     m_phase = Phase::done;
-    if (m_socket)
-        m_socket->close();
-    deliverFinal(result);
+    m_link.close();
+    m_link.deliver(onFinal, result);
 }
 
 void OpenAIRealtimeSTT::didClose(std::exception_ptr error)
@@ -613,16 +560,8 @@ void OpenAIRealtimeSTT::didClose(std::exception_ptr error)
     Phase was = m_phase;
     m_phase = Phase::done;
     if (error) {
-        QString description;
-        try {
-            std::rethrow_exception(error);
-        } catch (const AppError& e) {
-            description = e.description();
-        } catch (const std::exception& e) {
-            description = QString::fromUtf8(e.what());
-        }
         Log::warn(QStringLiteral("OpenAI realtime: closed with error: ")
-                  + SecretRedaction::redact(description, m_apiKey));
+                  + StreamingLink::closeDescription(error, m_apiKey));
     } else {
         Log::info(QStringLiteral("OpenAI realtime: closed"));
     }
@@ -646,7 +585,7 @@ void OpenAIRealtimeSTT::didClose(std::exception_ptr error)
         m_finishTimer.cancel();
         m_readyDeadline.cancel();
         cancelGraceTimers();
-        deliverFinal(STTResult::failure(failure));
+        m_link.deliver(onFinal, STTResult::failure(failure));
     }
 }
 
@@ -661,8 +600,7 @@ void OpenAIRealtimeSTT::doCancel()
         sendJson({{QStringLiteral("type"), QStringLiteral("input_audio_buffer.clear")}});
     m_phase = Phase::done;
     m_resolved = true;
-    if (m_socket)
-        m_socket->close();
+    m_link.close();
 }
 
 // MARK: keep-alive and health
@@ -681,12 +619,12 @@ void OpenAIRealtimeSTT::armPingTimer(milliseconds interval)
 
 void OpenAIRealtimeSTT::keepalivePing()
 {
-    if (m_phase == Phase::done || !m_socket)
+    if (m_phase == Phase::done || !m_link.socket())
         return;
     WallTime now = wallNow();
     if (!m_unansweredPingSince)
         m_unansweredPingSince = now;
-    m_socket->ping([this, alive = m_queue.watch(), now] {
+    m_link.socket()->ping([this, alive = m_queue.watch(), now] {
         if (alive.alive())
             m_queue.post([this, now] { didPong(now); });
     });
@@ -784,10 +722,10 @@ bool OpenAIRealtimeSTT::seemsUnresponsiveAfterCommit() const
 void OpenAIRealtimeSTT::probeIdleConnection(std::function<void()> pong)
 {
     m_queue.post([this, pong = std::move(pong)] {
-        if (m_phase != Phase::ready || !m_socket)
+        if (m_phase != Phase::ready || !m_link.socket())
             return;
         WallTime sentAt = wallNow();
-        m_socket->ping([this, alive = m_queue.watch(), sentAt, pong] {
+        m_link.socket()->ping([this, alive = m_queue.watch(), sentAt, pong] {
             if (alive.alive()) {
                 m_queue.post([this, sentAt] { didPong(sentAt); });
             }
@@ -848,7 +786,7 @@ void OpenAIRealtimeSTT::publishPartial()
         auto it = m_items.find(key);
         pieces.append(it == m_items.end() ? QString() : it->second.partial);
     }
-    deliverPartial(TranscriptJoining::joinPieces(pieces));
+    m_link.deliver(onPartial, TranscriptJoining::joinPieces(pieces));
 }
 
 void OpenAIRealtimeSTT::publishStable()
@@ -863,7 +801,7 @@ void OpenAIRealtimeSTT::publishStable()
     QString stable = TranscriptJoining::stablePrefix(finals);
     if (!stable.isEmpty() && stable != m_lastStable) {
         m_lastStable = stable;
-        deliverStable(stable);
+        m_link.deliver(onStableText, stable);
     }
 }
 

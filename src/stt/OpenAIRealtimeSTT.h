@@ -17,6 +17,7 @@
 #include "stt/STTConfig.h"
 #include "stt/SoftCommittingSTTSession.h"
 #include "stt/StableTextProviding.h"
+#include "stt/StreamingLink.h"
 
 #include "core/time/Clock.h"
 #include "stt/SessionQueue.h"
@@ -38,9 +39,8 @@ class OpenAIRealtimeSTT final : public SoftCommittingSTTSession,
 public:
     enum class Phase { idle, connecting, ready, finishing, done };
 
-    using Headers = QMap<QString, QString>;
-    // Makes the socket for the address and headers; it lives on `queue`.
-    using SocketFactory = std::function<std::shared_ptr<STTSocket>(const QUrl&, const Headers&, SerialQueue& queue)>;
+    using Headers = StreamingLink::Headers;
+    using SocketFactory = StreamingLink::SocketFactory;
     // Wall time in milliseconds since the epoch.
     using WallTime = std::chrono::milliseconds;
 
@@ -103,9 +103,8 @@ public:
     // The "session.update" message; `minimal` keeps only the model inside
     // the transcription object.
     static QJsonObject sessionUpdate(const STTConfig& config, const QString& model, bool minimal);
-    // The finish deadline for `audioSeconds` of audio fed `backlogSeconds`
-    // faster than real time.
-    static std::chrono::milliseconds finishDeadline(double audioSeconds, double backlogSeconds);
+    // The finish deadline for `audio` fed `backlog` faster than real time.
+    static std::chrono::milliseconds finishDeadline(Clock::Duration audio, Clock::Duration backlog);
 
 private:
     struct Item {
@@ -117,10 +116,6 @@ private:
         bool ellipsisGrace = false;
     };
 
-    // Runs on the queue if the session still exists.
-    void deliverPartial(const QString& text);
-    void deliverStable(const QString& text);
-    void deliverFinal(const STTResult& result);
     WallTime wallNow() const;
 
     void doConnect();
@@ -163,7 +158,7 @@ private:
     void resolveIfComplete();
     std::optional<QString> streamedFallback() const;
     std::optional<QString> anonymousCompletionKey() const;
-    double pendingSeconds() const;
+    Clock::Duration pendingAudio() const;
 
     const QString m_apiKey;
     const QString m_baseURL;
@@ -174,17 +169,15 @@ private:
     const bool m_softCommits;
     const bool m_speculativeFinish;
     Clock& m_clock;
-    SocketFactory m_socketFactory;
-    std::atomic<bool> m_cancelled{false};
 
     SessionQueue m_queue;
+    StreamingLink m_link;
     // Everything below lives on m_queue.
     Phase m_phase = Phase::idle;
-    std::shared_ptr<STTSocket> m_socket;
     QByteArray m_pending;
     std::vector<qsizetype> m_pendingCommits;
     QByteArray m_accum;
-    double m_audioSeconds = 0;
+    Clock::Duration m_audio{};
     std::optional<WallTime> m_firstAudioAt;
     bool m_retriedMinimal = false;
     TimerHandle m_finishTimer;

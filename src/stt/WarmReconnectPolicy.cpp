@@ -4,38 +4,49 @@
 #include <climits>
 #include <cmath>
 
-bool WarmReconnectPolicy::canAttempt(double now, bool bypassDelay) const
+namespace {
+
+// 2^exponent seconds, at most the back-off cap.
+WarmReconnectPolicy::Duration doubling(int exponent)
+{
+    using Seconds = std::chrono::duration<double>;
+    const Seconds seconds = std::min(Seconds(std::ldexp(1.0, exponent)), Seconds(WarmReconnectPolicy::backoffCap));
+    return std::chrono::round<WarmReconnectPolicy::Duration>(seconds);
+}
+
+}
+
+bool WarmReconnectPolicy::canAttempt(Duration now, bool bypassDelay) const
 {
     if (!canUsePath())
         return false;
     return bypassDelay || now >= nextAttempt;
 }
 
-void WarmReconnectPolicy::attempted(double now)
+void WarmReconnectPolicy::attempted(Duration now)
 {
     lastAttempt = now;
     readySince.reset();
 }
 
-double WarmReconnectPolicy::failed(double now, double randomUnit)
+WarmReconnectPolicy::Duration WarmReconnectPolicy::failed(Duration now, double randomUnit)
 {
     if (failures < INT_MAX)
         ++failures;
     readySince.reset();
-    double d = delay(failures, randomUnit);
+    const Duration d = delay(failures, randomUnit);
     nextAttempt = now + d;
     return d;
 }
 
-double WarmReconnectPolicy::delay(int failure, double randomUnit)
+WarmReconnectPolicy::Duration WarmReconnectPolicy::delay(int failure, double randomUnit)
 {
-    int exponent = std::min(std::max(failure - 1, 0), exponentCap);
-    double base = std::min(std::ldexp(1.0, exponent), backoffCap);
-    double unit = std::isnan(randomUnit) ? 0.0 : std::clamp(randomUnit, 0.0, 1.0);
-    return base * (1.0 + (unit - 0.5) * 2.0 * jitter);
+    const Duration base = doubling(std::min(std::max(failure - 1, 0), exponentCap));
+    const double unit = std::isnan(randomUnit) ? 0.0 : std::clamp(randomUnit, 0.0, 1.0);
+    return std::chrono::round<Duration>(std::chrono::duration<double>(base) * (1.0 + (unit - 0.5) * 2.0 * jitter));
 }
 
-bool WarmReconnectPolicy::observeReady(bool ready, double now)
+bool WarmReconnectPolicy::observeReady(bool ready, Duration now)
 {
     if (!ready) {
         readySince.reset();
@@ -48,11 +59,11 @@ bool WarmReconnectPolicy::observeReady(bool ready, double now)
     bool cleared = failures > 0 || flapAttempts > 0;
     failures = 0;
     flapAttempts = 0;
-    nextAttempt = 0;
+    nextAttempt = Duration::zero();
     return cleared;
 }
 
-void WarmReconnectPolicy::reset(double now)
+void WarmReconnectPolicy::reset(Duration now)
 {
     failures = 0;
     nextAttempt = now;
@@ -60,7 +71,7 @@ void WarmReconnectPolicy::reset(double now)
     readySince.reset();
 }
 
-void WarmReconnectPolicy::transcriptCompleted(double now)
+void WarmReconnectPolicy::transcriptCompleted(Duration now)
 {
     reset(now);
     // A transcript just arrived, so the network works whatever the monitor said.
@@ -68,7 +79,7 @@ void WarmReconnectPolicy::transcriptCompleted(double now)
         ignorePathUntilUpdate = true;
 }
 
-bool WarmReconnectPolicy::pathChanged(bool available, double now)
+bool WarmReconnectPolicy::pathChanged(bool available, Duration now)
 {
     ignorePathUntilUpdate = false;
     if (available == pathAvailable)
@@ -87,8 +98,8 @@ bool WarmReconnectPolicy::pathChanged(bool available, double now)
         readySince.reset();
     } else {
         flapAttempts = std::min(flapAttempts + 1, flappingCap);
-        double flapDelay = std::min(std::ldexp(1.0, flapAttempts - 1), backoffCap);
-        nextAttempt = std::max(now + 1, lastAttempt.value_or(now) + flapDelay);
+        const Duration flapDelay = doubling(flapAttempts - 1);
+        nextAttempt = std::max<Duration>(now + std::chrono::seconds(1), lastAttempt.value_or(now) + flapDelay);
     }
     return true;
 }

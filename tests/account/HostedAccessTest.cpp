@@ -106,7 +106,7 @@ TEST_F(HostedAccessTest, ConcurrentCallersShareOneRegistrationAndAWaiterMayLeave
     ASSERT_TRUE(pumpUntil([&] { return starter->done; }));
     EXPECT_TRUE(starter->failedWith<CancellationError>());
     auto late = token(service.origin());
-    pumpFor(50ms);
+    ASSERT_TRUE(drainMainQueue()); // the late caller joins the registration under way
     service.releaseHeld();
     ASSERT_TRUE(pumpUntil([&] { return joiner->done && late->done; }));
     EXPECT_EQ(joiner->value, QStringLiteral("token-1"));
@@ -191,7 +191,7 @@ TEST_F(HostedAccessTest, ATransportFailureReachesTheCallerUnchangedAndTimesOutAf
     auto slow = token(service.origin());
     ASSERT_TRUE(pumpUntil([&] { return service.heldCount() == 1; }));
     clock.advance(9900ms);
-    pumpFor(20ms);
+    ASSERT_TRUE(drainMainQueue());
     EXPECT_FALSE(slow->done);
     clock.advance(200ms);
     ASSERT_TRUE(pumpUntil([&] { return slow->done; }));

@@ -262,7 +262,7 @@ TEST_F(HostedServiceTest, TimesOutAfterEightSecondsOnItsClock)
     auto refresh = probe(hosted->refresh());
     ASSERT_TRUE(pumpUntil([&] { return service.heldCount() == 1; }));
     clock.advance(7900ms);
-    pumpFor(20ms);
+    ASSERT_TRUE(drainMainQueue());
     EXPECT_FALSE(refresh->done);
     clock.advance(200ms);
     ASSERT_TRUE(pumpUntil([&] { return refresh->done; }));

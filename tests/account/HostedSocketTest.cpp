@@ -137,7 +137,7 @@ TEST_F(HostedSocketTest, OpensWithTheTokenOnceAndForwardsMessages)
     EXPECT_EQ(error->userText(), QStringLiteral("The free service disconnected."));
     // Closed for good: a later connect does nothing.
     socket->connect();
-    pumpFor(50ms);
+    ASSERT_TRUE(drainMainQueue());
     EXPECT_EQ(peer.connections(), 1);
     EXPECT_EQ(events.closeCount(), 1);
 }
@@ -179,7 +179,7 @@ TEST_F(HostedSocketTest, CloseWhileTheTokenIsFetchedOpensNothingButTheTokenIsCac
     socket->close();
     service.releaseHeld();
     EXPECT_EQ(cachedTokenNow(), QStringLiteral("token-1"));
-    pumpFor(50ms);
+    ASSERT_TRUE(drainMainQueue());
     EXPECT_EQ(peer.connections(), 0);
     EXPECT_EQ(events.closeCount(), 0);
     EXPECT_EQ(service.count(registrationRoute), 1);
@@ -234,7 +234,7 @@ TEST_F(HostedSocketTest, ChatCallsAndASocketStartedTogetherShareOneRegistration)
     auto socket = makeSocket();
     socket->connect();
     ASSERT_TRUE(pumpUntil([&] { return service.heldCount() == 1; }));
-    pumpFor(50ms);
+    ASSERT_TRUE(drainMainQueue()); // every caller waits on the one fetch
     service.releaseHeld();
     ASSERT_TRUE(pumpUntil([&] { return first->done && second->done && events.isOpen(); }));
     EXPECT_EQ(first->value, QStringLiteral("Done."));

@@ -31,15 +31,15 @@ TEST_F(TalvenoraAccountTest, PublishesTheStoredAccountAtLaunchWithoutTheNetwork)
     // An unreadable store reads as signed out.
     secrets->setFailure(SecretStore::Status::failed);
     auto unreadable = makeAccount();
-    pumpFor(std::chrono::milliseconds(50));
-    EXPECT_EQ(unreadable->email(), QString());
+    // Reads the store after the launch's own read.
     EXPECT_FALSE(*finished(unreadable->hasSignIn())->value);
+    ASSERT_TRUE(drainMainQueue());
+    EXPECT_EQ(unreadable->email(), QString());
 }
 
 TEST_F(TalvenoraAccountTest, HasSignInFindsASignInStoredLater)
 {
     auto account = makeAccount();
-    pumpFor(std::chrono::milliseconds(20));
     EXPECT_FALSE(*finished(account->hasSignIn())->value);
     signedIn();
     QSignalSpy signedInChanges(account.get(), &TalvenoraAccount::signedInChanged);
@@ -68,7 +68,9 @@ TEST_F(TalvenoraAccountTest, AnExpiredSignInReachesObserversAsAnEmptyEmail)
     auto account = makeAccount();
     ASSERT_TRUE(pumpUntil([&] { return account->signedIn(); }));
     account->refreshExpiredIdentity();
-    pumpFor(std::chrono::milliseconds(50));
+    // A later read of the store ends after the refresh's own.
+    EXPECT_TRUE(*finished(account->hasSignIn())->value);
+    ASSERT_TRUE(drainMainQueue());
     EXPECT_TRUE(account->signedIn()); // still stored: nothing changes
 
     store.save(std::nullopt);

@@ -180,7 +180,7 @@ TEST_F(TalvenoraLoginCallbackTest, RefusesAForgedReturnThenAcceptsTheRightOne)
 
     Browser forged(port);
     EXPECT_EQ(forged.answer(returnRequest(state)), page(false));
-    pumpFor(20ms);
+    ASSERT_TRUE(drainMainQueue());
     EXPECT_FALSE(received->done);
 
     Browser browser(port);
@@ -205,9 +205,7 @@ TEST_F(TalvenoraLoginCallbackTest, AnswersARequestSplitOverPacketsOnceItsHeadIsC
     Browser browser(port);
     const QByteArray whole = returnRequest(callback->state());
     browser.send(whole.left(10));
-    pumpFor(20ms);
     browser.send(whole.mid(10, whole.size() - 12));
-    pumpFor(20ms);
     EXPECT_TRUE(browser.received.isEmpty());
     EXPECT_EQ(browser.answer(whole.right(2)), page(true));
     ASSERT_TRUE(pumpUntil([&] { return received->done; }));
@@ -222,11 +220,13 @@ TEST_F(TalvenoraLoginCallbackTest, DropsOversizedAndUnfinishedRequestsWithoutEnd
     ASSERT_TRUE(pumpUntil([&] { return huge.closed; }));
     EXPECT_TRUE(huge.received.isEmpty());
 
+    const int timers = clock.pendingTimers();
     Browser slow(port);
     slow.send("GET /quive/callback?code=");
-    pumpFor(20ms);
+    // Accepted: its time limit is running.
+    ASSERT_TRUE(pumpUntil([&] { return clock.pendingTimers() == timers + 1; }));
     clock.advance(4900ms);
-    pumpFor(20ms);
+    ASSERT_TRUE(drainMainQueue());
     EXPECT_FALSE(slow.closed);
     clock.advance(200ms);
     ASSERT_TRUE(pumpUntil([&] { return slow.closed; }));
@@ -241,11 +241,13 @@ TEST_F(TalvenoraLoginCallbackTest, DropsOversizedAndUnfinishedRequestsWithoutEnd
 TEST_F(TalvenoraLoginCallbackTest, ClosesAFifthConnectionAtOnce)
 {
     std::vector<std::unique_ptr<Browser>> open;
+    const int timers = clock.pendingTimers();
     for (int i = 0; i < 4; ++i) {
         open.push_back(std::make_unique<Browser>(port));
         open.back()->send("GET /");
     }
-    pumpFor(50ms);
+    // All four accepted, each under its time limit.
+    ASSERT_TRUE(pumpUntil([&] { return clock.pendingTimers() == timers + 4; }));
     Browser fifth(port);
     ASSERT_TRUE(pumpUntil([&] { return fifth.closed; }));
     EXPECT_TRUE(fifth.received.isEmpty());
@@ -253,7 +255,7 @@ TEST_F(TalvenoraLoginCallbackTest, ClosesAFifthConnectionAtOnce)
         EXPECT_FALSE(browser->closed);
     // A closed one frees its place.
     open.front()->socket.abort();
-    pumpFor(50ms);
+    ASSERT_TRUE(pumpUntil([&] { return clock.pendingTimers() == timers + 3; }));
     Browser next(port);
     EXPECT_EQ(next.answer(returnRequest(callback->state())), page(true));
 }
@@ -262,7 +264,7 @@ TEST_F(TalvenoraLoginCallbackTest, GivesUpAfterTenMinutes)
 {
     auto received = probe(callback->receive());
     clock.advance(599s);
-    pumpFor(20ms);
+    ASSERT_TRUE(drainMainQueue());
     EXPECT_FALSE(received->done);
     clock.advance(1s);
     ASSERT_TRUE(pumpUntil([&] { return received->done; }));

@@ -274,7 +274,8 @@ TEST_F(TalvenoraSessionTokenTest, SignOutCancelsARefreshInFlightWhichStoresNothi
     ASSERT_TRUE(pumpUntil([&] { return token->done; }));
     EXPECT_TRUE(token->failedWith<CancellationError>() || token->failedWith<NetworkError>());
     service.release("refresh_token");
-    pumpFor(std::chrono::milliseconds(50));
+    ASSERT_TRUE(pumpUntil([&] { return service.waiting() == 0; }));
+    ASSERT_TRUE(drainMainQueue());
     EXPECT_EQ(stored(), std::nullopt);
 }
 

@@ -93,6 +93,9 @@ TEST_F(TalvenoraSignInTest, TheWholeDeviceSignInWithTheProofKeyEndToEnd)
     auto signIn = finished(account.signIn(&TalvenoraSignInTest::openPage));
     ASSERT_FALSE(signIn->error);
     EXPECT_EQ(account.email(), u"ada@example.com"_s);
+    // The browser reads the listener's answer on its own thread: the sign-in
+    // may end before the page has reached it.
+    ASSERT_TRUE(pumpUntil([&] { return returnStatus != 0; }));
     EXPECT_EQ(returnStatus, 200);
     ASSERT_EQ(opened.size(), 1);
     EXPECT_EQ(opened.at(0), QUrl(pageFor(userCode)));
@@ -166,7 +169,7 @@ TEST_F(TalvenoraSignInTest, AnUnansweredSignInEndsAfterItsLifetime)
     auto signIn = probe(session.signIn(&TalvenoraSignInTest::openPage));
     ASSERT_TRUE(pumpUntil([&] { return opened.size() == 1; }));
     clock.advance(std::chrono::seconds(299));
-    pumpFor(std::chrono::milliseconds(20));
+    ASSERT_TRUE(drainMainQueue());
     EXPECT_FALSE(signIn->done);
     clock.advance(std::chrono::seconds(1));
     ASSERT_TRUE(pumpUntil([&] { return signIn->done; }));

@@ -99,7 +99,7 @@ TEST_F(TalvenoraSocketTest, ConnectsOnceWithTheRealtimeCredentialAsBearer)
     // The peer's orderly close is still an end with an error, reported once.
     peers.at(0)->close();
     ASSERT_TRUE(pumpUntil([&] { return seen.closeCount() == 1; }));
-    pumpFor(std::chrono::milliseconds(50));
+    ASSERT_TRUE(drainMainQueue());
     EXPECT_EQ(seen.closeCount(), 1u);
     expectHostedError(seen.closes.at(0), Kind::unavailable, u"Talvenora transcription disconnected."_s);
 }
@@ -114,7 +114,8 @@ TEST_F(TalvenoraSocketTest, CloseDuringTheCredentialFetchOpensNothingAndReportsN
     ASSERT_TRUE(pumpUntil([&] { return service.waiting() == 1; }));
     socket->close();
     service.release("quive/realtime-token");
-    pumpFor(std::chrono::milliseconds(100));
+    ASSERT_TRUE(pumpUntil([&] { return service.waiting() == 0; }));
+    ASSERT_TRUE(drainMainQueue());
     EXPECT_TRUE(peers.empty());
     EXPECT_EQ(seen.closeCount(), 0u);
     EXPECT_EQ(seen.openCount(), 0);
@@ -129,7 +130,7 @@ TEST_F(TalvenoraSocketTest, AFailedFetchEndsTheSocketOnceWithItsError)
     ASSERT_TRUE(pumpUntil([&] { return seen.closeCount() == 1; }));
     expectHostedError(seen.closes.at(0), Kind::signInRequired, HostedServiceError::sessionExpiredMessage());
     socket->connect(); // a socket connects at most once
-    pumpFor(std::chrono::milliseconds(50));
+    ASSERT_TRUE(drainMainQueue());
     EXPECT_EQ(service.count("quive/realtime-token"), 1);
     EXPECT_EQ(seen.closeCount(), 1u);
     EXPECT_TRUE(peers.empty());

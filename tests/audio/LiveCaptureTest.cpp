@@ -41,7 +41,7 @@ TEST(LiveCapture, RecordsTheTestServersToneAt24kHz)
     capture.setPreferBuiltInMic(false);
 
     QTemporaryDir recovery;
-    RecordingArchive archive(24000, QStringLiteral("openai"), 60, recovery.path());
+    RecordingArchive archive(24000, QStringLiteral("openai"), std::chrono::seconds(60), recovery.path());
 
     std::mutex lock;
     QByteArray pcm;

@@ -97,10 +97,10 @@ protected:
     QString root() const { return temp.filePath(QStringLiteral("support/Recovery")); }
     VirtualClock clock{QDateTime(QDate(2001, 1, 1), QTime(0, 1), Qt::UTC)};
 
-    std::unique_ptr<RecordingArchive> make(double rate = 24000, double segmentSeconds = 60)
+    std::unique_ptr<RecordingArchive> make(double rate = 24000, Clock::Duration segment = 60s)
     {
-        return std::make_unique<RecordingArchive>(rate, QStringLiteral("openai-live"), segmentSeconds, root(),
-                                                  std::nullopt, std::nullopt, std::nullopt, clock);
+        return std::make_unique<RecordingArchive>(rate, QStringLiteral("openai-live"), segment, root(), std::nullopt,
+                                                  std::nullopt, std::nullopt, clock);
     }
 };
 
@@ -125,7 +125,8 @@ TEST_F(RecordingArchiveTest, NewRecordingIsPrivateAndReadableFromTheStart)
     for (const char* absent : {"segmentEnds", "lastError", "keptAfterEmptyResultAt", "configuration"})
         EXPECT_FALSE(m.contains(QLatin1String(absent))) << absent;
     EXPECT_EQ(make(16000)->manifest().segmentBytes, 1920000);
-    EXPECT_ANY_THROW(make(24000, std::numeric_limits<double>::infinity()));
+    EXPECT_ANY_THROW(make(24000, 0s));
+    EXPECT_ANY_THROW(make(24000, -1s));
     EXPECT_ANY_THROW(make(0));
 }
 
@@ -209,7 +210,7 @@ TEST_F(RecordingArchiveTest, CrashMidAppendKeepsEveryWholeSample)
     // The child records 3 s after its first checkpoint and dies in the
     // middle of a chunk, leaving half a sample at the end.
     const int status = inChild([&] {
-        RecordingArchive archive(24000, QStringLiteral("openai-live"), 60, root(), std::nullopt, std::nullopt,
+        RecordingArchive archive(24000, QStringLiteral("openai-live"), 60s, root(), std::nullopt, std::nullopt,
                                  std::nullopt, clock);
         for (int i = 0; i < 30; ++i)
             archive.append(pcm(4800));
@@ -347,7 +348,7 @@ TEST_F(RecordingArchiveTest, ReopenRefusesDamagedRecordingsAndLeavesThemAlone)
 TEST(RecordingArchiveSections, RangesFollowFixedSlicesOrExplicitEnds)
 {
     QTemporaryDir temp;
-    RecordingArchive archive(100, QStringLiteral("e"), 0.5, temp.path()); // 100-byte sections
+    RecordingArchive archive(100, QStringLiteral("e"), 500ms, temp.path()); // 100-byte sections
     using R = std::vector<RecordingArchive::Range>;
     struct Case {
         std::optional<std::vector<qint64>> ends;
@@ -371,7 +372,7 @@ TEST(RecordingArchiveSections, RangesFollowFixedSlicesOrExplicitEnds)
 
 TEST_F(RecordingArchiveTest, SectionsTranscriptsAndCompleteness)
 {
-    auto archive = make(100, 1); // 200-byte sections
+    auto archive = make(100, 1s); // 200-byte sections
     EXPECT_FALSE(archive->isComplete()) << "no audio, no section";
     archive->finishSegment(0);
     EXPECT_TRUE(manifestOnDisk(archive->directory()).value(QStringLiteral("segmentEnds")).toArray().isEmpty());
@@ -425,7 +426,7 @@ TEST_F(RecordingArchiveTest, ReadReturnsExactRangesOrFails)
 
 TEST_F(RecordingArchiveTest, KeptAfterEmptyResultWaitsADayThenGoes)
 {
-    auto archive = make(100, 1);
+    auto archive = make(100, 1s);
     archive->append(pcm(400));
     archive->recordTranscript(QStringLiteral("  \n"), 0);
     archive->recordTranscript(QStringLiteral("Hello"), 1);
@@ -442,7 +443,7 @@ TEST_F(RecordingArchiveTest, KeptAfterEmptyResultWaitsADayThenGoes)
     EXPECT_FALSE(QDir(dir).exists());
 
     // A failure after the mark takes it away: audio with a failure is kept.
-    auto failed = make(100, 1);
+    auto failed = make(100, 1s);
     failed->append(pcm(400));
     failed->keepAfterEmptyResult(mark);
     RecordingArchive retry(failed->directory(), true);
@@ -497,7 +498,7 @@ TEST_F(RecordingArchiveTest, SweepRemovesOnlyOldFinishedUnownedRecordings)
 {
     const QDateTime later = clock.wallTime().addSecs(86400 + 1);
     auto finished = [&](std::function<void(RecordingArchive&)> shape) {
-        auto a = make(100, 1);
+        auto a = make(100, 1s);
         a->append(pcm(200));
         shape(*a);
         a->close();
@@ -513,7 +514,7 @@ TEST_F(RecordingArchiveTest, SweepRemovesOnlyOldFinishedUnownedRecordings)
     auto empty = make();
     empty->close();
     empty->releaseOwnership();
-    auto owned = make(100, 1);
+    auto owned = make(100, 1s);
     owned->append(pcm(200));
     owned->recordTranscript(QStringLiteral("x"), 0);
 

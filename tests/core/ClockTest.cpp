@@ -36,8 +36,10 @@ TEST(LiveClockTests, ScheduledWorkFiresOnTheCallingThreadUnlessCancelled)
         firedOn = QThread::currentThread();
     });
     clock.schedule(5ms, [&] { cancelledFired = true; }).cancel();
-    ASSERT_TRUE(pumpUntil([&] { return fired; }));
-    pumpFor(20ms);
+    // Timers fire in the order they fall due: the cancelled one would come before this one.
+    bool later = false;
+    clock.schedule(10ms, [&] { later = true; });
+    ASSERT_TRUE(pumpUntil([&] { return fired && later; }));
     EXPECT_EQ(firedOn, QThread::currentThread());
     EXPECT_FALSE(cancelledFired);
 }

@@ -3,6 +3,7 @@
 
 #include "support/EventLoopPump.h"
 
+#include <QPointer>
 #include <QThread>
 #include <atomic>
 #include <gtest/gtest.h>
@@ -87,12 +88,18 @@ TEST(SerialQueueTests, QueueMayBeDestroyedFromItsOwnWork)
 {
     auto* queue = new SerialQueue(label());
     std::atomic<bool> done = false;
+    QPointer<QThread> thread;
     queue->async([&] {
+        thread = QThread::currentThread();
         delete queue;
         done = true;
     });
     EXPECT_TRUE(pumpUntil([&] { return done.load(); }));
-    pumpFor(20ms); // lets the thread object's deferred deletion run
+    // The thread object is released on the main thread once the thread has ended.
+    EXPECT_TRUE(pumpUntil([&] {
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        return thread.isNull();
+    }));
 }
 
 TEST(MainQueueTests, RunsWorkOnTheMainThreadAndHonoursCancel)
@@ -110,8 +117,8 @@ TEST(MainQueueTests, RunsWorkOnTheMainThreadAndHonoursCancel)
     auto cancelled = MainQueue::after(5ms, [&] { seen.push_back(99); });
     MainQueue::after(5ms, [&] { seen.push_back(3); });
     cancelled.cancel();
+    // The cancelled timer falls due before the last one: had it fired, it would be in `seen` by now.
     ASSERT_TRUE(pumpUntil([&] { return seen.size() >= 3; }));
-    pumpFor(10ms);
     EXPECT_TRUE(fromQueue);
     EXPECT_EQ(seen, (std::vector<int>{1, 2, 3}));
 }

@@ -22,7 +22,7 @@ TEST(MockSTTSession, ShowsOneWordPerQuarterSecondAndTheWholeTextAfterFinish)
     session.connect();
 
     session.sendAudio(QByteArray(11999, 0));
-    pumpFor(5ms);
+    ASSERT_TRUE(drainMainQueue());
     EXPECT_TRUE(partials.isEmpty());
     session.sendAudio(QByteArray(12001, 0)); // 24,000 bytes in all
     ASSERT_TRUE(pumpUntil([&] { return !partials.isEmpty(); }));
@@ -33,9 +33,9 @@ TEST(MockSTTSession, ShowsOneWordPerQuarterSecondAndTheWholeTextAfterFinish)
     EXPECT_EQ(session.bytes(), 144000);
 
     session.finish();
-    pumpFor(5ms);
+    ASSERT_TRUE(drainMainQueue()); // the final's timer is set
     clock.advance(399ms);
-    pumpFor(5ms);
+    ASSERT_TRUE(drainMainQueue());
     EXPECT_TRUE(finals.empty());
     clock.advance(1ms);
     ASSERT_TRUE(pumpUntil([&] { return !finals.empty(); }));

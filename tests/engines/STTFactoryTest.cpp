@@ -288,7 +288,7 @@ TEST_F(STTFactoryTest, RetryUsesTheRecordingsConnectionEngineAndConfiguration)
         stored.delay = u"low"_s;
         stored.chineseVariant = u"simplified"_s;
         stored.connectionMode = std::move(mode);
-        RecordingArchive archive(16000, engine, 60, root.path(), stored);
+        RecordingArchive archive(16000, engine, std::chrono::seconds(60), root.path(), stored);
         archive.append(QByteArray(3200, '\x01'));
         archive.checkpoint();
         const QString folder = archive.directory();

@@ -143,18 +143,31 @@ TEST_F(LiveInsertion, PasteRestoresEveryFormatOfTheClipboard)
     ASSERT_EQ(target->command("copy text/plain " + QByteArray("user words").toBase64() + " text/html "
                               + QByteArray("<b>user</b>").toBase64() + " application/x-test-bytes " + png.toBase64()),
               QByteArray("ok"));
-    pumpFor(200ms);
+    auto clipboardHas = [](const QString& type) {
+        const auto items = Pasteboard::general().types();
+        return !items.isEmpty() && items.front().contains(type);
+    };
+    ASSERT_TRUE(pumpUntil([&] { return clipboardHas(u"application/x-test-bytes"_s); }, 5s));
     target->set(u"line"_s, u""_s, 0);
     const auto keyDown = focusAndCapture(u"line"_s);
     EXPECT_EQ(insert(u"Pasted text"_s, keyDown, InsertionMethod::paste), u"Pasted text"_s);
     EXPECT_TRUE(pumpUntil([&] { return target->get(u"line"_s).first == u"Pasted text"_s; }, 5s))
         << target->get(u"line"_s).first.toStdString();
+    auto targetClipboard = [&] {
+        const QList<QByteArray> words = target->command("clipboard").split(' ');
+        QHash<QByteArray, QByteArray> formats;
+        for (int i = 1; i + 1 < words.size(); i += 2)
+            formats.insert(words.at(i), QByteArray::fromBase64(words.at(i + 1)));
+        return formats;
+    };
     // The restore runs 0.45 s later on the main queue.
-    pumpFor(700ms);
-    const QList<QByteArray> words = target->command("clipboard").split(' ');
     QHash<QByteArray, QByteArray> formats;
-    for (int i = 1; i + 1 < words.size(); i += 2)
-        formats.insert(words.at(i), QByteArray::fromBase64(words.at(i + 1)));
+    EXPECT_TRUE(pumpUntil(
+        [&] {
+            formats = targetClipboard();
+            return formats.value("text/plain") == QByteArray("user words");
+        },
+        5s));
     EXPECT_EQ(formats.value("text/plain"), QByteArray("user words"));
     EXPECT_EQ(formats.value("text/html"), QByteArray("<b>user</b>"));
     EXPECT_EQ(formats.value("application/x-test-bytes"), png);
@@ -167,7 +180,7 @@ TEST_F(LiveInsertion, RemovedFieldIsNotGuessed)
     const auto keyDown = focusAndCapture(u"line"_s);
     EXPECT_EQ(target->command("remove line"), QByteArray("ok"));
     EXPECT_EQ(target->command("focus text"), QByteArray("ok"));
-    pumpFor(200ms);
+    ASSERT_TRUE(pumpUntil([&] { return TextInserter::captureRecordingTarget(platform).role == u"AXTextArea"_s; }, 5s));
     try {
         insert(u"lost"_s, keyDown);
         ADD_FAILURE() << "typed into another field";

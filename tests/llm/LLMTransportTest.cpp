@@ -44,14 +44,20 @@ TEST_F(LLMTransportTest, KeepsAtMostFourRequestsInFlightPerHostAndCancelFreesASl
     stalled.stall = true;
     provider.setFallback([stalled](const FakeProvider::Request&) { return stalled; });
     VirtualClock clock;
-    auto session = std::make_shared<HttpSession>(std::make_shared<SerialQueue>(QStringLiteral("test-network")));
+    auto network = std::make_shared<SerialQueue>(QStringLiteral("test-network"));
+    auto session = std::make_shared<HttpSession>(network);
+    // Everything the session was asked to send has gone out once its queue is idle.
+    auto sent = [&] {
+        network->sync([] {});
+        return drainMainQueue();
+    };
     std::vector<CancellationSource> sources(6);
     std::vector<std::shared_ptr<TaskProbe<HttpReply>>> calls;
     for (auto& source : sources)
         calls.push_back(
             probe(HttpExchange::readWhole(clock, session, modelsRequest(provider.baseURL()), source.token())));
     ASSERT_TRUE(pumpUntil([&] { return provider.requests().size() == 4; }));
-    pumpFor(100ms);
+    ASSERT_TRUE(sent());
     EXPECT_EQ(provider.requests().size(), 4);
 
     sources[0].cancel();
@@ -61,7 +67,7 @@ TEST_F(LLMTransportTest, KeepsAtMostFourRequestsInFlightPerHostAndCancelFreesASl
         << "the cancelled slot went to a waiting request";
     sources[5].cancel(); // still waiting: it never reaches the server
     ASSERT_TRUE(pumpUntil([&] { return calls[5]->done; }));
-    pumpFor(50ms);
+    ASSERT_TRUE(sent());
     EXPECT_EQ(provider.requests().size(), 5);
     for (int i = 1; i < 5; ++i)
         sources[i].cancel();
@@ -174,6 +180,7 @@ TEST_F(LLMTransportTest, WarmUpSendsOneHeadRequestPerWindowWithoutCredentials)
     LLMWarmup::prewarm(settings, clock);
     settings.setAnthropicBaseURL(anthropic.baseURL());
     LLMWarmup::prewarm(settings, clock);
-    pumpFor(100ms);
+    ASSERT_TRUE(pumpUntil([&] { return anthropic.requests().size() >= 2; }));
+    ASSERT_TRUE(drainMainQueue());
     EXPECT_EQ(anthropic.requests().size(), 2);
 }

@@ -225,7 +225,7 @@ TEST_F(OpenAIChatClientTest, AStalledReplyEndsAtTheBudgetWithoutARetry)
     auto call = probe(client().complete(request(5s)));
     ASSERT_TRUE(pumpUntil([&] { return provider.requests().size() == 1; }));
     clock.advance(4999ms);
-    pumpFor(20ms);
+    ASSERT_TRUE(drainMainQueue());
     EXPECT_FALSE(call->done);
     clock.advance(1ms);
     ASSERT_TRUE(pumpUntil([&] { return call->done; }));
@@ -372,7 +372,7 @@ TEST_F(OpenAIChatClientTest, AStreamWhoseLastLineNeverEndsTimesOut)
     auto call
         = probe(client().withStreamingHost(QStringLiteral("127.0.0.1")).completeVerifier(request(3s), true, context));
     ASSERT_TRUE(pumpUntil([&] { return provider.requests().size() == 1; }));
-    pumpFor(20ms);
+    ASSERT_TRUE(drainMainQueue());
     clock.advance(3s);
     ASSERT_TRUE(pumpUntil([&] { return call->done; }));
     EXPECT_EQ(errorCode(call), QStringLiteral("network/timedOut"));

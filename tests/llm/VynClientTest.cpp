@@ -176,7 +176,7 @@ TEST_F(VynClientTest, ASlowServiceEndsAtTheDeadlineAndTheRequestIsCancelled)
     auto call = probe(vyn->ask(state, questions()));
     ASSERT_TRUE(pumpUntil([&] { return service.requests().size() == 1; }, 10s));
     clock.advance(1199ms);
-    pumpFor(20ms);
+    ASSERT_TRUE(drainMainQueue());
     EXPECT_FALSE(call->done);
     clock.advance(1ms);
     ASSERT_TRUE(pumpUntil([&] { return call->done; }));
@@ -252,7 +252,7 @@ TEST_F(VynClientTest, WarmUpIsOneModelListPerBaseAddressEvery15Seconds)
     clock.advance(15s);
     vyn->prewarm();
     ASSERT_TRUE(pumpUntil([&] { return service.requests().size() == 2; }, 10s));
-    pumpFor(50ms);
+    ASSERT_TRUE(drainMainQueue());
     EXPECT_EQ(lines.all().size(), 1) << "a 200 logs nothing";
 }
 

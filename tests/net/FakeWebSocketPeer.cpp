@@ -1,8 +1,11 @@
 #include "FakeWebSocketPeer.h"
 
+#include "support/EventLoopPump.h"
+
 #include <QCryptographicHash>
 #include <QJsonDocument>
 #include <QtEndian>
+#include <algorithm>
 
 QJsonObject FakeWebSocketPeer::Frame::json() const
 {
@@ -130,8 +133,10 @@ void FakeWebSocketPeer::handleFrames()
                 closeCodeReceived = qFromBigEndian<quint16>(payload.constData());
             continue;
         }
-        if (opcode == 0xA)
+        if (opcode == 0xA) {
+            pongsReceived.push_back(payload);
             continue;
+        }
         if (opcode != 0)
             m_messageOpcode = opcode;
         m_message += payload;
@@ -183,6 +188,14 @@ void FakeWebSocketPeer::sendBinary(const QByteArray& data)
 void FakeWebSocketPeer::sendPing(const QByteArray& payload)
 {
     writeFrame(0x9, payload);
+}
+
+bool FakeWebSocketPeer::roundTrip()
+{
+    const QByteArray payload = "round-trip-" + QByteArray::number(++m_roundTrips);
+    sendPing(payload);
+    return pumpUntil(
+        [&] { return std::find(pongsReceived.begin(), pongsReceived.end(), payload) != pongsReceived.end(); });
 }
 
 void FakeWebSocketPeer::sendClose(std::optional<int> code, const QByteArray& reason)

@@ -41,6 +41,9 @@ public:
     void sendText(const QJsonObject& object);
     void sendBinary(const QByteArray& data);
     void sendPing(const QByteArray& payload = {});
+    // Pings the client and waits for its pong. The client answers in order,
+    // so everything sent either way before the ping has arrived by then.
+    bool roundTrip();
     // A close frame; without a code the frame has no body at all.
     void sendClose(std::optional<int> code, const QByteArray& reason = {});
     // Ends the TCP connection without a close frame.
@@ -56,6 +59,7 @@ public:
 
     std::vector<Frame> frames;
     int pingsReceived = 0;
+    std::vector<QByteArray> pongsReceived;
     bool closeReceived = false;
     std::optional<int> closeCodeReceived;
 
@@ -73,4 +77,5 @@ private:
     int m_connections = 0;
     int m_messageOpcode = 0;
     QByteArray m_message;
+    int m_roundTrips = 0;
 };

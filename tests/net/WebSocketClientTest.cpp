@@ -80,6 +80,12 @@ protected:
     {
         return pumpUntil([&] { return reports.closeCount() == 1; });
     }
+    // Lets the client's queue finish what it was given: a second report
+    // for what already happened would be made by then.
+    void drain()
+    {
+        queue.sync([] {});
+    }
 
     template <typename E>
     std::optional<E> closeErrorAs()
@@ -142,7 +148,8 @@ TEST_F(WebSocketClientTest, DroppedPongNeverCallsBack)
         ++reports.pongs;
     });
     ASSERT_TRUE(pumpUntil([&] { return peer.pingsReceived == 1; }));
-    pumpFor(50ms);
+    ASSERT_TRUE(peer.roundTrip()); // the client read all the peer sent
+    drain();
     EXPECT_EQ(reports.read<int>([&] { return reports.pongs; }), 0);
 }
 
@@ -167,7 +174,7 @@ TEST_F(WebSocketClientTest, PeerCloseCodesBecomeOneReport)
         ASSERT_TRUE(waitOpen());
         peer.sendClose(c.code, c.reason);
         ASSERT_TRUE(waitClosed());
-        pumpFor(30ms);
+        drain();
         EXPECT_EQ(reports.closeCount(), 1);
         if (!c.detail) {
             EXPECT_FALSE(reports.closeError);
@@ -188,7 +195,7 @@ TEST_F(WebSocketClientTest, BareCloseIsOneReportAndADroppedConnectionAFailure)
     // A close frame without code or reason: Qt reads it as 1000, an orderly end.
     peer.sendClose(std::nullopt);
     ASSERT_TRUE(waitClosed());
-    pumpFor(30ms);
+    drain();
     EXPECT_EQ(reports.closeCount(), 1);
     EXPECT_FALSE(reports.closeError);
 
@@ -213,7 +220,7 @@ TEST_F(WebSocketClientTest, OwnCloseReportsNothingEvenWhenThePeerClosesLater)
     EXPECT_EQ(peer.closeCodeReceived, 1000);
     peer.sendClose(1011, "late");
     peer.sendText(QStringLiteral("late text"));
-    pumpFor(50ms);
+    drain();
     EXPECT_EQ(reports.closeCount(), 0);
     EXPECT_TRUE(reports.texts.isEmpty());
 }
@@ -294,7 +301,7 @@ TEST_F(WebSocketClientTest, CloseDuringHandshakeIsOneFailure)
     auto client = makeClient();
     client->connect();
     ASSERT_TRUE(waitClosed());
-    pumpFor(30ms);
+    drain();
     EXPECT_EQ(reports.closeCount(), 1);
     EXPECT_EQ(reports.opens, 0);
     EXPECT_TRUE(reports.closeError);

@@ -131,3 +131,21 @@ TEST(ResultTranscriptTest, DeferredTextsFoldIntoOneApplyAndRecyclingCancelsIt)
     clock.advance(100ms);
     EXPECT_EQ(view.toPlainText(), QString());
 }
+
+TEST_F(PanelMotion, TheLearnedNoticeGoesWhereThePlacementRuleSays)
+{
+    std::optional<QRectF> caretSeen;
+    OverlayPanel::learnedPlacement()
+        = [&](const QRectF& bar, const QRectF& visible, const std::optional<QRectF>& caret) {
+              caretSeen = caret;
+              return std::optional<QRectF>(QRectF(bar.x(), visible.y() + 12, bar.width(), bar.height()));
+          };
+    model.learnedCaretRect = QRectF(500, 770, 2, 18); // near the bottom centre
+    model.setState(OverlayState::learned(u"Kubernetes"_s));
+    panel->commitPass();
+    clock.advance(300ms);
+    OverlayPanel::learnedPlacement() = nullptr;
+    ASSERT_TRUE(panel->targetFrame().has_value());
+    EXPECT_EQ(panel->targetFrame()->y(), 12);
+    EXPECT_EQ(caretSeen, QRectF(500, 770, 2, 18));
+}

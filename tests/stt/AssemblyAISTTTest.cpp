@@ -57,8 +57,9 @@ public:
 
     void settle(AssemblyAISTT& engine)
     {
+        // The engine's queue first, then what it posted to the main queue.
         (void)engine.isReady();
-        pumpFor(5ms);
+        drainMainQueue();
     }
     void advance(AssemblyAISTT& engine, std::chrono::milliseconds by)
     {
@@ -107,14 +108,14 @@ TEST_F(AssemblyAISTTTest, PacesFramesAndJoinsTurns)
 
     // One 100 ms frame per 100 ms of the clock, never ahead of real time.
     advance(*engine, 99ms);
-    pumpFor(10ms);
+    ASSERT_TRUE(peer.roundTrip());
     EXPECT_EQ(audioFrames.size(), 1u);
     advance(*engine, 1ms);
     ASSERT_TRUE(pumpUntil([&] { return audioFrames.size() == 2; }));
     advance(*engine, 100ms);
     ASSERT_TRUE(pumpUntil([&] { return audioFrames.size() == 3; }));
     advance(*engine, 100ms);
-    pumpFor(10ms);
+    ASSERT_TRUE(peer.roundTrip());
     EXPECT_EQ(audioFrames.size(), 3u); // 1400 bytes wait while recording
 
     engine->finish();
@@ -216,7 +217,7 @@ TEST_F(AssemblyAISTTTest, EndingsThatAreFailures)
         c.end(peer, *this, *engine);
         ASSERT_TRUE(outcome.waitFinal()) << c.text.toStdString();
         EXPECT_EQ(userTextOf(outcome.only().error()), c.text);
-        pumpFor(20ms);
+        settle(*engine);
         EXPECT_EQ(outcome.finals.size(), 1u);
         audioFrames.clear();
     }
@@ -230,7 +231,8 @@ TEST_F(AssemblyAISTTTest, CleanCloseBeforeFinishAndMalformedMessages)
     peer.sendText(QStringLiteral("not json"));
     peer.sendBinary("unexpected");
     peer.sendText(typed("Termination")); // not finishing: ignored
-    pumpFor(30ms);
+    ASSERT_TRUE(peer.roundTrip());
+    settle(*engine);
     EXPECT_TRUE(outcome.finals.empty());
     EXPECT_TRUE(engine->isUsable());
     peer.sendClose(1000);
@@ -246,8 +248,9 @@ TEST_F(AssemblyAISTTTest, CancelWhileReadyTerminatesAndStaysSilent)
     ASSERT_TRUE(begin(*engine));
     engine->cancel();
     ASSERT_TRUE(pumpUntil([&] { return terminates == 1 && peer.closeReceived; }));
+    // The engine closed its socket, which calls nothing after that.
     peer.sendText(typed("Termination"));
-    pumpFor(30ms);
+    settle(*engine);
     EXPECT_TRUE(outcome.finals.empty());
 }
 

@@ -84,13 +84,7 @@ protected:
         std::vector<TentativeTranscriptEvent> tentative;
     };
 
-    void SetUp() override
-    {
-        DurableSTTSession::setCatchUpReadyWait(5000ms);
-        DurableSTTSession::setSpeculationWait(1000ms);
-        DurableSTTSession::setRacingGuessWait(3000ms);
-        markLog();
-    }
+    void SetUp() override { markLog(); }
 
     QString root() const { return m_dir.path() + u"/Recovery"_s; }
 
@@ -127,7 +121,7 @@ protected:
     {
         for (int i = 0; i < 3; ++i) {
             if (session)
-                session->capturedSeconds();
+                session->captured();
             QCoreApplication::processEvents();
         }
     }
@@ -199,7 +193,7 @@ TEST_F(DurableSTTSessionTest, ChunkCrossingTheCapIsSplitAtSixtySeconds)
     EXPECT_EQ(factory.last()->audioBytes(), second / 2);
     EXPECT_GT(occurrences(log(), "section=0 reason=cap audioMs=60000"), 0);
     session->sendAudio(QByteArray());
-    EXPECT_DOUBLE_EQ(session->capturedSeconds(), 60.5);
+    EXPECT_EQ(session->captured(), 60500ms);
 }
 
 TEST_F(DurableSTTSessionTest, ArchiveFolderAppearsWithTheFirstAudioOnly)
@@ -214,7 +208,7 @@ TEST_F(DurableSTTSessionTest, ArchiveFolderAppearsWithTheFirstAudioOnly)
     EXPECT_TRUE(QDir(root()).isEmpty());
     // Audio after finish is ignored.
     send(speech(1));
-    EXPECT_EQ(session->capturedSeconds(), 0);
+    EXPECT_EQ(session->captured(), 0s);
     EXPECT_TRUE(QDir(root()).isEmpty());
 }
 
@@ -454,11 +448,13 @@ TEST_F(DurableSTTSessionTest, CrashedRecordingIsRecoveredFromTheArchiveAlone)
     session.reset();
 
     factory.reset();
-    auto recovered = DurableSTTSession::recover(folder, factory.function(), &clock);
-    EXPECT_THROW(DurableSTTSession::recover(folder, factory.function(), &clock), STTError);
+    DurableSTTSession::Options options;
+    options.clock = &clock;
+    auto recovered = DurableSTTSession::recover(folder, factory.function(), options);
+    EXPECT_THROW(DurableSTTSession::recover(folder, factory.function(), options), STTError);
     session = std::move(recovered);
     wire();
-    EXPECT_EQ(session->capturedSeconds(), 70);
+    EXPECT_EQ(session->captured(), 70s);
     session->connect();
     settle();
     ASSERT_EQ(factory.count(), 1);

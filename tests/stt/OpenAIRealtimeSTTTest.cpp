@@ -110,7 +110,7 @@ protected:
     void settle(OpenAIRealtimeSTT& engine)
     {
         (void)engine.phase();
-        pumpFor(5ms);
+        drainMainQueue();
     }
 
     void advance(OpenAIRealtimeSTT& engine, std::chrono::milliseconds by)
@@ -217,7 +217,7 @@ TEST_F(OpenAIRealtimeSTTTest, FinishWhileConnectingMeetsTheReadyDeadline)
     auto error = errorAs<STTError>(outcome.only().error());
     ASSERT_TRUE(error);
     EXPECT_EQ(error->userText(), QStringLiteral("Connection failed: could not reach the transcription service"));
-    pumpFor(20ms);
+    settle(*engine);
     EXPECT_EQ(outcome.finals.size(), 1u);
 }
 
@@ -250,16 +250,16 @@ TEST_F(OpenAIRealtimeSTTTest, FinishDeadlineGivesTimeoutAndNothingLater)
     EXPECT_EQ(userTextOf(outcome.only().error()), QStringLiteral("Transcription timed out"));
     realtime.peer.sendText(event(QStringLiteral("conversation.item.input_audio_transcription.completed"),
                                  {{QStringLiteral("transcript"), QStringLiteral("late")}}));
-    pumpFor(30ms);
+    settle(*engine); // the engine closed its socket, which calls nothing after that
     EXPECT_EQ(outcome.finals.size(), 1u);
 }
 
 TEST_F(OpenAIRealtimeSTTTest, FinishDeadlineGrowsWithAudioAndBacklog)
 {
-    EXPECT_EQ(OpenAIRealtimeSTT::finishDeadline(4, 0), 30s);
-    EXPECT_EQ(OpenAIRealtimeSTT::finishDeadline(80, 0), 60s);
-    EXPECT_EQ(OpenAIRealtimeSTT::finishDeadline(200, 0), 120s);
-    EXPECT_EQ(OpenAIRealtimeSTT::finishDeadline(200, 500), 240s);
+    EXPECT_EQ(OpenAIRealtimeSTT::finishDeadline(4s, 0s), 30s);
+    EXPECT_EQ(OpenAIRealtimeSTT::finishDeadline(80s, 0s), 60s);
+    EXPECT_EQ(OpenAIRealtimeSTT::finishDeadline(200s, 0s), 120s);
+    EXPECT_EQ(OpenAIRealtimeSTT::finishDeadline(200s, 500s), 240s);
 }
 
 TEST_F(OpenAIRealtimeSTTTest, RefusedUpgradeWithOwnKey)
@@ -325,7 +325,8 @@ TEST_F(OpenAIRealtimeSTTTest, AccountErrorFailsWithoutRetryAndBadFramesAreIgnore
     realtime.peer.sendBinary("binary where text is expected");
     realtime.peer.sendText(QJsonObject{{QStringLiteral("error"), QStringLiteral("not an object")},
                                        {QStringLiteral("type"), QStringLiteral("session.created")}});
-    pumpFor(30ms);
+    ASSERT_TRUE(realtime.peer.roundTrip());
+    settle(*engine);
     EXPECT_TRUE(outcome.finals.empty());
     EXPECT_TRUE(engine->isUsable());
     QJsonObject credit{{QStringLiteral("message"), QStringLiteral("Insufficient CREDIT on this account")}};
@@ -390,7 +391,7 @@ TEST_F(OpenAIRealtimeSTTTest, BrokenPeersEndInExactlyOneFailure)
         EXPECT_FALSE(outcome.only().isSuccess()) << c.name;
         EXPECT_FALSE(userTextOf(outcome.only().error()).isEmpty()) << c.name;
         engine->finish();
-        pumpFor(30ms);
+        settle(*engine);
         EXPECT_EQ(outcome.finals.size(), 1u) << c.name;
     }
 }
@@ -418,7 +419,7 @@ TEST_F(OpenAIRealtimeSTTTest, CancelWhileReadyClearsClosesAndNeverReports)
     ASSERT_TRUE(pumpUntil([&] { return realtime.peer.closeReceived; }));
     EXPECT_EQ(realtime.types.last(), QStringLiteral("input_audio_buffer.clear"));
     engine->finish();
-    pumpFor(30ms);
+    settle(*engine);
     EXPECT_TRUE(outcome.finals.empty());
 }
 
@@ -513,7 +514,7 @@ TEST_F(OpenAIRealtimeSTTTest, KeepAlivePingsAndIdleHealth)
     EXPECT_EQ(realtime.peer.pingsReceived, 0);
     advance(*engine, 100ms);
     ASSERT_TRUE(pumpUntil([&] { return realtime.peer.pingsReceived == 1; }));
-    pumpFor(50ms); // the pong travels back
+    ASSERT_TRUE(realtime.peer.roundTrip()); // the pong went back before this ping's answer
     settle(*engine);
     EXPECT_EQ(engine->reuseFailureReason(), std::nullopt);
 
@@ -557,7 +558,8 @@ TEST_F(OpenAIRealtimeSTTTest, AgeAndSleepEndReuse)
     advance(*second, 1s);
     EXPECT_TRUE(second->renewalDue());
     realtime.peer.sendText(event(QStringLiteral("keepalive.noise")));
-    pumpFor(10ms);
+    ASSERT_TRUE(realtime.peer.roundTrip());
+    settle(*second);
     EXPECT_TRUE(second->isUsable());
     advance(*second, 60s);
     EXPECT_EQ(second->reuseFailureReason(), QStringLiteral("age"));

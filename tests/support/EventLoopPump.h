@@ -7,6 +7,7 @@
 #include <QThread>
 
 #include <chrono>
+#include <memory>
 
 template <typename Condition>
 bool pumpUntil(Condition done, std::chrono::milliseconds limit = std::chrono::milliseconds(10000))
@@ -23,8 +24,13 @@ bool pumpUntil(Condition done, std::chrono::milliseconds limit = std::chrono::mi
     return true;
 }
 
-// Lets the main loop run for a short real-time span (for "this never happens" checks).
-inline void pumpFor(std::chrono::milliseconds span)
+// Runs everything already posted to the main thread's queue: a marker posted
+// now runs after all of it, so this waits for the marker itself. For "this
+// never happens" checks, once whatever would make it happen has been posted.
+inline bool drainMainQueue(std::chrono::milliseconds limit = std::chrono::milliseconds(10000))
 {
-    pumpUntil([] { return false; }, span);
+    auto reached = std::make_shared<bool>(false);
+    QMetaObject::invokeMethod(
+        QCoreApplication::instance(), [reached] { *reached = true; }, Qt::QueuedConnection);
+    return pumpUntil([reached] { return *reached; }, limit);
 }

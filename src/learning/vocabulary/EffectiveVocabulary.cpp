@@ -29,16 +29,21 @@ QStringList merge(const QStringList& manual, const QStringList& edited, const QS
     QSet<QString> seen;
     result.reserve(manual.size() + edited.size() + learned.size());
     seen.reserve(manual.size() + edited.size() + learned.size());
+    QString form; // the lower-cased form, its buffer reused from entry to entry
     for (const QStringList* list : {&manual, &edited, &learned}) {
         for (const QString& entry : *list) {
-            const QString trimmed = entry.trimmed();
-            if (trimmed.isEmpty() || hasAngleBracket(trimmed))
+            const QStringView trimmed = QStringView(entry).trimmed();
+            if (trimmed.isEmpty() || trimmed.contains(u'<') || trimmed.contains(u'>'))
                 continue;
+            form.resize(0);
+            form.append(trimmed);
+            form = std::move(form).toLower();
             // Canonically equivalent spellings are one term.
-            const qsizetype before = seen.size();
-            seen.insert(CharacterClasses::canonical(trimmed.toLower()));
-            if (seen.size() != before)
-                result.append(trimmed);
+            form = CharacterClasses::canonical(form);
+            if (seen.contains(form))
+                continue;
+            seen.insert(form);
+            result.append(trimmed.size() == entry.size() ? entry : trimmed.toString());
         }
     }
     return result;

@@ -98,6 +98,12 @@ std::optional<QRectF>& OverlayPanel::placementOverride()
     return value;
 }
 
+OverlayPanel::LearnedPlacement& OverlayPanel::learnedPlacement()
+{
+    static LearnedPlacement placement;
+    return placement;
+}
+
 std::optional<bool>& OverlayPanel::reduceMotionOverride()
 {
     static std::optional<bool> value;
@@ -406,6 +412,10 @@ void OverlayPanel::fitNow(bool animated, bool forceDirect, bool appear)
     const int h = ideal.height();
     QRect frame(int(std::lround(visible->center().x() - w / 2.0)),
                 int(std::lround(visible->y() + visible->height() - 12 - h)), w, h);
+    if (m_model.state().kind() == OverlayState::Kind::learned && learnedPlacement()) {
+        if (const auto placed = learnedPlacement()(QRectF(frame), *visible, m_model.learnedCaretRect))
+            frame = QRect(int(std::lround(placed->x())), int(std::lround(placed->y())), w, h);
+    }
     const OverlayChromeStyle style = OverlayChromeStyle::of(*measured->display);
     const Anchor anchor{*visible, QRectF(frame).center().y() < visible->center().y()};
 

@@ -51,6 +51,13 @@ public:
     // Hooks for checks; the application leaves them unset.
     static std::optional<QRectF>& placementOverride();
     static std::optional<bool>& reduceMotionOverride();
+    // Where the word-learned notice goes (the bar's frame, the visible
+    // rectangle and the caret's rectangle in, a frame or none out). The
+    // learning area above installs it at start-up; unset, the notice sits
+    // where the bar does.
+    using LearnedPlacement = std::function<std::optional<QRectF>(const QRectF& bar, const QRectF& visible,
+                                                                 const std::optional<QRectF>& caret)>;
+    static LearnedPlacement& learnedPlacement();
 
     explicit OverlayPanel(OverlayModel& model, Clock* clock = nullptr);
     ~OverlayPanel() override;
