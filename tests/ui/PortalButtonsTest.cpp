@@ -1,3 +1,4 @@
+#include "PortalTestPage.h"
 #include "support/Snapshot.h"
 #include "ui/controls/IconButton.h"
 #include "ui/controls/PortalGlyph.h"
@@ -16,13 +17,7 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-class Page : public QWidget {
-protected:
-    void paintEvent(QPaintEvent*) override
-    {
-        QPainter(this).fillRect(rect(), Portal::color(Portal::Tokens::bg).resolve(this));
-    }
-};
+using Page = PortalTestPage;
 
 QColor tokenColour(const Portal::Token& token)
 {

@@ -1,3 +1,4 @@
+#include "PortalTestPage.h"
 #include "support/Snapshot.h"
 #include "ui/controls/HighlightedText.h"
 #include "ui/controls/PortalBanner.h"
@@ -19,13 +20,7 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-class Page : public QWidget {
-protected:
-    void paintEvent(QPaintEvent*) override
-    {
-        QPainter(this).fillRect(rect(), Portal::color(Portal::Tokens::bg).resolve(this));
-    }
-};
+using Page = PortalTestPage;
 
 QStringList marked(const QString& text, const QString& query)
 {

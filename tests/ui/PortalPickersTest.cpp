@@ -1,3 +1,4 @@
+#include "PortalTestPage.h"
 #include "support/Snapshot.h"
 #include "ui/controls/BigKeyCap.h"
 #include "ui/controls/ExpandingSearch.h"
@@ -23,13 +24,7 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-class Page : public QWidget {
-protected:
-    void paintEvent(QPaintEvent*) override
-    {
-        QPainter(this).fillRect(rect(), Portal::color(Portal::Tokens::bg).resolve(this));
-    }
-};
+using Page = PortalTestPage;
 
 QList<PillSegmented::Segment> filters()
 {

@@ -1,3 +1,4 @@
+#include "PortalTestPage.h"
 #include "support/Snapshot.h"
 #include "ui/controls/PortalGroupHeader.h"
 #include "ui/controls/PortalPill.h"
@@ -15,13 +16,7 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-class Page : public QWidget {
-protected:
-    void paintEvent(QPaintEvent*) override
-    {
-        QPainter(this).fillRect(rect(), Portal::color(Portal::Tokens::bg).resolve(this));
-    }
-};
+using Page = PortalTestPage;
 
 // Lays `row` out at `width` and says whether its control sits beside the text.
 bool controlBeside(PortalRow& row, int width)
