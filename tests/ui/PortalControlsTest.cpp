@@ -1,3 +1,4 @@
+#include "PortalTestPage.h"
 #include "support/Snapshot.h"
 #include "ui/controls/PortalDisabledLook.h"
 #include "ui/controls/PortalPill.h"
@@ -17,13 +18,7 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-class Page : public QWidget {
-protected:
-    void paintEvent(QPaintEvent*) override
-    {
-        QPainter(this).fillRect(rect(), Portal::color(Portal::Tokens::bg).resolve(this));
-    }
-};
+using Page = PortalTestPage;
 
 const QString longTitle = u"Send the recording again to the transcription service and wait for the answer"_s;
 

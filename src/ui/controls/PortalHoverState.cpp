@@ -3,6 +3,8 @@
 #include "ui/environment/PortalEnvironment.h"
 #include "ui/tokens/PortalAnimation.h"
 
+#include <QAbstractButton>
+#include <QEvent>
 #include <QVariantAnimation>
 #include <QWidget>
 
@@ -15,6 +17,18 @@ PortalHoverState::PortalHoverState(QWidget* control)
         m_progress = value.toDouble();
         m_control->update();
     });
+    control->installEventFilter(this);
+    if (auto* button = qobject_cast<QAbstractButton*>(control)) {
+        connect(button, &QAbstractButton::pressed, this, [this] { setPressed(true); });
+        connect(button, &QAbstractButton::released, this, [this] { setPressed(false); });
+    }
+}
+
+bool PortalHoverState::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == m_control && (event->type() == QEvent::Enter || event->type() == QEvent::Leave))
+        setHovered(event->type() == QEvent::Enter);
+    return QObject::eventFilter(watched, event);
 }
 
 void PortalHoverState::setHovered(bool hovered)

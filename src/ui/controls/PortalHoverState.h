@@ -3,6 +3,8 @@
 // animated as the design's hover animation, or at once where the widget's
 // environment turns animations off, or as the short crossfade under reduced
 // motion. A control paints with `progress()` and repaints on every change.
+// It follows the pointer entering and leaving the control, and the press of
+// a button, by itself.
 #include <QObject>
 
 class QVariantAnimation;
@@ -20,6 +22,9 @@ public:
 
     void setHovered(bool hovered);
     void setPressed(bool pressed);
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void animateTo(double target);

@@ -2,6 +2,8 @@
 
 #include "product/L10n.h"
 #include "ui/controls/PortalDisabledLook.h"
+#include "ui/controls/PortalFocusRing.h"
+#include "ui/controls/PortalGlyph.h"
 #include "ui/controls/PortalHoverState.h"
 #include "ui/tokens/PortalColor.h"
 #include "ui/tokens/PortalMetrics.h"
@@ -71,11 +73,9 @@ PortalPill::PortalPill(const QString& title, Kind kind, PortalControlSize size, 
     QSizePolicy policy(fullWidth ? QSizePolicy::Expanding : QSizePolicy::Fixed, QSizePolicy::Fixed);
     policy.setHeightForWidth(fullWidth);
     setSizePolicy(policy);
-    connect(this, &QAbstractButton::pressed, this, [this] { m_hover->setPressed(true); });
-    connect(this, &QAbstractButton::released, this, [this] { m_hover->setPressed(false); });
 }
 
-void PortalPill::setGlyph(const QIcon& glyph)
+void PortalPill::setGlyph(const QString& glyph)
 {
     m_glyph = glyph;
     updateGeometry();
@@ -100,7 +100,7 @@ double PortalPill::horizontalPadding() const
 
 double PortalPill::glyphRoom() const
 {
-    return m_glyph.isNull() ? 0 : Portal::Metrics::pillIcon + Portal::Metrics::pillGap;
+    return m_glyph.isEmpty() ? 0 : Portal::Metrics::pillIcon + Portal::Metrics::pillGap;
 }
 
 int PortalPill::textFlags() const
@@ -137,18 +137,6 @@ int PortalPill::heightForWidth(int width) const
     return qCeil(std::max(pillHeight(), textRect(width).height() + 2 * fullWidthVerticalPadding));
 }
 
-void PortalPill::enterEvent(QEnterEvent* event)
-{
-    m_hover->setHovered(true);
-    QAbstractButton::enterEvent(event);
-}
-
-void PortalPill::leaveEvent(QEvent* event)
-{
-    m_hover->setHovered(false);
-    QAbstractButton::leaveEvent(event);
-}
-
 bool PortalPill::hitButton(const QPoint& position) const
 {
     QPainterPath shape;
@@ -182,15 +170,10 @@ void PortalPill::paintEvent(QPaintEvent*)
     const double contentWidth
         = glyphRoom() + (m_fullWidth ? text.width() : QFontMetricsF(titleFont()).horizontalAdvance(this->text()));
     double x = (width() - contentWidth) / 2;
-    if (!m_glyph.isNull()) {
+    if (!m_glyph.isEmpty()) {
         const double side = Portal::Metrics::pillIcon;
         const QRectF glyphRect(x, (height() - side) / 2, side, side);
-        QPixmap pixmap = m_glyph.pixmap(QSize(qCeil(side), qCeil(side)), painter.device()->devicePixelRatioF());
-        QPainter tint(&pixmap);
-        tint.setCompositionMode(QPainter::CompositionMode_SourceIn);
-        tint.fillRect(pixmap.rect(), textColour);
-        tint.end();
-        painter.drawPixmap(glyphRect, pixmap, QRectF(pixmap.rect()));
+        PortalGlyph::paint(painter, m_glyph, glyphRect, textColour);
         x += glyphRoom();
     }
     painter.setPen(textColour);
@@ -198,13 +181,5 @@ void PortalPill::paintEvent(QPaintEvent*)
     const QRectF textArea(x, (height() - text.height()) / 2, contentWidth - glyphRoom(), text.height());
     painter.drawText(textArea, textFlags(), this->text());
 
-    painter.setOpacity(1);
-    if (hasFocus()) {
-        // The ring sits just inside the edge: the pill keeps the size the layouts give it.
-        const double ring = Portal::Metrics::focusRingWidth;
-        painter.setPen(QPen(Portal::color(Portal::Tokens::focusRing).resolve(this), ring));
-        painter.setBrush(Qt::NoBrush);
-        painter.drawRoundedRect(shapeRect.adjusted(ring / 2, ring / 2, -ring / 2, -ring / 2), radius - ring / 2,
-                                radius - ring / 2);
-    }
+    PortalFocusRing::paint(painter, this, shapeRect, radius);
 }

@@ -6,7 +6,7 @@
 #include "ui/controls/PortalControlSize.h"
 
 #include <QAbstractButton>
-#include <QIcon>
+#include <QString>
 
 class PortalHoverState;
 
@@ -20,8 +20,8 @@ public:
     PortalPill(const QString& title, Kind kind = Kind::soft, PortalControlSize size = PortalControlSize::regular,
                bool fullWidth = false, QWidget* parent = nullptr);
 
-    // A glyph before the title, tinted like the title.
-    void setGlyph(const QIcon& glyph);
+    // A glyph before the title (a PortalGlyph name), tinted like the title.
+    void setGlyph(const QString& glyph);
 
     Kind kind() const { return m_kind; }
     double pillHeight() const;
@@ -33,8 +33,6 @@ public:
 
 protected:
     void paintEvent(QPaintEvent* event) override;
-    void enterEvent(QEnterEvent* event) override;
-    void leaveEvent(QEvent* event) override;
     bool hitButton(const QPoint& position) const override;
 
 private:
@@ -47,6 +45,6 @@ private:
     Kind m_kind;
     PortalControlSize m_size;
     bool m_fullWidth;
-    QIcon m_glyph;
+    QString m_glyph;
     PortalHoverState* m_hover;
 };

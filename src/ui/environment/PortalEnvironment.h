@@ -4,9 +4,11 @@
 // layout probes go. Set on a widget, they hold for it and everything inside
 // it until a descendant sets its own; a view reads them when it paints or
 // animates, never from a global.
+#include <functional>
 #include <memory>
 
 class PortalLayoutProbes;
+struct PortalToastMessage;
 class QWidget;
 
 struct PortalEnvironment {
@@ -19,6 +21,8 @@ struct PortalEnvironment {
     bool reduceMotion = false;
     // Where views report their frames after layout; none in the running application.
     std::shared_ptr<PortalLayoutProbes> probes;
+    // Where a view hands a toast to show over the window; none outside a window.
+    std::function<void(const PortalToastMessage&)> showToast;
 
     // The environment `widget` draws in: the nearest one set on it or an
     // ancestor, else the defaults.

@@ -1,0 +1,270 @@
+#include "ui/controls/ExpandingSearch.h"
+
+#include "product/L10n.h"
+#include "ui/controls/PortalFocusRing.h"
+#include "ui/controls/PortalGlyph.h"
+#include "ui/environment/PortalEnvironment.h"
+#include "ui/tokens/PortalAnimation.h"
+#include "ui/tokens/PortalColor.h"
+#include "ui/tokens/PortalMetrics.h"
+#include "ui/type/HubFont.h"
+
+#include <QAbstractButton>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QPainter>
+#include <QPainterPath>
+#include <QShortcut>
+#include <QTimer>
+#include <QVariantAnimation>
+#include <QtMath>
+
+namespace {
+
+using namespace Portal;
+
+// A round glyph button of the field (the magnifier, the clear cross).
+class SearchGlyphButton : public QAbstractButton {
+public:
+    SearchGlyphButton(const QString& glyph, double side, double glyphSide, bool washOnHover)
+        : m_glyph(glyph)
+        , m_glyphSide(glyphSide)
+        , m_washOnHover(washOnHover)
+    {
+        setFixedSize(int(side), int(side));
+        setFocusPolicy(Qt::StrongFocus);
+        setCursor(Qt::PointingHandCursor);
+        setAttribute(Qt::WA_Hover);
+    }
+
+    void setInk(const Token& ink) { m_ink = &ink; }
+
+protected:
+    bool hitButton(const QPoint& position) const override
+    {
+        const QPointF offset = QPointF(position) - QRectF(rect()).center();
+        return std::hypot(offset.x(), offset.y()) <= width() / 2.0;
+    }
+
+    void paintEvent(QPaintEvent*) override
+    {
+        QPainter painter(this);
+        painter.setRenderHint(QPainter::Antialiasing);
+        const bool hovered = underMouse();
+        if (m_washOnHover && (hovered || isDown())) {
+            painter.setPen(Qt::NoPen);
+            painter.setBrush(color(Tokens::hover).resolve(this));
+            painter.drawEllipse(QRectF(rect()));
+        }
+        const Token& ink = m_washOnHover ? (hovered ? Tokens::ink1 : Tokens::ink3) : *m_ink;
+        const QPointF centre = QRectF(rect()).center();
+        PortalGlyph::paint(painter, m_glyph,
+                           QRectF(centre - QPointF(m_glyphSide / 2, m_glyphSide / 2), QSizeF(m_glyphSide, m_glyphSide)),
+                           color(ink).resolve(this));
+        PortalFocusRing::paint(painter, this, QRectF(rect()), width() / 2.0);
+    }
+
+    void enterEvent(QEnterEvent* event) override
+    {
+        update();
+        QAbstractButton::enterEvent(event);
+    }
+
+    void leaveEvent(QEvent* event) override
+    {
+        update();
+        QAbstractButton::leaveEvent(event);
+    }
+
+private:
+    QString m_glyph;
+    double m_glyphSide;
+    bool m_washOnHover;
+    const Token* m_ink = &Tokens::ink2;
+};
+
+constexpr double clearGlyph = 9;
+constexpr double magnifierGlyph = 14;
+
+}
+
+ExpandingSearch::ExpandingSearch(const QString& placeholder, const QString& clearLabel, bool commandF, QWidget* parent)
+    : QWidget(parent)
+    , m_field(new QLineEdit(this))
+    , m_magnifier(new SearchGlyphButton(QStringLiteral("magnifier"), Metrics::searchCollapsed, magnifierGlyph, false))
+    , m_clear(new SearchGlyphButton(QStringLiteral("cross"), Metrics::searchClear, clearGlyph, true))
+    , m_animation(new QVariantAnimation(this))
+{
+    const QString shownPlaceholder = L10n::show(placeholder);
+    const QString shownClear = L10n::show(clearLabel);
+    m_field->setFrame(false);
+    m_field->setFont(HubFont::make(Metrics::searchFont));
+    m_field->setPlaceholderText(shownPlaceholder);
+    m_field->setAccessibleName(shownPlaceholder);
+    m_field->setTextMargins(int(Metrics::searchLeadingInset), 0, int(Metrics::searchTrailingInset), 0);
+    m_field->setAttribute(Qt::WA_TranslucentBackground);
+    m_field->setStyleSheet(QStringLiteral("QLineEdit { background: transparent; }"));
+    m_field->installEventFilter(this);
+    m_magnifier->setParent(this);
+    m_magnifier->setAccessibleName(shownPlaceholder);
+    m_magnifier->setToolTip(shownPlaceholder);
+    m_clear->setParent(this);
+    m_clear->setAccessibleName(shownClear);
+    m_clear->setToolTip(shownClear);
+    setAttribute(Qt::WA_Hover);
+    setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
+
+    connect(m_magnifier, &QAbstractButton::clicked, this, [this] { send(ExpandingSearchModel::Event::open); });
+    connect(m_clear, &QAbstractButton::clicked, this, [this] { send(ExpandingSearchModel::Event::clear); });
+    connect(m_field, &QLineEdit::textChanged, this, [this] { refresh(); });
+    connect(m_animation, &QVariantAnimation::valueChanged, this, [this](const QVariant& value) {
+        m_openness = value.toDouble();
+        updateGeometry();
+        place();
+        update();
+    });
+    if (commandF) {
+        auto* find = new QShortcut(QKeySequence::Find, this);
+        find->setContext(Qt::WindowShortcut);
+        connect(find, &QShortcut::activated, this, [this] { send(ExpandingSearchModel::Event::open); });
+    }
+    refresh();
+}
+
+bool ExpandingSearch::isOpen() const
+{
+    return m_model.isOpen(m_field->text());
+}
+
+bool ExpandingSearch::send(ExpandingSearchModel::Event event)
+{
+    const ExpandingSearchModel::Outcome outcome = m_model.handle(event, m_field->text());
+    if (outcome.text)
+        m_field->setText(*outcome.text);
+    refresh();
+    if (outcome.focus == true) {
+        // The field becomes visible in this same turn; it takes the focus on the next.
+        QTimer::singleShot(0, m_field, [field = m_field] { field->setFocus(Qt::OtherFocusReason); });
+    } else if (outcome.focus == false) {
+        m_field->clearFocus();
+    }
+    return outcome.handled;
+}
+
+void ExpandingSearch::refresh()
+{
+    const bool open = isOpen();
+    m_field->setVisible(open);
+    m_clear->setVisible(open && !m_field->text().isEmpty());
+    // Open, the magnifier is only a picture: clicks and the keyboard go to the field.
+    m_magnifier->setAttribute(Qt::WA_TransparentForMouseEvents, open);
+    m_magnifier->setFocusPolicy(open ? Qt::NoFocus : Qt::StrongFocus);
+    static_cast<SearchGlyphButton*>(m_magnifier)->setInk(open ? Tokens::ink3 : Tokens::ink2);
+    if (open != m_wasOpen) {
+        m_wasOpen = open;
+        m_animation->stop();
+        const PortalEnvironment environment = PortalEnvironment::of(this);
+        const auto animation = Portal::animation(Animation::search(), environment.animates, environment.reduceMotion);
+        if (animation) {
+            m_animation->setStartValue(m_openness);
+            m_animation->setEndValue(open ? 1.0 : 0.0);
+            m_animation->setEasingCurve(animation->curve);
+            m_animation->setDuration(int(animation->duration.count()));
+            m_animation->start();
+        } else {
+            m_openness = open ? 1 : 0;
+            updateGeometry();
+        }
+    }
+    place();
+    update();
+}
+
+QSize ExpandingSearch::sizeHint() const
+{
+    const double width = Metrics::searchCollapsed + (Metrics::searchExpanded - Metrics::searchCollapsed) * m_openness;
+    return QSize(qCeil(width), int(Metrics::searchCollapsed));
+}
+
+void ExpandingSearch::place()
+{
+    const int height = int(Metrics::searchCollapsed);
+    m_field->setGeometry(0, 0, std::max(width(), int(Metrics::searchCollapsed)), height);
+    m_magnifier->move(0, 0);
+    m_magnifier->raise();
+    const int clearSide = int(Metrics::searchClear);
+    m_clear->move(width() - int(Metrics::searchClearInset) - clearSide, (height - clearSide) / 2);
+    m_clear->raise();
+}
+
+void ExpandingSearch::resizeEvent(QResizeEvent* event)
+{
+    QWidget::resizeEvent(event);
+    place();
+}
+
+void ExpandingSearch::enterEvent(QEnterEvent* event)
+{
+    m_hovered = true;
+    update();
+    QWidget::enterEvent(event);
+}
+
+void ExpandingSearch::leaveEvent(QEvent* event)
+{
+    m_hovered = false;
+    update();
+    QWidget::leaveEvent(event);
+}
+
+bool ExpandingSearch::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == m_field) {
+        if (event->type() == QEvent::KeyPress && static_cast<QKeyEvent*>(event)->key() == Qt::Key_Escape) {
+            if (send(ExpandingSearchModel::Event::escape))
+                return true;
+            event->ignore();
+            return false;
+        }
+        if (event->type() == QEvent::FocusOut) {
+            send(ExpandingSearchModel::Event::blur);
+            update();
+        }
+        if (event->type() == QEvent::FocusIn)
+            update();
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+void ExpandingSearch::paintEvent(QPaintEvent*)
+{
+    // The field paints after this widget: it takes the look's inks now.
+    QPalette inks = m_field->palette();
+    const QColor ink = color(Tokens::ink1).resolve(this);
+    const QColor placeholder = color(Tokens::ink3).resolve(this);
+    if (inks.color(QPalette::Text) != ink || inks.color(QPalette::PlaceholderText) != placeholder) {
+        inks.setColor(QPalette::Text, ink);
+        inks.setColor(QPalette::PlaceholderText, placeholder);
+        m_field->setPalette(inks);
+    }
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::Antialiasing);
+    const QRectF shape(rect());
+    const double radius = shape.height() / 2;
+    QPainterPath capsule;
+    capsule.addRoundedRect(shape, radius, radius);
+    const bool open = isOpen();
+    const Token& fill = open ? Tokens::card : (m_hovered ? Tokens::selected : Tokens::fillTough);
+    painter.fillPath(capsule, color(fill).resolve(this));
+    if (open) {
+        const bool focused = m_field->hasFocus();
+        painter.setPen(QPen(color(focused ? Tokens::greenText : Tokens::lineStrong).resolve(this), 1));
+        painter.drawRoundedRect(shape.adjusted(0.5, 0.5, -0.5, -0.5), radius - 0.5, radius - 0.5);
+        if (focused) {
+            const double ring = Metrics::focusRingWidth;
+            painter.setPen(QPen(color(Tokens::focusRing).resolve(this), ring));
+            painter.drawRoundedRect(shape.adjusted(ring / 2, ring / 2, -ring / 2, -ring / 2), radius - ring / 2,
+                                    radius - ring / 2);
+        }
+    }
+}

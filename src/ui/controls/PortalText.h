@@ -1,0 +1,67 @@
+#pragma once
+// A text of the shared views, drawn verbatim in one face and colour of the
+// design: wraps at word boundaries to the width it gets (never cut short
+// unless given a line limit), sets its lines the style's line height apart,
+// and can mark ranges with a background colour. Assistive technologies read
+// it as static text. A selectable text lets QLabel draw it, so the selection
+// shows.
+#include "ui/tokens/DynamicColor.h"
+#include "ui/type/PortalTextStyle.h"
+
+#include <QLabel>
+#include <QList>
+
+#include <optional>
+
+class QTextLayout;
+
+class PortalText : public QLabel {
+public:
+    struct Range {
+        int start = 0;
+        int length = 0;
+        bool operator==(const Range&) const = default;
+    };
+
+    PortalText(const QString& text, const Portal::TextStyle& style, DynamicColor colour, QWidget* parent = nullptr);
+    PortalText(const QString& text, const QFont& font, DynamicColor colour, QWidget* parent = nullptr);
+
+    void setColour(DynamicColor colour);
+    void setCentred(bool centred);
+    // The widest the text may run before it wraps, whatever width it gets.
+    void setMaximumTextWidth(double width);
+    // At most this many lines; the rest is cut (0: no limit).
+    void setLineLimit(int lines);
+    void setUnderlined(bool underlined);
+    void setSelectable(bool selectable);
+    // Ranges of the text drawn over `colour`.
+    void setHighlights(const QList<Range>& ranges, DynamicColor colour);
+
+    // The height of the text set at `width`.
+    double textHeight(double width) const;
+    // The width of the text on one line, up to the maximum text width.
+    double idealWidth() const;
+
+    QSize sizeHint() const override;
+    QSize minimumSizeHint() const override;
+    bool hasHeightForWidth() const override { return true; }
+    int heightForWidth(int width) const override;
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+
+private:
+    void layOut(QTextLayout& layout, double width) const;
+    double lineHeight(double natural) const;
+    double wrapWidth(double width) const;
+
+    QFont m_font;
+    double m_lineHeight = 0;
+    DynamicColor m_colour;
+    bool m_centred = false;
+    std::optional<double> m_maximumTextWidth;
+    int m_lineLimit = 0;
+    bool m_selectable = false;
+    QList<Range> m_highlights;
+    DynamicColor m_highlightColour;
+};
