@@ -193,7 +193,7 @@ QCoro::Task<std::vector<int>> readGroup(Clock& clock, std::vector<std::string>& 
 {
     Async::TaskGroup<int> group(parent);
     for (auto [duration, value] : children)
-        group.add([&clock, &log, duration, value](CancellationToken t) {
+        group.add([&clock, &log, duration = duration, value = value](CancellationToken t) {
             return sleepyWorker(clock, duration, value, t, log, std::to_string(value));
         });
     std::vector<int> seen;
