@@ -1,10 +1,9 @@
 #include "overlay/views/OverlayIcon.h"
 
+#include "ui/controls/PortalGlyph.h"
+
 #include <QHash>
-#include <QImage>
-#include <QPainter>
 #include <QSvgRenderer>
-#include <cmath>
 
 // Resources of a static library are registered by hand.
 static void loadIcons()
@@ -33,22 +32,7 @@ namespace OverlayIcon {
 
 void paint(QPainter& painter, const QString& name, const QRectF& rect, const QColor& colour)
 {
-    QSvgRenderer* svg = renderer(name);
-    if (!svg->isValid() || rect.isEmpty())
-        return;
-    const double scale = painter.device() ? painter.device()->devicePixelRatioF() : 1.0;
-    QImage image(QSize(int(std::ceil(rect.width() * scale)), int(std::ceil(rect.height() * scale))),
-                 QImage::Format_ARGB32_Premultiplied);
-    image.fill(Qt::transparent);
-    {
-        QPainter inner(&image);
-        inner.setRenderHint(QPainter::Antialiasing);
-        svg->render(&inner);
-        inner.setCompositionMode(QPainter::CompositionMode_SourceIn);
-        inner.fillRect(image.rect(), colour);
-    }
-    image.setDevicePixelRatio(scale);
-    painter.drawImage(rect.topLeft(), image);
+    PortalGlyph::paintTinted(painter, *renderer(name), rect, colour);
 }
 
 }

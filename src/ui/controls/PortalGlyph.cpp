@@ -41,8 +41,12 @@ bool exists(const QString& name)
 
 void paint(QPainter& painter, const QString& name, const QRectF& rect, const QColor& colour)
 {
-    QSvgRenderer* svg = renderer(name);
-    if (!svg->isValid() || rect.isEmpty())
+    paintTinted(painter, *renderer(name), rect, colour);
+}
+
+void paintTinted(QPainter& painter, QSvgRenderer& svg, const QRectF& rect, const QColor& colour)
+{
+    if (!svg.isValid() || rect.isEmpty())
         return;
     const double scale = painter.device() ? painter.device()->devicePixelRatioF() : 1.0;
     QImage image(QSize(int(std::ceil(rect.width() * scale)), int(std::ceil(rect.height() * scale))),
@@ -51,7 +55,7 @@ void paint(QPainter& painter, const QString& name, const QRectF& rect, const QCo
     {
         QPainter inner(&image);
         inner.setRenderHint(QPainter::Antialiasing);
-        svg->render(&inner);
+        svg.render(&inner);
         inner.setCompositionMode(QPainter::CompositionMode_SourceIn);
         inner.fillRect(image.rect(), colour);
     }

@@ -7,6 +7,7 @@
 #include <QString>
 
 class QPainter;
+class QSvgRenderer;
 
 namespace PortalGlyph {
 
@@ -16,5 +17,8 @@ bool exists(const QString& name);
 // Draws the icon `name` into `rect` in `colour`, sharp at the painter's
 // device pixel ratio. An unknown name draws nothing.
 void paint(QPainter& painter, const QString& name, const QRectF& rect, const QColor& colour);
+
+// Draws `svg` into `rect` in `colour`, for glyphs kept elsewhere (the overlay's).
+void paintTinted(QPainter& painter, QSvgRenderer& svg, const QRectF& rect, const QColor& colour);
 
 }
