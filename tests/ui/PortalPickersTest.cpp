@@ -1,4 +1,5 @@
 #include "PortalTestPage.h"
+#include "support/EventLoopPump.h"
 #include "support/Snapshot.h"
 #include "ui/controls/BigKeyCap.h"
 #include "ui/controls/ExpandingSearch.h"
@@ -138,9 +139,8 @@ TEST(PortalPickersTest, SegmentsSelectByValueWrapWhenNarrowAndReportTheirProbes)
     EXPECT_EQ(second->container, u"history-filters"_s);
 
     page.resize(180, 200);
-    QTest::qWait(0);
     column->activate();
-    EXPECT_TRUE(segmented->wraps());
+    EXPECT_TRUE(pumpUntil([segmented] { return segmented->wraps(); })) << "a narrow page wraps the segments";
     for (const QAbstractButton* button : buttons)
         EXPECT_TRUE(segmented->rect().contains(button->geometry())) << "every segment stays whole";
 }
