@@ -1,6 +1,7 @@
-// The warm session's settings fingerprint: ordered by connection kind, with
-// the key only as its digest.
+// The warm session's settings fingerprint, ordered by connection kind with
+// the key only as its digest, and the network path's states.
 #include "controller/connection/WarmSessionConfiguration.h"
+#include "controller/connection/NetworkPathSource.h"
 
 #include <gtest/gtest.h>
 
@@ -44,4 +45,15 @@ TEST(WarmSessionConfigurationTest, HostedAndAccountConnectionsNameThemselves)
               (QStringList{u"talvenora-account"_s, u"ada@example.test"_s, u"traditional"_s, u"high"_s}));
     inputs.connection = Connection::hosted;
     EXPECT_EQ(fingerprint(inputs), (QStringList{u"hosted"_s, QString(), u"traditional"_s, u"high"_s}));
+}
+
+TEST(NetworkPathStateTest, OnlyAnUnsatisfiedPathRefusesAConnection)
+{
+    EXPECT_EQ(fromRaw<NetworkPathState>(u"unsatisfied"), NetworkPathState::unsatisfied);
+    EXPECT_EQ(fromRaw<NetworkPathState>(u"Satisfied"), std::nullopt);
+    EXPECT_TRUE(allowsConnection(NetworkPathState::unknown));
+    EXPECT_FALSE(allowsConnection(NetworkPathState::unsatisfied));
+    AlwaysSatisfiedNetworkPath path;
+    EXPECT_TRUE(path.allowsConnection());
+    EXPECT_FALSE(path.onChange);
 }
