@@ -133,14 +133,9 @@ void WarmConnectionKeeper::openWarm(Clock::Duration now)
     cancelRetry();
     m_policy.attempted(now);
     const QStringList hints = m_hooks.learnedHints();
-    Session session;
-    try {
-        session = m_hooks.makeSession(hints);
-    } catch (...) {
-        handleWarmSessionEnded(std::current_exception());
+    const Session session = makeSession(hints);
+    if (!session)
         return;
-    }
-    prepare(session);
     attachWarmFinal(session);
     m_warm = session;
     m_warmConfiguration = m_hooks.configuration();
@@ -150,11 +145,19 @@ void WarmConnectionKeeper::openWarm(Clock::Duration now)
     monitorHealth(session);
 }
 
-void WarmConnectionKeeper::prepare(const Session& session)
+WarmConnectionKeeper::Session WarmConnectionKeeper::makeSession(const QStringList& hints)
 {
-    if (auto* durable = dynamic_cast<DurableSTTSession*>(session.get())) {
-        durable->setAllowsReconnect([allowance = m_allowance] { return allowance->value(); });
+    Session session;
+    try {
+        session = m_hooks.makeSession(hints);
+    } catch (...) {
+        handleWarmSessionEnded(std::current_exception());
+        return nullptr;
     }
+    // A durable session reconnects on its own queue only while the path allows it.
+    if (auto* durable = dynamic_cast<DurableSTTSession*>(session.get()))
+        durable->setAllowsReconnect([allowance = m_allowance] { return allowance->value(); });
+    return session;
 }
 
 void WarmConnectionKeeper::observeReadiness(const Session& session)
@@ -205,17 +208,12 @@ void WarmConnectionKeeper::beginRenewal()
     const Clock::Duration now = m_environment.now();
     m_policy.attempted(now);
     const QStringList hints = m_hooks.learnedHints();
-    Session session;
-    try {
-        session = m_hooks.makeSession(hints);
-    } catch (...) {
-        handleWarmSessionEnded(std::current_exception());
+    const Session session = makeSession(hints);
+    if (!session)
         return;
-    }
     m_replacement = session;
     ++m_sessionsOpened;
     m_replacementLearnedKeywords = hints;
-    prepare(session);
     const LifetimeGuard::Watcher watcher = m_lifetime.watch();
     const std::weak_ptr<STTSession> weak = session;
     session->onFinal = [this, watcher, weak](const STTResult& result) {

@@ -111,7 +111,8 @@ private:
     bool eligible() const;
     void retireWarm();
     void openWarm(Clock::Duration now);
-    void prepare(const Session& session);
+    // Null when making it failed (the failure is handled).
+    Session makeSession(const QStringList& hints);
     void observeReadiness(const Session& session);
     void monitorHealth(const Session& session);
     void attachWarmFinal(const Session& session);

@@ -57,13 +57,14 @@ class LineDurations {
 public:
     LineDurations(const Marks& marks, bool slept)
         : m_marks(marks)
-        , m_slept(slept)
+    , m_slept(slept)
     {
     }
 
     QString ms(DictationPhase from, DictationPhase to)
     {
-        const PhaseTiming::Interval interval = PhaseTiming::interval(find(m_marks, from), find(m_marks, to));
+        const PhaseTiming::Interval interval
+            = PhaseTiming::interval(find(m_marks, from), find(m_marks, to));
         if (interval.kind == PhaseTiming::Interval::Kind::slept)
             m_slept = true;
         return opt(interval.value());
@@ -77,23 +78,6 @@ private:
 };
 
 }
-
-struct DictationPhaseTrace::Copy {
-    Marks marks;
-    int repeats = 0;
-    QList<CallSample> samples;
-    std::optional<PhaseStopCause> stopCause;
-    std::optional<PhaseStopClock> stopClock;
-    std::optional<PhaseSTTStart> stt;
-    std::optional<PhaseMode> mode;
-    std::optional<PhaseRoute> route;
-    std::optional<bool> formerlyFast;
-    std::optional<bool> vynExcluded;
-    PhaseOverlapDecision overlap;
-    bool hiddenUsed = false;
-    std::optional<CaretOutcome> pasteObservation;
-    PhaseOutcome outcome;
-};
 
 std::shared_ptr<DictationPhaseTrace> DictationPhaseTrace::create(std::shared_ptr<const PhaseClock> clock,
                                                                  PhaseClock::EpochSource epoch,
@@ -131,11 +115,11 @@ QString DictationPhaseTrace::newID()
 bool DictationPhaseTrace::store(DictationPhase phase, const PhaseInstant& at)
 {
     std::lock_guard guard(m_lock);
-    if (m_marks.count(phase)) {
-        ++m_repeats;
+    if (m_state.marks.count(phase)) {
+        ++m_state.repeats;
         return false;
     }
-    m_marks.emplace(phase, at);
+    m_state.marks.emplace(phase, at);
     return true;
 }
 
@@ -148,19 +132,19 @@ bool DictationPhaseTrace::mark(DictationPhase phase, std::optional<std::uint64_t
 std::optional<PhaseInstant> DictationPhaseTrace::instant(DictationPhase phase) const
 {
     std::lock_guard guard(m_lock);
-    return find(m_marks, phase);
+    return find(m_state.marks, phase);
 }
 
 std::optional<std::int64_t> DictationPhaseTrace::duration(DictationPhase from, DictationPhase to) const
 {
     std::lock_guard guard(m_lock);
-    return PhaseTiming::interval(find(m_marks, from), find(m_marks, to)).value();
+    return PhaseTiming::interval(find(m_state.marks, from), find(m_state.marks, to)).value();
 }
 
 int DictationPhaseTrace::repeatedMarks() const
 {
     std::lock_guard guard(m_lock);
-    return m_repeats;
+    return m_state.repeats;
 }
 
 bool DictationPhaseTrace::recordPress(std::optional<double> uptimeSeconds, bool replay)
@@ -189,42 +173,42 @@ void DictationPhaseTrace::recordStop(PhaseStopCause cause, std::optional<double>
         clock = PhaseStopClock::event;
     }
     std::lock_guard guard(m_lock);
-    if (m_marks.count(DictationPhase::stop)) {
-        ++m_repeats;
+    if (m_state.marks.count(DictationPhase::stop)) {
+        ++m_state.repeats;
         return;
     }
-    m_marks.emplace(DictationPhase::stop, at);
-    m_stopCause = cause;
-    m_stopClock = clock;
+    m_state.marks.emplace(DictationPhase::stop, at);
+    m_state.stopCause = cause;
+    m_state.stopClock = clock;
 }
 
 void DictationPhaseTrace::setMode(PhaseMode mode)
 {
     std::lock_guard guard(m_lock);
-    m_mode = mode;
+    m_state.mode = mode;
 }
 
 void DictationPhaseTrace::setSTT(PhaseSTTStart stt)
 {
     std::lock_guard guard(m_lock);
-    if (!m_stt)
-        m_stt = stt;
+    if (!m_state.stt)
+        m_state.stt = stt;
 }
 
 void DictationPhaseTrace::setRoute(std::optional<PhaseRoute> route, std::optional<bool> formerlyFast,
                                    std::optional<bool> vynExcluded)
 {
     std::lock_guard guard(m_lock);
-    m_route = route;
-    m_formerlyFast = formerlyFast;
-    m_vynExcluded = vynExcluded;
+    m_state.route = route;
+    m_state.formerlyFast = formerlyFast;
+    m_state.vynExcluded = vynExcluded;
 }
 
 void DictationPhaseTrace::setOverlap(const PhaseOverlapDecision& decision)
 {
     std::lock_guard guard(m_lock);
-    m_overlap = decision;
-    m_hiddenUsed = decision.result && decision.result->usesEarlyWork();
+    m_state.overlap = decision;
+    m_state.hiddenUsed = decision.result && decision.result->usesEarlyWork();
 }
 
 PhaseInstant DictationPhaseTrace::callInstant()
@@ -235,7 +219,7 @@ PhaseInstant DictationPhaseTrace::callInstant()
 void DictationPhaseTrace::record(const CallSample& sample)
 {
     std::lock_guard guard(m_lock);
-    m_samples.append(sample);
+    m_state.samples.append(sample);
 }
 
 void DictationPhaseTrace::recordHidden(const CallSample& sample)
@@ -248,7 +232,7 @@ void DictationPhaseTrace::recordHidden(const CallSample& sample)
 QList<CallSample> DictationPhaseTrace::callSamples() const
 {
     std::lock_guard guard(m_lock);
-    return m_samples;
+    return m_state.samples;
 }
 
 std::shared_ptr<LLMCallObserver> DictationPhaseTrace::hiddenObserver()
@@ -262,27 +246,26 @@ std::shared_ptr<LLMCallObserver> DictationPhaseTrace::hiddenObserver()
 std::optional<PhaseOutcome> DictationPhaseTrace::outcome() const
 {
     std::lock_guard guard(m_lock);
-    return m_finishedOutcome;
+    return m_state.finishedOutcome;
 }
 
 std::optional<QString> DictationPhaseTrace::finish(const PhaseOutcome& outcome)
 {
-    Copy copy;
+    State copy;
     {
         std::lock_guard guard(m_lock);
-        if (m_finishedOutcome)
+        if (m_state.finishedOutcome)
             return std::nullopt;
-        m_finishedOutcome = outcome;
-        copy = {m_marks,        m_repeats,     m_samples, m_stopCause,  m_stopClock,        m_stt,  m_mode, m_route,
-                m_formerlyFast, m_vynExcluded, m_overlap, m_hiddenUsed, m_pasteObservation, outcome};
+        m_state.finishedOutcome = outcome;
+        copy = m_state;
     }
-    QString line = buildLine(m_id, copy);
+    QString line = buildLine(m_id, copy, outcome);
     std::lock_guard guard(m_lock);
-    m_mainLineEmitted = true;
+    m_state.mainLineEmitted = true;
     return line;
 }
 
-QString DictationPhaseTrace::buildLine(const QString& id, const Copy& c)
+QString DictationPhaseTrace::buildLine(const QString& id, const State& c, const PhaseOutcome& outcome)
 {
     using P = DictationPhase;
     using K = PhaseOutcome::Kind;
@@ -291,7 +274,7 @@ QString DictationPhaseTrace::buildLine(const QString& id, const Copy& c)
     QList<std::pair<QString, QString>> pairs;
     auto add = [&pairs](const char16_t* key, QString value) { pairs.append({QString::fromUtf16(key), value}); };
 
-    add(u"outcome", c.outcome.token());
+    add(u"outcome", outcome.token());
     add(u"mode", word(c.mode));
     add(u"route", word(c.route));
     add(u"formerlyFast", flag(c.formerlyFast));
@@ -321,12 +304,12 @@ QString DictationPhaseTrace::buildLine(const QString& id, const Copy& c)
 
     QString confirmed = u"none"_s;
     QString stopToConfirmed = u"-"_s;
-    if (c.outcome.onCard()) {
+    if (outcome.onCard()) {
         confirmed = u"card"_s;
-    } else if (c.outcome.kind == K::ax) {
+    } else if (outcome.kind == K::ax) {
         confirmed = u"ax"_s;
         stopToConfirmed = d.ms(P::stop, d.has(P::deliveryConfirmed) ? P::deliveryConfirmed : P::deliveryAttemptEnd);
-    } else if (c.outcome.kind == K::paste) {
+    } else if (outcome.kind == K::paste) {
         if (!c.pasteObservation) {
             confirmed = u"paste-pending"_s;
         } else {
@@ -334,7 +317,7 @@ QString DictationPhaseTrace::buildLine(const QString& id, const Copy& c)
             if (*c.pasteObservation == CaretOutcome::observed)
                 stopToConfirmed = d.ms(P::stop, P::deliveryConfirmed);
         }
-    } else if (c.outcome.kind == K::inserted) {
+    } else if (outcome.kind == K::inserted) {
         confirmed = u"unknown"_s;
     }
     add(u"confirmed", confirmed);
@@ -347,12 +330,12 @@ QString DictationPhaseTrace::buildLine(const QString& id, const Copy& c)
     add(u"repeats", QString::number(c.repeats));
 
     QString interrupted = d.slept() ? u"sleep"_s : u"none"_s;
-    if (const auto by = endedBy(c.outcome))
+    if (const auto by = endedBy(outcome))
         interrupted = rawValue(*by);
     add(u"interrupted", interrupted);
 
     bool incomplete = true;
-    if (c.outcome.delivered()) {
+    if (outcome.delivered()) {
         incomplete = !d.has(P::jobStart) || !d.has(P::stop) || !d.has(P::finalTranscript)
             || !d.has(P::deliveryAttemptEnd) || d.slept();
     }
@@ -369,20 +352,20 @@ std::optional<QString> DictationPhaseTrace::noteDelivery(const PhaseDelivery& de
     using Kind = PhaseDelivery::Kind;
     if (delivery.kind == Kind::paste) {
         std::lock_guard guard(m_lock);
-        if (!m_deliveredBy)
-            m_deliveredBy = Kind::paste;
+        if (!m_state.deliveredBy)
+            m_state.deliveredBy = Kind::paste;
         return std::nullopt;
     }
     if (delivery.kind == Kind::accessibility) {
         mark(DictationPhase::deliveryConfirmed);
         std::lock_guard guard(m_lock);
-        if (!m_deliveredBy)
-            m_deliveredBy = Kind::accessibility;
+        if (!m_state.deliveredBy)
+            m_state.deliveredBy = Kind::accessibility;
         return std::nullopt;
     }
     {
         std::lock_guard guard(m_lock);
-        if (m_deliveredBy == Kind::accessibility)
+        if (m_state.deliveredBy == Kind::accessibility)
             return std::nullopt;
     }
     if (delivery.outcome == CaretOutcome::observed)
@@ -390,15 +373,15 @@ std::optional<QString> DictationPhaseTrace::noteDelivery(const PhaseDelivery& de
     std::optional<PhaseInstant> stop, confirmedAt;
     {
         std::lock_guard guard(m_lock);
-        if (m_pasteObservation)
+        if (m_state.pasteObservation)
             return std::nullopt;
-        m_pasteObservation = delivery.outcome;
-        if (!m_mainLineEmitted || m_confirmationLineEmitted || !m_finishedOutcome
-            || m_finishedOutcome->kind != PhaseOutcome::Kind::paste)
+        m_state.pasteObservation = delivery.outcome;
+        if (!m_state.mainLineEmitted || m_state.confirmationLineEmitted || !m_state.finishedOutcome
+            || m_state.finishedOutcome->kind != PhaseOutcome::Kind::paste)
             return std::nullopt;
-        m_confirmationLineEmitted = true;
-        stop = find(m_marks, DictationPhase::stop);
-        confirmedAt = find(m_marks, DictationPhase::deliveryConfirmed);
+        m_state.confirmationLineEmitted = true;
+        stop = find(m_state.marks, DictationPhase::stop);
+        confirmedAt = find(m_state.marks, DictationPhase::deliveryConfirmed);
     }
     const QString elapsed
         = delivery.outcome == CaretOutcome::observed ? opt(PhaseTiming::interval(stop, confirmedAt).value()) : u"-"_s;
@@ -409,9 +392,9 @@ std::optional<QString> DictationPhaseTrace::noteDelivery(const PhaseDelivery& de
 PhaseOutcome DictationPhaseTrace::insertedOutcome() const
 {
     std::lock_guard guard(m_lock);
-    if (m_deliveredBy == PhaseDelivery::Kind::accessibility)
+    if (m_state.deliveredBy == PhaseDelivery::Kind::accessibility)
         return PhaseOutcome::of(PhaseOutcome::Kind::ax);
-    if (m_deliveredBy == PhaseDelivery::Kind::paste)
+    if (m_state.deliveredBy == PhaseDelivery::Kind::paste)
         return PhaseOutcome::of(PhaseOutcome::Kind::paste);
     return PhaseOutcome::of(PhaseOutcome::Kind::inserted);
 }

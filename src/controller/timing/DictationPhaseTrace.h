@@ -99,30 +99,33 @@ private:
     // Stores an instant for a mark that may be set already.
     bool store(DictationPhase phase, const PhaseInstant& at);
 
-    struct Copy;
-    static QString buildLine(const QString& id, const Copy& copy);
-
     const QString m_id;
     const std::shared_ptr<const PhaseClock> m_clock;
     const PhaseClock::EpochSource m_epoch;
 
+    // Everything the lock guards but the recorder; the line is built from a copy.
+    struct State {
+        std::map<DictationPhase, PhaseInstant> marks; // the first stamp of each
+        int repeats = 0; // stamps ignored because their mark was set
+        QList<CallSample> samples;
+        std::optional<PhaseStopCause> stopCause; // set once, with the stop mark
+        std::optional<PhaseStopClock> stopClock;
+        std::optional<PhaseSTTStart> stt; // the first wins
+        std::optional<PhaseMode> mode; // the last wins
+        std::optional<PhaseRoute> route;
+        std::optional<bool> formerlyFast;
+        std::optional<bool> vynExcluded;
+        PhaseOverlapDecision overlap;
+        bool hiddenUsed = false;
+        std::optional<PhaseOutcome> finishedOutcome;
+        bool mainLineEmitted = false;
+        std::optional<CaretOutcome> pasteObservation; // the first only
+        bool confirmationLineEmitted = false;
+        std::optional<PhaseDelivery::Kind> deliveredBy; // the first report
+    };
+    static QString buildLine(const QString& id, const State& state, const PhaseOutcome& outcome);
+
     mutable std::mutex m_lock;
-    std::map<DictationPhase, PhaseInstant> m_marks;
-    int m_repeats = 0;
-    QList<CallSample> m_samples;
-    std::optional<PhaseStopCause> m_stopCause;
-    std::optional<PhaseStopClock> m_stopClock;
-    std::optional<PhaseSTTStart> m_stt;
-    std::optional<PhaseMode> m_mode;
-    std::optional<PhaseRoute> m_route;
-    std::optional<bool> m_formerlyFast;
-    std::optional<bool> m_vynExcluded;
-    PhaseOverlapDecision m_overlap;
-    bool m_hiddenUsed = false;
-    std::optional<PhaseOutcome> m_finishedOutcome;
-    bool m_mainLineEmitted = false;
-    std::optional<CaretOutcome> m_pasteObservation;
-    bool m_confirmationLineEmitted = false;
-    std::optional<PhaseDelivery::Kind> m_deliveredBy;
+    State m_state;
     std::shared_ptr<HiddenCallRecorder> m_hiddenRecorder;
 };
