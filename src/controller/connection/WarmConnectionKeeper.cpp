@@ -179,7 +179,7 @@ void WarmConnectionKeeper::monitorHealth(const Session& session)
             return;
         m_cancelHealth = {};
         observeReadiness(checked);
-        if (!isReady(checked) || m_policy.failures > 0 || m_policy.flapAttempts > 0)
+        if (!isReady(checked) || m_policy.failures > 0)
             monitorHealth(checked);
     });
 }
