@@ -1,7 +1,6 @@
 #include "net/HttpSession.h"
 
 #include "core/async/Continuation.h"
-#include "core/async/ThreadHop.h"
 #include "core/error/CancellationError.h"
 #include "core/queue/SerialQueue.h"
 #include "net/LowDelaySockets.h"
@@ -262,7 +261,9 @@ QCoro::Task<HttpResponseHead> HttpSession::send(HttpRequest request, BodyReader 
     auto core = m_core;
     auto thread = m_thread;
     m_thread->async([core, exchange] { core->enqueue(exchange); });
-    auto registration = token.onCancel(
-        [core, exchange, thread] { ThreadHop::post(thread->thread(), [core, exchange] { core->cancel(exchange); }); });
+    // Through the same queue as the request, so a cancellation always finds
+    // it enqueued and frees its place among the host's requests.
+    auto registration
+        = token.onCancel([core, exchange, thread] { thread->async([core, exchange] { core->cancel(exchange); }); });
     co_return co_await done;
 }
