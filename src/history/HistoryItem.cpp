@@ -1,5 +1,7 @@
 #include "history/HistoryItem.h"
 
+#include "history/StoredJson.h"
+
 #include <QTimeZone>
 #include <cmath>
 
@@ -22,38 +24,7 @@ std::optional<QDateTime> readDate(const QJsonValue& value, HistoryItem::DateForm
             return std::nullopt;
         return QDateTime::fromMSecsSinceEpoch(qint64(std::llround(milliseconds)), Qt::UTC);
     }
-    if (!value.isString())
-        return std::nullopt;
-    // The internet date-time form: a date, "T", a time and a zone ("Z" or an
-    // offset). Qt would also take a bare date or a time without a zone.
-    const QString written = value.toString();
-    const bool zoned = written.endsWith(u'Z')
-        || (written.size() > 6 && (written.at(written.size() - 6) == u'+' || written.at(written.size() - 6) == u'-'));
-    if (written.size() < 20 || written.at(10) != u'T' || !zoned)
-        return std::nullopt;
-    const QDateTime date = QDateTime::fromString(written, Qt::ISODate);
-    if (!date.isValid())
-        return std::nullopt;
-    return date.toUTC();
-}
-
-std::optional<QString> readString(const QJsonObject& object, QLatin1StringView key)
-{
-    const QJsonValue value = object.value(key);
-    if (!value.isString())
-        return std::nullopt;
-    return value.toString();
-}
-
-// A whole number, as the file's integer fields must be.
-std::optional<qint64> readInteger(const QJsonValue& value)
-{
-    if (!value.isDouble())
-        return std::nullopt;
-    const double number = value.toDouble();
-    if (number != std::floor(number) || std::fabs(number) > 9007199254740992.0)
-        return std::nullopt;
-    return qint64(number);
+    return StoredJson::date(value);
 }
 
 }
@@ -62,7 +33,7 @@ QJsonObject HistoryItem::toJson() const
 {
     QJsonObject object{
         {u"id"_s, id},
-        {u"date"_s, date.toUTC().toString(Qt::ISODate)},
+        {u"date"_s, StoredJson::dateText(date)},
         {u"raw"_s, raw},
         {u"text"_s, text},
         {u"mode"_s, mode},
@@ -78,14 +49,14 @@ QJsonObject HistoryItem::toJson() const
 std::optional<HistoryItem> HistoryItem::fromJson(const QJsonObject& object, DateForm form)
 {
     HistoryItem item;
-    const auto id = readString(object, "id"_L1);
+    const auto id = StoredJson::string(object, u"id"_s);
     const auto date = readDate(object.value("date"_L1), form);
-    const auto raw = readString(object, "raw"_L1);
-    const auto text = readString(object, "text"_L1);
-    const auto mode = readString(object, "mode"_L1);
-    const auto engine = readString(object, "engine"_L1);
+    const auto raw = StoredJson::string(object, u"raw"_s);
+    const auto text = StoredJson::string(object, u"text"_s);
+    const auto mode = StoredJson::string(object, u"mode"_s);
+    const auto engine = StoredJson::string(object, u"engine"_s);
     const QJsonValue seconds = object.value("seconds"_L1);
-    const auto latency = readInteger(object.value("latencyMs"_L1));
+    const auto latency = StoredJson::wholeNumber(object.value("latencyMs"_L1));
     const QJsonValue app = object.value("app"_L1);
     if (!id || !date || !raw || !text || !mode || !engine || !seconds.isDouble() || !latency)
         return std::nullopt;

@@ -2,6 +2,8 @@
 
 #include "usage/UsageDayKeys.h"
 
+#include "history/StoredJson.h"
+
 #include "core/io/JsonWriter.h"
 
 #include <QJsonArray>
@@ -13,9 +15,6 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-// Integers beyond 2^53 cannot come through a JSON number exactly.
-constexpr double largestExactInteger = 9007199254740992.0;
-
 QString sourceName(UsageCoverage::Source source)
 {
     return source == UsageCoverage::Source::history ? u"history"_s : u"tally"_s;
@@ -24,11 +23,6 @@ QString sourceName(UsageCoverage::Source source)
 QString stateName(UsageBackfill::State state)
 {
     return state == UsageBackfill::State::pending ? u"pending"_s : u"done"_s;
-}
-
-QString dateText(const QDateTime& date)
-{
-    return date.toUTC().toString(Qt::ISODate);
 }
 
 QJsonObject dayObject(const UsageDay& day)
@@ -42,29 +36,9 @@ QJsonObject dayObject(const UsageDay& day)
             {u"spokenWords"_s, day.spokenWords}};
 }
 
-// Reading: every helper gives nothing when the member is missing or of
-// another type.
 std::optional<qint64> integer(const QJsonObject& object, const QString& key)
 {
-    const QJsonValue value = object.value(key);
-    if (!value.isDouble())
-        return std::nullopt;
-    const double number = value.toDouble();
-    if (number != std::floor(number) || std::fabs(number) > largestExactInteger)
-        return std::nullopt;
-    return qint64(number);
-}
-
-std::optional<double> number(const QJsonObject& object, const QString& key)
-{
-    const QJsonValue value = object.value(key);
-    return value.isDouble() ? std::optional(value.toDouble()) : std::nullopt;
-}
-
-std::optional<QString> text(const QJsonObject& object, const QString& key)
-{
-    const QJsonValue value = object.value(key);
-    return value.isString() ? std::optional(value.toString()) : std::nullopt;
+    return StoredJson::wholeNumber(object.value(key));
 }
 
 std::optional<UsageDay> readDay(const QJsonValue& value)
@@ -74,8 +48,8 @@ std::optional<UsageDay> readDay(const QJsonValue& value)
     const QJsonObject object = value.toObject();
     const auto dictations = integer(object, u"dictations"_s);
     const auto words = integer(object, u"words"_s);
-    const auto recording = number(object, u"recordingSeconds"_s);
-    const auto processing = number(object, u"processingSeconds"_s);
+    const auto recording = StoredJson::number(object, u"recordingSeconds"_s);
+    const auto processing = StoredJson::number(object, u"processingSeconds"_s);
     const auto timedDictations = integer(object, u"timedDictations"_s);
     const auto timedWords = integer(object, u"timedWords"_s);
     const auto spoken = integer(object, u"spokenWords"_s);
@@ -89,8 +63,8 @@ std::optional<UsageCoverage> readSpan(const QJsonValue& value)
     if (!value.isObject())
         return std::nullopt;
     const QJsonObject object = value.toObject();
-    const auto from = text(object, u"from"_s);
-    const auto source = text(object, u"source"_s);
+    const auto from = StoredJson::string(object, u"from"_s);
+    const auto source = StoredJson::string(object, u"source"_s);
     const QJsonValue to = object.value(u"to"_s);
     if (!from || !source || !(to.isUndefined() || to.isNull() || to.isString()))
         return std::nullopt;
@@ -112,15 +86,12 @@ std::optional<std::optional<UsageBackfill>> readBackfill(const QJsonValue& value
     if (!value.isObject())
         return std::nullopt;
     const QJsonObject object = value.toObject();
-    const auto state = text(object, u"state"_s);
-    const auto cutoff = text(object, u"cutoff"_s);
+    const auto state = StoredJson::string(object, u"state"_s);
+    const auto cutoff = StoredJson::date(object.value(u"cutoff"_s));
     const auto items = integer(object, u"historyItems"_s);
-    if (!state || !cutoff || !items || !cutoff->endsWith(u'Z') || cutoff->size() < 20 || cutoff->at(10) != u'T')
+    if (!state || !cutoff || !items)
         return std::nullopt;
-    const QDateTime date = QDateTime::fromString(*cutoff, Qt::ISODate);
-    if (!date.isValid())
-        return std::nullopt;
-    UsageBackfill backfill{UsageBackfill::State::done, date.toUTC(), *items};
+    UsageBackfill backfill{UsageBackfill::State::done, *cutoff, *items};
     if (*state == u"pending"_s)
         backfill.state = UsageBackfill::State::pending;
     else if (*state != u"done"_s)
@@ -156,7 +127,7 @@ std::optional<QByteArray> UsageTallyFile::encode() const
     QJsonValue record(QJsonValue::Null);
     if (backfill) {
         record = QJsonObject{{u"state"_s, stateName(backfill->state)},
-                             {u"cutoff"_s, dateText(backfill->cutoff)},
+                             {u"cutoff"_s, StoredJson::dateText(backfill->cutoff)},
                              {u"historyItems"_s, backfill->historyItems}};
     }
     const QJsonObject document{{u"schema"_s, schema},
@@ -174,7 +145,7 @@ std::optional<UsageTallyFile> UsageTallyFile::decode(const QByteArray& bytes)
     if (error.error != QJsonParseError::NoError || !json.isObject())
         return std::nullopt;
     const QJsonObject object = json.object();
-    const auto schema = text(object, u"schema"_s);
+    const auto schema = StoredJson::string(object, u"schema"_s);
     const auto version = integer(object, u"version"_s);
     const QJsonValue coverage = object.value(u"coverage"_s);
     const QJsonValue days = object.value(u"days"_s);
