@@ -81,7 +81,7 @@ TEST_F(ModelCleanupRouteTest, ACleanDictationIsCleanedByTheModelWithoutEarlyClea
     EXPECT_EQ(result->text.text, QStringLiteral("We meet at noon, then we eat lunch."));
     EXPECT_TRUE(result->text.usedModel);
     EXPECT_EQ(result->text.failure, std::nullopt);
-    EXPECT_EQ(result->route, ModelCleanupRoute::TracedRoute::light);
+    EXPECT_EQ(result->route, PhaseRoute::light);
     EXPECT_EQ(result->formerlyFast, std::nullopt);
     EXPECT_EQ(result->vynExcluded, std::nullopt);
     EXPECT_EQ(observed.size(), 1);
@@ -136,7 +136,7 @@ TEST_F(ModelCleanupRouteTest, PrecedingTextIsLeftOutWhileAnEarlierDictationIntoT
 
 TEST(ModelCleanupTraceTest, TheTracedRouteFollowsTheOutcome)
 {
-    using R = ModelCleanupRoute::TracedRoute;
+    using R = PhaseRoute;
     struct Case {
         bool fastPath;
         QString note;

@@ -23,7 +23,7 @@ Result fallback(const Input& input, const Settings& settings, const QString& mes
         ? LocalCleanup::fullRewriteFallback(input.raw, input.cjkSpacing, category, settings.dictationLanguages())
         : LocalCleanup::normalize(input.raw, input.cjkSpacing, AppCategories::isLiteral(category));
     return {{text, false, QStringLiteral("LLM failed"), message},
-            rewrite ? TracedRoute::writer : TracedRoute::light,
+            rewrite ? PhaseRoute::writer : PhaseRoute::light,
             std::nullopt,
             std::nullopt};
 }
@@ -55,13 +55,13 @@ Result traced(const CleanupPipeline::Outcome& outcome, DictationMode mode, bool 
     Result result;
     const bool layoutIntent = outcome.route == QStringLiteral("layout-intent");
     if (outcome.fastPath)
-        result.route = TracedRoute::fast;
+        result.route = PhaseRoute::fast;
     else if (outcome.note.startsWith(QStringLiteral("early blocks=")))
-        result.route = TracedRoute::blocks;
+        result.route = PhaseRoute::blocks;
     else if (mode == DictationMode::clean)
-        result.route = TracedRoute::light;
+        result.route = PhaseRoute::light;
     else
-        result.route = layoutIntent ? TracedRoute::writerLayout : TracedRoute::writer;
+        result.route = layoutIntent ? PhaseRoute::writerLayout : PhaseRoute::writer;
     if (mode == DictationMode::rewrite)
         result.formerlyFast = layoutIntent;
     if (hasVyn) {

@@ -8,6 +8,7 @@
 #include "cleanup/early/PhaseOverlapDecision.h"
 #include "cleanup/pipeline/CleanupPipeline.h"
 #include "controller/processing/TranscriptRoute.h"
+#include "controller/timing/PhaseRoute.h"
 #include "core/async/CancellationToken.h"
 
 #include <QCoro/QCoroTask>
@@ -51,12 +52,9 @@ struct Input {
     std::function<void(const PhaseOverlapDecision&)> overlapEnded;
 };
 
-// The route as the phase-timing line names it.
-enum class TracedRoute { fast, blocks, light, writerLayout, writer };
-
 struct Result {
     TranscriptRoutes::Text text; // before the user's replacements
-    TracedRoute route = TracedRoute::light;
+    PhaseRoute route = PhaseRoute::light;
     std::optional<bool> formerlyFast;
     std::optional<bool> vynExcluded;
 };

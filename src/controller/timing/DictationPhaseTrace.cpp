@@ -57,14 +57,13 @@ class LineDurations {
 public:
     LineDurations(const Marks& marks, bool slept)
         : m_marks(marks)
-    , m_slept(slept)
+        , m_slept(slept)
     {
     }
 
     QString ms(DictationPhase from, DictationPhase to)
     {
-        const PhaseTiming::Interval interval
-            = PhaseTiming::interval(find(m_marks, from), find(m_marks, to));
+        const PhaseTiming::Interval interval = PhaseTiming::interval(find(m_marks, from), find(m_marks, to));
         if (interval.kind == PhaseTiming::Interval::Kind::slept)
             m_slept = true;
         return opt(interval.value());
