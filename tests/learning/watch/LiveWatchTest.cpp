@@ -1,0 +1,178 @@
+// Correction learning through the real stack: a dictation typed into the
+// text-field application on the private display, the user's correction made
+// with XTest keys, the field followed by the live accessibility reader, and
+// the term committed into a store in a temporary folder.
+//
+// Keys posted through XTest are this application's own to the platform's
+// input watcher (that is how it tells its paste keystroke from the user's),
+// so the keystrokes' hardware counts reach the event source through the
+// input seam, one for each key the test posts.
+#include "core/shared/SharedInstances.h"
+#include "insertion/InsertionPlatform.h"
+#include "insertion/TargetCapture.h"
+#include "insertion/TextInserter.h"
+#include "learning/coordinator/CorrectionLearningCoordinator.h"
+#include "learning/session/SystemLearnerClock.h"
+#include "learning/session/SystemLearnerEvents.h"
+#include "learning/watch/AXWatchFieldReader.h"
+#include "learning/watch/CorrectionWatchSession.h"
+#include "learning/watch/WatchTestSupport.h"
+#include "platform/Accessibility.h"
+#include "platform/KeyPositions.h"
+#include "platform/Workspace.h"
+#include "platform/fake/FakeInputActivity.h"
+#include "support/EventLoopPump.h"
+#include "support/TextFieldTargetProcess.h"
+
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+#include <X11/Xlib.h>
+#include <X11/extensions/XTest.h>
+#include <X11/keysym.h>
+
+using namespace Qt::Literals::StringLiterals;
+using namespace std::chrono_literals;
+
+namespace {
+struct LiveWatch : ::testing::Test {
+    std::unique_ptr<TextFieldTargetProcess> target;
+    InsertionPlatform platform;
+    FakeInputActivity userInput;
+    Display* display = nullptr;
+
+    void SetUp() override
+    {
+        if (qEnvironmentVariableIsEmpty("VORLENTIC_TEST_DISPLAY")) {
+            if (qEnvironmentVariable("VORLENTIC_TEST_DESKTOP") == u"1"_s)
+                FAIL() << "scripts/test started no private display";
+            GTEST_SKIP() << "needs the private desktop scripts/test starts (Xvfb, session bus, accessibility bus)";
+        }
+        platform = InsertionPlatform::live();
+        ASSERT_TRUE(platform.accessibility->isAvailable()) << "the accessibility bus cannot be reached";
+        display = XOpenDisplay(nullptr);
+        ASSERT_TRUE(display);
+        target = std::make_unique<TextFieldTargetProcess>();
+        QString failure;
+        ASSERT_TRUE(target->start(QStringLiteral(VORLENTIC_TEXT_FIELD_TARGET), &failure)) << failure.toStdString();
+        ASSERT_TRUE(pumpUntil(
+            [&] {
+                const auto front = platform.workspace->frontmostApplication();
+                return front && front->processIdentifier == target->pid()
+                    && platform.accessibility->applicationElement(target->pid());
+            },
+            10s))
+            << "the test application never came to the front with an accessibility tree";
+    }
+
+    void TearDown() override
+    {
+        target.reset();
+        if (display)
+            XCloseDisplay(display);
+        SharedInstances::resetAll();
+    }
+
+    // One key as the user presses it: the key itself through XTest, its
+    // hardware count through the input seam.
+    void press(KeySym sym, quint16 position)
+    {
+        const KeyCode code = XKeysymToKeycode(display, sym);
+        XTestFakeKeyEvent(display, code, True, CurrentTime);
+        XTestFakeKeyEvent(display, code, False, CurrentTime);
+        XFlush(display);
+        for (const quint32 type : {quint32(InputEvent::keyDown), quint32(InputEvent::keyUp)}) {
+            InputEvent event;
+            event.type = type;
+            event.keyCode = position;
+            userInput.raise(event);
+        }
+    }
+};
+}
+
+TEST_F(LiveWatch, AUsersCorrectionInARealFieldIsLearnedAndCanBeUndone)
+{
+    QTemporaryDir folder;
+    const auto store = LearnedTermStore::make(folder.path() + u"/Learned/learned-terms.json"_s);
+    ASSERT_TRUE(store);
+    QMutex linesLock;
+    QStringList lines;
+    CorrectionLearningCoordinator::Options options;
+    options.store = store;
+    options.clock = std::make_shared<SystemLearnerClock>();
+    options.eventSource = std::make_shared<SystemLearnerEvents>(&userInput, platform.workspace);
+    options.watchReaderFactory
+        = [](const WatchDelivery& delivery) { return std::make_shared<AXWatchFieldReader>(delivery); };
+    options.knownWords = std::make_shared<NoWordsKnown>();
+    options.log = [&](const QString& line) {
+        QMutexLocker lock(&linesLock);
+        lines.append(line);
+    };
+    const auto coordinator = CorrectionLearningCoordinator::make(std::move(options));
+    const auto log = [&] {
+        QMutexLocker lock(&linesLock);
+        return lines.join(u'\n').toStdString();
+    };
+
+    target->set(u"text"_s, u""_s, 0);
+    ASSERT_EQ(target->command("focus text"), QByteArray("ok"));
+    InsertionTarget keyDown;
+    ASSERT_TRUE(pumpUntil(
+        [&] {
+            keyDown = TextInserter::captureRecordingTarget(platform);
+            return keyDown.element.has_value() && keyDown.role == u"AXTextArea"_s;
+        },
+        5s));
+    std::optional<WatchDelivery> delivery;
+    InsertionOptions insertion;
+    insertion.expectedTarget = keyDown;
+    TextInserter::insert(u"Please ping Lorvik today."_s, insertion, platform, {}, {}, {},
+                         [&](const WatchDelivery& d) { delivery = d; });
+    ASSERT_TRUE(delivery);
+    ASSERT_EQ(target->get(u"text"_s).first, u"Please ping Lorvik today."_s);
+
+    coordinator->arm(delivery, std::nullopt);
+    const auto session = coordinator->activeWatch();
+    ASSERT_TRUE(session);
+    ASSERT_TRUE(pumpUntil([&] { return session->currentPhase() == CorrectionWatchSession::Phase::watching; }, 10s))
+        << log();
+
+    // The caret goes back over "k today." and the user adds the missing c.
+    for (int i = 0; i < 8; ++i)
+        press(XK_Left, KeyPositions::leftArrow);
+    press(XK_c, 8);
+    ASSERT_TRUE(pumpUntil([&] { return target->get(u"text"_s).first == u"Please ping Lorvick today."_s; }, 5s))
+        << target->get(u"text"_s).first.toStdString();
+    // The watch follows the corrected span before the next dictation begins.
+    ASSERT_TRUE(pumpUntil(
+        [&] {
+            const auto span = session->currentSpan();
+            return span && span->end - span->start == 26;
+        },
+        10s))
+        << log();
+
+    coordinator->cancel(LearnerCancelReason::newDictation);
+    std::optional<QUuid> learned;
+    ASSERT_TRUE(pumpUntil(
+        [&] {
+            for (const auto& term : store->snapshot().terms) {
+                if (term.term == u"Lorvick"_s)
+                    learned = term.id;
+            }
+            return learned.has_value();
+        },
+        10s))
+        << log();
+    EXPECT_EQ(session->termIDs(), QList<QUuid>{*learned});
+    EXPECT_EQ(session->heldTextUnits(), 0);
+
+    // The notice's undo takes the term back.
+    std::optional<LearnedTermStore::ChangeOutcome> undone;
+    coordinator->remove(*learned, LearnedTermStore::SuppressionReason::undone,
+                        [&](LearnedTermStore::ChangeOutcome outcome) { undone = outcome; });
+    ASSERT_TRUE(pumpUntil([&] { return undone.has_value(); }, 5s));
+    EXPECT_EQ(*undone, LearnedTermStore::ChangeOutcome::done);
+    EXPECT_TRUE(store->snapshot().terms.empty());
+}
