@@ -22,7 +22,7 @@
 #include "platform/Workspace.h"
 #include "platform/fake/FakeInputActivity.h"
 #include "support/EventLoopPump.h"
-#include "support/TextFieldTargetProcess.h"
+#include "support/TextFieldDesktopTest.h"
 
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
@@ -35,42 +35,24 @@ using namespace Qt::Literals::StringLiterals;
 using namespace std::chrono_literals;
 
 namespace {
-struct LiveWatch : ::testing::Test {
-    std::unique_ptr<TextFieldTargetProcess> target;
-    InsertionPlatform platform;
+struct LiveWatch : TextFieldDesktopTest {
     FakeInputActivity userInput;
     Display* display = nullptr;
 
     void SetUp() override
     {
-        if (qEnvironmentVariableIsEmpty("VORLENTIC_TEST_DISPLAY")) {
-            if (qEnvironmentVariable("VORLENTIC_TEST_DESKTOP") == u"1"_s)
-                FAIL() << "scripts/test started no private display";
-            GTEST_SKIP() << "needs the private desktop scripts/test starts (Xvfb, session bus, accessibility bus)";
-        }
-        platform = InsertionPlatform::live();
-        ASSERT_TRUE(platform.accessibility->isAvailable()) << "the accessibility bus cannot be reached";
+        TextFieldDesktopTest::SetUp();
+        if (IsSkipped() || HasFatalFailure())
+            return;
         display = XOpenDisplay(nullptr);
         ASSERT_TRUE(display);
-        target = std::make_unique<TextFieldTargetProcess>();
-        QString failure;
-        ASSERT_TRUE(target->start(QStringLiteral(VORLENTIC_TEXT_FIELD_TARGET), &failure)) << failure.toStdString();
-        ASSERT_TRUE(pumpUntil(
-            [&] {
-                const auto front = platform.workspace->frontmostApplication();
-                return front && front->processIdentifier == target->pid()
-                    && platform.accessibility->applicationElement(target->pid());
-            },
-            10s))
-            << "the test application never came to the front with an accessibility tree";
     }
 
     void TearDown() override
     {
-        target.reset();
         if (display)
             XCloseDisplay(display);
-        SharedInstances::resetAll();
+        TextFieldDesktopTest::TearDown();
     }
 
     // One key as the user presses it: the key itself through XTest, its
