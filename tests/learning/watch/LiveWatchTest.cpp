@@ -12,6 +12,7 @@
 #include "insertion/TargetCapture.h"
 #include "insertion/TextInserter.h"
 #include "learning/coordinator/CorrectionLearningCoordinator.h"
+#include "learning/learner/AXLearnerFieldReader.h"
 #include "learning/session/SystemLearnerClock.h"
 #include "learning/session/SystemLearnerEvents.h"
 #include "learning/watch/AXWatchFieldReader.h"
@@ -157,4 +158,39 @@ TEST_F(LiveWatch, AUsersCorrectionInARealFieldIsLearnedAndCanBeUndone)
     ASSERT_TRUE(pumpUntil([&] { return undone.has_value(); }, 5s));
     EXPECT_EQ(*undone, LearnedTermStore::ChangeOutcome::done);
     EXPECT_TRUE(store->snapshot().terms.empty());
+}
+
+TEST_F(LiveWatch, TheLearnerReaderReadsTextAndBoundsOfTheRealField)
+{
+    target->set(u"line"_s, u""_s, 0);
+    ASSERT_EQ(target->command("focus line"), QByteArray("ok"));
+    InsertionTarget keyDown;
+    ASSERT_TRUE(pumpUntil(
+        [&] {
+            keyDown = TextInserter::captureRecordingTarget(platform);
+            return keyDown.element.has_value() && keyDown.role == u"AXTextField"_s;
+        },
+        5s));
+    std::optional<InsertionReceipt> receipt;
+    InsertionOptions insertion;
+    insertion.expectedTarget = keyDown;
+    TextInserter::insert(u"Meet Lorvik at noon"_s, insertion, platform, {},
+                         [&](const InsertionReceipt& r) { receipt = r; });
+    ASSERT_TRUE(receipt);
+
+    AXLearnerFieldReader reader(*receipt);
+    ASSERT_EQ(reader.sameField(), LearnerFieldCheck::same());
+    EXPECT_EQ(reader.count(), 19);
+    EXPECT_EQ(reader.selection(), (TextRange{19, 0}));
+    reader.setAllowedRange([] { return TextRange{5, 6}; });
+    EXPECT_EQ(reader.string({5, 6}), u"Lorvik"_s);
+    const auto word = reader.bounds({5, 6});
+    const auto whole = reader.bounds({5, 1});
+    ASSERT_TRUE(word && whole);
+    EXPECT_GT(word->width(), whole->width());
+    EXPECT_GT(word->height(), 0);
+    EXPECT_EQ(reader.string({0, 4}), std::nullopt);
+
+    ASSERT_EQ(target->command("focus text"), QByteArray("ok"));
+    EXPECT_TRUE(pumpUntil([&] { return reader.sameField() == LearnerFieldCheck::changed(u"focus"_s); }, 5s));
 }
