@@ -132,12 +132,16 @@ private:
         QObject::connect(reply, &QNetworkReply::metaDataChanged, reply, [port] { LowDelaySockets::apply(port); });
         std::weak_ptr<Exchange> weak = exchange;
         QObject::connect(reply, &QNetworkReply::readyRead, reply, [this, weak] {
-            if (auto exchange = weak.lock())
+            if (auto exchange = weak.lock()) {
+                const InsideReplySignal inside(m_insideReplySignal);
                 deliver(exchange);
+            }
         });
         QObject::connect(reply, &QNetworkReply::finished, reply, [this, weak] {
-            if (auto exchange = weak.lock())
+            if (auto exchange = weak.lock()) {
+                const InsideReplySignal inside(m_insideReplySignal);
                 complete(exchange);
+            }
         });
     }
 
@@ -200,16 +204,19 @@ private:
             // Only our own connections (their context is the reply): the
             // manager's own ones carry the abort to its HTTP thread.
             QObject::disconnect(reply, nullptr, reply, nullptr);
-            // Aborted from the event loop, not inside one of the reply's own
-            // signals (a reader may end the exchange from readyRead).
-            QMetaObject::invokeMethod(
-                reply,
-                [reply] {
-                    if (reply->isRunning())
-                        reply->abort();
-                    reply->deleteLater();
-                },
-                Qt::QueuedConnection);
+            auto drop = [reply] {
+                if (reply->isRunning())
+                    reply->abort();
+                reply->deleteLater();
+            };
+            // Inside one of the reply's own signals (a reader ended the
+            // exchange from readyRead) the abort waits for the event loop;
+            // elsewhere (a cancellation: the caller's deadline passed) the
+            // connection is dropped at once, before more arrives.
+            if (m_insideReplySignal)
+                QMetaObject::invokeMethod(reply, drop, Qt::QueuedConnection);
+            else
+                drop();
         }
         m_running.erase(std::remove(m_running.begin(), m_running.end(), exchange), m_running.end());
         if (error)
@@ -230,6 +237,20 @@ private:
         }
     }
 
+    // Marks the time spent inside a signal of a reply.
+    struct InsideReplySignal {
+        explicit InsideReplySignal(bool& flag)
+            : m_flag(flag)
+            , m_was(flag)
+        {
+            m_flag = true;
+        }
+        ~InsideReplySignal() { m_flag = m_was; }
+        bool& m_flag;
+        bool m_was;
+    };
+
+    bool m_insideReplySignal = false;
     int m_maxPerHost;
     QNetworkRequest::RedirectPolicy m_redirects;
     QNetworkAccessManager* m_manager = nullptr;

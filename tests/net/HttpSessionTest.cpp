@@ -40,12 +40,16 @@ constexpr qint64 slack = 16 * 1024 * 1024;
 
 TEST_F(HttpSessionTest, AnEndlessBodyIsCutAtTheCapAndItsConnectionDropped)
 {
-    EndlessHttpPeer peer("application/json", "{\"text\": \"");
-    auto call = probe(HttpExchange::readWhole(clock, session, get(peer.baseURL()), {}));
-    ASSERT_TRUE(pumpUntil([&] { return call->done; }, 20s));
-    EXPECT_TRUE(call->failedWith<LLMError>());
-    ASSERT_TRUE(pumpUntil([&] { return peer.dropped() == 1; }, 10s)) << "the connection is dropped at the cap";
-    EXPECT_LT(peer.sent(), HttpExchange::maxPlainBodyBytes + slack);
+    using Framing = EndlessHttpPeer::Framing;
+    for (const Framing framing : {Framing::chunked, Framing::contentLength, Framing::untilClosed}) {
+        SCOPED_TRACE(int(framing));
+        EndlessHttpPeer peer("application/json", "{\"text\": \"", QByteArray(65536, 'x'), framing);
+        auto call = probe(HttpExchange::readWhole(clock, session, get(peer.baseURL()), {}));
+        ASSERT_TRUE(pumpUntil([&] { return call->done; }, 20s));
+        EXPECT_TRUE(call->failedWith<LLMError>());
+        ASSERT_TRUE(pumpUntil([&] { return peer.dropped() == 1; }, 10s)) << "the connection is dropped at the cap";
+        EXPECT_LT(peer.sent(), HttpExchange::maxPlainBodyBytes + slack);
+    }
 }
 
 TEST_F(HttpSessionTest, TheDeadlineEndsAReplyThatNeverStopsOnTime)
