@@ -1,9 +1,9 @@
 #include "net/HttpSession.h"
 
 #include "core/async/Continuation.h"
-#include "core/async/ThreadHop.h"
 #include "core/error/CancellationError.h"
 #include "core/queue/SerialQueue.h"
+#include "core/time/LiveClock.h"
 #include "net/LowDelaySockets.h"
 #include "net/NetworkError.h"
 
@@ -28,9 +28,14 @@ struct Exchange {
     QString hostKey;
     QPointer<QNetworkReply> reply;
     HttpResponseHead head;
+    TimerHandle poll;
     bool headKnown = false;
     bool ended = false;
 };
+
+// How often what has arrived is handed to the reader when Qt holds readyRead
+// back (see Core::schedulePoll).
+constexpr std::chrono::milliseconds bodyPollInterval{20};
 
 QString hostKeyOf(const QUrl& url)
 {
@@ -133,12 +138,37 @@ private:
         QObject::connect(reply, &QNetworkReply::metaDataChanged, reply, [port] { LowDelaySockets::apply(port); });
         std::weak_ptr<Exchange> weak = exchange;
         QObject::connect(reply, &QNetworkReply::readyRead, reply, [this, weak] {
-            if (auto exchange = weak.lock())
+            if (auto exchange = weak.lock()) {
+                const InsideReplySignal inside(m_insideReplySignal);
                 deliver(exchange);
+            }
         });
         QObject::connect(reply, &QNetworkReply::finished, reply, [this, weak] {
-            if (auto exchange = weak.lock())
+            if (auto exchange = weak.lock()) {
+                const InsideReplySignal inside(m_insideReplySignal);
                 complete(exchange);
+            }
+        });
+        schedulePoll(exchange);
+    }
+
+    // Qt emits readyRead only once every piece its HTTP thread has passed on
+    // has been taken in here; a peer that sends faster than this thread takes
+    // the pieces (an endless body on a busy machine) would never be read while
+    // the reply's buffer grows without bound. So what has arrived is also
+    // handed to the reader at a steady pace, which meets the caps on time.
+    void schedulePoll(const std::shared_ptr<Exchange>& exchange)
+    {
+        std::weak_ptr<Exchange> weak = exchange;
+        exchange->poll = m_clock.schedule(bodyPollInterval, [this, weak] {
+            auto exchange = weak.lock();
+            if (!exchange || exchange->ended || !exchange->reply)
+                return;
+            // Body bytes arrive only after the head, so the head read with
+            // them is complete.
+            if (exchange->reply->bytesAvailable() > 0 && deliver(exchange))
+                return;
+            schedulePoll(exchange);
         });
     }
 
@@ -197,20 +227,24 @@ private:
         if (exchange->ended)
             return;
         exchange->ended = true;
+        exchange->poll.cancel();
         if (QNetworkReply* reply = exchange->reply) {
             // Only our own connections (their context is the reply): the
             // manager's own ones carry the abort to its HTTP thread.
             QObject::disconnect(reply, nullptr, reply, nullptr);
-            // Aborted from the event loop, not inside one of the reply's own
-            // signals (a reader may end the exchange from readyRead).
-            QMetaObject::invokeMethod(
-                reply,
-                [reply] {
-                    if (reply->isRunning())
-                        reply->abort();
-                    reply->deleteLater();
-                },
-                Qt::QueuedConnection);
+            auto drop = [reply] {
+                if (reply->isRunning())
+                    reply->abort();
+                reply->deleteLater();
+            };
+            // Inside one of the reply's own signals (a reader ended the
+            // exchange from readyRead) the abort waits for the event loop;
+            // elsewhere (a cancellation, a cap met by the poll) the
+            // connection is dropped at once, before more arrives.
+            if (m_insideReplySignal)
+                QMetaObject::invokeMethod(reply, drop, Qt::QueuedConnection);
+            else
+                drop();
         }
         m_running.erase(std::remove(m_running.begin(), m_running.end(), exchange), m_running.end());
         if (error)
@@ -231,6 +265,21 @@ private:
         }
     }
 
+    // Marks the time spent inside a signal of a reply.
+    struct InsideReplySignal {
+        explicit InsideReplySignal(bool& flag)
+            : m_flag(flag)
+            , m_was(flag)
+        {
+            m_flag = true;
+        }
+        ~InsideReplySignal() { m_flag = m_was; }
+        bool& m_flag;
+        bool m_was;
+    };
+
+    Clock& m_clock = LiveClock::shared();
+    bool m_insideReplySignal = false;
     int m_maxPerHost;
     QNetworkRequest::RedirectPolicy m_redirects;
     QNetworkAccessManager* m_manager = nullptr;
@@ -262,7 +311,9 @@ QCoro::Task<HttpResponseHead> HttpSession::send(HttpRequest request, BodyReader 
     auto core = m_core;
     auto thread = m_thread;
     m_thread->async([core, exchange] { core->enqueue(exchange); });
-    auto registration = token.onCancel(
-        [core, exchange, thread] { ThreadHop::post(thread->thread(), [core, exchange] { core->cancel(exchange); }); });
+    // Through the same queue as the request, so a cancellation always finds
+    // it enqueued and frees its place among the host's requests.
+    auto registration
+        = token.onCancel([core, exchange, thread] { thread->async([core, exchange] { core->cancel(exchange); }); });
     co_return co_await done;
 }

@@ -19,6 +19,9 @@ inline constexpr QStringView url = u"AXURL";
 inline constexpr QStringView parent = u"AXParent";
 inline constexpr QStringView children = u"AXChildren";
 inline constexpr QStringView manualAccessibility = u"AXManualAccessibility";
+// The element's top-left corner on the screen (a point) and its size.
+inline constexpr QStringView position = u"AXPosition";
+inline constexpr QStringView size = u"AXSize";
 // Parameterised attributes.
 inline constexpr QStringView stringForRange = u"AXStringForRange";
 // Roles and subroles.

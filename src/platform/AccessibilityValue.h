@@ -6,12 +6,15 @@
 #include "platform/TextRange.h"
 
 #include <QList>
+#include <QPoint>
+#include <QSize>
 #include <QString>
 #include <optional>
 #include <variant>
 
-using AccessibilityValue
-    = std::variant<std::monostate, QString, qint64, bool, TextRange, AccessibilityElement, QList<AccessibilityElement>>;
+// Points and sizes are screen pixels, y growing downwards.
+using AccessibilityValue = std::variant<std::monostate, QString, qint64, bool, TextRange, AccessibilityElement,
+                                        QList<AccessibilityElement>, QPoint, QSize>;
 
 struct AccessibilityRead {
     AccessibilityStatus status = AccessibilityStatus::noValue;

@@ -41,7 +41,6 @@ const FixedTrigger& fixedRow(TriggerKey::Kind kind)
 }
 
 constexpr qint64 spaceKey = 49;
-constexpr qint64 vKey = 9;
 
 struct KeyLabel {
     qint64 code;
@@ -200,7 +199,7 @@ TriggerKey TriggerKey::captured(qint64 code, quint64 modifiers)
         throw TriggerKeyCaptureError::needsModifier(QStringLiteral("an ordinary key needs control, option or command"),
                                                     Copy::shortcutOneKey);
     }
-    if (code == vKey && modifiers == (controlFlag | commandFlag)) {
+    if (code == pasteLastKeyCode && modifiers == pasteLastModifiers) {
         throw TriggerKeyCaptureError::reserved(QStringLiteral("the paste-last shortcut is reserved"),
                                                Copy::shortcutReserved);
     }

@@ -1,4 +1,5 @@
 #include "core/queue/SerialQueue.h"
+#include "core/async/ThreadHop.h"
 #include "core/queue/MainQueue.h"
 
 #include "support/EventLoopPump.h"
@@ -82,6 +83,20 @@ TEST(SerialQueueTests, DestructionRunsTheWorkAlreadyQueued)
     ASSERT_EQ(seen.size(), 100u);
     EXPECT_EQ(seen.front(), 0);
     EXPECT_EQ(seen.back(), 99);
+}
+
+TEST(SerialQueueTests, AFreshQueuesThreadTakesWorkHandedToItAtOnce)
+{
+    // Work handed to the thread (a cancellation hopping to the network
+    // thread) right after the queue is made must run there, not on the
+    // caller's thread: the thread's loop exists when the constructor returns.
+    for (int i = 0; i < 20; ++i) {
+        SerialQueue queue(label());
+        std::atomic<QThread*> ranOn = nullptr;
+        ThreadHop::post(queue.thread(), [&ranOn] { ranOn = QThread::currentThread(); });
+        queue.sync([] {});
+        EXPECT_EQ(ranOn.load(), queue.thread());
+    }
 }
 
 TEST(SerialQueueTests, QueueMayBeDestroyedFromItsOwnWork)

@@ -1,5 +1,6 @@
 #include "net/HttpSession.h"
 #include "core/async/CancellationSource.h"
+#include "core/error/CancellationError.h"
 #include "core/queue/SerialQueue.h"
 #include "core/time/VirtualClock.h"
 #include "net/HttpExchange.h"
@@ -39,12 +40,16 @@ constexpr qint64 slack = 16 * 1024 * 1024;
 
 TEST_F(HttpSessionTest, AnEndlessBodyIsCutAtTheCapAndItsConnectionDropped)
 {
-    EndlessHttpPeer peer("application/json", "{\"text\": \"");
-    auto call = probe(HttpExchange::readWhole(clock, session, get(peer.baseURL()), {}));
-    ASSERT_TRUE(pumpUntil([&] { return call->done; }, 20s));
-    EXPECT_TRUE(call->failedWith<LLMError>());
-    ASSERT_TRUE(pumpUntil([&] { return peer.dropped() == 1; }, 10s)) << "the connection is dropped at the cap";
-    EXPECT_LT(peer.sent(), HttpExchange::maxPlainBodyBytes + slack);
+    using Framing = EndlessHttpPeer::Framing;
+    for (const Framing framing : {Framing::chunked, Framing::contentLength, Framing::untilClosed}) {
+        SCOPED_TRACE(int(framing));
+        EndlessHttpPeer peer("application/json", "{\"text\": \"", QByteArray(65536, 'x'), framing);
+        auto call = probe(HttpExchange::readWhole(clock, session, get(peer.baseURL()), {}));
+        ASSERT_TRUE(pumpUntil([&] { return call->done; }, 20s));
+        EXPECT_TRUE(call->failedWith<LLMError>());
+        ASSERT_TRUE(pumpUntil([&] { return peer.dropped() == 1; }, 10s)) << "the connection is dropped at the cap";
+        EXPECT_LT(peer.sent(), HttpExchange::maxPlainBodyBytes + slack);
+    }
 }
 
 TEST_F(HttpSessionTest, TheDeadlineEndsAReplyThatNeverStopsOnTime)
@@ -63,6 +68,26 @@ TEST_F(HttpSessionTest, TheDeadlineEndsAReplyThatNeverStopsOnTime)
         ADD_FAILURE() << "not a time-out";
     }
     EXPECT_TRUE(pumpUntil([&] { return peer.dropped() == 1; }, 10s));
+}
+
+TEST_F(HttpSessionTest, ARequestCancelledAsSoonAsItIsSentFreesItsPlace)
+{
+    // One request per host: a place a cancelled request never gave back would
+    // keep the next one waiting for ever. Each round uses a new network thread,
+    // whose start the cancellation races.
+    EndlessHttpPeer peer("application/json", "{");
+    HttpTransport::BodyReader firstPiece = [](const HttpResponseHead&, QByteArrayView) { return true; };
+    for (int round = 0; round < 10; ++round) {
+        auto oneAtATime
+            = std::make_shared<HttpSession>(std::make_shared<SerialQueue>(QStringLiteral("test-network")), 1);
+        CancellationSource stop;
+        auto cancelled = probe(oneAtATime->send(get(peer.baseURL()), firstPiece, stop.token()));
+        stop.cancel();
+        auto next = probe(oneAtATime->send(get(peer.baseURL()), firstPiece, {}));
+        ASSERT_TRUE(pumpUntil([&] { return cancelled->done && next->done; }, 10s)) << "round " << round;
+        EXPECT_TRUE(cancelled->failedWith<CancellationError>());
+        EXPECT_FALSE(next->error) << "round " << round;
+    }
 }
 
 TEST_F(HttpSessionTest, ConnectionsSendWithoutNaglesDelay)

@@ -1,9 +1,10 @@
 #pragma once
 // A loopback HTTP server that answers every request with a reply that never
-// ends: a chunked body of `piece` repeated for as long as the client reads
-// (an endless JSON body, or one event-stream line without a line feed). It
-// writes only while the client keeps up, so what it sent shows what the
-// client took in, and it notes when the client drops the connection.
+// ends: a body of `piece` repeated for as long as the client reads (an endless
+// JSON body, or one event-stream line without a line feed), sent chunked, or
+// plain under a Content-Length it never reaches, or plain until the connection
+// closes. It writes only while the client keeps up, so what it sent shows what
+// the client took in, and it notes when the client drops the connection.
 #include <QByteArray>
 #include <QHostAddress>
 #include <QTcpServer>
@@ -12,10 +13,14 @@
 
 class EndlessHttpPeer {
 public:
-    explicit EndlessHttpPeer(QByteArray contentType, QByteArray opening = {}, QByteArray piece = QByteArray(65536, 'x'))
+    enum class Framing { chunked, contentLength, untilClosed };
+
+    explicit EndlessHttpPeer(QByteArray contentType, QByteArray opening = {}, QByteArray piece = QByteArray(65536, 'x'),
+                             Framing framing = Framing::chunked)
         : m_contentType(std::move(contentType))
         , m_opening(std::move(opening))
         , m_piece(std::move(piece))
+        , m_framing(framing)
     {
         m_server.listen(QHostAddress::LocalHost);
         QObject::connect(&m_server, &QTcpServer::newConnection, &m_server, [this] {
@@ -45,8 +50,7 @@ private:
                 return;
             *headSeen = true;
             ++m_requests;
-            socket->write("HTTP/1.1 200 OK\r\nContent-Type: " + m_contentType
-                          + "\r\nTransfer-Encoding: chunked\r\n\r\n");
+            socket->write("HTTP/1.1 200 OK\r\nContent-Type: " + m_contentType + "\r\n" + framingHeader() + "\r\n");
             if (!m_opening.isEmpty())
                 writeChunk(socket, m_opening);
             topUp(socket);
@@ -65,9 +69,25 @@ private:
             writeChunk(socket, m_piece);
     }
 
+    QByteArray framingHeader() const
+    {
+        switch (m_framing) {
+        case Framing::chunked:
+            return "Transfer-Encoding: chunked\r\n";
+        case Framing::contentLength:
+            return "Content-Length: 1000000000000\r\n";
+        case Framing::untilClosed:
+            return "Connection: close\r\n";
+        }
+        return {};
+    }
+
     void writeChunk(QTcpSocket* socket, const QByteArray& data)
     {
-        socket->write(QByteArray::number(data.size(), 16) + "\r\n" + data + "\r\n");
+        if (m_framing == Framing::chunked)
+            socket->write(QByteArray::number(data.size(), 16) + "\r\n" + data + "\r\n");
+        else
+            socket->write(data);
         m_sent += data.size();
     }
 
@@ -75,6 +95,7 @@ private:
     QByteArray m_contentType;
     QByteArray m_opening;
     QByteArray m_piece;
+    Framing m_framing;
     qint64 m_sent = 0;
     int m_requests = 0;
     int m_dropped = 0;

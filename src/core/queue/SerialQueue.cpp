@@ -3,6 +3,7 @@
 #include <QCoreApplication>
 #include <QMetaObject>
 #include <QObject>
+#include <QSemaphore>
 #include <QThread>
 #include <QTimer>
 #include <exception>
@@ -15,7 +16,15 @@ SerialQueue::SerialQueue(const QString& label)
     m_thread->setObjectName(label);
     m_context = new QObject;
     m_context->moveToThread(m_thread.get());
+    // Returns once the thread has its event dispatcher: work handed to the
+    // thread itself (ThreadHop) right after construction must find its loop,
+    // however slowly a busy machine starts the thread. Qt makes the
+    // dispatcher before it emits started() on the new thread.
+    QSemaphore running;
+    const auto connection = QObject::connect(m_thread.get(), &QThread::started, [&running] { running.release(); });
     m_thread->start();
+    running.acquire();
+    QObject::disconnect(connection);
 }
 
 SerialQueue::~SerialQueue()

@@ -23,6 +23,8 @@ namespace {
 const QString accessibleInterface = QStringLiteral("org.a11y.atspi.Accessible");
 const QString textInterface = QStringLiteral("org.a11y.atspi.Text");
 const QString editableTextInterface = QStringLiteral("org.a11y.atspi.EditableText");
+const QString componentInterface = QStringLiteral("org.a11y.atspi.Component");
+constexpr quint32 screenCoordinates = 0;
 const QString registryService = QStringLiteral("org.a11y.atspi.Registry");
 const QString rootPath = QStringLiteral("/org/a11y/atspi/accessible/root");
 const QString nullPath = QStringLiteral("/org/a11y/atspi/null");
@@ -370,6 +372,19 @@ struct AtspiAccessibility::Connection {
             if (it == attributes.constEnd())
                 return AccessibilityRead::failed(AccessibilityStatus::noValue);
             return AccessibilityRead::of(*it);
+        }
+        if (attribute == N::position || attribute == N::size) {
+            const auto reply = call(element, componentInterface, QStringLiteral("GetExtents"), {screenCoordinates});
+            if (statusFor(element, reply) != AccessibilityStatus::success)
+                return AccessibilityRead::failed(statusFor(element, reply));
+            const auto arg = reply.arguments().constFirst().value<QDBusArgument>();
+            qint32 x = 0, y = 0, width = 0, height = 0;
+            arg.beginStructure();
+            arg >> x >> y >> width >> height;
+            arg.endStructure();
+            if (attribute == N::position)
+                return AccessibilityRead::of(QPoint(x, y));
+            return AccessibilityRead::of(QSize(width, height));
         }
         if (attribute == N::focusedUIElement)
             return focused(element);
