@@ -5,6 +5,7 @@
 #include "core/log/Log.h"
 #include "navigation/UIState.h"
 #include "navigation/WindowNotifications.h"
+#include "onboarding/OnboardingSession.h"
 #include "product/SecondaryTrigger.h"
 #include "product/Settings.h"
 
@@ -25,6 +26,8 @@ AppDelegate::~AppDelegate()
 {
     if (m_connectionTimer)
         m_connectionTimer->cancel();
+    for (const auto& timer : m_simulationTimers)
+        timer.cancel();
 }
 
 std::vector<TriggerKey> AppDelegate::triggerKeys(const Settings& settings)
@@ -52,7 +55,12 @@ void AppDelegate::finishLaunching()
         m_services.installAudioDucker();
     }
     m_services.createStatusItem();
-    m_services.configureTriggerKeys(triggerKeys(m_settings), m_settings.interceptTrigger());
+    m_services.configureTriggerKeys(triggerKeys(m_settings), m_settings.interceptTrigger(),
+                                    [this, watcher = m_lifetime.watch()](const HotkeyEvent& event) {
+                                        if (!watcher.alive())
+                                            return OnboardingSession::shared().handleHotkey(event);
+                                        return routeHotkey(event);
+                                    });
     subscribeToSettings();
     if (!m_options.uiTesting) {
         if (m_settings.usesHostedService())
@@ -69,6 +77,32 @@ void AppDelegate::finishLaunching()
     });
     subscribeToWindowRequests();
     routeFirstWindow();
+    if (m_options.simulate)
+        scheduleSimulatedDictation();
+}
+
+bool AppDelegate::routeHotkey(const HotkeyEvent& event)
+{
+    if (OnboardingSession::shared().handleHotkey(event))
+        return true;
+    return m_services.sendHotkeyToController(event);
+}
+
+// The mock transcriber supplies the text; the key presses go straight to
+// the controller, as the monitor would deliver them.
+void AppDelegate::scheduleSimulatedDictation()
+{
+    Log::info(QStringLiteral("Simulation: a mock dictation runs in 3 seconds"));
+    const auto watcher = m_lifetime.watch();
+    m_simulationTimers.push_back(m_clock.schedule(simulatedPressDelay, [this, watcher] {
+        if (!watcher.alive())
+            return;
+        m_services.sendHotkeyToController(HotkeyEvent::triggerDown(TriggerKey::fn));
+        m_simulationTimers.push_back(m_clock.schedule(simulatedHoldDuration, [this, watcher] {
+            if (watcher.alive())
+                m_services.sendHotkeyToController(HotkeyEvent::triggerUp(TriggerKey::fn));
+        }));
+    }));
 }
 
 void AppDelegate::subscribeToSettings()

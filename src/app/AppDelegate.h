@@ -51,6 +51,15 @@ public:
     // changed.
     void refreshHotkeyConnection();
 
+    // Every trigger-key event: onboarding sees it first, the controller
+    // only when onboarding declines it.
+    bool routeHotkey(const HotkeyEvent& event);
+
+    // The simulation's dictation: the trigger goes down this long after
+    // start-up and comes up this long after that.
+    static constexpr std::chrono::milliseconds simulatedPressDelay{3000};
+    static constexpr std::chrono::milliseconds simulatedHoldDuration{2500};
+
 public slots:
     // Reactions to the controller, the system and the window requests.
     void controllerPhaseChanged();
@@ -72,6 +81,7 @@ private:
     void startHotkeyWhenAllowed();
     void scheduleConnectionRetry();
     void routeFirstWindow();
+    void scheduleSimulatedDictation();
     void triggerKeysChanged();
     bool busyForReset();
     void runPendingReset();
@@ -87,5 +97,6 @@ private:
     bool m_resetPending = false;
     std::optional<AppServices::TriggerConnection> m_lastTriggerConnection;
     std::optional<TimerHandle> m_connectionTimer;
+    std::vector<TimerHandle> m_simulationTimers;
     LifetimeGuard m_lifetime;
 };

@@ -6,13 +6,14 @@
 #include "navigation/SettingsSection.h"
 #include "navigation/SettingsTab.h"
 #include "product/TriggerKey.h"
+#include "trigger/HotkeyMonitor.h"
 
 #include <vector>
 
 class AppServices {
 public:
     // The trigger-key monitor's state after a start attempt.
-    enum class TriggerConnection { permissionRequired, unavailable, connected };
+    using TriggerConnection = HotkeyMonitor::ConnectionStatus;
 
     virtual ~AppServices() = default;
 
@@ -23,7 +24,10 @@ public:
     virtual void configureUsageTally() = 0;
     virtual void installAudioDucker() = 0;
     virtual void createStatusItem() = 0;
-    virtual void configureTriggerKeys(const std::vector<TriggerKey>& keys, bool interceptTrigger) = 0;
+    // `handler` gets every trigger-key event the monitor delivers.
+    virtual void configureTriggerKeys(const std::vector<TriggerKey>& keys, bool interceptTrigger,
+                                      HotkeyMonitor::Handler handler)
+        = 0;
     virtual void refreshHostedService() = 0;
     // Drops the warm transcription connection and warms up again at once.
     virtual void retryProviders() = 0;
@@ -40,6 +44,8 @@ public:
     virtual void stopTriggerKeys() = 0;
     virtual void setTriggerActive(bool active) = 0;
     virtual void cancelDeferredPaste() = 0;
+    // The controller's answer to a trigger-key event: whether it took it.
+    virtual bool sendHotkeyToController(const HotkeyEvent& event) = 0;
 
     // What the decisions read.
     virtual bool accessibilityGranted() = 0;

@@ -10,22 +10,33 @@
 #include "core/io/OsPlaces.h"
 #include "core/log/Log.h"
 #include "core/store/JsonFileDefaults.h"
+#include "history/History.h"
+#include "learning/coordinator/CorrectionLearningCoordinator.h"
+#include "learning/session/SystemLearnerClock.h"
+#include "learning/session/SystemLearnerEvents.h"
 #include "learning/store/LearnedTermStore.h"
-#include "platform/AudioInputSystem.h"
+#include "learning/vocabulary/EffectiveVocabulary.h"
+#include "learning/watch/AXWatchFieldReader.h"
+#include "learning/watch/SystemKnownWords.h"
+#include "platform/Permissions.h"
 #include "product/Keychain.h"
 #include "product/L10n.h"
 #include "product/STTEngine.h"
 #include "product/Settings.h"
 #include "product/SharedProduct.h"
+#include "trigger/HotkeyMonitor.h"
+#include "usage/UsageTally.h"
 
 #include <QCoreApplication>
 #include <QMessageBox>
+#include <QPointer>
 
 LiveAppServices::LiveAppServices(Settings& settings, AppLaunchOptions options, QObject* parent)
     : QObject(parent)
     , m_settings(settings)
     , m_options(std::move(options))
     , m_statusItem(std::make_unique<TrayStatusItem>())
+    , m_hotkeys(std::make_unique<HotkeyMonitor>())
 {
 }
 
@@ -44,13 +55,53 @@ void LiveAppServices::useMockDictation()
 {
 }
 
+// The store refusing its path leaves learning off for the process (the
+// store logs why); the rest of the start goes on.
 void LiveAppServices::configureCorrectionLearning()
 {
     m_learnedTerms = LearnedTermStore::shared();
+    if (!m_learnedTerms)
+        return;
+    CorrectionLearningCoordinator::Options options;
+    options.store = m_learnedTerms;
+    options.clock = std::make_shared<SystemLearnerClock>();
+    options.eventSource = std::make_shared<SystemLearnerEvents>();
+    options.enabled = m_settings.learnFromCorrections();
+    options.watchReaderFactory = [](const WatchDelivery& delivery) -> std::shared_ptr<WatchFieldReading> {
+        return std::make_shared<AXWatchFieldReader>(delivery);
+    };
+    options.knownWords = std::make_shared<SystemKnownWords>([settings = QPointer<Settings>(&m_settings)] {
+        return settings ? settings->dictationLanguages() : QStringList();
+    });
+    options.log = [](const QString& line) { Log::info(line); };
+    m_learning = CorrectionLearningCoordinator::make(std::move(options));
+    const auto updateManualKeys = [this] {
+        m_learning->updateManualKeys(
+            EffectiveVocabulary::manualKeys(m_settings.dictionaryText(), m_settings.replacementsText()));
+    };
+    updateManualKeys();
+    connect(&m_settings, &Settings::dictionaryTextChanged, this, updateManualKeys);
+    connect(&m_settings, &Settings::replacementsTextChanged, this, updateManualKeys);
+    connect(&m_settings, &Settings::learnFromCorrectionsChanged, this,
+            [this] { m_learning->setEnabled(m_settings.learnFromCorrections()); });
 }
 
+// A tally whose file cannot be opened counts in memory for this process.
 void LiveAppServices::configureUsageTally()
 {
+    m_settings.pinKeepUsageStatisticsDefault();
+    m_usageTally = UsageTally::open(UsageTally::productionPath(), true);
+    if (!m_usageTally)
+        m_usageTally = UsageTally::memory();
+    switchUsageStatistics();
+    connect(&m_settings, &Settings::keepUsageStatisticsChanged, this, &LiveAppServices::switchUsageStatistics);
+}
+
+void LiveAppServices::switchUsageStatistics()
+{
+    History& history = History::shared();
+    m_usageTally->switchStatistics(m_settings.keepUsageStatistics(), history.items(), history.loadFailed(),
+                                   m_settings.saveHistory());
 }
 
 void LiveAppServices::installAudioDucker()
@@ -65,8 +116,12 @@ void LiveAppServices::createStatusItem()
     m_statusItem->create();
 }
 
-void LiveAppServices::configureTriggerKeys(const std::vector<TriggerKey>&, bool)
+void LiveAppServices::configureTriggerKeys(const std::vector<TriggerKey>& keys, bool interceptTrigger,
+                                           HotkeyMonitor::Handler handler)
 {
+    setTriggerKeys(keys);
+    m_hotkeys->setInterceptTrigger(interceptTrigger);
+    m_hotkeys->setHandler(std::move(handler));
 }
 
 void LiveAppServices::refreshHostedService()
@@ -95,21 +150,25 @@ void LiveAppServices::sweepCompletedRecoveries()
 {
 }
 
-void LiveAppServices::setTriggerKeys(const std::vector<TriggerKey>&)
+void LiveAppServices::setTriggerKeys(const std::vector<TriggerKey>& keys)
 {
+    m_hotkeys->setTriggerKeys(QList<TriggerKey>(keys.begin(), keys.end()));
 }
 
-void LiveAppServices::setInterceptTrigger(bool)
+void LiveAppServices::setInterceptTrigger(bool intercept)
 {
+    m_hotkeys->setInterceptTrigger(intercept);
 }
 
 AppServices::TriggerConnection LiveAppServices::startTriggerKeys()
 {
-    return TriggerConnection::unavailable;
+    m_hotkeys->start();
+    return m_hotkeys->lastCheckedConnectionStatus();
 }
 
 void LiveAppServices::stopTriggerKeys()
 {
+    m_hotkeys->stop();
 }
 
 void LiveAppServices::setTriggerActive(bool)
@@ -118,16 +177,22 @@ void LiveAppServices::setTriggerActive(bool)
 
 void LiveAppServices::cancelDeferredPaste()
 {
+    m_hotkeys->cancelDeferredPaste();
 }
 
-bool LiveAppServices::accessibilityGranted()
+bool LiveAppServices::sendHotkeyToController(const HotkeyEvent&)
 {
     return false;
 }
 
+bool LiveAppServices::accessibilityGranted()
+{
+    return Permissions::accessibilityGranted();
+}
+
 bool LiveAppServices::microphoneAuthorized()
 {
-    return AudioInputSystem::shared()->microphoneStatus() == AudioInputSystem::MicrophoneStatus::authorised;
+    return Permissions::microphoneStatus() == Permissions::MicrophoneStatus::authorised;
 }
 
 bool LiveAppServices::hasAnyKeys()
@@ -225,10 +290,13 @@ void LiveAppServices::restoreOutputVolume()
 
 void LiveAppServices::flushHistory()
 {
+    History::shared().flush();
 }
 
 void LiveAppServices::flushUsageTally()
 {
+    if (m_usageTally)
+        m_usageTally->flush();
 }
 
 void LiveAppServices::flushLearnedTerms()
@@ -252,6 +320,8 @@ void LiveAppServices::clearCredentials()
 
 void LiveAppServices::eraseApplicationData()
 {
+    if (m_learning)
+        m_learning->setEnabled(false);
     flushLearnedTerms();
     Log::stopFileWriting();
     const auto defaults = JsonFileDefaults::shared();

@@ -7,10 +7,13 @@
 #include <QObject>
 #include <memory>
 
+class CorrectionLearningCoordinator;
+class HotkeyMonitor;
 class LearnedTermStore;
 class Settings;
 class SystemAudioDucker;
 class TrayStatusItem;
+class UsageTally;
 
 class LiveAppServices final : public QObject, public AppServices {
     Q_OBJECT
@@ -29,7 +32,8 @@ public:
     void configureUsageTally() override;
     void installAudioDucker() override;
     void createStatusItem() override;
-    void configureTriggerKeys(const std::vector<TriggerKey>& keys, bool interceptTrigger) override;
+    void configureTriggerKeys(const std::vector<TriggerKey>& keys, bool interceptTrigger,
+                              HotkeyMonitor::Handler handler) override;
     void refreshHostedService() override;
     void retryProviders() override;
     void prepareAudio() override;
@@ -43,6 +47,7 @@ public:
     void stopTriggerKeys() override;
     void setTriggerActive(bool active) override;
     void cancelDeferredPaste() override;
+    bool sendHotkeyToController(const HotkeyEvent& event) override;
 
     bool accessibilityGranted() override;
     bool microphoneAuthorized() override;
@@ -73,10 +78,14 @@ public:
 
 private:
     void clearCredentials();
+    void switchUsageStatistics();
 
     Settings& m_settings;
     const AppLaunchOptions m_options;
     std::unique_ptr<TrayStatusItem> m_statusItem;
+    std::unique_ptr<HotkeyMonitor> m_hotkeys;
     std::shared_ptr<LearnedTermStore> m_learnedTerms;
+    std::shared_ptr<CorrectionLearningCoordinator> m_learning;
+    std::unique_ptr<UsageTally> m_usageTally;
     std::unique_ptr<SystemAudioDucker> m_ducker;
 };

@@ -6,6 +6,7 @@
 #include "core/store/InMemoryDefaults.h"
 #include "core/time/VirtualClock.h"
 #include "navigation/WindowNotifications.h"
+#include "onboarding/OnboardingSession.h"
 #include "product/SecondaryTrigger.h"
 #include "product/Settings.h"
 
@@ -247,4 +248,57 @@ TEST(AppDelegateTest, SystemEventsReachTheControllerAndTheMonitor)
     EXPECT_EQ(app.services.calls,
               (QStringList{u"cancelDeferredPaste"_s, u"handleSystemSleep"_s, u"startTriggerKeys"_s,
                            u"handleSystemWake"_s, u"cancelDeferredPaste"_s, u"startTriggerKeys"_s}));
+}
+
+TEST(AppDelegateTest, TriggerKeyEventsGoToOnboardingFirstThenToTheController)
+{
+    Fixture app;
+    app.launch();
+    ASSERT_TRUE(app.services.hotkeyHandler);
+    const auto down = HotkeyEvent::triggerDown(TriggerKey::fn);
+    const auto up = HotkeyEvent::triggerUp(TriggerKey::fn);
+
+    // No walkthrough: the controller answers.
+    EXPECT_TRUE(app.services.hotkeyHandler(down));
+    app.services.controllerTakes = false;
+    EXPECT_FALSE(app.services.hotkeyHandler(up));
+    EXPECT_EQ(app.services.controllerEvents, (QList<HotkeyEvent>{down, up}));
+
+    // The walkthrough checks the shortcut: it takes the triggers, the
+    // controller never sees them; Escape still reaches the controller.
+    app.services.controllerEvents.clear();
+    OnboardingSession::shared().resume();
+    OnboardingSession::shared().beginShortcutCheck(TriggerKey::fn);
+    EXPECT_TRUE(app.services.hotkeyHandler(down));
+    EXPECT_TRUE(app.services.hotkeyHandler(up));
+    EXPECT_FALSE(app.services.hotkeyHandler(HotkeyEvent::escape()));
+    EXPECT_EQ(app.services.controllerEvents, QList<HotkeyEvent>{HotkeyEvent::escape()});
+    EXPECT_EQ(OnboardingSession::shared().verifiedShortcut(), TriggerKey::fn);
+
+    // Once the application is gone, onboarding still answers and nothing
+    // reaches the controller.
+    const auto handler = app.services.hotkeyHandler;
+    app.services.controllerEvents.clear();
+    app.delegate.reset();
+    EXPECT_TRUE(handler(down));
+    OnboardingSession::shared().suspend();
+    EXPECT_FALSE(handler(down));
+    EXPECT_TRUE(app.services.controllerEvents.isEmpty());
+}
+
+TEST(AppDelegateTest, TheSimulationPressesTheTriggerAfterStartUp)
+{
+    AppLaunchOptions simulate;
+    simulate.simulate = true;
+    Fixture app(simulate, false);
+    app.launch();
+    app.clock.advance(AppDelegate::simulatedPressDelay - 1ms);
+    EXPECT_TRUE(app.services.controllerEvents.isEmpty());
+    app.clock.advance(1ms);
+    EXPECT_EQ(app.services.controllerEvents, QList<HotkeyEvent>{HotkeyEvent::triggerDown(TriggerKey::fn)});
+    app.clock.advance(AppDelegate::simulatedHoldDuration);
+    EXPECT_EQ(app.services.controllerEvents,
+              (QList<HotkeyEvent>{HotkeyEvent::triggerDown(TriggerKey::fn), HotkeyEvent::triggerUp(TriggerKey::fn)}));
+    // A simulation before setup opens no window.
+    EXPECT_TRUE(app.services.only({u"showOnboarding"_s, u"showSettings"_s}).isEmpty());
 }

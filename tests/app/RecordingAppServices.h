@@ -19,6 +19,9 @@ public:
     bool quitAllowed = true;
     std::vector<TriggerKey> triggerKeys;
     std::optional<bool> intercept;
+    HotkeyMonitor::Handler hotkeyHandler;
+    bool controllerTakes = true;
+    QList<HotkeyEvent> controllerEvents;
 
     // The calls whose names are in `names`, in order.
     QStringList only(const QStringList& names) const
@@ -37,10 +40,12 @@ public:
     void configureUsageTally() override { note(u"configureUsageTally"); }
     void installAudioDucker() override { note(u"installAudioDucker"); }
     void createStatusItem() override { note(u"createStatusItem"); }
-    void configureTriggerKeys(const std::vector<TriggerKey>& keys, bool interceptTrigger) override
+    void configureTriggerKeys(const std::vector<TriggerKey>& keys, bool interceptTrigger,
+                              HotkeyMonitor::Handler handler) override
     {
         triggerKeys = keys;
         intercept = interceptTrigger;
+        hotkeyHandler = std::move(handler);
         note(u"configureTriggerKeys");
     }
     void refreshHostedService() override { note(u"refreshHostedService"); }
@@ -71,6 +76,11 @@ public:
         note(active ? QStringView(u"setTriggerActive:true") : QStringView(u"setTriggerActive:false"));
     }
     void cancelDeferredPaste() override { note(u"cancelDeferredPaste"); }
+    bool sendHotkeyToController(const HotkeyEvent& event) override
+    {
+        controllerEvents << event;
+        return controllerTakes;
+    }
 
     bool accessibilityGranted() override { return accessibility; }
     bool microphoneAuthorized() override { return microphone; }
