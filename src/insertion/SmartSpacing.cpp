@@ -1,6 +1,6 @@
 #include "insertion/SmartSpacing.h"
 
-#include "insertion/EmailAddressFormatting.h"
+#include "insertion/WrittenEmailAddresses.h"
 #include "insertion/TargetCapture.h"
 
 #include <unicode/uchar.h>

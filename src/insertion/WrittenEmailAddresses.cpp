@@ -1,4 +1,4 @@
-#include "insertion/EmailAddressFormatting.h"
+#include "insertion/WrittenEmailAddresses.h"
 
 #include "core/text/Regex.h"
 
