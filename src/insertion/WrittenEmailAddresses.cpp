@@ -2,7 +2,7 @@
 
 #include "core/text/Regex.h"
 
-QList<TextRange> EmailAddressFormatting::ranges(const QString& text)
+QList<TextRange> WrittenEmailAddresses::ranges(const QString& text)
 {
     static const Regex address(
         QStringLiteral("[A-Za-z0-9._%+\\-]+@[A-Za-z0-9\\-]+(?:\\.[A-Za-z0-9\\-]+)*\\.[A-Za-z]{2,}"));
