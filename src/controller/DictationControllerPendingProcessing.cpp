@@ -120,3 +120,38 @@ bool DictationController::isolatesExternalTargetObservers() const
 {
     return false;
 }
+
+void DictationController::hideLearnedNotice()
+{
+}
+
+void DictationController::discardCompletedCardRecording(std::optional<QString>, bool)
+{
+}
+
+void DictationController::failInBackground(const std::shared_ptr<DictationJob>& job, const QString& message,
+                                           FailureClass)
+{
+    job->errorMessage = message;
+    if (job->processingTask)
+        job->processingTask->cancel();
+    settle(job);
+}
+
+void DictationController::showResultCard(const QString& text, const QString& reason,
+                                         std::shared_ptr<DurableSTTSession> recording, bool requiresRecovery)
+{
+    m_pendingCopyRecording = std::move(recording);
+    m_pendingCopyRequiresRecovery = requiresRecovery;
+    m_overlay->setStatusDetail(reason);
+    setStatusLine(u"Text ready to copy"_s);
+    showBrief(OverlayState::result(text), false, briefCardDuration);
+}
+
+QString DictationController::failureMessage(const QString& message, bool saved, bool canRetry)
+{
+    if (!saved)
+        return message;
+    const QString note = canRetry ? savedRecordingNote() : savedNote();
+    return message.isEmpty() ? note : message + u" "_s + note;
+}
