@@ -144,6 +144,7 @@ DictationController::DictationController(Setup setup, QObject* parent)
 
     // 12 to 15: the account watch, the translation actions and language, and
     // the delivery-on-return callbacks come with their own files.
+    installProcessingActions();
 }
 
 DictationController::~DictationController()

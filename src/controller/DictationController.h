@@ -20,11 +20,16 @@
 #include "controller/ControllerSeams.h"
 #include "controller/DictationJob.h"
 #include "controller/JobGuard.h"
-#include "controller/PhaseVocabularyPending.h"
 #include "controller/QueuedDictationCard.h"
+#include "controller/delivery/InsertionOrder.h"
+#include "controller/notices/LearnedNotices.h"
+#include "controller/timing/FailureClass.h"
+#include "controller/timing/PhaseOutcome.h"
+#include "controller/timing/PhaseStopCause.h"
 #include "core/shared/LifetimeGuard.h"
 #include "core/time/Clock.h"
 #include "core/time/TimerHandle.h"
+#include "insertion/DeliveryOnReturn.h"
 #include "insertion/InsertionTarget.h"
 #include "overlay/model/OverlayState.h"
 #include "product/DictationMode.h"
@@ -37,6 +42,7 @@
 #include <QDateTime>
 #include <QHash>
 #include <QObject>
+#include <QRectF>
 #include <QString>
 #include <QStringList>
 #include <QUuid>
@@ -47,14 +53,18 @@
 #include <vector>
 
 class AudioCapture;
+class CorrectionLearningCoordinator;
 class AudioSilenceMonitor;
-class DeliveryOnReturn;
 class InputActivity;
 class NetworkPathProviding;
 class OverlayModel;
 class OverlayPresenter;
 class Settings;
 class Workspace;
+struct UsageTallyDelta;
+namespace TranscriptRoutes {
+struct Text;
+}
 
 class DictationController : public QObject {
     Q_OBJECT
@@ -274,6 +284,55 @@ public:
     // whether its recording was kept), a cancelled or superseded one.
     void finishSilently(const std::shared_ptr<DictationJob>& job, std::optional<QString> notice, bool keepRecording);
 
+    // -------- What happens to a final transcript (ctlproc; processing/, delivery/, cards/,
+    // recordings/, notices/ and DictationController{Processing,Delivery,Cards,Recordings,Return,Notices}.cpp) --------
+
+    // Set by the application: correction learning after insertions, and the
+    // usage recorder (absent: no usage is recorded).
+    void setCorrectionLearning(std::shared_ptr<CorrectionLearningCoordinator> coordinator);
+    void setUsageRecorder(std::function<void(const UsageTallyDelta&)> recorder);
+    // The newest dictation's outcome, for paste-last; a late one never replaces a later one.
+    void noteOutcome(int sequence, std::optional<QString> text);
+    // The job's error; published as the last error when it is the current job.
+    void noteError(std::optional<QString> message, DictationJob& job);
+    static QString failureMessage(const QString& message, bool saved, bool canRetry);
+    static QString withoutSavedClaims(const QString& message);
+    // Text that could not be typed, on a card with Copy.
+    void showResultCard(const QString& text, const QString& reason, std::shared_ptr<DurableSTTSession> recording,
+                        bool requiresRecovery);
+    void copyResultCard(const QUuid& card);
+    const QUuid& copyCardID() const { return m_copyCardID; }
+    // A job that ended while not current: its card waits for the bar.
+    void settleInBackground(const std::shared_ptr<DictationJob>& job, const QString& text,
+                            std::optional<QString> cardReason, std::optional<QueuedDictationCard::Delivery> delivery);
+    void failInBackground(const std::shared_ptr<DictationJob>& job, const QString& message, FailureClass failure);
+    void enqueueCard(QueuedDictationCard card);
+    bool showQueuedCardIfFree();
+    // Ordered delivery: who was typed where last.
+    const InsertionOrder& insertionOrder() const { return m_insertionOrder; }
+    void noteInsertion(qint32 pid, int sequence) { m_insertionOrder.noteInsertion(pid, sequence); }
+    void noteOvertaken(int before);
+    // Saved recordings and Retry.
+    void discardRecovery();
+    void sweepCompletedRecoveries();
+    void retryLastRecording();
+    void retryRecording(const QString& folder);
+    std::optional<QString> savedRecording(const QString& folder) const;
+    std::optional<QString> ownSavedRecording(const DictationJob* job = nullptr) const;
+    void discardCompletedCardRecording(std::optional<QString> keeping, bool deferred);
+    const std::optional<QString>& retryRecordingURL() const { return m_retryRecordingURL; }
+    // Delivery on return to the application a text was meant for.
+    void armDeliveryOnReturn(const QString& text, const InsertionTarget& original, bool smartSpacing, bool dryRun,
+                             int sequence);
+    static QString pendingDeliveryHint(const QString& appName);
+    // Learned-term notices.
+    void showLearnedNotice(const QStringList& terms, const QList<QUuid>& ids, std::optional<QRectF> caret,
+                           bool holdWhileBusy);
+    void showAlreadyInDictionaryNotice(const QStringList& terms);
+    void hideLearnedNotice();
+    void undoLearnedNotice();
+    LearnedNotices& learnedNotices() const { return *m_learnedNotices; }
+
     // ======================= Timing, connections, translation, meeting, microphone test
     // (timing/, connection/, translation/, meeting/, microphone/) =======================
 
@@ -367,6 +426,28 @@ private:
 
     // ---- Processing, delivery, cards, saved recordings and notices (processing/, delivery/, cards/,
     // recordings/, notices/) ----
+    // (ctlproc)
+    void installProcessingActions();
+    QCoro::Task<std::optional<TranscriptRoutes::Text>> routeText(QString raw, std::shared_ptr<DictationJob> job,
+                                                                 JobGuard guard, bool cjkSpacing);
+    void showSectionProgress(const JobGuard& guard, int section, int sections);
+    bool handMeetingTranscriptOver(const std::shared_ptr<DictationJob>& job, const QString& text);
+    bool isOvertaken(const DictationJob& job) const;
+    std::vector<InsertionOrder::Earlier> earlierJobsToWaitFor(const DictationJob& job) const;
+    QCoro::Task<bool> waitBeforeTyping(std::shared_ptr<DictationJob> job, JobGuard guard);
+    void deliver(const std::shared_ptr<DictationJob>& job, const TranscriptRoutes::Text& routed, const QString& raw,
+                 bool cjkSpacing);
+    void recordDelivery(DictationJob& job, const QString& raw, const QString& delivered,
+                        const TranscriptRoutes::Text& routed);
+    void endTrace(DictationJob& job, const PhaseOutcome& outcome);
+    void present(QueuedDictationCard card);
+    void configureDeliveryOnReturn();
+    void stopDeliveryObservation();
+    DeliveryOnReturn::AttemptResult attemptDeliveryOnReturn(const QString& text);
+    void deliveryDisarmed(DeliveryOnReturn::DisarmReason reason, const QString& text);
+    void deliveredOnReturn(const QString& text, qint64 elapsedMs);
+    void waitingForField();
+    bool cardShowsUncopied(const QString& text) const;
 
     // ---- Phase timing, warm connections, translation, meetings and the microphone test (timing/,
     // connection/, translation/, meeting/, microphone/) ----
@@ -427,7 +508,7 @@ private:
     std::vector<QueuedDictationCard> m_queuedCards;
     int m_lastJobSequence = 0;
     // Per target process, the highest job sequence typed into it.
-    QHash<qint32, int> m_insertionSequenceByPID;
+    InsertionOrder m_insertionOrder;
     struct NewestOutcome {
         int sequence = 0;
         std::optional<QString> text;
@@ -496,16 +577,10 @@ private:
     TimerHandle m_deliveryTimer;
     int m_deliverySequence = 0;
 
-    // Learned-term notice.
-    TimerHandle m_learnedNoticeWork;
-    std::optional<QUuid> m_learnedNoticeID;
-    QList<QUuid> m_learnedNoticeIDs;
-    struct PendingLearnedNotice {
-        QStringList terms;
-        QList<QUuid> ids;
-        QDateTime at;
-    };
-    std::optional<PendingLearnedNotice> m_pendingLearnedNotice;
+    // Learned-term notice, correction learning and usage (ctlproc).
+    std::unique_ptr<LearnedNotices> m_learnedNotices;
+    std::shared_ptr<CorrectionLearningCoordinator> m_correctionLearning;
+    std::function<void(const UsageTallyDelta&)> m_usageRecorder;
 
     // Last, so that it goes first: everything queued for later sees the controller gone.
     LifetimeGuard m_lifetime;
