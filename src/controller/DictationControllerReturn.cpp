@@ -69,6 +69,14 @@ void DictationController::configureDeliveryOnReturn()
 {
     const auto alive = m_lifetime.watch();
     DeliveryOnReturn& machine = *m_deliveryOnReturn;
+    // Its attempts after a return run on the controller's clock like every other wait.
+    machine.now = [clock = &m_clock] { return DeliveryOnReturn::Seconds(clock->uptime()); };
+    machine.schedule = [this, alive](DeliveryOnReturn::Seconds delay, std::function<void()> work) {
+        m_clock.schedule(std::chrono::duration_cast<Clock::Duration>(delay), [alive, work = std::move(work)] {
+            if (alive.alive())
+                work();
+        });
+    };
     machine.frontmostPID = [this, alive]() -> std::optional<qint32> {
         return alive.alive() ? m_seams.frontmostPIDReader() : std::nullopt;
     };
