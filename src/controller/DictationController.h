@@ -37,11 +37,15 @@
 #include "stt/WarmConnectionEnvironment.h"
 #include "stt/WarmNetworkAllowance.h"
 #include "stt/WarmReconnectPolicy.h"
+#include "trigger/FnMeetingGesture.h"
+#include "trigger/FnTranslationGesture.h"
+#include "trigger/HotkeyMonitor.h"
 
 #include <QCoro/QCoroTask>
 #include <QDateTime>
 #include <QHash>
 #include <QObject>
+#include <QPointer>
 #include <QRectF>
 #include <QString>
 #include <QStringList>
@@ -61,7 +65,8 @@ class OverlayModel;
 class OverlayPresenter;
 class Settings;
 class Workspace;
-struct UsageTallyDelta;
+class VynDeciding;
+class HotkeyEvent;
 namespace TranscriptRoutes {
 struct Text;
 }
@@ -229,7 +234,28 @@ public:
         return JobGuard(m_lifetime.watch(), job, std::move(token));
     }
 
+    // ======================= Collaborators set after construction =======================
+
+    // Set by the application when it configures correction learning.
+    void setCorrectionLearning(std::shared_ptr<CorrectionLearningCoordinator> coordinator);
+    CorrectionLearningCoordinator* correctionLearning() const { return m_correctionLearning.get(); }
+    // The trigger-key monitor, held weakly; assigning it installs its three hooks.
+    void setHotkey(HotkeyMonitor* monitor);
+    HotkeyMonitor* hotkey() const { return m_hotkey.data(); }
+    // Finishes the job's phase trace and hands its line to the sink (once).
+    void endTrace(DictationJob& job, const PhaseOutcome& outcome);
+
     // ======================= Triggers and gestures =======================
+
+    // One trigger-key event; whether the monitor takes the key. `timestamp`
+    // is the event's uptime (absent: the monitor's stamp, else now).
+    bool handleHotkey(const HotkeyEvent& event, std::optional<Clock::Duration> timestamp = std::nullopt);
+    // The back-to-back start while the current dictation still finishes.
+    void startWhileFinishing(DictationMode mode, bool fromConsumedShortcut);
+    bool canStartWhileFinishing() const;
+    void pasteLastFromShortcut();
+    // The idle handle and whether the monitor runs, on the overlay.
+    void showHandle();
 
     // ======================= Beginning, capture, streaming, finishing =======================
 
@@ -239,6 +265,14 @@ public:
     void checkCaptureHealth(std::optional<Clock::Duration> now = std::nullopt);
     void checkSilence(std::optional<Clock::Duration> now = std::nullopt);
     void attachSession(const std::shared_ptr<STTSession>& session, const std::shared_ptr<DictationJob>& job);
+    // Whether the account rule refuses a recording: never a back-to-back
+    // start or a scripted session; else the account service chosen without a sign-in.
+    static bool blocksRecordingForSignIn(bool keepingPrevious, bool realSession, bool usesTalvenoraAccount,
+                                         const std::function<bool()>& hasSignIn);
+    // Readies the current job's cleanup: model warm-up, rewrite check, early cleanup.
+    void prepareDictationCleanup();
+    std::shared_ptr<VynDeciding> resolveVyn(DictationMode mode);
+    std::shared_ptr<EarlyCleanupCoordinator> makeEarlyCleanup(const std::shared_ptr<DictationJob>& job);
     // Whether a final result counts as an empty recording.
     static bool isEmptyRecording(const STTResult& result);
     // The insertion target: read at key-down, re-read at release, waited for
@@ -257,6 +291,15 @@ public:
     void endInputWatch(DictationJob& job);
 
     // ======================= Sleep, termination, repeat, test runs =======================
+
+    // The system is about to sleep: every dictation in flight fails, its recording kept.
+    void handleSystemSleep();
+    // The application quits: everything in flight is checkpointed, nothing shown.
+    void handleAppTermination();
+    // Types the last text again (the card on screen, the newest outcome or the history).
+    void repeatLastInsert();
+    // A preview dictation that finishes by itself after `duration`.
+    void runTest(Clock::Duration duration);
 
     // ======================= Processing and delivery (processing/, delivery/, cards/, recordings/,
     // notices/) =======================
@@ -287,10 +330,6 @@ public:
     // -------- What happens to a final transcript (ctlproc; processing/, delivery/, cards/,
     // recordings/, notices/ and DictationController{Processing,Delivery,Cards,Recordings,Return,Notices}.cpp) --------
 
-    // Set by the application: correction learning after insertions, and the
-    // usage recorder (absent: no usage is recorded).
-    void setCorrectionLearning(std::shared_ptr<CorrectionLearningCoordinator> coordinator);
-    void setUsageRecorder(std::function<void(const UsageTallyDelta&)> recorder);
     // The newest dictation's outcome, for paste-last; a late one never replaces a later one.
     void noteOutcome(int sequence, std::optional<QString> text);
     // The job's error; published as the last error when it is the current job.
@@ -335,6 +374,25 @@ public:
 
     // ======================= Timing, connections, translation, meeting, microphone test
     // (timing/, connection/, translation/, meeting/, microphone/) =======================
+
+    // Translation mode entered by the fn double press; `deferSideEffects`
+    // while a meeting gesture may still turn the recording into a meeting.
+    void enterTranslationMode(bool deferSideEffects);
+    void commitTranslationMode();
+    // The fn triple press turns the recording into a meeting transcript.
+    void promoteToMeetingTranscript();
+    void startMeetingCapture();
+    void stopMeetingCapture(bool drain, bool interrupted);
+    void failMeetingTranscript(const DictationJob& job);
+    void stopMicTest();
+    // Translation favourites for the number keys 1 to 4.
+    int translationSlotCount() const;
+    void selectTranslationFavorite(int index);
+    // Prepares a warm connection for the next dictation.
+    void warmUp(bool ignoreDelay);
+    // The meeting microphone relay of a recording that may become a meeting.
+    void dropMeetingMicrophoneRelay();
+    void dropMeetingMicrophonePrefix();
 
     // The 60-second upkeep of the warm connection and the saved recordings.
     void idleConnectionTick();
@@ -400,7 +458,9 @@ private:
     void startMockAudio(const std::shared_ptr<STTSession>& session);
     void scheduleMockTick(std::shared_ptr<MockAudioRun> run);
     void mockTick(MockAudioRun& run);
-    void showListening(const std::shared_ptr<DictationJob>& job);
+    void showListening(const std::shared_ptr<DictationJob>& job, bool keepingPrevious);
+    bool refusesRecording(bool keepingPrevious, bool quiet);
+    bool microphoneAllowed();
     void scheduleRecordingClock(const QUuid& generation);
     void recordingTick();
 
@@ -439,7 +499,6 @@ private:
                  bool cjkSpacing);
     void recordDelivery(DictationJob& job, const QString& raw, const QString& delivered,
                         const TranscriptRoutes::Text& routed);
-    void endTrace(DictationJob& job, const PhaseOutcome& outcome);
     void present(QueuedDictationCard card);
     void configureDeliveryOnReturn();
     void stopDeliveryObservation();
@@ -452,6 +511,29 @@ private:
     // ---- Phase timing, warm connections, translation, meetings and the microphone test (timing/,
     // connection/, translation/, meeting/, microphone/) ----
 
+    // ---- Triggers and gestures (DictationControllerTriggers.cpp) ----
+    bool triggerDown(const TriggerKey& key, Clock::Duration at, bool fromMonitor);
+    bool pressDuringRecording(const TriggerKey& key, Clock::Duration at);
+    bool triggerUp(const TriggerKey& key, Clock::Duration at);
+    bool otherKeyDown(Clock::Duration at);
+    bool escapePressed();
+    bool monitorInterrupted();
+    bool doubleTapEnabled() const;
+    bool meetingGestureEnabled() const;
+    Clock::Duration holdThreshold() const;
+    void scheduleMeetingGestureTimeout(Clock::Duration after);
+    void clearMeetingGesture();
+    void commitMeetingGesture(bool playStartCue);
+    void dismissCard();
+    void logShortcutPress(const HotkeyEvent& event, Clock::Duration at) const;
+
+    // ---- Sleep, termination and paste-last (DictationControllerSystem.cpp) ----
+    void pasteLastAttempt(Clock::Duration pressedAt);
+    void showPasteLastProblem(const QString& text, const QString& reason);
+    void watchAccount();
+    void accountChanged();
+    void watchSystemSleep();
+
     // ---- Construction steps (DictationController.cpp) ----
     void checkFixtureContract(const Setup& setup) const;
     void installLiveSeams();
@@ -462,6 +544,8 @@ private:
     // ======================= Stored state =======================
 
     // Collaborators.
+    std::shared_ptr<CorrectionLearningCoordinator> m_correctionLearning;
+    QPointer<HotkeyMonitor> m_hotkey;
     Clock& m_clock;
     Workspace& m_workspace;
     InputActivity& m_input;
@@ -528,12 +612,17 @@ private:
     std::optional<Clock::Duration> m_fnDiagnosticDeadline;
     TimerHandle m_mockTimer;
     TimerHandle m_duckWork;
+    TimerHandle m_pasteLastRetry;
+    TimerHandle m_testRunEnd;
     // Uptime of the current recording's audio start.
     std::optional<Clock::Duration> m_audioStartedAt;
-    QMetaObject::Connection m_accountWatch;
-    QMetaObject::Connection m_accountEmailWatch;
+    std::vector<QMetaObject::Connection> m_accountWatch;
+    QMetaObject::Connection m_sleepWatch;
 
     // Gestures and meetings.
+    FnTranslationGesture m_fnTranslationGesture;
+    FnMeetingGesture m_fnMeetingGesture;
+    std::optional<TriggerKey> m_heldTriggerKey;
     TimerHandle m_meetingGestureTimeout;
     bool m_secondPressPending = false;
     std::optional<QUuid> m_activeMeetingCaptureID;
@@ -577,10 +666,8 @@ private:
     TimerHandle m_deliveryTimer;
     int m_deliverySequence = 0;
 
-    // Learned-term notice, correction learning and usage (ctlproc).
+    // Learned-term notices (ctlproc).
     std::unique_ptr<LearnedNotices> m_learnedNotices;
-    std::shared_ptr<CorrectionLearningCoordinator> m_correctionLearning;
-    std::function<void(const UsageTallyDelta&)> m_usageRecorder;
 
     // Last, so that it goes first: everything queued for later sees the controller gone.
     LifetimeGuard m_lifetime;

@@ -4,6 +4,7 @@
 #include "controller/DictationController.h"
 
 #include "audio/AudioCapture.h"
+#include "audio/cues/Sounds.h"
 #include "controller/cards/FailureMessage.h"
 #include "controller/notices/LearnedNotices.h"
 #include "controller/recordings/SavedRecordings.h"
@@ -306,7 +307,8 @@ void DictationController::showBrief(const OverlayState& state, bool errorSound, 
     m_overlay->setState(state);
     if (!m_headlessFixture)
         m_seams.showPanel(true);
-    (void)errorSound; // the cues come with the controller's sound player
+    if (errorSound && !job->meetingTranscript)
+        m_seams.soundPlayer(Sounds::Kind::error);
     m_resetWork.cancel();
     if (state.isCard())
         return;

@@ -216,8 +216,7 @@ void DictationController::deliver(const std::shared_ptr<DictationJob>& job, cons
         if (job == m_current && !job->translating && !job->replayingSavedRecording && m_correctionLearning)
             m_correctionLearning->arm(watch, receipt);
     }
-    if (job->timings)
-        job->timings->inserted = m_clock.wallTime();
+    job->timings.inserted = m_clock.wallTime();
     if (job->trace)
         job->trace->mark(DictationPhase::deliveryAttemptEnd);
     if (!outcome)
@@ -273,7 +272,7 @@ void DictationController::deliver(const std::shared_ptr<DictationJob>& job, cons
             setStatusLine(job->dryRun ? u"Test complete — "_s + QString::number(characters)
                                   + u" characters ready; nothing typed"_s
                                       : u"Sent "_s + QString::number(characters) + u" characters in "_s
-                                  + QString::number(job->timings ? job->timings->releaseToTypedMs() : 0) + u" ms"_s);
+                                  + QString::number(job->timings.releaseToTypedMs()) + u" ms"_s);
             showBrief(OverlayState::success(), false, briefCardDuration);
         }
     }
@@ -284,9 +283,8 @@ void DictationController::deliver(const std::shared_ptr<DictationJob>& job, cons
 void DictationController::recordDelivery(DictationJob& job, const QString& raw, const QString& delivered,
                                          const TranscriptRoutes::Text& routed)
 {
-    const double seconds
-        = job.timings && job.timings->keyUp ? job.timings->keyDown.msecsTo(*job.timings->keyUp) / 1000.0 : 0.0;
-    const qint64 latency = job.timings ? job.timings->releaseToTypedMs() : 0;
+    const double seconds = job.timings.keyUp ? job.timings.keyDown.msecsTo(*job.timings.keyUp) / 1000.0 : 0.0;
+    const qint64 latency = job.timings.releaseToTypedMs();
     const QString engine = job.session ? job.session->engineName() : QString();
     const QString mode = job.translating
         ? u"translate→"_s + job.translationLanguage.value_or(m_settings->translationLanguage())
@@ -296,23 +294,13 @@ void DictationController::recordDelivery(DictationJob& job, const QString& raw, 
         History::shared().append(HistoryItem{QUuid::createUuid().toString(QUuid::WithoutBraces), now.toUTC(), raw,
                                              routed.text, mode, engine, job.target.appName, seconds, latency});
     }
-    if (job.countsTowardUsage && m_settings->keepUsageStatistics() && m_usageRecorder) {
+    if (job.countsTowardUsage && m_settings->keepUsageStatistics() && m_seams.usageRecorder) {
         if (const auto delta = UsageTally::delta(now, routed.text, raw, engine, seconds, latency,
                                                  job.replayingSavedRecording, QTimeZone::systemTimeZone()))
-            m_usageRecorder(*delta);
+            m_seams.usageRecorder(*delta);
     }
-    Log::info(u"Done: "_s + (job.timings ? job.timings->summary() : QString()) + u" | mode="_s
+    Log::info(u"Done: "_s + job.timings.summary() + u" | mode="_s
               + (job.meetingTranscript ? meetingTranscriptMode() : ::rawValue(job.mode)) + u" llm="_s
               + (routed.usedModel ? u"true"_s : u"false"_s) + u' ' + routed.note + u" chars="_s
               + QString::number(TextUtils::graphemeCount(delivered)));
-}
-
-void DictationController::setCorrectionLearning(std::shared_ptr<CorrectionLearningCoordinator> coordinator)
-{
-    m_correctionLearning = std::move(coordinator);
-}
-
-void DictationController::setUsageRecorder(std::function<void(const UsageTallyDelta&)> recorder)
-{
-    m_usageRecorder = std::move(recorder);
 }

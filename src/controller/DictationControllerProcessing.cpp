@@ -95,8 +95,7 @@ QCoro::Task<void> DictationController::process(QString raw, std::shared_ptr<Dict
 
     if (TranscriptRoutes::appliesReplacements(job->meetingTranscript, job->translating, job->mode))
         routed->text = Replacements::apply(m_settings->replacements(), routed->text);
-    if (job->timings)
-        job->timings->cleaned = m_clock.wallTime();
+    job->timings.cleaned = m_clock.wallTime();
     mark(*job, DictationPhase::cleanupEnd);
 
     if (routed->text.trimmed().isEmpty()) {
@@ -241,14 +240,6 @@ bool DictationController::handMeetingTranscriptOver(const std::shared_ptr<Dictat
         job->recording.reset();
     }
     return true;
-}
-
-void DictationController::endTrace(DictationJob& job, const PhaseOutcome& outcome)
-{
-    if (!job.trace)
-        return;
-    if (const auto line = job.trace->finish(outcome); line && m_seams.phaseTraceSink)
-        m_seams.phaseTraceSink(*line);
 }
 
 void DictationController::finishSilently(const std::shared_ptr<DictationJob>& job, std::optional<QString> notice,

@@ -140,8 +140,7 @@ void DictationController::retryRecording(const QString& folder)
     }
 
     const auto job = beginJob(false);
-    if (job->timings)
-        job->timings->audioStarted = m_clock.wallTime();
+    job->timings.audioStarted = m_clock.wallTime();
     if (job->trace) {
         job->trace->recordPress(std::nullopt, true);
         job->trace->recordStop(PhaseStopCause::replay);

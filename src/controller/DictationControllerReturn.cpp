@@ -260,11 +260,8 @@ void DictationController::frontmostChanged(DictationJob& job, std::optional<qint
         return;
     job.userActedSinceCapture = true;
     job.target.userActedSinceCapture = true;
-    const QString when = job.keyUpAt
-        ? u"+"_s
-            + QString::number(
-                std::chrono::duration_cast<std::chrono::milliseconds>(m_clock.uptime() - *job.keyUpAt).count())
-            + u" ms after release"_s
+    const QString when = job.timings.keyUp
+        ? u"+"_s + QString::number(job.timings.keyUp->msecsTo(m_clock.wallTime())) + u" ms after release"_s
         : u"during recording"_s;
     const QString bundle = bundleID.value_or(u"?"_s);
     Log::info(spaceChange ? u"active space changed "_s + when + u" (frontmost "_s + bundle + u")"_s
