@@ -6,6 +6,7 @@
 #include "controller/timing/DictationPhaseTrace.h"
 #include "insertion/InsertionError.h"
 #include "product/LLMError.h"
+#include "product/STTError.h"
 #include "stt/DurableSTTSession.h"
 
 #include "cleanup/ScriptedLLMClient.h"
@@ -239,4 +240,71 @@ TEST_F(ProcessingFlow, QueuedCardsWaitForTheBarAndShowInSpokenOrder)
     }
     EXPECT_EQ(shown, (QStringList{u"3"_s, u"4"_s, u"5"_s}));
     EXPECT_EQ(controller->overlay().state(), OverlayState::idle());
+}
+
+TEST_F(ProcessingFlow, OverlappingDictationsAreTypedInTheOrderTheyWereSpoken)
+{
+    controller->start(DictationMode::verbatim);
+    const auto first = controller->currentJob();
+    ASSERT_TRUE(runUntil([&] { return first->recording && first->recording->recoveryURL(); }));
+    controller->finish(PhaseStopCause::keyUp);
+    const auto firstProvider = h.sessions.last();
+
+    controller->startWhileFinishing(DictationMode::verbatim, false);
+    const auto second = controller->currentJob();
+    ASSERT_NE(second, first);
+    ASSERT_TRUE(runUntil([&] { return second->recording && second->recording->recoveryURL(); }));
+    controller->finish(PhaseStopCause::keyUp);
+    h.sessions.last()->answer(u"second"_s);
+
+    // The later dictation is ready first and waits for its turn.
+    h.clock.advance(2s);
+    ASSERT_TRUE(runUntil([&] { return second->stage == DictationJob::Stage::processing; }));
+    EXPECT_TRUE(typed.isEmpty());
+    EXPECT_EQ(controller->overlay().statusDetail(), DictationController::previousDictationHint());
+
+    firstProvider->answer(u"first"_s);
+    ASSERT_TRUE(settled(second));
+    EXPECT_EQ(typed, (QStringList{u"first"_s, u"second"_s}));
+    EXPECT_EQ(first->stage, DictationJob::Stage::settled);
+    EXPECT_TRUE(controller->queuedCards().empty());
+    EXPECT_EQ(controller->insertionOrder().lastTyped(42), second->sequence);
+}
+
+TEST_F(ProcessingFlow, ALaterDictationOvertakesOneStuckRecoveringAndTheEarlyTextWaitsOnACard)
+{
+    struct ShortRecoveringWait {
+        Clock::Duration kept = std::exchange(DictationController::recoveringWaitLimit, 300ms);
+        ~ShortRecoveringWait() { DictationController::recoveringWaitLimit = kept; }
+    } shortWait;
+    controller->start(DictationMode::verbatim);
+    const auto first = controller->currentJob();
+    ASSERT_TRUE(runUntil([&] { return first->recording && first->recording->recoveryURL(); }));
+    controller->finish(PhaseStopCause::keyUp);
+    // Its connection drops after release: the saved audio is replayed to a new one.
+    h.sessions.last()->fail(std::make_exception_ptr(STTError::connection(u"dropped"_s)));
+    ASSERT_TRUE(runUntil([&] { return first->isRecoveringTranscript(); }));
+    const auto replay = h.sessions.last();
+
+    controller->startWhileFinishing(DictationMode::verbatim, false);
+    const auto second = controller->currentJob();
+    ASSERT_TRUE(runUntil([&] { return second->recording && second->recording->recoveryURL(); }));
+    controller->finish(PhaseStopCause::keyUp);
+    h.sessions.last()->answer(u"second"_s);
+    ASSERT_TRUE(settled(second));
+    EXPECT_EQ(typed, QStringList{u"second"_s});
+    EXPECT_TRUE(first->overtaken);
+
+    replay->answer(u"first"_s);
+    ASSERT_TRUE(settled(first));
+    EXPECT_EQ(typed, QStringList{u"second"_s}) << "never typed after a later dictation into the same app";
+    ASSERT_TRUE(runUntil([&] { return controller->overlay().state().kind() == OverlayState::Kind::result; }));
+    EXPECT_EQ(controller->overlay().state(), OverlayState::result(u"first"_s));
+    EXPECT_EQ(controller->overlay().statusDetail(), DictationController::overtakenCardReason());
+
+    // A third dictation after the card is dismissed is typed as usual.
+    controller->overlay().onDismiss();
+    const auto third = dictate(DictationMode::verbatim, u"third"_s);
+    ASSERT_TRUE(settled(third));
+    EXPECT_EQ(typed, (QStringList{u"second"_s, u"third"_s}));
 }
