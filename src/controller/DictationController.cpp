@@ -99,6 +99,7 @@ DictationController::DictationController(Setup setup, QObject* parent)
     // 3. Settings and the warm environment.
     m_settings = setup.settings ? setup.settings : &Settings::shared();
     m_warmEnvironment = setup.warmEnvironment ? std::move(*setup.warmEnvironment) : WarmConnectionEnvironment::live();
+    m_warmKeeper = makeWarmKeeper();
 
     // 4. The network path.
     const bool eitherFixture = setup.headlessSequenceFixture || setup.headlessOverlapFixture;
@@ -108,8 +109,7 @@ DictationController::DictationController(Setup setup, QObject* parent)
              && !UITestEnvironment::fixtureLogDirectory())
         m_networkPath = std::make_shared<DictationNetworkPath>();
 
-    // 5. The sweep clock and the history's paste-last fallback.
-    m_lastRecoverySweep = m_warmEnvironment.now();
+    // 5. The history's paste-last fallback (the keeper started the sweep clock).
     // The history store's last text comes in with the history area.
 
     // 6. Capture, flags and the stored arguments.
@@ -127,7 +127,7 @@ DictationController::DictationController(Setup setup, QObject* parent)
     refreshRecovery();
 
     // 8. The idle upkeep of the warm connection.
-    scheduleWarmTick();
+    m_warmKeeper->startTicking();
 
     // 9. Network path reports.
     if (m_networkPath) {
@@ -142,13 +142,16 @@ DictationController::DictationController(Setup setup, QObject* parent)
     m_overlay->setShowHandle(m_settings->showIdleHandle());
     installOverlayActions();
 
-    // 12 to 15: the account watch, the translation actions and language, and
-    // the delivery-on-return callbacks come with their own files.
+    // 12. The account watch comes with its own file.
+    // 13. The translation actions and the language shown.
+    m_translationTargets = std::make_unique<TranslationTargets>(*m_settings, *m_overlay);
+    installTranslationActions();
+    m_micTest = makeMicrophoneTest();
+    // 14, 15: the delivery-on-return callbacks come with their own file.
 }
 
 DictationController::~DictationController()
 {
-    m_warmTimer.cancel();
     if (m_networkPath) {
         m_networkPath->onChange = nullptr;
         m_networkPath->cancel();
@@ -311,16 +314,6 @@ void DictationController::onOverlayTap()
                           + u" to finish"_s);
         }
     }
-}
-
-void DictationController::scheduleWarmTick()
-{
-    m_warmTimer = m_clock.schedule(warmTickInterval, [this, alive = m_lifetime.watch()] {
-        if (!alive.alive())
-            return;
-        scheduleWarmTick();
-        idleConnectionTick();
-    });
 }
 
 OverlayPresenter& DictationController::panel()
@@ -499,7 +492,8 @@ bool DictationController::canPasteLastFromShortcut() const
 
 bool DictationController::isWarmBlocked() const
 {
-    return m_warmBlockedUntil && m_clock.wallTime() < *m_warmBlockedUntil;
+    const std::optional<QDateTime>& until = m_warmKeeper->blockedUntil();
+    return until && m_clock.wallTime() < *until;
 }
 
 std::shared_ptr<EarlyCleanupCoordinator> DictationController::earlyCleanup() const

@@ -25,6 +25,7 @@ void DictationController::finish(PhaseStopCause, std::optional<Clock::Duration>)
     }
     stopRecordingTimers();
     m_audio->stopForwarding();
+    stopMeetingCapture(true, false);
     job->session->finish();
     m_audio->stopEngine(m_settings->keepMicWarm());
     m_overlay->stopAnimating();
@@ -46,6 +47,8 @@ void DictationController::cancel(const QString& reason, bool)
     Log::info(u"Recording cancelled ("_s + reason + u")"_s);
     stopRecordingTimers();
     m_audio->stop(m_settings->keepMicWarm());
+    stopMeetingCapture(false, false);
+    failMeetingTranscript(*job);
     if (job->session) {
         job->session->onFinal = nullptr;
         job->session->onPartial = nullptr;
