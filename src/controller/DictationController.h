@@ -309,6 +309,10 @@ public:
     // ---- Meeting transcripts (meeting/DictationControllerMeetings.cpp) ----
     // From the menu: a hands-free meeting recording, when idle and the meeting side agrees.
     void startMeetingTranscript();
+    // The third fn press came back in time: the running recording becomes a
+    // meeting transcript (or is cancelled when the meeting side refuses).
+    // The trigger gestures clear their own state before they call it.
+    void promoteToMeetingTranscript();
     MeetingCaptures& meetings() { return m_meetings; }
 
     // ---- Microphone test (microphone/DictationControllerMicrophone.cpp) ----

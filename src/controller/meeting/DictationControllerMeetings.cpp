@@ -3,7 +3,12 @@
 // transcript fails.
 #include "controller/DictationController.h"
 
+#include "controller/timing/DictationPhaseTrace.h"
+#include "overlay/model/OverlayModel.h"
 #include "product/DictationMode.h"
+#include "stt/DurableSTTSession.h"
+
+using namespace Qt::StringLiterals;
 
 void DictationController::startMeetingTranscript()
 {
@@ -12,6 +17,50 @@ void DictationController::startMeetingTranscript()
     if (m_seams.meetingShortcutWillStart && !m_seams.meetingShortcutWillStart())
         return;
     beginRecording(DictationMode::light, false, false, false, true, std::nullopt);
+}
+
+void DictationController::promoteToMeetingTranscript()
+{
+    const QUuid generation = m_current->generation;
+    if (m_seams.meetingShortcutWillStart && !m_seams.meetingShortcutWillStart()) {
+        m_meetingGestureTimeout.cancel();
+        cancel(u"Meeting setup"_s, true);
+        return;
+    }
+    // The callback may have ended the recording.
+    if (m_current->generation != generation || m_phase != Phase::recording)
+        return;
+    m_meetingGestureTimeout.cancel();
+    m_fnDiagnosticDeadline.reset();
+    m_secondPressPending = false;
+
+    DictationJob& job = *m_current;
+    job.meetingTranscript = true;
+    job.mode = DictationMode::light;
+    if (job.trace)
+        job.trace->setMode(PhaseMode::light);
+    job.stopEarlyCleanup();
+    job.vyn.reset();
+    // The second press had switched translation on.
+    setTranslating(false);
+    job.translating = false;
+    job.translationLanguage.reset();
+    m_overlay->setTranslating(false);
+    m_overlay->setQuickTargets({});
+    m_overlay->setHandsFree(true);
+    m_overlay->setModeLabel(u"light"_s);
+    m_overlay->setAccent(OverlayModel::teal());
+    // A meeting transcript is never typed: no insertion target.
+    job.targetCapturePending = false;
+    job.targetRefreshPending = false;
+    job.target = InsertionTarget();
+    endInputWatch(job);
+    endReleaseWatch(job);
+    if (job.recording)
+        job.recording->configureRecovery(meetingTranscriptMode(), std::nullopt);
+    setStatusLine(u"Recording meeting…"_s);
+    m_overlay->setStatusDetail(u"Recording meeting…"_s);
+    startMeetingCapture();
 }
 
 void DictationController::startMeetingCapture()

@@ -133,3 +133,41 @@ TEST(ControllerConnectionsTest, AMeetingTranscriptReportsItsCaptureOnce)
     controller->cancel(u"Cancel"_s);
     EXPECT_EQ(failed.size(), 1u);
 }
+
+TEST(ControllerConnectionsTest, ATripleTapTurnsTheTranslationIntoAMeetingOrCancelsIt)
+{
+    ControllerHarness h;
+    h.settings.setTranslationFavorites({u"de"_s, u"ja"_s});
+    auto setup = h.setup();
+    bool agree = true;
+    std::vector<QUuid> started;
+    setup.seams.meetingShortcutWillStart = [&agree] { return agree; };
+    setup.seams.meetingCaptureDidStart = [&started](const QUuid& id) {
+        started.push_back(id);
+        return ControllerSeams::MeetingAudioSealed();
+    };
+    const auto controller = h.make(std::move(setup));
+
+    controller->startTranslation();
+    ASSERT_TRUE(controller->translating());
+    controller->promoteToMeetingTranscript();
+    const auto job = controller->currentJob();
+    EXPECT_EQ(controller->phase(), Phase::recording);
+    EXPECT_TRUE(job->meetingTranscript);
+    EXPECT_EQ(job->mode, DictationMode::light);
+    EXPECT_FALSE(job->translating);
+    EXPECT_FALSE(controller->translating());
+    EXPECT_EQ(controller->translationSlotCount(), 0);
+    EXPECT_TRUE(controller->overlay().quickTargets().isEmpty());
+    EXPECT_EQ(controller->overlay().accent(), OverlayModel::teal());
+    EXPECT_EQ(controller->statusLine(), u"Recording meeting…"_s);
+    EXPECT_EQ(started, std::vector<QUuid>{job->generation});
+    controller->cancel(u"Cancel"_s);
+
+    agree = false;
+    controller->start(DictationMode::clean);
+    ASSERT_EQ(controller->phase(), Phase::recording);
+    controller->promoteToMeetingTranscript();
+    EXPECT_EQ(controller->phase(), Phase::idle) << "a refused meeting cancels the recording";
+    EXPECT_EQ(started.size(), 1u);
+}
