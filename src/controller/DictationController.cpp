@@ -100,6 +100,7 @@ DictationController::DictationController(Setup setup, QObject* parent)
     // 3. Settings and the warm environment.
     m_settings = setup.settings ? setup.settings : &Settings::shared();
     m_warmEnvironment = setup.warmEnvironment ? std::move(*setup.warmEnvironment) : WarmConnectionEnvironment::live();
+    m_warmKeeper = makeWarmKeeper();
 
     // 4. The network path.
     const bool eitherFixture = setup.headlessSequenceFixture || setup.headlessOverlapFixture;
@@ -109,8 +110,7 @@ DictationController::DictationController(Setup setup, QObject* parent)
              && !UITestEnvironment::fixtureLogDirectory())
         m_networkPath = std::make_shared<DictationNetworkPath>();
 
-    // 5. The sweep clock and the history's paste-last fallback.
-    m_lastRecoverySweep = m_warmEnvironment.now();
+    // 5. The history's paste-last fallback (the warm keeper started the sweep clock).
     if (!m_seams.historyLastText) {
         m_seams.historyLastText = [settings = m_settings]() -> std::optional<QString> {
             if (!settings->saveHistory())
@@ -136,7 +136,7 @@ DictationController::DictationController(Setup setup, QObject* parent)
     refreshRecovery();
 
     // 8. The idle upkeep of the warm connection.
-    scheduleWarmTick();
+    m_warmKeeper->startTicking();
 
     // 9. Network path reports.
     if (m_networkPath) {
@@ -154,20 +154,21 @@ DictationController::DictationController(Setup setup, QObject* parent)
     // 12. The account watch (not for scripted sessions or interface tests).
     if (!m_seams.sessionFactory && !UITestEnvironment::active())
         watchAccount();
-    // 13 to 15: the translation actions and language, and the
-    // delivery-on-return callbacks come with their own files.
+    // 13. The translation actions and the language shown.
+    m_translationTargets = std::make_unique<TranslationTargets>(*m_settings, *m_overlay);
+    installTranslationActions();
+    m_micTest = makeMicrophoneTest();
 
     // System sleep reaches the controller through the workspace.
     if (!m_headlessFixture)
         watchSystemSleep();
 
-    // The bar's Retry and Undo, the learned-term notices and delivery on return.
+    // 14, 15: the bar's Retry and Undo, the learned-term notices and delivery on return.
     installProcessingActions();
 }
 
 DictationController::~DictationController()
 {
-    m_warmTimer.cancel();
     if (m_networkPath) {
         m_networkPath->onChange = nullptr;
         m_networkPath->cancel();
@@ -332,16 +333,6 @@ void DictationController::onOverlayTap()
                           + u" to finish"_s);
         }
     }
-}
-
-void DictationController::scheduleWarmTick()
-{
-    m_warmTimer = m_clock.schedule(warmTickInterval, [this, alive = m_lifetime.watch()] {
-        if (!alive.alive())
-            return;
-        scheduleWarmTick();
-        idleConnectionTick();
-    });
 }
 
 OverlayPresenter& DictationController::panel()
@@ -520,7 +511,8 @@ bool DictationController::canPasteLastFromShortcut() const
 
 bool DictationController::isWarmBlocked() const
 {
-    return m_warmBlockedUntil && m_clock.wallTime() < *m_warmBlockedUntil;
+    const std::optional<QDateTime>& until = m_warmKeeper->blockedUntil();
+    return until && m_clock.wallTime() < *until;
 }
 
 std::shared_ptr<EarlyCleanupCoordinator> DictationController::earlyCleanup() const

@@ -21,11 +21,15 @@
 #include "controller/DictationJob.h"
 #include "controller/JobGuard.h"
 #include "controller/QueuedDictationCard.h"
+#include "controller/connection/WarmConnectionKeeper.h"
 #include "controller/delivery/InsertionOrder.h"
+#include "controller/meeting/MeetingCaptures.h"
+#include "controller/microphone/MicrophoneTest.h"
 #include "controller/notices/LearnedNotices.h"
 #include "controller/timing/FailureClass.h"
 #include "controller/timing/PhaseOutcome.h"
 #include "controller/timing/PhaseStopCause.h"
+#include "controller/translation/TranslationTargets.h"
 #include "core/shared/LifetimeGuard.h"
 #include "core/time/Clock.h"
 #include "core/time/TimerHandle.h"
@@ -222,7 +226,7 @@ public:
     bool isBusy() const;
     bool canPasteLastFromShortcut() const;
     bool isWarmBlocked() const;
-    bool hasWarmSession() const { return m_warm != nullptr; }
+    bool hasWarmSession() const { return m_warmKeeper->warm() != nullptr; }
     const DictationJob& currentJobForChecks() const { return *m_current; }
     std::shared_ptr<DictationJob> currentJob() const { return m_current; }
     const std::vector<std::shared_ptr<DictationJob>>& backgroundJobs() const { return m_backgroundJobs; }
@@ -375,28 +379,47 @@ public:
     // ======================= Timing, connections, translation, meeting, microphone test
     // (timing/, connection/, translation/, meeting/, microphone/) =======================
 
-    // Translation mode entered by the fn double press; `deferSideEffects`
-    // while a meeting gesture may still turn the recording into a meeting.
-    void enterTranslationMode(bool deferSideEffects);
-    void commitTranslationMode();
-    // The fn triple press turns the recording into a meeting transcript.
-    void promoteToMeetingTranscript();
-    void startMeetingCapture();
-    void stopMeetingCapture(bool drain, bool interrupted);
-    void failMeetingTranscript(const DictationJob& job);
-    void stopMicTest();
-    // Translation favourites for the number keys 1 to 4.
-    int translationSlotCount() const;
-    void selectTranslationFavorite(int index);
-    // Prepares a warm connection for the next dictation.
-    void warmUp(bool ignoreDelay);
-    // The meeting microphone relay of a recording that may become a meeting.
+    // ---- Warm connections and the network path (connection/DictationControllerConnections.cpp) ----
+    // The gesture became an ordinary dictation, or the recording ended: the
+    // meeting microphone relay stops and its kept audio goes.
     void dropMeetingMicrophoneRelay();
     void dropMeetingMicrophonePrefix();
 
     // The 60-second upkeep of the warm connection and the saved recordings.
     void idleConnectionTick();
     void networkPathChanged(bool available);
+    // Keeps, renews or opens the warm session (only while idle).
+    void warmUp(bool ignoreDelay);
+    // Forgets failures and the refusal pause and opens at once.
+    void retryProviders();
+    // The system woke: a new sleep epoch, and the warm session is replaced 3 s later.
+    void handleSystemWake();
+    // Termination: every warm timer stops and every warm session closes.
+    void endWarmConnections();
+    WarmConnectionKeeper& warmConnections() const { return *m_warmKeeper; }
+
+    // ---- Translation mode (translation/DictationControllerTranslation.cpp) ----
+    // From idle: a hands-free clean recording translated into `target` (or
+    // the remembered target).
+    void startTranslation(std::optional<QString> target = std::nullopt);
+    void setTranslationLanguage(const QString& code);
+    // Favourites the number keys reach: only while a translation records.
+    int translationSlotCount() const;
+    // Favourite `n` (from 1); false outside a translation recording or past the favourites.
+    bool selectTranslationFavorite(int n);
+
+    // ---- Meeting transcripts (meeting/DictationControllerMeetings.cpp) ----
+    // From the menu: a hands-free meeting recording, when idle and the meeting side agrees.
+    void startMeetingTranscript();
+    // The third fn press came back in time: the running recording becomes a
+    // meeting transcript (or is cancelled when the meeting side refuses).
+    // The trigger gestures clear their own state before they call it.
+    void promoteToMeetingTranscript();
+    MeetingCaptures& meetings() { return m_meetings; }
+
+    // ---- Microphone test (microphone/DictationControllerMicrophone.cpp) ----
+    void startMicTest();
+    void stopMicTest();
 
 signals:
     void phaseChanged();
@@ -510,6 +533,18 @@ private:
 
     // ---- Phase timing, warm connections, translation, meetings and the microphone test (timing/,
     // connection/, translation/, meeting/, microphone/) ----
+    std::unique_ptr<WarmConnectionKeeper> makeWarmKeeper();
+    // The rule by which a starting dictation takes the warm session over;
+    // records how its session was obtained on the job's trace.
+    WarmConnectionKeeper::Takeover takeWarmSession(DictationJob& job);
+    void enterTranslationMode(bool deferSideEffects);
+    void commitTranslationMode();
+    void installTranslationActions();
+    // The capture of a meeting transcript starts with the current job's generation as its id.
+    void startMeetingCapture();
+    void stopMeetingCapture(bool drain, bool interrupted);
+    void failMeetingTranscript(const DictationJob& job);
+    std::unique_ptr<MicrophoneTest> makeMicrophoneTest();
 
     // ---- Triggers and gestures (DictationControllerTriggers.cpp) ----
     bool triggerDown(const TriggerKey& key, Clock::Duration at, bool fromMonitor);
@@ -538,7 +573,6 @@ private:
     void checkFixtureContract(const Setup& setup) const;
     void installLiveSeams();
     void installOverlayActions();
-    void scheduleWarmTick();
     void onOverlayTap();
 
     // ======================= Stored state =======================
@@ -625,34 +659,23 @@ private:
     std::optional<TriggerKey> m_heldTriggerKey;
     TimerHandle m_meetingGestureTimeout;
     bool m_secondPressPending = false;
-    std::optional<QUuid> m_activeMeetingCaptureID;
-    QHash<const DictationJob*, QUuid> m_meetingCaptureIDs;
+    // The capture ids of meeting transcripts and the current recording's relay.
+    MeetingCaptures m_meetings;
 
-    // Warm speech-to-text connections.
-    std::shared_ptr<STTSession> m_warm;
-    std::optional<QStringList> m_warmConfiguration;
-    TimerHandle m_warmTimer;
-    std::optional<QDateTime> m_warmBlockedUntil;
-    WarmReconnectPolicy m_warmPolicy;
+    // Warm speech-to-text connections (the keeper holds the warm and the
+    // replacement session, the policy, the pause and every warm timer).
+    std::unique_ptr<WarmConnectionKeeper> m_warmKeeper;
     WarmConnectionEnvironment m_warmEnvironment;
     std::shared_ptr<NetworkPathProviding> m_networkPath;
     std::shared_ptr<WarmNetworkAllowance> m_networkAllowance;
-    std::function<void()> m_cancelWarmRetry;
-    std::function<void()> m_cancelWarmHealth;
-    std::function<void()> m_cancelWarmRenewal;
-    int m_warmRetryGeneration = 0;
-    int m_networkProbeGeneration = 0;
-    std::shared_ptr<STTSession> m_warmReplacement;
-    bool m_warmPathLossLogged = false;
     std::optional<QString> m_statusBeforeReconnect;
-    int m_warmSessionsOpened = 0;
-    QStringList m_warmLearnedKeywords;
-    QStringList m_warmReplacementLearnedKeywords;
     QStringList m_activeSessionLearnedKeywords;
-    int m_freshSessionsForChangedHints = 0;
+
+    // Translation targets and the microphone test, over the settings, the overlay and the capture.
+    std::unique_ptr<TranslationTargets> m_translationTargets;
+    std::unique_ptr<MicrophoneTest> m_micTest;
 
     // Saved recordings and cards.
-    Clock::Duration m_lastRecoverySweep{};
     std::optional<QString> m_retryRecordingURL;
     std::shared_ptr<DurableSTTSession> m_pendingCopyRecording;
     bool m_pendingCopyRequiresRecovery = false;

@@ -79,11 +79,9 @@ void DictationController::fail(const QString& message, std::optional<QString> sa
         failed->processingTask->cancel();
     failed->stopEarlyCleanup();
     m_audio->stop(m_settings->keepMicWarm());
-    if (const auto capture = m_meetingCaptureIDs.take(failed.get()); !capture.isNull()) {
-        if (m_seams.meetingCaptureDidStop)
-            m_seams.meetingCaptureDidStop(capture, failed->meetingTranscript, true);
-        if (m_seams.meetingTranscriptDidFail)
-            m_seams.meetingTranscriptDidFail(capture);
+    if (m_meetings.hasCaptureID(failed.get())) {
+        stopMeetingCapture(failed->meetingTranscript, true);
+        failMeetingTranscript(*failed);
     }
     detachSession(*failed);
     if (failed->recording)
@@ -110,8 +108,7 @@ void DictationController::fail(const QString& message, std::optional<QString> sa
 void DictationController::failInBackground(const std::shared_ptr<DictationJob>& job, const QString& message,
                                            FailureClass failure)
 {
-    if (const auto capture = m_meetingCaptureIDs.take(job.get()); !capture.isNull() && m_seams.meetingTranscriptDidFail)
-        m_seams.meetingTranscriptDidFail(capture);
+    failMeetingTranscript(*job);
     Log::error(u"Dictation failed: "_s + message + u" (earlier dictation, in the background)"_s);
     endTrace(*job, failureOutcome(failure));
     job->errorMessage = message;

@@ -64,9 +64,7 @@ void DictationController::cancel(const QString& reason, bool silent)
         = m_pressedAt ? std::chrono::milliseconds(m_pressedAt->msecsTo(m_clock.wallTime())) : Clock::Duration::zero();
     stopRecordingTimers();
     m_audio->stop(m_settings->keepMicWarm());
-    if (const auto capture = m_meetingCaptureIDs.constFind(job.get());
-        capture != m_meetingCaptureIDs.constEnd() && m_seams.meetingCaptureDidDiscard)
-        m_seams.meetingCaptureDidDiscard(*capture);
+    m_meetings.discardCapture(m_seams, job.get());
     stopMeetingCapture(false, false);
     failMeetingTranscript(*job);
     if (job->session) {

@@ -222,8 +222,8 @@ void DictationController::showSectionProgress(const JobGuard& guard, int section
 // recording stays on disk and the dictation ends prepared.
 bool DictationController::handMeetingTranscriptOver(const std::shared_ptr<DictationJob>& job, const QString& text)
 {
-    const auto capture = m_meetingCaptureIDs.take(job.get());
-    if (capture.isNull() || !m_seams.meetingTranscriptDidFinish || !m_seams.meetingTranscriptDidFinish(capture, text))
+    const auto capture = m_meetings.takeCaptureID(job.get());
+    if (!capture || !m_seams.meetingTranscriptDidFinish || !m_seams.meetingTranscriptDidFinish(*capture, text))
         return false;
     noteOutcome(job->sequence, std::nullopt);
     if (job->recording) {
@@ -246,8 +246,7 @@ void DictationController::finishSilently(const std::shared_ptr<DictationJob>& jo
                                          bool keepRecording)
 {
     endTrace(*job, PhaseOutcome::of(PhaseOutcome::Kind::empty));
-    if (const auto capture = m_meetingCaptureIDs.take(job.get()); !capture.isNull() && m_seams.meetingTranscriptDidFail)
-        m_seams.meetingTranscriptDidFail(capture);
+    failMeetingTranscript(*job);
     job->stopEarlyCleanup();
     const auto closeSession = [&] {
         if (job->session) {

@@ -158,6 +158,9 @@ void DictationController::beginRecording(DictationMode mode, bool previewOnly, b
         job->recording->configureRecovery(meetingTranscript ? meetingTranscriptMode() : ::rawValue(mode), std::nullopt);
     }
     attachSession(session, job);
+    // A meeting's microphone (or one that may become a meeting's) also goes
+    // to the meeting side; its capture starts with the audio.
+    m_meetings.prepareRelay(meetingTranscript || meetingGesturePress.has_value(), session->sampleRate(), m_clock);
     if (!startAudio(job, session))
         return;
     showListening(job, keepingPrevious);
@@ -233,9 +236,10 @@ std::shared_ptr<DictationJob> DictationController::beginJob(bool keepingPrevious
 
 std::shared_ptr<STTSession> DictationController::chooseSession(const std::shared_ptr<DictationJob>& job)
 {
-    if (m_warm) {
-        m_warm->cancel();
-        m_warm.reset();
+    WarmConnectionKeeper::Takeover takeover = takeWarmSession(*job);
+    if (takeover.session) {
+        m_activeSessionLearnedKeywords = takeover.learnedKeywords;
+        return takeover.session;
     }
     job->trace->setSTT(PhaseSTTStart::freshNone);
     std::shared_ptr<STTSession> session;
@@ -346,23 +350,25 @@ void DictationController::installCaptureCallbacks(const std::shared_ptr<Dictatio
 std::function<void(const QByteArray&)> DictationController::chunkHandler(const JobGuard& guard,
                                                                          const std::shared_ptr<STTSession>& session)
 {
-    return
-        [heartbeat = m_captureHeartbeat, monitor = m_silenceMonitor, clock = &m_clock, guard,
-         weakSession = std::weak_ptr<STTSession>(session), rate = session->sampleRate(), this](const QByteArray& pcm) {
-            const Clock::Duration now = clock->uptime();
-            {
-                std::lock_guard lock(heartbeat->lock);
-                if (heartbeat->generation == guard.generation())
-                    heartbeat->latest = now;
-            }
-            monitor->observe(pcm, rate, guard.generation(), now);
-            if (const auto live = weakSession.lock())
-                live->sendAudio(pcm);
-            MainQueue::async([this, guard] {
-                if (guard.job())
-                    firstAudioArrived(guard.generation());
-            });
-        };
+    return [heartbeat = m_captureHeartbeat, monitor = m_silenceMonitor, clock = &m_clock, guard,
+            weakSession = std::weak_ptr<STTSession>(session), rate = session->sampleRate(), relay = m_meetings.relay(),
+            this](const QByteArray& pcm) {
+        const Clock::Duration now = clock->uptime();
+        {
+            std::lock_guard lock(heartbeat->lock);
+            if (heartbeat->generation == guard.generation())
+                heartbeat->latest = now;
+        }
+        monitor->observe(pcm, rate, guard.generation(), now);
+        if (const auto live = weakSession.lock())
+            live->sendAudio(pcm);
+        if (relay)
+            relay->receive(pcm);
+        MainQueue::async([this, guard] {
+            if (guard.job())
+                firstAudioArrived(guard.generation());
+        });
+    };
 }
 
 // The start cue and the lowering of other audio wait for the first audio.

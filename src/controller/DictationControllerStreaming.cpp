@@ -149,10 +149,7 @@ void DictationController::gotFinal(const STTResult& result, const std::shared_pt
     }
     if (finishing && result.isSuccess()) {
         setProviderNotice(std::nullopt);
-        m_warmBlockedUntil.reset();
-        m_warmPolicy.transcriptCompleted(m_warmEnvironment.now());
-        m_warmPathLossLogged = false;
-        m_networkAllowance->set(m_warmPolicy.canUsePath());
+        m_warmKeeper->transcriptCompleted();
         startProcessing(result.text().trimmed(), job);
         return;
     }

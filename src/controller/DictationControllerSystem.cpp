@@ -105,7 +105,6 @@ void DictationController::handleSystemSleep()
 // for Retry after the next launch.
 void DictationController::handleAppTermination()
 {
-    m_warmTimer.cancel();
     if (m_networkPath)
         m_networkPath->cancel();
     const auto job = m_current;
@@ -129,22 +128,15 @@ void DictationController::handleAppTermination()
     };
     close(*job);
     for (const auto& background : m_backgroundJobs) {
-        if (const auto capture = m_meetingCaptureIDs.find(background.get()); capture != m_meetingCaptureIDs.end()) {
-            const QUuid id = *capture;
-            m_meetingCaptureIDs.erase(capture);
-            if (m_seams.meetingTranscriptDidFail)
-                m_seams.meetingTranscriptDidFail(id);
-        }
+        failMeetingTranscript(*background);
         background->renewGeneration();
         if (background->processingTask)
             background->processingTask->cancel();
         background->stopEarlyCleanup();
         close(*background);
     }
-    if (m_warm) {
-        m_warm->cancel();
-        m_warm.reset();
-    }
+    // The warm connection and every warm timer end with the application.
+    m_warmKeeper->terminate();
 }
 
 void DictationController::repeatLastInsert()

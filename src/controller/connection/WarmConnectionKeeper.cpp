@@ -41,10 +41,12 @@ std::pair<QString, QString> errorIdentity(std::exception_ptr error)
 
 }
 
-WarmConnectionKeeper::WarmConnectionKeeper(Clock& clock, WarmConnectionEnvironment environment, Hooks hooks)
+WarmConnectionKeeper::WarmConnectionKeeper(Clock& clock, WarmConnectionEnvironment environment, Hooks hooks,
+                                           std::shared_ptr<WarmNetworkAllowance> allowance)
     : m_clock(clock)
     , m_environment(std::move(environment))
     , m_hooks(std::move(hooks))
+    , m_allowance(std::move(allowance))
     , m_lastRecoverySweep(m_environment.now())
 {
 }
@@ -79,10 +81,15 @@ void WarmConnectionKeeper::startTicking()
     });
 }
 
+std::optional<bool> WarmConnectionKeeper::eligibilityOverride() const
+{
+    return m_hooks.eligibilityOverride ? m_hooks.eligibilityOverride() : std::nullopt;
+}
+
 bool WarmConnectionKeeper::eligible() const
 {
-    if (m_eligibilityOverride)
-        return *m_eligibilityOverride;
+    if (const std::optional<bool> forced = eligibilityOverride())
+        return *forced;
     return m_hooks.eligibleBySettings();
 }
 
@@ -123,7 +130,7 @@ void WarmConnectionKeeper::warmUp(bool ignoreDelay)
     }
     if (!m_policy.canAttempt(now, ignoreDelay))
         return;
-    if (!m_eligibilityOverride && !m_hooks.hasKey())
+    if (!eligibilityOverride() && !m_hooks.hasKey())
         return;
     openWarm(now);
 }
@@ -303,9 +310,8 @@ void WarmConnectionKeeper::handleWarmSessionEnded(std::exception_ptr error)
         } catch (const STTError& refusal) {
             if (refusal.kind() == STTError::Kind::server) {
                 cancelRetry();
-                m_providerNotice = refusal.detail();
                 if (m_hooks.providerNoticeChanged)
-                    m_hooks.providerNoticeChanged(m_providerNotice);
+                    m_hooks.providerNoticeChanged(refusal.detail());
                 m_blockedUntil = m_clock.wallTime().addSecs(
                     std::chrono::duration_cast<std::chrono::seconds>(refusalPause).count());
                 Log::info(u"Warm session refused by the provider; pausing reconnects for 10 minutes"_s);
@@ -388,11 +394,8 @@ void WarmConnectionKeeper::retryProviders()
     retireWarm();
     m_warmConfiguration.reset();
     m_blockedUntil.reset();
-    if (m_providerNotice) {
-        m_providerNotice.reset();
-        if (m_hooks.providerNoticeChanged)
-            m_hooks.providerNoticeChanged(m_providerNotice);
-    }
+    if (m_hooks.providerNoticeChanged)
+        m_hooks.providerNoticeChanged(std::nullopt);
     m_policy.reset(m_environment.now());
     warmUp(true);
 }
@@ -441,6 +444,8 @@ WarmConnectionKeeper::Takeover WarmConnectionKeeper::takeForDictation(bool keepC
 
 void WarmConnectionKeeper::transcriptCompleted()
 {
+    m_blockedUntil.reset();
+    m_pathLossLogged = false;
     m_policy.transcriptCompleted(m_environment.now());
     m_allowance->set(m_policy.canUsePath());
 }

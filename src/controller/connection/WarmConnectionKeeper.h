@@ -34,6 +34,9 @@ public:
     // What the keeper asks of its controller.
     struct Hooks {
         std::function<bool()> isIdle; // no dictation is recording or processing in front
+        // Set by suites and fixtures: replaces the eligibility rule and skips
+        // the key check. May be empty.
+        std::function<std::optional<bool>()> eligibilityOverride;
         std::function<bool()> eligibleBySettings; // keep-warm on, a streaming engine, own keys
         std::function<bool()> hasKey; // a key for the warm session's provider is at hand
         // The settings the warm session was opened with (in memory only:
@@ -65,7 +68,9 @@ public:
     static constexpr Clock::Duration restoredRetry = std::chrono::seconds(1);
     static constexpr Clock::Duration sweepInterval = std::chrono::hours(24);
 
-    WarmConnectionKeeper(Clock& clock, WarmConnectionEnvironment environment, Hooks hooks);
+    // `allowance` is shared with the sessions the controller opens itself.
+    WarmConnectionKeeper(Clock& clock, WarmConnectionEnvironment environment, Hooks hooks,
+                         std::shared_ptr<WarmNetworkAllowance> allowance = std::make_shared<WarmNetworkAllowance>());
     ~WarmConnectionKeeper();
     WarmConnectionKeeper(const WarmConnectionKeeper&) = delete;
     WarmConnectionKeeper& operator=(const WarmConnectionKeeper&) = delete;
@@ -88,26 +93,25 @@ public:
     // result carries none.
     Takeover takeForDictation(bool keepConnectionWarm, const QStringList& manualHints,
                               const QStringList& jobVocabulary);
-    // A dictation's transcript completed: the path may be used again.
+    // A dictation's transcript completed: the network works, whatever the
+    // path monitor said, and the provider no longer refuses.
     void transcriptCompleted();
     // Application termination: stops every timer and closes every session.
     void terminate();
 
     const Session& warm() const { return m_warm; }
     const Session& replacement() const { return m_replacement; }
-    const std::optional<QString>& providerNotice() const { return m_providerNotice; }
     const std::optional<QDateTime>& blockedUntil() const { return m_blockedUntil; }
     const WarmReconnectPolicy& policy() const { return m_policy; }
     int sessionsOpened() const { return m_sessionsOpened; }
     int freshSessionsForChangedHints() const { return m_freshSessionsForChangedHints; }
     // Read on the durable sessions' own queues.
     const std::shared_ptr<WarmNetworkAllowance>& allowance() const { return m_allowance; }
-    // Set by suites and fixtures: replaces the eligibility rule and skips the key check.
-    void setEligibilityOverride(std::optional<bool> eligible) { m_eligibilityOverride = eligible; }
 
 private:
     using Cancel = WarmConnectionEnvironment::Cancel;
 
+    std::optional<bool> eligibilityOverride() const;
     bool eligible() const;
     void retireWarm();
     void openWarm(Clock::Duration now);
@@ -140,7 +144,7 @@ private:
     TimerHandle m_tick;
     std::optional<QDateTime> m_blockedUntil;
     WarmReconnectPolicy m_policy;
-    std::shared_ptr<WarmNetworkAllowance> m_allowance = std::make_shared<WarmNetworkAllowance>();
+    std::shared_ptr<WarmNetworkAllowance> m_allowance;
     Cancel m_cancelRetry;
     int m_retryGeneration = 0;
     Cancel m_cancelHealth;
@@ -148,7 +152,5 @@ private:
     int m_probeGeneration = 0;
     bool m_pathLossLogged = false;
     Clock::Duration m_lastRecoverySweep{};
-    std::optional<bool> m_eligibilityOverride;
-    std::optional<QString> m_providerNotice;
     LifetimeGuard m_lifetime;
 };

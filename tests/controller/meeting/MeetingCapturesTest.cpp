@@ -12,7 +12,7 @@ using namespace std::chrono_literals;
 namespace {
 
 struct Frame {
-    MeetingCaptureID id;
+    QUuid id;
     qsizetype bytes;
     double rate;
     double start;
@@ -59,26 +59,28 @@ TEST(MeetingCapturesTest, ThePrefixReachesTheMeetingFirstWithItsCaptureID)
 {
     VirtualClock clock;
     MeetingCaptures captures;
+    ControllerSeams seams;
     std::vector<Frame> frames;
-    std::vector<std::tuple<MeetingCaptureID, bool, bool>> stops;
-    std::vector<MeetingCaptureID> failures;
+    std::vector<std::tuple<QUuid, bool, bool>> stops;
+    std::vector<QUuid> failures;
     bool sealedAtOnce = false;
-    captures.callbacks.captureDidStart = [&](MeetingCaptureID) -> DurableSTTSession::MeetingAudioSealed {
+    seams.meetingCaptureDidStart = [&](const QUuid&) -> ControllerSeams::MeetingAudioSealed {
         return [&](const std::optional<QString>& file, double rate) { sealedAtOnce = !file && rate == 0; };
     };
-    captures.callbacks.microphoneFrame = [&](MeetingCaptureID id, const QByteArray& data, double rate, double start) {
+    seams.meetingMicrophoneFrame = [&](const QUuid& id, const QByteArray& data, double rate, double start) {
         frames.push_back({id, data.size(), rate, start});
     };
-    captures.callbacks.captureDidStop
-        = [&](MeetingCaptureID id, bool drain, bool interrupted) { stops.emplace_back(id, drain, interrupted); };
-    captures.callbacks.transcriptDidFail = [&](MeetingCaptureID id) { failures.push_back(id); };
+    seams.meetingCaptureDidStop
+        = [&](const QUuid& id, bool drain, bool interrupted) { stops.emplace_back(id, drain, interrupted); };
+    seams.meetingTranscriptDidFail = [&](const QUuid& id) { failures.push_back(id); };
+    const QUuid meeting = QUuid::createUuid();
 
     int job = 0;
     captures.prepareRelay(true, 16000, clock);
     auto relay = captures.relay();
     relay->receive(pcm(3200));
     relay->receive(pcm(1600));
-    captures.startCapture(&job, 42, nullptr);
+    captures.startCapture(seams, &job, meeting, nullptr);
     EXPECT_TRUE(sealedAtOnce) << "without a durable recording the sink hears at once";
     relay->receive(pcm(800));
     ASSERT_EQ(frames.size(), 3u);
@@ -86,20 +88,20 @@ TEST(MeetingCapturesTest, ThePrefixReachesTheMeetingFirstWithItsCaptureID)
     EXPECT_EQ(frames[1].bytes, 1600);
     EXPECT_EQ(frames[2].bytes, 800);
     for (const Frame& f : frames)
-        EXPECT_EQ(f.id, 42u);
+        EXPECT_EQ(f.id, meeting);
 
-    captures.stopCapture(true, false);
-    EXPECT_EQ(stops, (std::vector<std::tuple<MeetingCaptureID, bool, bool>>{{42, true, false}}));
+    captures.stopCapture(seams, true, false);
+    EXPECT_EQ(stops, (std::vector<std::tuple<QUuid, bool, bool>>{{meeting, true, false}}));
     EXPECT_FALSE(relay->isActive());
     EXPECT_EQ(captures.relay(), nullptr);
-    captures.stopCapture(false, false);
+    captures.stopCapture(seams, false, false);
     EXPECT_EQ(stops.size(), 1u) << "no active capture: no callback";
 
-    captures.failTranscript(&job);
-    captures.failTranscript(&job);
-    EXPECT_EQ(failures, std::vector<MeetingCaptureID>{42}) << "reported once";
+    captures.failTranscript(seams, &job);
+    captures.failTranscript(seams, &job);
+    EXPECT_EQ(failures, std::vector<QUuid>{meeting}) << "reported once";
     int other = 0;
-    captures.failTranscript(&other);
+    captures.failTranscript(seams, &other);
     EXPECT_EQ(failures.size(), 1u) << "a job that never was a meeting reports nothing";
 }
 
@@ -107,17 +109,18 @@ TEST(MeetingCapturesTest, AStartCallbackThatEndsTheCaptureLeavesTheRelayAlone)
 {
     VirtualClock clock;
     MeetingCaptures captures;
+    ControllerSeams seams;
     int frames = 0;
-    captures.callbacks.microphoneFrame = [&](MeetingCaptureID, const QByteArray&, double, double) { ++frames; };
-    captures.callbacks.captureDidStart = [&](MeetingCaptureID) -> DurableSTTSession::MeetingAudioSealed {
-        captures.stopCapture(false, true);
+    seams.meetingMicrophoneFrame = [&](const QUuid&, const QByteArray&, double, double) { ++frames; };
+    seams.meetingCaptureDidStart = [&](const QUuid&) -> ControllerSeams::MeetingAudioSealed {
+        captures.stopCapture(seams, false, true);
         return {};
     };
     int job = 0;
     captures.prepareRelay(true, 16000, clock);
     auto relay = captures.relay();
     relay->receive(pcm(320));
-    captures.startCapture(&job, 7, nullptr);
+    captures.startCapture(seams, &job, QUuid::createUuid(), nullptr);
     EXPECT_EQ(frames, 0);
     EXPECT_FALSE(relay->isActive());
 }
