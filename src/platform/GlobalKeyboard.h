@@ -3,6 +3,7 @@
 // stream that can take keys from the focused application, the question
 // whether a key chord is free to be taken, and the label the current
 // keyboard layout gives a key. Speaks the product's key codes and flags.
+#include "platform/KeyReader.h"
 #include "platform/KeyboardEvent.h"
 #include "platform/KeyboardTap.h"
 
@@ -28,6 +29,8 @@ public:
     // The unshifted character the current layout gives a key, absent when
     // it gives none or the layout cannot be read.
     virtual std::optional<QString> layoutLabel(qint64 keyCode) = 0;
+    // A reader for the key events one of our own windows receives.
+    virtual std::unique_ptr<KeyReader> makeKeyReader() = 0;
 
     // The product key code whose physical key serves `keyCode` on this
     // system's keyboards: itself for a key of its own; on X11 the right

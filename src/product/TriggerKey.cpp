@@ -98,10 +98,6 @@ std::optional<QString> lookUp(const std::array<KeyLabel, N>& table, qint64 code)
     return std::nullopt;
 }
 
-bool isFunctionKey(qint64 code)
-{
-    return lookUp(functionKeys, code).has_value();
-}
 
 QMutex layoutMutex;
 TriggerKey::LayoutLabels layoutSource;
@@ -190,15 +186,16 @@ TriggerKey TriggerKey::captured(qint64 code, quint64 modifiers)
     namespace Copy = SettingsNeighbours::Copy;
     if ((modifiers & ~capturableModifiers) != 0) {
         throw TriggerKeyCaptureError::unsupportedModifiers(
-            QStringLiteral("modifier flags outside shift, control, option and command"), Copy::shortcutOneKey);
+            QStringLiteral("modifier flags outside shift, control, option and command"),
+            TriggerKeyCaptureError::unsupportedMessage);
     }
     if (!keyLabel(code)) {
         throw TriggerKeyCaptureError::noLabel(QStringLiteral("key code %1 has no label").arg(code),
-                                              Copy::shortcutOneKey);
+                                              TriggerKeyCaptureError::unsupportedMessage);
     }
     if ((modifiers & ~shiftFlag) == 0 && !isFunctionKey(code)) {
         throw TriggerKeyCaptureError::needsModifier(QStringLiteral("an ordinary key needs control, option or command"),
-                                                    Copy::shortcutOneKey);
+                                                    TriggerKeyCaptureError::modifierRequiredMessage);
     }
     if (code == pasteLastKeyCode && modifiers == pasteLastModifiers) {
         throw TriggerKeyCaptureError::reserved(QStringLiteral("the paste-last shortcut is reserved"),
@@ -219,6 +216,11 @@ std::optional<QString> TriggerKey::keyLabel(qint64 code)
     if (!label || label->isEmpty())
         return std::nullopt;
     return label->toUpper();
+}
+
+bool TriggerKey::isFunctionKey(qint64 code)
+{
+    return lookUp(functionKeys, code).has_value();
 }
 
 QString TriggerKey::modifierLabel(quint64 modifiers)

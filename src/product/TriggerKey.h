@@ -56,6 +56,8 @@ public:
     // The display label of a key code, upper-cased; absent for keys with none
     // (modifier keys, unknown codes).
     static std::optional<QString> keyLabel(qint64 code);
+    // Whether the key code is one of the function keys F1 to F20.
+    static bool isFunctionKey(qint64 code);
     // The modifier symbols in display order, no separator.
     static QString modifierLabel(quint64 modifiers);
 

@@ -2,15 +2,23 @@
 #include "core/EnumTable.h"
 #include "core/error/AppError.h"
 
-// Why a recorded key combination cannot be a dictation trigger.
+// Why a recorded key combination cannot be a dictation trigger. The user
+// text is the message the shortcut picker shows.
 class TriggerKeyCaptureError : public AppError {
 public:
     enum class Kind {
         unsupportedModifiers, // flags other than shift, control, option, command
         noLabel, // a key that cannot be shown to the user
         needsModifier, // an ordinary key without control, option or command
-        reserved, // the paste-last-dictation shortcut
+        reserved, // the paste-last-dictation shortcut, or one the system keeps
+        unavailable, // another application holds the combination
+        oneKey, // more than one key, or a modifier alone that is no trigger
     };
+
+    static inline const QString unsupportedMessage
+        = QStringLiteral("Choose a letter, number, navigation key or function key.");
+    static inline const QString modifierRequiredMessage
+        = QStringLiteral("Hold Control, Option or Command with this key, or use a function key.");
 
     static TriggerKeyCaptureError unsupportedModifiers(QString description, QString userText)
     {
@@ -29,6 +37,15 @@ public:
         return {Kind::reserved, std::move(description), std::move(userText)};
     }
 
+    static TriggerKeyCaptureError unavailable(QString description, QString userText)
+    {
+        return {Kind::unavailable, std::move(description), std::move(userText)};
+    }
+    static TriggerKeyCaptureError oneKey(QString description, QString userText)
+    {
+        return {Kind::oneKey, std::move(description), std::move(userText)};
+    }
+
     Kind kind() const { return m_kind; }
 
 private:
@@ -44,11 +61,13 @@ struct TriggerKeyCaptureErrorKindRow {
 
 template <>
 struct EnumTable<TriggerKeyCaptureError::Kind> {
-    static constexpr std::array<TriggerKeyCaptureErrorKindRow, 4> rows{{
+    static constexpr std::array<TriggerKeyCaptureErrorKindRow, 6> rows{{
         {TriggerKeyCaptureError::Kind::unsupportedModifiers, u"unsupportedModifiers"},
         {TriggerKeyCaptureError::Kind::noLabel, u"noLabel"},
         {TriggerKeyCaptureError::Kind::needsModifier, u"needsModifier"},
         {TriggerKeyCaptureError::Kind::reserved, u"reserved"},
+        {TriggerKeyCaptureError::Kind::unavailable, u"unavailable"},
+        {TriggerKeyCaptureError::Kind::oneKey, u"oneKey"},
     }};
 };
 static_assert(enumRowsInDeclarationOrder<TriggerKeyCaptureError::Kind>());

@@ -8,11 +8,14 @@
 #include "core/time/VirtualClock.h"
 #include "platform/SyntheticKeyboard.h"
 #include "platform/Workspace.h"
+#include "platform/linux/X11GlobalKeyboard.h"
 #include "platform/linux/X11KeyboardTap.h"
+#include "product/TriggerKeyCaptureError.h"
 #include "support/EventLoopPump.h"
 #include "support/ScopedEnvironmentVariable.h"
 #include "support/TextFieldTargetProcess.h"
 #include "trigger/HotkeyMonitor.h"
+#include "trigger/ShortcutAvailability.h"
 
 #include <gtest/gtest.h>
 
@@ -194,4 +197,30 @@ TEST_F(LiveMonitor, ADroppedConnectionIsReportedOnceAndRecoversAfterTheBackOff)
     ASSERT_TRUE(pumpUntil([&] { return events.size() >= 2; }, 5s));
     EXPECT_EQ(events,
               (QList<HotkeyEvent>{HotkeyEvent::triggerDown(TriggerKey::fn), HotkeyEvent::triggerUp(TriggerKey::fn)}));
+}
+
+TEST(LiveKeyboard, AChordIsFreeUntilAnotherClientGrabsItAndKeysAreNamedByTheLayout)
+{
+    if (qEnvironmentVariableIsEmpty("VORLENTIC_TEST_DISPLAY")) {
+        if (desktopRequired())
+            FAIL() << "scripts/test started no private display";
+        GTEST_SKIP() << "needs the private desktop scripts/test starts (Xvfb)";
+    }
+    X11GlobalKeyboard keyboard;
+    EXPECT_EQ(keyboard.layoutLabel(0), u"a"_s);
+    EXPECT_EQ(keyboard.layoutLabel(18), u"1"_s);
+    EXPECT_EQ(keyboard.layoutLabel(TriggerKey::fn.keyCode()), std::nullopt) << "a modifier prints nothing";
+
+    const TriggerKey chord = TriggerKey::custom(40, TriggerKey::controlFlag | TriggerKey::optionFlag); // K
+    EXPECT_TRUE(keyboard.isFree(chord.keyCode(), chord.shortcutModifiers()));
+    Display* other = XOpenDisplay(qgetenv("VORLENTIC_TEST_DISPLAY").constData());
+    ASSERT_TRUE(other);
+    XGrabKey(other, XKeysymToKeycode(other, XK_k), ControlMask | Mod1Mask, DefaultRootWindow(other), False,
+             GrabModeAsync, GrabModeAsync);
+    XSync(other, False);
+    EXPECT_FALSE(keyboard.isFree(chord.keyCode(), chord.shortcutModifiers()));
+    EXPECT_THROW(ShortcutAvailability::check(chord, keyboard), TriggerKeyCaptureError);
+    EXPECT_NO_THROW(ShortcutAvailability::check(TriggerKey::rightOption, keyboard)) << "a modifier alone always can";
+    XCloseDisplay(other);
+    EXPECT_TRUE(keyboard.isFree(chord.keyCode(), chord.shortcutModifiers())) << "free again once its holder is gone";
 }

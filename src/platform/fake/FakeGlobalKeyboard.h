@@ -24,6 +24,20 @@ public:
         return it == labels.constEnd() ? std::nullopt : std::optional<QString>(*it);
     }
 
+    // Reads a native scan code as the product key code itself, without flags.
+    std::unique_ptr<KeyReader> makeKeyReader() override
+    {
+        struct Reader final : KeyReader {
+            KeyboardEvent read(quint32 code, quint32, bool press, bool isAutoRepeat) override
+            {
+                return {press ? quint32(InputEvent::keyDown) : quint32(InputEvent::keyUp), qint64(code), 0,
+                        isAutoRepeat};
+            }
+            void reset() override { }
+        };
+        return std::make_unique<Reader>();
+    }
+
     // The tap opened last, while it lives.
     FakeKeyboardTap* tap() const { return m_tap; }
 

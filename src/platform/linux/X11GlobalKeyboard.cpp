@@ -1,5 +1,7 @@
 #include "platform/linux/X11GlobalKeyboard.h"
 
+#include "core/time/LiveClock.h"
+#include "platform/linux/X11KeyReader.h"
 #include "platform/linux/X11KeyTable.h"
 #include "platform/linux/X11KeyboardTap.h"
 
@@ -12,20 +14,28 @@
 
 namespace {
 
-template <typename T, void (*Free)(T*)>
-struct Freeing {
-    void operator()(T* p) const { Free(p); }
-};
-using Context = std::unique_ptr<xkb_context, Freeing<xkb_context, xkb_context_unref>>;
-using Keymap = std::unique_ptr<xkb_keymap, Freeing<xkb_keymap, xkb_keymap_unref>>;
-using State = std::unique_ptr<xkb_state, Freeing<xkb_state, xkb_state_unref>>;
 
+}
+
+void X11GlobalKeyboard::FreeXkb::operator()(xkb_context* p) const
+{
+    xkb_context_unref(p);
+}
+void X11GlobalKeyboard::FreeXkb::operator()(xkb_keymap* p) const
+{
+    xkb_keymap_unref(p);
+}
+void X11GlobalKeyboard::FreeXkb::operator()(xkb_state* p) const
+{
+    xkb_state_unref(p);
 }
 
 X11GlobalKeyboard::X11GlobalKeyboard() = default;
 
 X11GlobalKeyboard::~X11GlobalKeyboard()
 {
+    m_state.reset();
+    m_keymap.reset();
     if (m_connection)
         xcb_disconnect(m_connection);
 }
@@ -84,26 +94,12 @@ std::optional<QString> X11GlobalKeyboard::layoutLabel(qint64 keyCode)
 {
     const std::optional<int> code = X11KeyTable::ordinaryXKeyCode(keyCode);
     QMutexLocker lock(&m_mutex);
-    xcb_connection_t* c = connection();
-    if (!c || !code)
-        return std::nullopt;
-    if (!xkb_x11_setup_xkb_extension(c, XKB_X11_MIN_MAJOR_XKB_VERSION, XKB_X11_MIN_MINOR_XKB_VERSION,
-                                     XKB_X11_SETUP_XKB_EXTENSION_NO_FLAGS, nullptr, nullptr, nullptr, nullptr))
-        return std::nullopt;
-    const int32_t device = xkb_x11_get_core_keyboard_device_id(c);
-    const Context context(xkb_context_new(XKB_CONTEXT_NO_FLAGS));
-    if (device < 0 || !context)
-        return std::nullopt;
-    const Keymap keymap(xkb_x11_keymap_new_from_device(context.get(), c, device, XKB_KEYMAP_COMPILE_NO_FLAGS));
-    if (!keymap)
-        return std::nullopt;
-    const State state(xkb_x11_state_new_from_device(keymap.get(), c, device));
-    if (!state)
+    if (!code || !readLayout())
         return std::nullopt;
     // The unshifted symbol in the layout in use now.
-    const xkb_layout_index_t layout = xkb_state_serialize_layout(state.get(), XKB_STATE_LAYOUT_EFFECTIVE);
+    const xkb_layout_index_t layout = xkb_state_serialize_layout(m_state.get(), XKB_STATE_LAYOUT_EFFECTIVE);
     const xkb_keysym_t* symbols = nullptr;
-    const int count = xkb_keymap_key_get_syms_by_level(keymap.get(), xkb_keycode_t(*code), layout, 0, &symbols);
+    const int count = xkb_keymap_key_get_syms_by_level(m_keymap.get(), xkb_keycode_t(*code), layout, 0, &symbols);
     if (count < 1)
         return std::nullopt;
     char text[16] = {};
@@ -115,6 +111,39 @@ std::optional<QString> X11GlobalKeyboard::layoutLabel(qint64 keyCode)
     if (label.isEmpty() || !label.at(0).isPrint())
         return std::nullopt;
     return label;
+}
+
+// The keymap and the layout in use, read again when a second has passed:
+// labels are asked for in bursts (a settings page), and the user may switch
+// layouts between them.
+bool X11GlobalKeyboard::readLayout()
+{
+    const Clock::Duration now = LiveClock::shared().uptime();
+    if (m_keymap && m_state && m_layoutReadAt && now - *m_layoutReadAt < std::chrono::seconds(1))
+        return true;
+    m_state.reset();
+    m_keymap.reset();
+    xcb_connection_t* c = connection();
+    if (!c)
+        return false;
+    if (!xkb_x11_setup_xkb_extension(c, XKB_X11_MIN_MAJOR_XKB_VERSION, XKB_X11_MIN_MINOR_XKB_VERSION,
+                                     XKB_X11_SETUP_XKB_EXTENSION_NO_FLAGS, nullptr, nullptr, nullptr, nullptr))
+        return false;
+    const int32_t device = xkb_x11_get_core_keyboard_device_id(c);
+    if (!m_context)
+        m_context.reset(xkb_context_new(XKB_CONTEXT_NO_FLAGS));
+    if (device < 0 || !m_context)
+        return false;
+    m_keymap.reset(xkb_x11_keymap_new_from_device(m_context.get(), c, device, XKB_KEYMAP_COMPILE_NO_FLAGS));
+    if (m_keymap)
+        m_state.reset(xkb_x11_state_new_from_device(m_keymap.get(), c, device));
+    m_layoutReadAt = now;
+    return m_keymap && m_state;
+}
+
+std::unique_ptr<KeyReader> X11GlobalKeyboard::makeKeyReader()
+{
+    return std::make_unique<X11KeyReader>();
 }
 
 qint64 GlobalKeyboard::servingKeyCode(qint64 keyCode)

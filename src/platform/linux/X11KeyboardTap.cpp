@@ -1,6 +1,7 @@
 #include "platform/linux/X11KeyboardTap.h"
 
 #include "core/queue/MainQueue.h"
+#include "platform/linux/X11KeyReader.h"
 #include "platform/linux/X11KeyTable.h"
 #include "platform/linux/X11SyntheticKeys.h"
 
@@ -215,9 +216,8 @@ private:
         int maxCode = 0;
         XDisplayKeycodes(m_display, &minCode, &maxCode);
         for (int code = 0; code < 256; ++code) {
-            const KeySym sym
-                = code >= minCode && code <= maxCode ? XkbKeycodeToKeysym(m_display, KeyCode(code), 0, 0) : NoSymbol;
-            m_keys[code] = X11KeyTable::productKey(code, sym);
+            m_keysyms[code] = quint32(
+                code >= minCode && code <= maxCode ? XkbKeycodeToKeysym(m_display, KeyCode(code), 0, 0) : NoSymbol);
         }
     }
 
@@ -280,27 +280,12 @@ private:
         const int code = raw.detail;
         if (code < 0 || code > 255)
             return;
-        const X11KeyTable::ProductKey& key = m_keys[code];
         const bool synthetic = m_xtestDevices.contains(raw.sourceid) && X11SyntheticKeys::claim(code);
-        KeyboardEvent event;
-        event.keyCode = key.code;
-        event.timestamp = uptime();
+        const bool repeat = raw.flags & XIKeyRepeat;
+        // Our own keystrokes leave the user's modifiers alone.
+        KeyboardEvent event = synthetic ? m_reader.readUntracked(code, m_keysyms[code], press, repeat)
+                                        : m_reader.read(code, m_keysyms[code], press, repeat);
         event.synthetic = synthetic;
-        if (press) {
-            event.isRepeat = m_down.contains(code) || (raw.flags & XIKeyRepeat);
-            m_down.insert(code);
-        } else {
-            m_down.remove(code);
-        }
-        if (key.isModifier) {
-            // Our own keystrokes leave the user's modifiers alone.
-            if (!synthetic)
-                trackModifier(code, key, press);
-            event.type = InputEvent::flagsChanged;
-        } else {
-            event.type = press ? InputEvent::keyDown : InputEvent::keyUp;
-        }
-        event.flags = flags();
         quint64 id = 0;
         if (press) {
             id = ++m_lastId;
@@ -309,32 +294,11 @@ private:
         post(event, id);
     }
 
-    void trackModifier(int code, const X11KeyTable::ProductKey& key, bool press)
-    {
-        if (key.isLock) {
-            if (press)
-                m_capsLock = !m_capsLock;
-            return;
-        }
-        if (press)
-            m_modifiers.insert(code, key.flagBits);
-        else
-            m_modifiers.remove(code);
-    }
-
-    quint64 flags() const
-    {
-        quint64 word = m_capsLock ? 0x10000 : 0;
-        for (const quint64 bits : m_modifiers)
-            word |= bits;
-        return word;
-    }
-
     void observeButton(int button)
     {
         KeyboardEvent event;
         event.timestamp = uptime();
-        event.flags = flags();
+        event.flags = m_reader.flags();
         if (button == 1)
             event.type = InputEvent::leftMouseDown;
         else if (button == 3)
@@ -413,10 +377,8 @@ public:
 private:
     std::shared_ptr<Shared> m_shared;
     Display* m_display;
-    std::array<X11KeyTable::ProductKey, 256> m_keys{};
-    QSet<int> m_down;
-    QHash<int, quint64> m_modifiers;
-    bool m_capsLock = false;
+    std::array<quint32, 256> m_keysyms{};
+    X11KeyReader m_reader;
     QSet<Grab> m_grabs;
     QHash<int, LastPress> m_lastPress;
     quint64 m_lastId = 0;
