@@ -6,10 +6,30 @@
 #include "core/io/ProcessContext.h"
 #include "core/log/Log.h"
 #include "core/time/LiveClock.h"
+#include "platform/Workspace.h"
 #include "product/Settings.h"
 
 #include <QApplication>
 #include <QTimer>
+
+namespace {
+
+void connectSystemEvents(AppDelegate& delegate)
+{
+    QObject::connect(qApp, &QGuiApplication::applicationStateChanged, &delegate,
+                     [&delegate](Qt::ApplicationState state) {
+                         if (state == Qt::ApplicationActive)
+                             delegate.applicationBecameActive();
+                     });
+    Workspace& workspace = Workspace::shared();
+    QObject::connect(&workspace, &Workspace::willSleep, &delegate, &AppDelegate::systemWillSleep);
+    QObject::connect(&workspace, &Workspace::didWake, &delegate, &AppDelegate::systemDidWake);
+    QObject::connect(&workspace, &Workspace::applicationActivated, &delegate, &AppDelegate::applicationActivated);
+    QObject::connect(&workspace, &Workspace::desktopChanged, &delegate, &AppDelegate::workspaceChanged);
+    QObject::connect(&workspace, &Workspace::sessionResigned, &delegate, &AppDelegate::workspaceChanged);
+}
+
+}
 
 int ApplicationMode::run(const QStringList& arguments)
 {
@@ -21,6 +41,7 @@ int ApplicationMode::run(const QStringList& arguments)
     AppDelegate delegate(settings, services, options, LiveClock::shared());
     TerminationSignals termination([&delegate] { delegate.requestQuit(); });
     QObject::connect(qApp, &QCoreApplication::aboutToQuit, &delegate, &AppDelegate::willTerminate);
+    connectSystemEvents(delegate);
     QTimer::singleShot(0, &delegate, [&] {
         delegate.finishLaunching();
         const auto elapsed
