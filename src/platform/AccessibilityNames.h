@@ -24,6 +24,8 @@ inline constexpr QStringView position = u"AXPosition";
 inline constexpr QStringView size = u"AXSize";
 // Parameterised attributes.
 inline constexpr QStringView stringForRange = u"AXStringForRange";
+// The screen rectangle of a text range (a rectangle).
+inline constexpr QStringView boundsForRange = u"AXBoundsForRange";
 // Roles and subroles.
 inline constexpr QStringView textArea = u"AXTextArea";
 inline constexpr QStringView textField = u"AXTextField";

@@ -7,14 +7,15 @@
 
 #include <QList>
 #include <QPoint>
+#include <QRect>
 #include <QSize>
 #include <QString>
 #include <optional>
 #include <variant>
 
-// Points and sizes are screen pixels, y growing downwards.
+// Points, sizes and rectangles are screen pixels, y growing downwards.
 using AccessibilityValue = std::variant<std::monostate, QString, qint64, bool, TextRange, AccessibilityElement,
-                                        QList<AccessibilityElement>, QPoint, QSize>;
+                                        QList<AccessibilityElement>, QPoint, QSize, QRect>;
 
 struct AccessibilityRead {
     AccessibilityStatus status = AccessibilityStatus::noValue;

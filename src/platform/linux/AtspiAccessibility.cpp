@@ -606,14 +606,22 @@ AccessibilityRead AtspiAccessibility::readParameterized(const AccessibilityEleme
         if (!c.connect())
             return AccessibilityRead::failed(AccessibilityStatus::apiDisabled);
         const TextRange* range = std::get_if<TextRange>(&parameter);
-        if (attribute != N::stringForRange || !range)
+        if ((attribute != N::stringForRange && attribute != N::boundsForRange) || !range)
             return AccessibilityRead::failed(AccessibilityStatus::attributeUnsupported);
         const auto t = c.text(element);
         if (t.status != AccessibilityStatus::success)
             return AccessibilityRead::failed(t.status);
         if (range->location < 0 || range->length < 0 || range->end() > t.text.size())
             return AccessibilityRead::failed(AccessibilityStatus::noValue);
-        return AccessibilityRead::of(t.text.mid(range->location, range->length));
+        if (attribute == N::stringForRange)
+            return AccessibilityRead::of(t.text.mid(range->location, range->length));
+        const auto reply
+            = c.call(element, textInterface, QStringLiteral("GetRangeExtents"),
+                     {int(t.toPlatform(range->location)), int(t.toPlatform(range->end())), screenCoordinates});
+        if (c.statusFor(element, reply) != AccessibilityStatus::success || reply.arguments().size() < 4)
+            return AccessibilityRead::failed(c.statusFor(element, reply));
+        const auto& a = reply.arguments();
+        return AccessibilityRead::of(QRect(a[0].toInt(), a[1].toInt(), a[2].toInt(), a[3].toInt()));
     });
 }
 

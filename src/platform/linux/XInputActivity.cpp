@@ -5,6 +5,7 @@
 #include "core/shared/SharedSlot.h"
 #include "platform/KeyPositions.h"
 #include "platform/SyntheticKeyboard.h"
+#include "platform/linux/X11ServerTime.h"
 
 #include <QSet>
 
@@ -119,6 +120,7 @@ void XInputActivity::run()
     XFlush(display);
     const QSet<int> ours = xtestDevices(display);
     QSet<int> buttonsDown;
+    X11ServerTime serverTime;
     // Modifier positions held, per device, so that one keyboard's release
     // does not clear a key another still holds.
     QHash<int, QSet<quint16>> modifiersDown;
@@ -146,7 +148,7 @@ void XInputActivity::run()
             continue;
         const auto* raw = static_cast<const XIRawEvent*>(xevent.xcookie.data);
         InputEvent input;
-        input.timestamp = uptimeNs();
+        input.timestamp = serverTime.toUptimeNs(quint32(raw->time), uptimeNs());
         input.keyCode = 0;
         if (ours.contains(raw->sourceid))
             input.marker = SyntheticKeyboard::syntheticMarker;
