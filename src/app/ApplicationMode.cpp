@@ -3,9 +3,11 @@
 #include "app/AppDelegate.h"
 #include "app/LiveAppServices.h"
 #include "app/TerminationSignals.h"
+#include "controller/DictationController.h"
 #include "core/io/ProcessContext.h"
 #include "core/log/Log.h"
 #include "core/time/LiveClock.h"
+#include "overlay/model/OverlayModel.h"
 #include "platform/Workspace.h"
 #include "product/Settings.h"
 
@@ -13,6 +15,15 @@
 #include <QTimer>
 
 namespace {
+
+void connectController(AppDelegate& delegate, DictationController& controller)
+{
+    QObject::connect(&controller, &DictationController::phaseChanged, &delegate, &AppDelegate::controllerPhaseChanged);
+    QObject::connect(&controller, &DictationController::micTestingChanged, &delegate, &AppDelegate::busyStateChanged);
+    QObject::connect(&controller, &DictationController::finishingInBackgroundChanged, &delegate,
+                     &AppDelegate::busyStateChanged);
+    QObject::connect(&controller.overlay(), &OverlayModel::stateChanged, &delegate, &AppDelegate::busyStateChanged);
+}
 
 void connectSystemEvents(AppDelegate& delegate)
 {
@@ -41,6 +52,7 @@ int ApplicationMode::run(const QStringList& arguments)
     AppDelegate delegate(settings, services, options, LiveClock::shared());
     TerminationSignals termination([&delegate] { delegate.requestQuit(); });
     QObject::connect(qApp, &QCoreApplication::aboutToQuit, &delegate, &AppDelegate::willTerminate);
+    connectController(delegate, services.controller());
     connectSystemEvents(delegate);
     QTimer::singleShot(0, &delegate, [&] {
         delegate.finishLaunching();
