@@ -8,12 +8,15 @@
 // they run without a microphone, a network, accessibility or a screen.
 //
 // Called on the main thread unless noted.
+#include "audio/cues/Sounds.h"
 #include "cleanup/pipeline/CleanupOutcome.h"
 #include "core/time/Clock.h"
 #include "insertion/InsertionReceipt.h"
 #include "insertion/InsertionTarget.h"
 #include "insertion/WatchDelivery.h"
 #include "learning/vocabulary/LearnedVocabulary.h"
+#include "platform/Permissions.h"
+#include "usage/UsageTallyDelta.h"
 
 #include <QByteArray>
 #include <QDateTime>
@@ -39,6 +42,10 @@ struct ControllerSeams {
     // Absent by default. When present it makes every recording's session, and
     // the live account checks and network monitor are left out.
     std::function<std::shared_ptr<STTSession>()> sessionFactory;
+    // Plays the start, stop, cancel and error cues; live: the sound service.
+    std::function<void(Sounds::Kind)> soundPlayer;
+    // The microphone's authorisation; live: authorised when an input device exists.
+    std::function<Permissions::MicrophoneStatus()> microphoneStatus;
     // Lowers other audio while recording; live: leaves the volume alone until
     // the application installs the system ducker.
     std::shared_ptr<AudioDucking> audioDucker;
@@ -80,8 +87,8 @@ struct ControllerSeams {
     std::function<double(double)> mockAudioSignal;
     std::optional<bool> warmEligibilityOverride;
     std::optional<bool> pasteLastEnabledOverride;
-    // The clock of the jobs' phase traces; the shared one when absent.
-    PhaseClock* phaseClock = nullptr;
+    // The clock of the jobs' phase traces; the system's when absent.
+    std::shared_ptr<const PhaseClock> phaseClock;
     // Receives each finished phase-timing line; live: the info log.
     std::function<void(const QString&)> phaseTraceSink;
     // Absent by default: the rewrite-check decider of each new job.
@@ -93,6 +100,8 @@ struct ControllerSeams {
     std::function<std::optional<WatchDelivery>(const QString&, const InsertionTarget&)> injectedWatchDelivery;
     std::function<QDateTime()> learnedNoticeClock;
     std::function<std::optional<QRectF>()> learnedNoticeScreen;
+    // Absent by default: receives the usage of each counted dictation.
+    std::function<void(const UsageTallyDelta&)> usageRecorder;
     std::function<void(const QString&)> onStableText;
     std::function<void(const CleanupPipeline::Outcome&)> cleanupOutcomeObserver;
 

@@ -11,6 +11,7 @@
 #include "core/io/ProcessContext.h"
 #include "core/log/Log.h"
 #include "core/time/LiveClock.h"
+#include "history/History.h"
 #include "insertion/DeliveryOnReturn.h"
 #include "insertion/InsertionPlatform.h"
 #include "insertion/PasteSettle.h"
@@ -110,7 +111,15 @@ DictationController::DictationController(Setup setup, QObject* parent)
 
     // 5. The sweep clock and the history's paste-last fallback.
     m_lastRecoverySweep = m_warmEnvironment.now();
-    // The history store's last text comes in with the history area.
+    if (!m_seams.historyLastText) {
+        m_seams.historyLastText = [settings = m_settings]() -> std::optional<QString> {
+            if (!settings->saveHistory())
+                return std::nullopt;
+            if (const auto last = History::shared().last())
+                return last->text;
+            return std::nullopt;
+        };
+    }
 
     // 6. Capture, flags and the stored arguments.
     m_audio = setup.audioCapture ? std::move(setup.audioCapture) : std::make_shared<AudioCapture>();
@@ -142,8 +151,15 @@ DictationController::DictationController(Setup setup, QObject* parent)
     m_overlay->setShowHandle(m_settings->showIdleHandle());
     installOverlayActions();
 
-    // 12 to 15: the account watch, the translation actions and language, and
-    // the delivery-on-return callbacks come with their own files.
+    // 12. The account watch (not for scripted sessions or interface tests).
+    if (!m_seams.sessionFactory && !UITestEnvironment::active())
+        watchAccount();
+    // 13 to 15: the translation actions and language, and the
+    // delivery-on-return callbacks come with their own files.
+
+    // System sleep reaches the controller through the workspace.
+    if (!m_headlessFixture)
+        watchSystemSleep();
 }
 
 DictationController::~DictationController()
@@ -196,6 +212,10 @@ void DictationController::installLiveSeams()
                 panel().dismiss();
         };
     }
+    if (!s.soundPlayer)
+        s.soundPlayer = [](Sounds::Kind kind) { Sounds::play(kind); };
+    if (!s.microphoneStatus)
+        s.microphoneStatus = [] { return Permissions::microphoneStatus(); };
     if (!s.audioDucker)
         s.audioDucker = std::make_shared<NoAudioDucking>();
     if (s.targetReader) {
@@ -241,8 +261,6 @@ void DictationController::installLiveSeams()
             return PasteSettle::shared().remaining(Pasteboard::general().name(), clock->uptime());
         };
     }
-    if (!s.historyLastText)
-        s.historyLastText = [] { return std::optional<QString>(); };
     if (!s.phaseTraceSink)
         s.phaseTraceSink = [](const QString& line) { Log::info(line); };
     if (!s.learnedVocabularyReader)

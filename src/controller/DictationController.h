@@ -20,8 +20,10 @@
 #include "controller/ControllerSeams.h"
 #include "controller/DictationJob.h"
 #include "controller/JobGuard.h"
-#include "controller/PhaseVocabularyPending.h"
 #include "controller/QueuedDictationCard.h"
+#include "controller/timing/FailureClass.h"
+#include "controller/timing/PhaseOutcome.h"
+#include "controller/timing/PhaseStopCause.h"
 #include "core/shared/LifetimeGuard.h"
 #include "core/time/Clock.h"
 #include "core/time/TimerHandle.h"
@@ -32,11 +34,15 @@
 #include "stt/WarmConnectionEnvironment.h"
 #include "stt/WarmNetworkAllowance.h"
 #include "stt/WarmReconnectPolicy.h"
+#include "trigger/FnMeetingGesture.h"
+#include "trigger/FnTranslationGesture.h"
+#include "trigger/HotkeyMonitor.h"
 
 #include <QCoro/QCoroTask>
 #include <QDateTime>
 #include <QHash>
 #include <QObject>
+#include <QPointer>
 #include <QString>
 #include <QStringList>
 #include <QUuid>
@@ -55,6 +61,9 @@ class OverlayModel;
 class OverlayPresenter;
 class Settings;
 class Workspace;
+class CorrectionLearningCoordinator;
+class VynDeciding;
+class HotkeyEvent;
 
 class DictationController : public QObject {
     Q_OBJECT
@@ -219,7 +228,28 @@ public:
         return JobGuard(m_lifetime.watch(), job, std::move(token));
     }
 
+    // ======================= Collaborators set after construction =======================
+
+    // Set by the application when it configures correction learning.
+    void setCorrectionLearning(std::shared_ptr<CorrectionLearningCoordinator> coordinator);
+    CorrectionLearningCoordinator* correctionLearning() const { return m_correctionLearning.get(); }
+    // The trigger-key monitor, held weakly; assigning it installs its three hooks.
+    void setHotkey(HotkeyMonitor* monitor);
+    HotkeyMonitor* hotkey() const { return m_hotkey.data(); }
+    // Finishes the job's phase trace and hands its line to the sink (once).
+    void endTrace(DictationJob& job, const PhaseOutcome& outcome);
+
     // ======================= Triggers and gestures =======================
+
+    // One trigger-key event; whether the monitor takes the key. `timestamp`
+    // is the event's uptime (absent: the monitor's stamp, else now).
+    bool handleHotkey(const HotkeyEvent& event, std::optional<Clock::Duration> timestamp = std::nullopt);
+    // The back-to-back start while the current dictation still finishes.
+    void startWhileFinishing(DictationMode mode, bool fromConsumedShortcut);
+    bool canStartWhileFinishing() const;
+    void pasteLastFromShortcut();
+    // The idle handle and whether the monitor runs, on the overlay.
+    void showHandle();
 
     // ======================= Beginning, capture, streaming, finishing =======================
 
@@ -229,6 +259,14 @@ public:
     void checkCaptureHealth(std::optional<Clock::Duration> now = std::nullopt);
     void checkSilence(std::optional<Clock::Duration> now = std::nullopt);
     void attachSession(const std::shared_ptr<STTSession>& session, const std::shared_ptr<DictationJob>& job);
+    // Whether the account rule refuses a recording: never a back-to-back
+    // start or a scripted session; else the account service chosen without a sign-in.
+    static bool blocksRecordingForSignIn(bool keepingPrevious, bool realSession, bool usesTalvenoraAccount,
+                                         const std::function<bool()>& hasSignIn);
+    // Readies the current job's cleanup: model warm-up, rewrite check, early cleanup.
+    void prepareDictationCleanup();
+    std::shared_ptr<VynDeciding> resolveVyn(DictationMode mode);
+    std::shared_ptr<EarlyCleanupCoordinator> makeEarlyCleanup(const std::shared_ptr<DictationJob>& job);
     // Whether a final result counts as an empty recording.
     static bool isEmptyRecording(const STTResult& result);
     // The insertion target: read at key-down, re-read at release, waited for
@@ -247,6 +285,15 @@ public:
     void endInputWatch(DictationJob& job);
 
     // ======================= Sleep, termination, repeat, test runs =======================
+
+    // The system is about to sleep: every dictation in flight fails, its recording kept.
+    void handleSystemSleep();
+    // The application quits: everything in flight is checkpointed, nothing shown.
+    void handleAppTermination();
+    // Types the last text again (the card on screen, the newest outcome or the history).
+    void repeatLastInsert();
+    // A preview dictation that finishes by itself after `duration`.
+    void runTest(Clock::Duration duration);
 
     // ======================= Processing and delivery (processing/, delivery/, cards/, recordings/,
     // notices/) =======================
@@ -268,6 +315,16 @@ public:
     void frontmostChanged(DictationJob& job, std::optional<qint32> pid, std::optional<QString> bundleID,
                           bool spaceChange, const QUuid& generation);
     void updatePendingDeliveryHint(DictationJob& job, std::optional<qint32> frontmostPID);
+    void hideLearnedNotice();
+    // A failure's user text without a provider's own saved claims, and the
+    // controller's note when it really kept the recording.
+    static QString failureMessage(const QString& message, bool saved, bool canRetry);
+    // Lets the copy card's recording go unless it must stay (or is `keeping`).
+    void discardCompletedCardRecording(std::optional<QString> keeping, bool deferred);
+    // A background job failed; it settles and its card waits for the bar.
+    void failInBackground(const std::shared_ptr<DictationJob>& job, const QString& message, FailureClass failure);
+    void showResultCard(const QString& text, const QString& reason, std::shared_ptr<DurableSTTSession> recording,
+                        bool requiresRecovery);
     // Only the controller self-test with every platform seam injected installs no observers.
     bool isolatesExternalTargetObservers() const;
     // Ends a job without typing: an empty result (with an optional notice and
@@ -276,6 +333,25 @@ public:
 
     // ======================= Timing, connections, translation, meeting, microphone test
     // (timing/, connection/, translation/, meeting/, microphone/) =======================
+
+    // Translation mode entered by the fn double press; `deferSideEffects`
+    // while a meeting gesture may still turn the recording into a meeting.
+    void enterTranslationMode(bool deferSideEffects);
+    void commitTranslationMode();
+    // The fn triple press turns the recording into a meeting transcript.
+    void promoteToMeetingTranscript();
+    void startMeetingCapture();
+    void stopMeetingCapture(bool drain, bool interrupted);
+    void failMeetingTranscript(const DictationJob& job);
+    void stopMicTest();
+    // Translation favourites for the number keys 1 to 4.
+    int translationSlotCount() const;
+    void selectTranslationFavorite(int index);
+    // Prepares a warm connection for the next dictation.
+    void warmUp(bool ignoreDelay);
+    // The meeting microphone relay of a recording that may become a meeting.
+    void dropMeetingMicrophoneRelay();
+    void dropMeetingMicrophonePrefix();
 
     // The 60-second upkeep of the warm connection and the saved recordings.
     void idleConnectionTick();
@@ -341,7 +417,9 @@ private:
     void startMockAudio(const std::shared_ptr<STTSession>& session);
     void scheduleMockTick(std::shared_ptr<MockAudioRun> run);
     void mockTick(MockAudioRun& run);
-    void showListening(const std::shared_ptr<DictationJob>& job);
+    void showListening(const std::shared_ptr<DictationJob>& job, bool keepingPrevious);
+    bool refusesRecording(bool keepingPrevious, bool quiet);
+    bool microphoneAllowed();
     void scheduleRecordingClock(const QUuid& generation);
     void recordingTick();
 
@@ -371,6 +449,29 @@ private:
     // ---- Phase timing, warm connections, translation, meetings and the microphone test (timing/,
     // connection/, translation/, meeting/, microphone/) ----
 
+    // ---- Triggers and gestures (DictationControllerTriggers.cpp) ----
+    bool triggerDown(const TriggerKey& key, Clock::Duration at, bool fromMonitor);
+    bool pressDuringRecording(const TriggerKey& key, Clock::Duration at);
+    bool triggerUp(const TriggerKey& key, Clock::Duration at);
+    bool otherKeyDown(Clock::Duration at);
+    bool escapePressed();
+    bool monitorInterrupted();
+    bool doubleTapEnabled() const;
+    bool meetingGestureEnabled() const;
+    Clock::Duration holdThreshold() const;
+    void scheduleMeetingGestureTimeout(Clock::Duration after);
+    void clearMeetingGesture();
+    void commitMeetingGesture(bool playStartCue);
+    void dismissCard();
+    void logShortcutPress(const HotkeyEvent& event, Clock::Duration at) const;
+
+    // ---- Sleep, termination and paste-last (DictationControllerSystem.cpp) ----
+    void pasteLastAttempt(Clock::Duration pressedAt);
+    void showPasteLastProblem(const QString& text, const QString& reason);
+    void watchAccount();
+    void accountChanged();
+    void watchSystemSleep();
+
     // ---- Construction steps (DictationController.cpp) ----
     void checkFixtureContract(const Setup& setup) const;
     void installLiveSeams();
@@ -381,6 +482,8 @@ private:
     // ======================= Stored state =======================
 
     // Collaborators.
+    std::shared_ptr<CorrectionLearningCoordinator> m_correctionLearning;
+    QPointer<HotkeyMonitor> m_hotkey;
     Clock& m_clock;
     Workspace& m_workspace;
     InputActivity& m_input;
@@ -447,12 +550,17 @@ private:
     std::optional<Clock::Duration> m_fnDiagnosticDeadline;
     TimerHandle m_mockTimer;
     TimerHandle m_duckWork;
+    TimerHandle m_pasteLastRetry;
+    TimerHandle m_testRunEnd;
     // Uptime of the current recording's audio start.
     std::optional<Clock::Duration> m_audioStartedAt;
-    QMetaObject::Connection m_accountWatch;
-    QMetaObject::Connection m_accountEmailWatch;
+    std::vector<QMetaObject::Connection> m_accountWatch;
+    QMetaObject::Connection m_sleepWatch;
 
     // Gestures and meetings.
+    FnTranslationGesture m_fnTranslationGesture;
+    FnMeetingGesture m_fnMeetingGesture;
+    std::optional<TriggerKey> m_heldTriggerKey;
     TimerHandle m_meetingGestureTimeout;
     bool m_secondPressPending = false;
     std::optional<QUuid> m_activeMeetingCaptureID;

@@ -4,36 +4,51 @@
 
 #include "audio/AudioCapture.h"
 #include "audio/AudioSilenceMonitor.h"
+#include "controller/timing/CancelCode.h"
+#include "controller/timing/DictationPhaseTrace.h"
 #include "core/log/Log.h"
 #include "overlay/model/OverlayModel.h"
+#include "platform/Permissions.h"
 #include "product/Settings.h"
 #include "stt/DurableSTTSession.h"
+#include "trigger/HotkeyMonitor.h"
 
 using namespace Qt::StringLiterals;
 
-void DictationController::finish(PhaseStopCause, std::optional<Clock::Duration>)
+void DictationController::finish(PhaseStopCause cause, std::optional<Clock::Duration> atUptime)
 {
     const auto job = m_current;
     if (m_phase != Phase::recording || !job->session)
         return;
+    m_fnTranslationGesture.reset();
+    commitMeetingGesture(false);
     setPhase(Phase::finishing);
     job->stage = DictationJob::Stage::finishing;
-    job->keyUpAt = m_clock.uptime();
+    job->timings.keyUp = m_clock.wallTime();
+    job->trace->recordStop(cause,
+                           atUptime ? std::optional(std::chrono::duration<double>(*atUptime).count()) : std::nullopt);
     if (!job->meetingTranscript) {
         beginReleaseWatch(job);
         refreshPlaceholderTargetAtRelease(*job);
     }
+    if (m_hotkey)
+        m_hotkey->setWantsKeyDowns(!job->meetingTranscript);
     stopRecordingTimers();
     m_audio->stopForwarding();
+    stopMeetingCapture(true, false);
     job->session->finish();
     m_audio->stopEngine(m_settings->keepMicWarm());
     m_overlay->stopAnimating();
     m_overlay->setState(OverlayState::transcribing());
     setStatusLine(u"Transcribing…"_s);
+    if (!job->meetingTranscript)
+        m_seams.soundPlayer(Sounds::Kind::stop);
 }
 
-void DictationController::cancel(const QString& reason, bool)
+void DictationController::cancel(const QString& reason, bool silent)
 {
+    m_fnTranslationGesture.reset();
+    clearMeetingGesture();
     if (m_phase == Phase::idle)
         return;
     const auto job = m_current;
@@ -44,8 +59,16 @@ void DictationController::cancel(const QString& reason, bool)
     job->stopEarlyCleanup();
     m_recordingTimer.cancel();
     Log::info(u"Recording cancelled ("_s + reason + u")"_s);
+    endTrace(*job, PhaseOutcome::cancelled(CancelCodes::fromReason(reason)));
+    const Clock::Duration sincePress
+        = m_pressedAt ? std::chrono::milliseconds(m_pressedAt->msecsTo(m_clock.wallTime())) : Clock::Duration::zero();
     stopRecordingTimers();
     m_audio->stop(m_settings->keepMicWarm());
+    if (const auto capture = m_meetingCaptureIDs.constFind(job.get());
+        capture != m_meetingCaptureIDs.constEnd() && m_seams.meetingCaptureDidDiscard)
+        m_seams.meetingCaptureDidDiscard(*capture);
+    stopMeetingCapture(false, false);
+    failMeetingTranscript(*job);
     if (job->session) {
         job->session->onFinal = nullptr;
         job->session->onPartial = nullptr;
@@ -65,6 +88,8 @@ void DictationController::cancel(const QString& reason, bool)
     job->recording.reset();
     job->session.reset();
     m_overlay->stopAnimating();
+    if (sincePress > cancelSoundAfter && !silent && !job->meetingTranscript)
+        m_seams.soundPlayer(Sounds::Kind::cancel);
     reset();
 }
 
@@ -94,22 +119,27 @@ void DictationController::checkCaptureHealth(std::optional<Clock::Duration> now)
     if (m_phase != Phase::recording)
         return;
     const Clock::Duration at = now.value_or(m_clock.uptime());
-    Clock::Duration sinceLastAudio{};
-    {
-        std::lock_guard lock(m_captureHeartbeat->lock);
-        if (m_captureHeartbeat->generation == m_current->generation)
-            sinceLastAudio = std::max(Clock::Duration::zero(), at - m_captureHeartbeat->latest);
-    }
-    const Clock::Duration stall = m_audio->watchdogSilence(sinceLastAudio, at);
-    if (stall < captureStallLimit)
-        return;
     const double captured = m_current->recording
         ? std::chrono::duration<double>(m_current->recording->captured()).count()
         : m_audio->capturedSeconds();
-    fail(captured > 0 ? u"Microphone audio stopped arriving; audio after the interruption was not recorded."_s
-                      : u"No audio arrived from the microphone. Check the input device in System Settings → Sound, "
-                        u"then try again."_s,
-         std::nullopt, {}, FailureClass::other);
+    QString message;
+    if (m_useMockSTT || m_headlessFixture || m_seams.microphoneStatus() == Permissions::MicrophoneStatus::authorised) {
+        Clock::Duration sinceLastAudio{};
+        {
+            std::lock_guard lock(m_captureHeartbeat->lock);
+            if (m_captureHeartbeat->generation == m_current->generation)
+                sinceLastAudio = std::max(Clock::Duration::zero(), at - m_captureHeartbeat->latest);
+        }
+        if (m_audio->watchdogSilence(sinceLastAudio, at) < captureStallLimit)
+            return;
+        message = captured > 0 ? u"Microphone audio stopped arriving; audio after the interruption was not recorded."_s
+                               : u"No audio arrived from the microphone. Check the input device in the desktop's "
+                                 u"sound settings, then try again."_s;
+    } else {
+        message = captured > 0 ? u"Microphone permission was removed; further audio could not be recorded."_s
+                               : u"Microphone permission was removed before any audio was recorded."_s;
+    }
+    fail(message, std::nullopt, {}, FailureClass::other);
 }
 
 void DictationController::checkSilence(std::optional<Clock::Duration> now)

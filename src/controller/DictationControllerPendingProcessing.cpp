@@ -9,6 +9,7 @@
 #include "overlay/model/OverlayModel.h"
 #include "product/Settings.h"
 #include "stt/DurableSTTSession.h"
+#include "trigger/HotkeyMonitor.h"
 
 using namespace Qt::StringLiterals;
 
@@ -65,13 +66,45 @@ void DictationController::fail(const QString& message, std::optional<QString>, s
 
 void DictationController::reset()
 {
-    m_resetWork.cancel();
     m_deliveryOnReturn->disarm(DeliveryOnReturn::DisarmReason::dismissed);
+    endReleaseWatch(*m_current);
+    m_current->targetRefreshPending = false;
+    m_resetWork.cancel();
+    m_current->targetCapturePending = false;
     setPhase(Phase::idle);
     if (m_current->stage != DictationJob::Stage::settled)
         settle(m_current);
+    setHandsFree(false);
+    m_triggerHeld = false;
+    m_recordingTimer.cancel();
+    m_current->session.reset();
+    m_current->recording.reset();
     m_overlay->setState(OverlayState::idle());
-    setStatusLine(u"Ready"_s);
+    m_overlay->setText({});
+    m_overlay->setStatusDetail({});
+    m_overlay->setHandsFree(false);
+    m_overlay->setTranslating(false);
+    setTranslating(false);
+    m_fnTranslationGesture.reset();
+    clearMeetingGesture();
+    m_secondPressPending = false;
+    if (m_hotkey)
+        m_hotkey->setWantsKeyDowns(false);
+    if (m_statusLine.startsWith(u"Listening"_s) || m_statusLine.startsWith(u"Transcribing"_s)
+        || m_statusLine.startsWith(u"Cleaning"_s))
+        setStatusLine(u"Ready"_s);
+    for (auto it = m_backgroundJobs.rbegin(); it != m_backgroundJobs.rend(); ++it) {
+        if (!(*it)->isInFlight() || m_overlay->state().isCard())
+            continue;
+        const auto promoted = *it;
+        m_backgroundJobs.erase(std::next(it).base());
+        setFinishingInBackground(int(m_backgroundJobs.size()));
+        m_current = promoted;
+        setPhase(promoted->stage == DictationJob::Stage::processing ? Phase::processing : Phase::finishing);
+        m_overlay->setState(OverlayState::transcribing());
+        setStatusLine(u"Transcribing…"_s);
+        break;
+    }
 }
 
 void DictationController::showBrief(const OverlayState& state, bool, Clock::Duration duration)
@@ -119,4 +152,39 @@ void DictationController::updatePendingDeliveryHint(DictationJob&, std::optional
 bool DictationController::isolatesExternalTargetObservers() const
 {
     return false;
+}
+
+void DictationController::hideLearnedNotice()
+{
+}
+
+void DictationController::discardCompletedCardRecording(std::optional<QString>, bool)
+{
+}
+
+void DictationController::failInBackground(const std::shared_ptr<DictationJob>& job, const QString& message,
+                                           FailureClass)
+{
+    job->errorMessage = message;
+    if (job->processingTask)
+        job->processingTask->cancel();
+    settle(job);
+}
+
+void DictationController::showResultCard(const QString& text, const QString& reason,
+                                         std::shared_ptr<DurableSTTSession> recording, bool requiresRecovery)
+{
+    m_pendingCopyRecording = std::move(recording);
+    m_pendingCopyRequiresRecovery = requiresRecovery;
+    m_overlay->setStatusDetail(reason);
+    setStatusLine(u"Text ready to copy"_s);
+    showBrief(OverlayState::result(text), false, briefCardDuration);
+}
+
+QString DictationController::failureMessage(const QString& message, bool saved, bool canRetry)
+{
+    if (!saved)
+        return message;
+    const QString note = canRetry ? savedRecordingNote() : savedNote();
+    return message.isEmpty() ? note : message + u" "_s + note;
 }

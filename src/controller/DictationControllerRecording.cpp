@@ -2,9 +2,12 @@
 // microphone or the mock audio, the overlay, and the recording clock.
 #include "controller/DictationController.h"
 
+#include "account/TalvenoraAccount.h"
 #include "audio/AudioCapture.h"
 #include "audio/AudioDucking.h"
 #include "audio/AudioSilenceMonitor.h"
+#include "controller/timing/DictationPhaseTrace.h"
+#include "controller/timing/PhaseMode.h"
 #include "core/error/ErrorText.h"
 #include "core/log/Log.h"
 #include "core/queue/MainQueue.h"
@@ -12,12 +15,18 @@
 #include "engines/STTFactory.h"
 #include "insertion/DeliveryOnReturn.h"
 #include "insertion/InsertionCaretRecovery.h"
+#include "learning/coordinator/CorrectionLearningCoordinator.h"
 #include "learning/vocabulary/EffectiveVocabulary.h"
+#include "llm/LLMWarmup.h"
+#include "llm/VynClient.h"
 #include "overlay/model/OverlayModel.h"
+#include "platform/Permissions.h"
 #include "product/MicPreference.h"
 #include "product/Settings.h"
 #include "product/SharedProduct.h"
+#include "product/UITestEnvironment.h"
 #include "stt/DurableSTTSession.h"
+#include "trigger/HotkeyMonitor.h"
 
 #include <cmath>
 
@@ -56,30 +65,50 @@ void DictationController::start(DictationMode mode, bool previewOnly, bool fromC
 
 void DictationController::beginRecording(DictationMode mode, bool previewOnly, bool keepingPrevious,
                                          bool fromConsumedShortcut, bool meetingTranscript,
-                                         std::optional<Clock::Duration>)
+                                         std::optional<Clock::Duration> meetingGesturePress)
 {
+    if (m_hotkey && m_hotkey->isChoosingShortcut())
+        return;
+    if (refusesRecording(keepingPrevious, meetingTranscript || meetingGesturePress))
+        return;
     if (!meetingTranscript)
         InsertionCaretRecovery::recordingWillStart(fromConsumedShortcut);
+    if (m_correctionLearning)
+        m_correctionLearning->cancel(LearnerCancelReason::newDictation);
+    hideLearnedNotice();
     m_deliveryOnReturn->disarm(DeliveryOnReturn::DisarmReason::newDictation);
     for (QueuedDictationCard& card : m_queuedCards)
         card = card.withoutDelivery();
+    stopMicTest();
     if (!keepingPrevious) {
         if (m_current->processingTask)
             m_current->processingTask->cancel();
         m_current->stopEarlyCleanup();
     }
     const auto job = beginJob(keepingPrevious);
+    clearMeetingGesture();
+    if (meetingGesturePress) {
+        m_fnMeetingGesture.begin(*meetingGesturePress);
+        scheduleMeetingGestureTimeout(holdThreshold());
+    }
+    dropMeetingMicrophoneRelay();
     job->meetingTranscript = meetingTranscript;
-    m_pendingPhasePress.reset();
+    const std::optional<Clock::Duration> press = std::exchange(m_pendingPhasePress, std::nullopt);
+    job->trace->recordPress(press ? std::optional(seconds(*press)) : std::nullopt, !press);
+    job->trace->setMode(PhaseModes::of(mode));
     {
         std::lock_guard lock(m_captureHeartbeat->lock);
         m_captureHeartbeat->generation = job->generation;
         m_captureHeartbeat->latest = m_clock.uptime();
     }
     m_silenceMonitor->reset(job->generation, m_clock.uptime());
+    discardCompletedCardRecording(std::nullopt, true);
+    job->recording.reset();
     m_pendingCopyRecording.reset();
     m_pendingCopyRequiresRecovery = false;
     m_retryRecordingURL.reset();
+    job->preserveRecovery = false;
+    job->replayingSavedRecording = false;
     setRecordingSeconds(0);
     m_overlay->setElapsedSeconds(0);
     m_overlay->setStatusDetail({});
@@ -88,14 +117,20 @@ void DictationController::beginRecording(DictationMode mode, bool previewOnly, b
     job->mode = mode;
     job->rewritePromptOverride
         = m_seams.rewritePromptReader ? m_seams.rewritePromptReader() : m_settings->rewritePromptOverride();
+    if (!meetingTranscript && !m_fnMeetingGesture.isPending())
+        prepareDictationCleanup();
     job->dryRun = m_dryRun || previewOnly || m_headlessOverlapFixture;
     job->countsTowardUsage = !previewOnly && !m_headlessOverlapFixture;
     setHandsFree(meetingTranscript);
     setTranslating(false);
+    job->translationLanguage.reset();
     m_overlay->setTranslating(false);
+    m_fnTranslationGesture.reset();
     m_secondPressPending = false;
+    job->partial.clear();
     setLastError(std::nullopt);
     job->targetRefreshPending = false;
+    job->target = InsertionTarget();
     if (!meetingTranscript) {
         const InsertionTarget front = m_seams.initialApplicationReader();
         job->target.processIdentifier = front.processIdentifier;
@@ -104,6 +139,8 @@ void DictationController::beginRecording(DictationMode mode, bool previewOnly, b
     }
     setPhase(Phase::recording);
     job->stage = DictationJob::Stage::recording;
+    if (m_hotkey)
+        m_hotkey->setWantsKeyDowns(!meetingTranscript);
     m_resetWork.cancel();
     if (!meetingTranscript) {
         beginInputWatch(job);
@@ -123,7 +160,7 @@ void DictationController::beginRecording(DictationMode mode, bool previewOnly, b
     attachSession(session, job);
     if (!startAudio(job, session))
         return;
-    showListening(job);
+    showListening(job, keepingPrevious);
 
     scheduleRecordingClock(job->generation);
     const auto maximum
@@ -138,13 +175,52 @@ void DictationController::beginRecording(DictationMode mode, bool previewOnly, b
               + job->target.bundleID.value_or(u"?"_s) + u")"_s);
 }
 
+// Sign-in in progress or the account service without a sign-in: a card
+// before anything changes. A back-to-back start or a scripted session is
+// never refused for the account.
+bool DictationController::refusesRecording(bool keepingPrevious, bool quiet)
+{
+    const bool realSession = !m_seams.sessionFactory && !m_useMockSTT && !UITestEnvironment::active();
+    const auto refuse = [&](const QString& title, const QString& message) {
+        stopMicTest();
+        m_overlay->setCanRetry(false);
+        showBrief(OverlayState::error(title, message), !quiet, briefCardDuration);
+    };
+    if (m_accountChanging) {
+        const QString message = u"Finish or cancel account sign-in before dictating."_s;
+        if (keepingPrevious || !realSession)
+            m_overlay->setStatusDetail(message);
+        else
+            refuse(u"Sign-in is still in progress"_s, message);
+        return true;
+    }
+    if (blocksRecordingForSignIn(keepingPrevious, realSession, m_settings->usesTalvenoraAccount(),
+                                 [] { return TalvenoraAccount::shared().signedIn(); })) {
+        Log::info(u"Recording not started: no Talvenora sign-in on this Mac"_s);
+        m_overlay->setSignInAction(true);
+        refuse(notSignedInTitle(), u"Sign in to Talvenora to dictate."_s);
+        return true;
+    }
+    return false;
+}
+
+bool DictationController::blocksRecordingForSignIn(bool keepingPrevious, bool realSession, bool usesTalvenoraAccount,
+                                                   const std::function<bool()>& hasSignIn)
+{
+    if (keepingPrevious || !realSession || !usesTalvenoraAccount)
+        return false;
+    return !hasSignIn();
+}
+
 std::shared_ptr<DictationJob> DictationController::beginJob(bool keepingPrevious)
 {
     if (!keepingPrevious)
         m_current->renewGeneration();
     ++m_lastJobSequence;
-    auto job = std::make_shared<DictationJob>(m_lastJobSequence);
+    auto job = std::make_shared<DictationJob>(m_lastJobSequence, DictationPhaseTrace::create(m_seams.phaseClock));
+    job->timings.keyDown = m_clock.wallTime();
     m_current = job;
+    job->trace->mark(DictationPhase::jobStart);
     for (const auto& background : m_backgroundJobs) {
         if (background->isInFlight() && background->target.processIdentifier)
             job->finishingAppsAtStart.insert(*background->target.processIdentifier);
@@ -161,6 +237,7 @@ std::shared_ptr<STTSession> DictationController::chooseSession(const std::shared
         m_warm->cancel();
         m_warm.reset();
     }
+    job->trace->setSTT(PhaseSTTStart::freshNone);
     std::shared_ptr<STTSession> session;
     try {
         session = makeSession(job->learnedVocabulary);
@@ -189,19 +266,47 @@ bool DictationController::startAudio(const std::shared_ptr<DictationJob>& job,
 {
     installCaptureCallbacks(job, session);
     if (m_useMockSTT || m_headlessOverlapFixture) {
+        if (job->meetingTranscript)
+            startMeetingCapture();
         startMockAudio(session);
-        m_audioStartedAt = m_clock.uptime();
-        return true;
+    } else {
+        if (!m_headlessFixture && !microphoneAllowed())
+            return false;
+        m_audio->setPreferBuiltInMic(m_settings->micPreference() == MicPreference::builtIn);
+        if (job->meetingTranscript)
+            startMeetingCapture();
+        try {
+            m_audio->start(session->sampleRate());
+        } catch (...) {
+            fail(ErrorText::userTextOf(std::current_exception()), std::nullopt, {}, FailureClass::other);
+            return false;
+        }
     }
-    m_audio->setPreferBuiltInMic(m_settings->micPreference() == MicPreference::builtIn);
-    try {
-        m_audio->start(session->sampleRate());
-    } catch (...) {
-        fail(ErrorText::userTextOf(std::current_exception()), std::nullopt, {}, FailureClass::other);
-        return false;
-    }
+    job->trace->mark(DictationPhase::engineStarted);
+    job->timings.audioStarted = m_clock.wallTime();
     m_audioStartedAt = m_clock.uptime();
     return true;
+}
+
+// Linux grants no microphone per application: an input device is the grant.
+bool DictationController::microphoneAllowed()
+{
+    using Status = Permissions::MicrophoneStatus;
+    switch (m_seams.microphoneStatus()) {
+    case Status::authorised:
+        return true;
+    case Status::notDetermined:
+        Permissions::requestMicrophone([](bool) {});
+        fail(u"Allow the microphone, then try again"_s, std::nullopt, {}, FailureClass::other);
+        return false;
+    case Status::denied:
+    case Status::restricted:
+        Permissions::open(Permissions::Pane::microphone);
+        fail(u"Microphone access is off for Talvenora Quive — enable it in the desktop's sound settings"_s,
+             std::nullopt, {}, FailureClass::other);
+        return false;
+    }
+    return false;
 }
 
 // The capture callbacks act only for the recording they were made for.
@@ -266,18 +371,22 @@ void DictationController::firstAudioArrived(const QUuid& generation)
     if (m_phase != Phase::recording || m_startCuePlayed || m_current->generation != generation)
         return;
     m_startCuePlayed = true;
-    if (!m_current->meetingTranscript)
-        scheduleDuck(generation);
+    m_current->trace->mark(DictationPhase::firstAudio);
+    if (m_current->meetingTranscript || m_fnMeetingGesture.isPending())
+        return;
+    m_seams.soundPlayer(Sounds::Kind::start);
+    scheduleDuck(generation);
 }
 
 void DictationController::scheduleDuck(const QUuid& generation)
 {
-    if (m_current->meetingTranscript)
+    if (m_current->meetingTranscript || m_fnMeetingGesture.isPending())
         return;
     m_duckWork = m_clock.schedule(duckDelay, [this, alive = m_lifetime.watch(), generation] {
         if (!alive.alive())
             return;
-        if (m_current->generation == generation && m_phase == Phase::recording && !m_current->meetingTranscript)
+        if (m_current->generation == generation && m_phase == Phase::recording && !m_current->meetingTranscript
+            && !m_fnMeetingGesture.isPending())
             m_seams.audioDucker->duck();
     });
 }
@@ -329,11 +438,12 @@ void DictationController::mockTick(MockAudioRun& run)
     if (run.firstChunk && m_current->generation == run.generation) {
         run.firstChunk = false;
         m_startCuePlayed = true;
+        m_current->trace->mark(DictationPhase::firstAudio);
         scheduleDuck(run.generation);
     }
 }
 
-void DictationController::showListening(const std::shared_ptr<DictationJob>& job)
+void DictationController::showListening(const std::shared_ptr<DictationJob>& job, bool keepingPrevious)
 {
     OverlayModel& overlay = *m_overlay;
     overlay.setShowPreview(m_settings->showPreview());
@@ -344,8 +454,10 @@ void DictationController::showListening(const std::shared_ptr<DictationJob>& job
     overlay.setHandsFree(m_handsFree);
     overlay.setState(OverlayState::listening());
     overlay.startAnimating();
-    if (!m_headlessFixture)
+    if (!m_headlessFixture) {
         m_seams.showPanel(true);
+        job->trace->mark(DictationPhase::visible);
+    }
     setStatusLine(u"Listening…"_s);
     if (job->meetingTranscript) {
         setStatusLine(u"Recording meeting…"_s);
@@ -353,6 +465,11 @@ void DictationController::showListening(const std::shared_ptr<DictationJob>& job
     }
     if (!m_backgroundJobs.empty())
         overlay.setStatusDetail(previousDictationHint());
+    if (!m_backgroundJobs.empty() && !keepingPrevious) {
+        const auto count = m_backgroundJobs.size();
+        Log::info(u"back-to-back: recording started while "_s + QString::number(count) + u" earlier dictation"_s
+                  + (count == 1 ? u""_s : u"s"_s) + u" finish"_s);
+    }
     m_statusBeforeReconnect.reset();
 }
 
@@ -388,4 +505,29 @@ void DictationController::recordingTick()
         warning.replace(u"{seconds}"_s, QString::number(std::max(0, int(left))));
         m_overlay->setStatusDetail(warning);
     }
+}
+
+// Only the modes that reach a model get their cleanup readied while the user speaks.
+void DictationController::prepareDictationCleanup()
+{
+    const auto job = m_current;
+    if (job->mode != DictationMode::clean && job->mode != DictationMode::rewrite)
+        return;
+    if (!m_headlessOverlapFixture && !m_seams.cleanupClient && !m_useMockSTT)
+        LLMWarmup::prewarm(*m_settings);
+    job->vyn = resolveVyn(job->mode);
+    if (job->vyn)
+        job->vyn->prewarm();
+    job->earlyCleanup = makeEarlyCleanup(job);
+}
+
+std::shared_ptr<VynDeciding> DictationController::resolveVyn(DictationMode mode)
+{
+    if (mode != DictationMode::rewrite)
+        return nullptr;
+    if (m_seams.vynResolver)
+        return m_seams.vynResolver();
+    if (m_seams.cleanupClient)
+        return nullptr;
+    return VynClient::configured(*m_settings);
 }

@@ -5,11 +5,16 @@
 
 #include "audio/AudioSilenceMonitor.h"
 #include "cleanup/early/EarlyCleanupCoordinator.h"
+#include "cleanup/pipeline/CleanupPipeline.h"
+#include "cleanup/pipeline/CleanupSnapshotIdentity.h"
+#include "cleanup/pipeline/LongTextCleanup.h"
+#include "controller/timing/DictationPhaseTrace.h"
 #include "core/error/ErrorText.h"
 #include "core/log/Log.h"
 #include "core/queue/MainQueue.h"
 #include "overlay/model/OverlayModel.h"
 #include "product/STTError.h"
+#include "product/Settings.h"
 #include "stt/DurableSTTSession.h"
 #include "stt/StableTextProviding.h"
 #include "stt/TentativeTranscriptProviding.h"
@@ -75,6 +80,8 @@ void DictationController::gotPartial(const QString& text, const std::shared_ptr<
 {
     if (job->stage != DictationJob::Stage::recording && job->stage != DictationJob::Stage::finishing)
         return;
+    if (!job->timings.firstPartial && !text.isEmpty())
+        job->timings.firstPartial = m_clock.wallTime();
     m_silenceMonitor->noteTranscriptActivity(text, job->generation, m_clock.uptime());
     job->partial = text;
     if (job == m_current)
@@ -132,8 +139,13 @@ void DictationController::gotFinal(const STTResult& result, const std::shared_pt
     const bool recording = job->stage == DictationJob::Stage::recording;
     const bool finishing = job->stage == DictationJob::Stage::finishing;
     if ((recording || finishing) && isEmptyRecording(result)) {
+        job->trace->mark(DictationPhase::finalTranscript);
         finishEmptyResult(job);
         return;
+    }
+    if (finishing) {
+        job->timings.transcript = m_clock.wallTime();
+        job->trace->mark(DictationPhase::finalTranscript);
     }
     if (finishing && result.isSuccess()) {
         setProviderNotice(std::nullopt);
@@ -204,4 +216,49 @@ void DictationController::finishEmptyResult(const std::shared_ptr<DictationJob>&
         notice = emptyResultNotice();
     }
     finishSilently(job, notice, kept);
+}
+
+// Everything the runner needs is taken now: it touches no controller state.
+std::shared_ptr<EarlyCleanupCoordinator> DictationController::makeEarlyCleanup(const std::shared_ptr<DictationJob>& job)
+{
+    const std::weak_ptr<DictationJob> weakJob = job;
+    const LifetimeGuard::Watcher alive = m_lifetime.watch();
+    const Settings* settings = m_settings;
+    EarlyCleanupCoordinator::Setup setup;
+    setup.generation = job->generation;
+    setup.mode = job->mode;
+    setup.rewritePromptOverride = job->rewritePromptOverride;
+    setup.settings = settings;
+    setup.tentativeCleanupEnabled = m_tentativeCleanupEnabled;
+    setup.clock = &m_clock;
+    setup.context = [weakJob, alive]() -> EarlyCleanupCoordinator::Context {
+        const auto live = weakJob.lock();
+        if (!alive.alive() || !live)
+            return {};
+        const InsertionTarget& target = live->target;
+        const bool finishingThere
+            = target.processIdentifier && live->finishingAppsAtStart.contains(*target.processIdentifier);
+        return {finishingThere ? std::nullopt : target.precedingText, target.bundleID};
+    };
+    setup.identity = [weakJob, settings]() -> std::optional<CleanupPipeline::SnapshotIdentity> {
+        const auto live = weakJob.lock();
+        if (!live)
+            return std::nullopt;
+        return CleanupPipeline::snapshotIdentity(*settings, live->vocabulary.value_or(settings->dictionaryTerms()));
+    };
+    setup.runner = [vocabulary = job->vocabulary, trace = job->trace, client = m_seams.cleanupClient, vyn = job->vyn,
+                    settings, clock = &m_clock](CleanupPipeline::Request request, EarlyCleanupCoordinator::Kind kind,
+                                                CancellationToken token) -> QCoro::Task<CleanupPipeline::Outcome> {
+        request.vocabulary = vocabulary;
+        LongTextProcessing::Tuning base;
+        base.callObserver = kind == EarlyCleanupCoordinator::Kind::remainder ? trace : trace->hiddenObserver();
+        LongTextProcessing::RunEnvironment environment;
+        environment.clock = clock;
+        environment.call.cancellation = token;
+        auto run = CleanupPipeline::run(std::move(request), *settings, client,
+                                        EarlyCleanupCoordinator::tuning(kind, std::move(base)), vyn, {}, {},
+                                        std::move(environment));
+        co_return co_await run;
+    };
+    return std::make_shared<EarlyCleanupCoordinator>(std::move(setup));
 }

@@ -118,8 +118,9 @@ bool DictationController::refreshesLateCapture(std::optional<Clock::Duration> si
 // when the release was a moment ago, else keep what was read.
 void DictationController::refreshLateCapture(DictationJob& job)
 {
-    const std::optional<Clock::Duration> elapsed
-        = job.keyUpAt ? std::optional(m_clock.uptime() - *job.keyUpAt) : std::nullopt;
+    const std::optional<Clock::Duration> elapsed = job.timings.keyUp
+        ? std::optional<Clock::Duration>(std::chrono::milliseconds(job.timings.keyUp->msecsTo(m_clock.wallTime())))
+        : std::nullopt;
     if (refreshesLateCapture(elapsed)) {
         refreshPlaceholderTargetAtRelease(job);
         return;

@@ -1,6 +1,7 @@
 #include "controller/DictationJob.h"
 
 #include "cleanup/early/EarlyCleanupCoordinator.h"
+#include "controller/timing/DictationPhaseTrace.h"
 #include "stt/DurableSTTSession.h"
 
 using namespace Qt::StringLiterals;
@@ -34,8 +35,9 @@ QString DictationJob::rawValue(Stage stage)
 
 DictationJob::DictationJob(int sequence, std::shared_ptr<DictationPhaseTrace> trace)
     : sequence(sequence)
-    , trace(std::move(trace))
+    , trace(trace ? std::move(trace) : DictationPhaseTrace::create())
 {
+    timings.keyDown = QDateTime::currentDateTimeUtc();
 }
 
 DictationJob::~DictationJob() = default;

@@ -9,6 +9,7 @@
 // Main thread only. Shared by the controller and its closures through
 // std::shared_ptr; closures hold it weakly.
 #include "audio/AudioSilenceMonitor.h"
+#include "controller/timing/SessionTimings.h"
 #include "core/async/CancellationSource.h"
 #include "insertion/InsertionTarget.h"
 #include "product/DictationMode.h"
@@ -28,7 +29,6 @@ class DictationPhaseTrace;
 class DurableSTTSession;
 class EarlyCleanupCoordinator;
 class STTSession;
-class SessionTimings;
 class VynDeciding;
 
 class DictationJob : public std::enable_shared_from_this<DictationJob> {
@@ -37,7 +37,7 @@ public:
     enum class Stage { idle, recording, finishing, processing, settled };
     static QString rawValue(Stage stage);
 
-    // `trace` absent: the job has no phase trace of its own.
+    // `trace` absent: a new trace on the system phase clock.
     explicit DictationJob(int sequence, std::shared_ptr<DictationPhaseTrace> trace = {});
     ~DictationJob();
     DictationJob(const DictationJob&) = delete;
@@ -52,10 +52,8 @@ public:
     std::shared_ptr<STTSession> session;
     // The same session when it is the durable, archiving one.
     std::shared_ptr<DurableSTTSession> recording;
-    // Wall-clock marks of the dictation.
-    std::shared_ptr<SessionTimings> timings;
-    // Uptime of the release (the stop of the recording).
-    std::optional<std::chrono::nanoseconds> keyUpAt;
+    // Wall-clock marks of the dictation; key-down is set when the job is made.
+    SessionTimings timings;
     // The field captured at key-down, later enriched.
     InsertionTarget target;
     bool targetCapturePending = false;

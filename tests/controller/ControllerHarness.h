@@ -4,6 +4,7 @@
 // audio, a recording ducker and a panel that only counts. Nothing reaches a
 // microphone, the network, the desktop or a screen.
 #include "controller/DictationController.h"
+#include "controller/timing/ClockPhaseClock.h"
 
 #include "audio/AudioDucking.h"
 #include "core/store/InMemoryDefaults.h"
@@ -36,6 +37,8 @@ struct ControllerHarness {
     int panelShown = 0;
     int panelHidden = 0;
     std::vector<QString> traceLines;
+    std::vector<Sounds::Kind> cues;
+    Permissions::MicrophoneStatus microphone = Permissions::MicrophoneStatus::authorised;
 
     // Every seam a suite needs, ready to be adjusted before make().
     DictationController::Setup setup()
@@ -55,6 +58,9 @@ struct ControllerHarness {
         s.seams.clipboardWriter = [](const QString&) { return true; };
         s.seams.phaseTraceSink = [this](const QString& line) { traceLines.push_back(line); };
         s.seams.showPanel = [this](bool shown) { ++(shown ? panelShown : panelHidden); };
+        s.seams.soundPlayer = [this](Sounds::Kind cue) { cues.push_back(cue); };
+        s.seams.microphoneStatus = [this] { return microphone; };
+        s.seams.phaseClock = std::make_shared<ClockPhaseClock>(clock);
         return s;
     }
 

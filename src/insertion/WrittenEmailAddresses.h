@@ -5,6 +5,6 @@
 #include <QList>
 #include <QString>
 
-namespace EmailAddressFormatting {
+namespace WrittenEmailAddresses {
 QList<TextRange> ranges(const QString& text);
 }
