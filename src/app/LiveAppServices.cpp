@@ -56,6 +56,7 @@ QStringList LiveAppServices::resetFolders()
 
 void LiveAppServices::connectControllerToMonitor()
 {
+    m_controller->setHotkey(m_hotkeys.get());
 }
 
 void LiveAppServices::useMockDictation()
@@ -88,6 +89,7 @@ void LiveAppServices::configureCorrectionLearning()
     });
     options.log = [](const QString& line) { Log::info(line); };
     m_learning = CorrectionLearningCoordinator::make(std::move(options));
+    m_controller->setCorrectionLearning(m_learning);
     const auto updateManualKeys = [this] {
         m_learning->updateManualKeys(
             EffectiveVocabulary::manualKeys(m_settings.dictionaryText(), m_settings.replacementsText()));
@@ -155,10 +157,12 @@ void LiveAppServices::prepareAudio()
 
 void LiveAppServices::warmUp()
 {
+    m_controller->warmUp(false);
 }
 
 void LiveAppServices::showHandle()
 {
+    m_controller->showHandle();
 }
 
 void LiveAppServices::sweepCompletedRecoveries()
@@ -196,9 +200,9 @@ void LiveAppServices::cancelDeferredPaste()
     m_hotkeys->cancelDeferredPaste();
 }
 
-bool LiveAppServices::sendHotkeyToController(const HotkeyEvent&)
+bool LiveAppServices::sendHotkeyToController(const HotkeyEvent& event)
 {
-    return false;
+    return m_controller->handleHotkey(event);
 }
 
 bool LiveAppServices::accessibilityGranted()
@@ -284,6 +288,7 @@ void LiveAppServices::announceResetWaits()
 
 void LiveAppServices::handleSystemSleep()
 {
+    m_controller->handleSystemSleep();
 }
 
 void LiveAppServices::handleSystemWake()
@@ -297,6 +302,7 @@ void LiveAppServices::terminate()
 
 void LiveAppServices::endDictationWork()
 {
+    m_controller->handleAppTermination();
 }
 
 void LiveAppServices::restoreOutputVolume()
