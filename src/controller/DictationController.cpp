@@ -160,6 +160,9 @@ DictationController::DictationController(Setup setup, QObject* parent)
     // System sleep reaches the controller through the workspace.
     if (!m_headlessFixture)
         watchSystemSleep();
+
+    // The bar's Retry and Undo, the learned-term notices and delivery on return.
+    installProcessingActions();
 }
 
 DictationController::~DictationController()

@@ -21,12 +21,15 @@
 #include "controller/DictationJob.h"
 #include "controller/JobGuard.h"
 #include "controller/QueuedDictationCard.h"
+#include "controller/delivery/InsertionOrder.h"
+#include "controller/notices/LearnedNotices.h"
 #include "controller/timing/FailureClass.h"
 #include "controller/timing/PhaseOutcome.h"
 #include "controller/timing/PhaseStopCause.h"
 #include "core/shared/LifetimeGuard.h"
 #include "core/time/Clock.h"
 #include "core/time/TimerHandle.h"
+#include "insertion/DeliveryOnReturn.h"
 #include "insertion/InsertionTarget.h"
 #include "overlay/model/OverlayState.h"
 #include "product/DictationMode.h"
@@ -43,6 +46,7 @@
 #include <QHash>
 #include <QObject>
 #include <QPointer>
+#include <QRectF>
 #include <QString>
 #include <QStringList>
 #include <QUuid>
@@ -53,17 +57,19 @@
 #include <vector>
 
 class AudioCapture;
+class CorrectionLearningCoordinator;
 class AudioSilenceMonitor;
-class DeliveryOnReturn;
 class InputActivity;
 class NetworkPathProviding;
 class OverlayModel;
 class OverlayPresenter;
 class Settings;
 class Workspace;
-class CorrectionLearningCoordinator;
 class VynDeciding;
 class HotkeyEvent;
+namespace TranscriptRoutes {
+struct Text;
+}
 
 class DictationController : public QObject {
     Q_OBJECT
@@ -315,21 +321,56 @@ public:
     void frontmostChanged(DictationJob& job, std::optional<qint32> pid, std::optional<QString> bundleID,
                           bool spaceChange, const QUuid& generation);
     void updatePendingDeliveryHint(DictationJob& job, std::optional<qint32> frontmostPID);
-    void hideLearnedNotice();
-    // A failure's user text without a provider's own saved claims, and the
-    // controller's note when it really kept the recording.
-    static QString failureMessage(const QString& message, bool saved, bool canRetry);
-    // Lets the copy card's recording go unless it must stay (or is `keeping`).
-    void discardCompletedCardRecording(std::optional<QString> keeping, bool deferred);
-    // A background job failed; it settles and its card waits for the bar.
-    void failInBackground(const std::shared_ptr<DictationJob>& job, const QString& message, FailureClass failure);
-    void showResultCard(const QString& text, const QString& reason, std::shared_ptr<DurableSTTSession> recording,
-                        bool requiresRecovery);
     // Only the controller self-test with every platform seam injected installs no observers.
     bool isolatesExternalTargetObservers() const;
     // Ends a job without typing: an empty result (with an optional notice and
     // whether its recording was kept), a cancelled or superseded one.
     void finishSilently(const std::shared_ptr<DictationJob>& job, std::optional<QString> notice, bool keepRecording);
+
+    // -------- What happens to a final transcript (ctlproc; processing/, delivery/, cards/,
+    // recordings/, notices/ and DictationController{Processing,Delivery,Cards,Recordings,Return,Notices}.cpp) --------
+
+    // The newest dictation's outcome, for paste-last; a late one never replaces a later one.
+    void noteOutcome(int sequence, std::optional<QString> text);
+    // The job's error; published as the last error when it is the current job.
+    void noteError(std::optional<QString> message, DictationJob& job);
+    static QString failureMessage(const QString& message, bool saved, bool canRetry);
+    static QString withoutSavedClaims(const QString& message);
+    // Text that could not be typed, on a card with Copy.
+    void showResultCard(const QString& text, const QString& reason, std::shared_ptr<DurableSTTSession> recording,
+                        bool requiresRecovery);
+    void copyResultCard(const QUuid& card);
+    const QUuid& copyCardID() const { return m_copyCardID; }
+    // A job that ended while not current: its card waits for the bar.
+    void settleInBackground(const std::shared_ptr<DictationJob>& job, const QString& text,
+                            std::optional<QString> cardReason, std::optional<QueuedDictationCard::Delivery> delivery);
+    void failInBackground(const std::shared_ptr<DictationJob>& job, const QString& message, FailureClass failure);
+    void enqueueCard(QueuedDictationCard card);
+    bool showQueuedCardIfFree();
+    // Ordered delivery: who was typed where last.
+    const InsertionOrder& insertionOrder() const { return m_insertionOrder; }
+    void noteInsertion(qint32 pid, int sequence) { m_insertionOrder.noteInsertion(pid, sequence); }
+    void noteOvertaken(int before);
+    // Saved recordings and Retry.
+    void discardRecovery();
+    void sweepCompletedRecoveries();
+    void retryLastRecording();
+    void retryRecording(const QString& folder);
+    std::optional<QString> savedRecording(const QString& folder) const;
+    std::optional<QString> ownSavedRecording(const DictationJob* job = nullptr) const;
+    void discardCompletedCardRecording(std::optional<QString> keeping, bool deferred);
+    const std::optional<QString>& retryRecordingURL() const { return m_retryRecordingURL; }
+    // Delivery on return to the application a text was meant for.
+    void armDeliveryOnReturn(const QString& text, const InsertionTarget& original, bool smartSpacing, bool dryRun,
+                             int sequence);
+    static QString pendingDeliveryHint(const QString& appName);
+    // Learned-term notices.
+    void showLearnedNotice(const QStringList& terms, const QList<QUuid>& ids, std::optional<QRectF> caret,
+                           bool holdWhileBusy);
+    void showAlreadyInDictionaryNotice(const QStringList& terms);
+    void hideLearnedNotice();
+    void undoLearnedNotice();
+    LearnedNotices& learnedNotices() const { return *m_learnedNotices; }
 
     // ======================= Timing, connections, translation, meeting, microphone test
     // (timing/, connection/, translation/, meeting/, microphone/) =======================
@@ -445,6 +486,27 @@ private:
 
     // ---- Processing, delivery, cards, saved recordings and notices (processing/, delivery/, cards/,
     // recordings/, notices/) ----
+    // (ctlproc)
+    void installProcessingActions();
+    QCoro::Task<std::optional<TranscriptRoutes::Text>> routeText(QString raw, std::shared_ptr<DictationJob> job,
+                                                                 JobGuard guard, bool cjkSpacing);
+    void showSectionProgress(const JobGuard& guard, int section, int sections);
+    bool handMeetingTranscriptOver(const std::shared_ptr<DictationJob>& job, const QString& text);
+    bool isOvertaken(const DictationJob& job) const;
+    std::vector<InsertionOrder::Earlier> earlierJobsToWaitFor(const DictationJob& job) const;
+    QCoro::Task<bool> waitBeforeTyping(std::shared_ptr<DictationJob> job, JobGuard guard);
+    void deliver(const std::shared_ptr<DictationJob>& job, const TranscriptRoutes::Text& routed, const QString& raw,
+                 bool cjkSpacing);
+    void recordDelivery(DictationJob& job, const QString& raw, const QString& delivered,
+                        const TranscriptRoutes::Text& routed);
+    void present(QueuedDictationCard card);
+    void configureDeliveryOnReturn();
+    void stopDeliveryObservation();
+    DeliveryOnReturn::AttemptResult attemptDeliveryOnReturn(const QString& text);
+    void deliveryDisarmed(DeliveryOnReturn::DisarmReason reason, const QString& text);
+    void deliveredOnReturn(const QString& text, qint64 elapsedMs);
+    void waitingForField();
+    bool cardShowsUncopied(const QString& text) const;
 
     // ---- Phase timing, warm connections, translation, meetings and the microphone test (timing/,
     // connection/, translation/, meeting/, microphone/) ----
@@ -530,7 +592,7 @@ private:
     std::vector<QueuedDictationCard> m_queuedCards;
     int m_lastJobSequence = 0;
     // Per target process, the highest job sequence typed into it.
-    QHash<qint32, int> m_insertionSequenceByPID;
+    InsertionOrder m_insertionOrder;
     struct NewestOutcome {
         int sequence = 0;
         std::optional<QString> text;
@@ -604,16 +666,8 @@ private:
     TimerHandle m_deliveryTimer;
     int m_deliverySequence = 0;
 
-    // Learned-term notice.
-    TimerHandle m_learnedNoticeWork;
-    std::optional<QUuid> m_learnedNoticeID;
-    QList<QUuid> m_learnedNoticeIDs;
-    struct PendingLearnedNotice {
-        QStringList terms;
-        QList<QUuid> ids;
-        QDateTime at;
-    };
-    std::optional<PendingLearnedNotice> m_pendingLearnedNotice;
+    // Learned-term notices (ctlproc).
+    std::unique_ptr<LearnedNotices> m_learnedNotices;
 
     // Last, so that it goes first: everything queued for later sees the controller gone.
     LifetimeGuard m_lifetime;

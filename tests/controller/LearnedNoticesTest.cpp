@@ -21,9 +21,12 @@ struct LearnedNoticesTest : ::testing::Test {
     QList<QUuid> removed;
     std::optional<QRectF> screen;
     LearnedNotices notices{overlay, clock,
-                           LearnedNotices::Host{[this] { return idle; }, [this](bool on) { panel.append(on); },
-                                                [this] { return idleHandle; }, [this] { return screen; },
-                                                [this](const QUuid& id) { removed.append(id); }}};
+                           LearnedNotices::Host{[this] { return idle; },
+                                                [this](bool on) { panel.append(on); },
+                                                [this] { return idleHandle; },
+                                                [this] { return screen; },
+                                                [this](const QUuid& id) { removed.append(id); },
+                                                {}}};
     const QList<QUuid> ids{QUuid::createUuid(), QUuid::createUuid(), QUuid::createUuid()};
 };
 }

@@ -29,6 +29,11 @@ QString LearnedNotices::alreadyInDictionaryText(const QStringList& terms)
                             : QStringLiteral(" are already in your dictionary"));
 }
 
+QDateTime LearnedNotices::now() const
+{
+    return m_host.now ? m_host.now() : m_clock.wallTime();
+}
+
 bool LearnedNotices::barFree() const
 {
     return m_host.phaseIdle() && m_overlay.state() == OverlayState::idle();
@@ -41,7 +46,7 @@ void LearnedNotices::show(const QStringList& terms, const QList<QUuid>& ids, std
         return;
     if (!barFree()) {
         if (holdWhileBusy)
-            m_pending = Held{terms, ids, m_clock.wallTime()};
+            m_pending = Held{terms, ids, now()};
         return;
     }
     const QString noticeText = text(terms);
@@ -69,7 +74,7 @@ void LearnedNotices::showPending()
 {
     if (!m_pending)
         return;
-    if (m_pending->at.msecsTo(m_clock.wallTime()) > std::chrono::milliseconds(pendingLimit).count()) {
+    if (m_pending->at.msecsTo(now()) > std::chrono::milliseconds(pendingLimit).count()) {
         m_pending.reset();
         return;
     }

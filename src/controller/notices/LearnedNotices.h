@@ -37,6 +37,8 @@ public:
         std::function<std::optional<QRectF>()> screen;
         // Withdraws one learned term (Undo); null while learning is not set up.
         std::function<void(const QUuid&)> removeTerm;
+        // The time a held notice is aged by; absent: the clock's wall time.
+        std::function<QDateTime()> now;
     };
 
     LearnedNotices(OverlayModel& overlay, Clock& clock, Host host);
@@ -65,6 +67,7 @@ private:
 
     bool barFree() const;
     void returnToIdle();
+    QDateTime now() const;
 
     OverlayModel& m_overlay;
     Clock& m_clock;
