@@ -242,6 +242,11 @@ void AppDelegate::applicationActivated()
     refreshHotkeyConnection();
 }
 
+void AppDelegate::workspaceChanged()
+{
+    m_services.cancelDeferredPaste();
+}
+
 void AppDelegate::openSettingsRequested(const QVariantMap& userInfo)
 {
     const QVariant section = userInfo.value(WindowNotifications::sectionKey);

@@ -68,6 +68,8 @@ public slots:
     void systemWillSleep();
     void systemDidWake();
     void applicationActivated();
+    // Another desktop shown or the session left: a held-back paste is dropped.
+    void workspaceChanged();
     void openSettingsRequested(const QVariantMap& userInfo);
     void showOnboardingRequested();
     // A confirmed "Reset app": quits and erases at once when nothing runs;

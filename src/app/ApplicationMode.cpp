@@ -3,13 +3,44 @@
 #include "app/AppDelegate.h"
 #include "app/LiveAppServices.h"
 #include "app/TerminationSignals.h"
+#include "controller/DictationController.h"
 #include "core/io/ProcessContext.h"
 #include "core/log/Log.h"
 #include "core/time/LiveClock.h"
+#include "overlay/model/OverlayModel.h"
+#include "platform/Workspace.h"
 #include "product/Settings.h"
 
 #include <QApplication>
 #include <QTimer>
+
+namespace {
+
+void connectController(AppDelegate& delegate, DictationController& controller)
+{
+    QObject::connect(&controller, &DictationController::phaseChanged, &delegate, &AppDelegate::controllerPhaseChanged);
+    QObject::connect(&controller, &DictationController::micTestingChanged, &delegate, &AppDelegate::busyStateChanged);
+    QObject::connect(&controller, &DictationController::finishingInBackgroundChanged, &delegate,
+                     &AppDelegate::busyStateChanged);
+    QObject::connect(&controller.overlay(), &OverlayModel::stateChanged, &delegate, &AppDelegate::busyStateChanged);
+}
+
+void connectSystemEvents(AppDelegate& delegate)
+{
+    QObject::connect(qApp, &QGuiApplication::applicationStateChanged, &delegate,
+                     [&delegate](Qt::ApplicationState state) {
+                         if (state == Qt::ApplicationActive)
+                             delegate.applicationBecameActive();
+                     });
+    Workspace& workspace = Workspace::shared();
+    QObject::connect(&workspace, &Workspace::willSleep, &delegate, &AppDelegate::systemWillSleep);
+    QObject::connect(&workspace, &Workspace::didWake, &delegate, &AppDelegate::systemDidWake);
+    QObject::connect(&workspace, &Workspace::applicationActivated, &delegate, &AppDelegate::applicationActivated);
+    QObject::connect(&workspace, &Workspace::desktopChanged, &delegate, &AppDelegate::workspaceChanged);
+    QObject::connect(&workspace, &Workspace::sessionResigned, &delegate, &AppDelegate::workspaceChanged);
+}
+
+}
 
 int ApplicationMode::run(const QStringList& arguments)
 {
@@ -21,6 +52,8 @@ int ApplicationMode::run(const QStringList& arguments)
     AppDelegate delegate(settings, services, options, LiveClock::shared());
     TerminationSignals termination([&delegate] { delegate.requestQuit(); });
     QObject::connect(qApp, &QCoreApplication::aboutToQuit, &delegate, &AppDelegate::willTerminate);
+    connectController(delegate, services.controller());
+    connectSystemEvents(delegate);
     QTimer::singleShot(0, &delegate, [&] {
         delegate.finishLaunching();
         const auto elapsed

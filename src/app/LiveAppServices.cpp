@@ -5,7 +5,9 @@
 #include "account/TalvenoraCredentialStore.h"
 #include "app/AppReset.h"
 #include "app/TrayStatusItem.h"
+#include "audio/AudioCapture.h"
 #include "audio/SystemAudioDucker.h"
+#include "controller/DictationController.h"
 #include "core/error/AppError.h"
 #include "core/io/OsPlaces.h"
 #include "core/log/Log.h"
@@ -18,6 +20,7 @@
 #include "learning/vocabulary/EffectiveVocabulary.h"
 #include "learning/watch/AXWatchFieldReader.h"
 #include "learning/watch/SystemKnownWords.h"
+#include "overlay/model/OverlayModel.h"
 #include "platform/Permissions.h"
 #include "product/Keychain.h"
 #include "product/L10n.h"
@@ -38,6 +41,10 @@ LiveAppServices::LiveAppServices(Settings& settings, AppLaunchOptions options, Q
     , m_statusItem(std::make_unique<TrayStatusItem>())
     , m_hotkeys(std::make_unique<HotkeyMonitor>())
 {
+    DictationController::Setup setup;
+    setup.settings = &m_settings;
+    setup.tentativeCleanupEnabled = true;
+    m_controller = std::make_unique<DictationController>(std::move(setup));
 }
 
 LiveAppServices::~LiveAppServices() = default;
@@ -49,10 +56,13 @@ QStringList LiveAppServices::resetFolders()
 
 void LiveAppServices::connectControllerToMonitor()
 {
+    m_controller->setHotkey(m_hotkeys.get());
 }
 
 void LiveAppServices::useMockDictation()
 {
+    m_controller->setDryRun(true);
+    m_controller->setUseMockSTT(true);
 }
 
 // The store refusing its path leaves learning off for the process (the
@@ -62,6 +72,10 @@ void LiveAppServices::configureCorrectionLearning()
     m_learnedTerms = LearnedTermStore::shared();
     if (!m_learnedTerms)
         return;
+    m_controller->seams().learnedVocabularyReader = [store = std::weak_ptr<LearnedTermStore>(m_learnedTerms)] {
+        const auto held = store.lock();
+        return held ? held->vocabulary() : LearnedVocabulary();
+    };
     CorrectionLearningCoordinator::Options options;
     options.store = m_learnedTerms;
     options.clock = std::make_shared<SystemLearnerClock>();
@@ -75,6 +89,7 @@ void LiveAppServices::configureCorrectionLearning()
     });
     options.log = [](const QString& line) { Log::info(line); };
     m_learning = CorrectionLearningCoordinator::make(std::move(options));
+    m_controller->setCorrectionLearning(m_learning);
     const auto updateManualKeys = [this] {
         m_learning->updateManualKeys(
             EffectiveVocabulary::manualKeys(m_settings.dictionaryText(), m_settings.replacementsText()));
@@ -106,9 +121,10 @@ void LiveAppServices::switchUsageStatistics()
 
 void LiveAppServices::installAudioDucker()
 {
-    m_ducker = std::make_unique<SystemAudioDucker>(JsonFileDefaults::shared(),
+    m_ducker = std::make_shared<SystemAudioDucker>(JsonFileDefaults::shared(),
                                                    [] { return Settings::shared().lowerOtherAudio(); });
     m_ducker->recoverAfterUnexpectedExit();
+    m_controller->seams().audioDucker = m_ducker;
 }
 
 void LiveAppServices::createStatusItem()
@@ -136,14 +152,17 @@ void LiveAppServices::retryProviders()
 
 void LiveAppServices::prepareAudio()
 {
+    m_controller->audio().prepare();
 }
 
 void LiveAppServices::warmUp()
 {
+    m_controller->warmUp(false);
 }
 
 void LiveAppServices::showHandle()
 {
+    m_controller->showHandle();
 }
 
 void LiveAppServices::sweepCompletedRecoveries()
@@ -171,8 +190,9 @@ void LiveAppServices::stopTriggerKeys()
     m_hotkeys->stop();
 }
 
-void LiveAppServices::setTriggerActive(bool)
+void LiveAppServices::setTriggerActive(bool active)
 {
+    m_controller->overlay().setHotkeyActive(active);
 }
 
 void LiveAppServices::cancelDeferredPaste()
@@ -180,9 +200,9 @@ void LiveAppServices::cancelDeferredPaste()
     m_hotkeys->cancelDeferredPaste();
 }
 
-bool LiveAppServices::sendHotkeyToController(const HotkeyEvent&)
+bool LiveAppServices::sendHotkeyToController(const HotkeyEvent& event)
 {
-    return false;
+    return m_controller->handleHotkey(event);
 }
 
 bool LiveAppServices::accessibilityGranted()
@@ -206,17 +226,18 @@ bool LiveAppServices::hasAnyKeys()
 
 bool LiveAppServices::quietForHandle()
 {
-    return true;
+    return m_controller->phase() == DictationController::Phase::idle && !m_controller->micTesting()
+        && !m_controller->overlay().state().isCard();
 }
 
 bool LiveAppServices::dictationBusy()
 {
-    return false;
+    return m_controller->isBusy();
 }
 
 bool LiveAppServices::micTesting()
 {
-    return false;
+    return m_controller->micTesting();
 }
 
 bool LiveAppServices::updateInstalling()
@@ -267,6 +288,7 @@ void LiveAppServices::announceResetWaits()
 
 void LiveAppServices::handleSystemSleep()
 {
+    m_controller->handleSystemSleep();
 }
 
 void LiveAppServices::handleSystemWake()
@@ -280,6 +302,7 @@ void LiveAppServices::terminate()
 
 void LiveAppServices::endDictationWork()
 {
+    m_controller->handleAppTermination();
 }
 
 void LiveAppServices::restoreOutputVolume()

@@ -8,6 +8,7 @@
 #include <memory>
 
 class CorrectionLearningCoordinator;
+class DictationController;
 class HotkeyMonitor;
 class LearnedTermStore;
 class Settings;
@@ -20,6 +21,8 @@ class LiveAppServices final : public QObject, public AppServices {
 public:
     LiveAppServices(Settings& settings, AppLaunchOptions options, QObject* parent = nullptr);
     ~LiveAppServices() override;
+
+    DictationController& controller() { return *m_controller; }
 
     // The folders a reset deletes, in order: the support folder (keys,
     // history, learned terms, usage tally, recordings, meetings), the log
@@ -87,5 +90,6 @@ private:
     std::shared_ptr<LearnedTermStore> m_learnedTerms;
     std::shared_ptr<CorrectionLearningCoordinator> m_learning;
     std::unique_ptr<UsageTally> m_usageTally;
-    std::unique_ptr<SystemAudioDucker> m_ducker;
+    std::shared_ptr<SystemAudioDucker> m_ducker;
+    std::unique_ptr<DictationController> m_controller;
 };

@@ -245,9 +245,11 @@ TEST(AppDelegateTest, SystemEventsReachTheControllerAndTheMonitor)
     app.delegate->systemWillSleep();
     app.delegate->systemDidWake();
     app.delegate->applicationActivated();
-    EXPECT_EQ(app.services.calls,
-              (QStringList{u"cancelDeferredPaste"_s, u"handleSystemSleep"_s, u"startTriggerKeys"_s,
-                           u"handleSystemWake"_s, u"cancelDeferredPaste"_s, u"startTriggerKeys"_s}));
+    app.delegate->workspaceChanged();
+    EXPECT_EQ(
+        app.services.calls,
+        (QStringList{u"cancelDeferredPaste"_s, u"handleSystemSleep"_s, u"startTriggerKeys"_s, u"handleSystemWake"_s,
+                     u"cancelDeferredPaste"_s, u"startTriggerKeys"_s, u"cancelDeferredPaste"_s}));
 }
 
 TEST(AppDelegateTest, TriggerKeyEventsGoToOnboardingFirstThenToTheController)
