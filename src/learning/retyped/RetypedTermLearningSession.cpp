@@ -335,6 +335,17 @@ bool RetypedTermLearningSession::undoAuthorityValid(const CommitAuthority& token
     return m_deps.reader->sameField().isSame && authorityValid(token);
 }
 
+void RetypedTermLearningSession::endLocked(std::vector<LearnerClock::Cancel>& timers,
+                                           RetypedTermInputSource::Stop& stop)
+{
+    m_ended = true;
+    m_model.clear();
+    m_saveEvidence.reset();
+    m_lastEditMs.reset();
+    timers = std::exchange(m_timers, {});
+    stop = std::exchange(m_stop, {});
+}
+
 void RetypedTermLearningSession::finishWindow()
 {
     std::vector<LearnerClock::Cancel> timers;
@@ -343,12 +354,7 @@ void RetypedTermLearningSession::finishWindow()
         QMutexLocker lock(&m_lock);
         if (m_ended)
             return;
-        m_ended = true;
-        m_model.clear();
-        m_saveEvidence.reset();
-        m_lastEditMs.reset();
-        timers = std::exchange(m_timers, {});
-        stop = std::exchange(m_stop, {});
+        endLocked(timers, stop);
     }
     stopAll(std::move(timers), std::move(stop));
     log(u"Correction learning: explicit-term ended reason=expired"_s);
@@ -364,13 +370,8 @@ void RetypedTermLearningSession::cancel(const QString& reason)
         if (m_cancelled)
             return;
         hadEnded = m_ended;
-        m_ended = true;
         m_cancelled = true;
-        m_model.clear();
-        m_saveEvidence.reset();
-        m_lastEditMs.reset();
-        timers = std::exchange(m_timers, {});
-        stop = std::exchange(m_stop, {});
+        endLocked(timers, stop);
     }
     if (m_deps.authority->epoch() == m_epoch)
         m_deps.authority->bump();

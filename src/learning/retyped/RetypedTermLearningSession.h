@@ -82,6 +82,8 @@ private:
     void commitIfQuiet(quint64 editedAt);
     void finishWindow();
     void schedule(quint64 at, std::function<void(RetypedTermLearningSession&)> action);
+    // Under the lock: over, with nothing held; hands out what must be stopped.
+    void endLocked(std::vector<LearnerClock::Cancel>& timers, RetypedTermInputSource::Stop& stop);
     void stopAll(std::vector<LearnerClock::Cancel> timers, RetypedTermInputSource::Stop stop);
     void log(const QString& line);
 

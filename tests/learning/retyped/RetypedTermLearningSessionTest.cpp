@@ -1,6 +1,7 @@
 // The retyped-term session on a learner clock the test moves, with a field
 // and a keyboard source the test drives.
 #include "learning/retyped/RetypedTermLearningSession.h"
+#include "learning/retyped/RetypedTestSupport.h"
 #include "learning/watch/WatchTestSupport.h"
 
 #include <gtest/gtest.h>
@@ -10,35 +11,6 @@ using Kind = RetypedTermInput::Kind;
 
 namespace {
 const QString dictated = u"Please ping Lorvik before lunch."_s;
-
-class ScriptedField final : public LearnerFieldReading {
-public:
-    int length = 0;
-    TextRange caret;
-    bool same = true;
-    LearnerFieldCheck sameField() override
-    {
-        return same ? LearnerFieldCheck::same() : LearnerFieldCheck::changed(u"focus"_s);
-    }
-    std::optional<int> count() override { return length; }
-    std::optional<TextRange> selection() override { return caret; }
-    std::optional<QString> string(const TextRange&) override { return std::nullopt; }
-    std::optional<QRect> bounds(const TextRange&) override { return std::nullopt; }
-    void setAllowedRange(AllowedRange) override { }
-};
-
-class ScriptedKeys final : public RetypedTermInputSource {
-public:
-    InputHandler input;
-    ContextHandler context;
-    int stops = 0;
-    std::optional<Stop> watch(InputHandler i, ContextHandler c) override
-    {
-        input = std::move(i);
-        context = std::move(c);
-        return Stop([this] { ++stops; });
-    }
-};
 
 struct RetypedSessionTest : ::testing::Test {
     std::shared_ptr<ManualLearnerClock> clock = std::make_shared<ManualLearnerClock>();
