@@ -32,7 +32,11 @@ namespace {
 constexpr int pageWidth = 1080;
 constexpr double scale = 2;
 
+// A page paints its whole background, so Qt need not fill it first.
 class Page : public QWidget {
+public:
+    Page() { setAttribute(Qt::WA_OpaquePaintEvent); }
+
 protected:
     void paintEvent(QPaintEvent*) override
     {

@@ -1,6 +1,6 @@
 #include "insertion/SmartSpacing.h"
 
-#include "insertion/EmailAddressFormatting.h"
+#include "insertion/WrittenEmailAddresses.h"
 #include "insertion/TargetCapture.h"
 
 #include <unicode/uchar.h>
@@ -158,7 +158,7 @@ QString TextInserter::applySpacing(const QString& text, const InsertionTarget& t
             else
                 r = QStringLiteral(" ") + text;
             // Capital step: a sentence that goes on starts in lower case.
-            const auto emails = EmailAddressFormatting::ranges(text);
+            const auto emails = WrittenEmailAddresses::ranges(text);
             const bool startsWithEmail = !emails.isEmpty() && emails.constFirst().location == 0;
             if (!target.isChromiumFamily && (isLetter(before) || *b == QStringLiteral(",")) && !isIdeographic(before)
                 && !startsWithEmail && text.size() >= 2 && text.at(1).isLower()

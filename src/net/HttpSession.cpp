@@ -3,7 +3,6 @@
 #include "core/async/Continuation.h"
 #include "core/error/CancellationError.h"
 #include "core/queue/SerialQueue.h"
-#include "core/time/LiveClock.h"
 #include "net/LowDelaySockets.h"
 #include "net/NetworkError.h"
 
@@ -28,14 +27,9 @@ struct Exchange {
     QString hostKey;
     QPointer<QNetworkReply> reply;
     HttpResponseHead head;
-    TimerHandle poll;
     bool headKnown = false;
     bool ended = false;
 };
-
-// How often what has arrived is handed to the reader when Qt holds readyRead
-// back (see Core::schedulePoll).
-constexpr std::chrono::milliseconds bodyPollInterval{20};
 
 QString hostKeyOf(const QUrl& url)
 {
@@ -149,27 +143,6 @@ private:
                 complete(exchange);
             }
         });
-        schedulePoll(exchange);
-    }
-
-    // Qt emits readyRead only once every piece its HTTP thread has passed on
-    // has been taken in here; a peer that sends faster than this thread takes
-    // the pieces (an endless body on a busy machine) would never be read while
-    // the reply's buffer grows without bound. So what has arrived is also
-    // handed to the reader at a steady pace, which meets the caps on time.
-    void schedulePoll(const std::shared_ptr<Exchange>& exchange)
-    {
-        std::weak_ptr<Exchange> weak = exchange;
-        exchange->poll = m_clock.schedule(bodyPollInterval, [this, weak] {
-            auto exchange = weak.lock();
-            if (!exchange || exchange->ended || !exchange->reply)
-                return;
-            // Body bytes arrive only after the head, so the head read with
-            // them is complete.
-            if (exchange->reply->bytesAvailable() > 0 && deliver(exchange))
-                return;
-            schedulePoll(exchange);
-        });
     }
 
     void readHead(Exchange& exchange)
@@ -227,7 +200,6 @@ private:
         if (exchange->ended)
             return;
         exchange->ended = true;
-        exchange->poll.cancel();
         if (QNetworkReply* reply = exchange->reply) {
             // Only our own connections (their context is the reply): the
             // manager's own ones carry the abort to its HTTP thread.
@@ -239,7 +211,7 @@ private:
             };
             // Inside one of the reply's own signals (a reader ended the
             // exchange from readyRead) the abort waits for the event loop;
-            // elsewhere (a cancellation, a cap met by the poll) the
+            // elsewhere (a cancellation: the caller's deadline passed) the
             // connection is dropped at once, before more arrives.
             if (m_insideReplySignal)
                 QMetaObject::invokeMethod(reply, drop, Qt::QueuedConnection);
@@ -278,7 +250,6 @@ private:
         bool m_was;
     };
 
-    Clock& m_clock = LiveClock::shared();
     bool m_insideReplySignal = false;
     int m_maxPerHost;
     QNetworkRequest::RedirectPolicy m_redirects;

@@ -29,6 +29,11 @@ public:
     // it gives none or the layout cannot be read.
     virtual std::optional<QString> layoutLabel(qint64 keyCode) = 0;
 
+    // The product key code whose physical key serves `keyCode` on this
+    // system's keyboards: itself for a key of its own; on X11 the right
+    // Control key (62) is served by the key that serves fn (63).
+    static qint64 servingKeyCode(qint64 keyCode);
+
     // The session's keyboard (X11 on Linux), made on first use. Holders
     // keep what they were given across a reset.
     static std::shared_ptr<GlobalKeyboard> shared();

@@ -25,7 +25,8 @@ struct FixedTrigger {
 };
 
 constexpr std::array<FixedTrigger, 5> fixedTriggers{{
-    {TriggerKey::Kind::fn, u"fn", u"Fn / Globe key", u"Fn", 63, 0x800000, 0, true},
+    // PC keyboards have no fn key the desktop sees: Right Control serves it.
+    {TriggerKey::Kind::fn, u"fn", u"Right Control (\u2303)", u"right \u2303", 63, 0x800000, 0, true},
     {TriggerKey::Kind::controlOptionSpace, u"controlOptionSpace", u"Control + Option + Space", u"\u2303\u2325Space", 49,
      0xC0000, 0xC0000, false},
     {TriggerKey::Kind::rightOption, u"rightOption", u"Right Option (\u2325)", u"right \u2325", 61, 0x40, 0x80000, true},

@@ -1,4 +1,5 @@
 #pragma once
+#include "core/EnumTable.h"
 #include "core/error/AppError.h"
 
 // Why a recorded key combination cannot be a dictation trigger.
@@ -31,26 +32,29 @@ public:
     Kind kind() const { return m_kind; }
 
 private:
-    TriggerKeyCaptureError(Kind kind, QString description, QString userText)
-        : AppError(QStringLiteral("shortcut"), codeOf(kind), std::move(description), std::move(userText))
-        , m_kind(kind)
-    {
-    }
-
-    static QString codeOf(Kind kind)
-    {
-        switch (kind) {
-        case Kind::unsupportedModifiers:
-            return QStringLiteral("unsupportedModifiers");
-        case Kind::noLabel:
-            return QStringLiteral("noLabel");
-        case Kind::needsModifier:
-            return QStringLiteral("needsModifier");
-        case Kind::reserved:
-            break;
-        }
-        return QStringLiteral("reserved");
-    }
+    TriggerKeyCaptureError(Kind kind, QString description, QString userText);
 
     Kind m_kind;
 };
+
+struct TriggerKeyCaptureErrorKindRow {
+    TriggerKeyCaptureError::Kind value;
+    QStringView raw;
+};
+
+template <>
+struct EnumTable<TriggerKeyCaptureError::Kind> {
+    static constexpr std::array<TriggerKeyCaptureErrorKindRow, 4> rows{{
+        {TriggerKeyCaptureError::Kind::unsupportedModifiers, u"unsupportedModifiers"},
+        {TriggerKeyCaptureError::Kind::noLabel, u"noLabel"},
+        {TriggerKeyCaptureError::Kind::needsModifier, u"needsModifier"},
+        {TriggerKeyCaptureError::Kind::reserved, u"reserved"},
+    }};
+};
+static_assert(enumRowsInDeclarationOrder<TriggerKeyCaptureError::Kind>());
+
+inline TriggerKeyCaptureError::TriggerKeyCaptureError(Kind kind, QString description, QString userText)
+    : AppError(QStringLiteral("shortcut"), rawValue(kind), std::move(description), std::move(userText))
+    , m_kind(kind)
+{
+}

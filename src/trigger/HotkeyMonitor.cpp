@@ -120,8 +120,16 @@ void HotkeyMonitor::setConsumedTriggerObserver(std::function<void(const Keyboard
 // event costs no copies, and the keys the tap may have to take.
 void HotkeyMonitor::updateContext()
 {
+    m_context.triggerKeys.clear();
+    m_servedTriggers.clear();
+    for (const TriggerKey& key : std::as_const(m_triggerKeys)) {
+        const TriggerKey served = servingTrigger(key);
+        if (!(served == key) && !m_triggerKeys.contains(served))
+            m_servedTriggers.insert(served, key);
+        if (!m_context.triggerKeys.contains(served))
+            m_context.triggerKeys.append(served);
+    }
     // Without a listener nothing is taken: there is nobody to act on it.
-    m_context.triggerKeys = m_triggerKeys;
     m_context.intercept = m_interceptTrigger && m_handler;
     m_context.wantsKeyDowns = m_wantsKeyDowns;
     if (m_userPasteDeferral && m_handler) {
@@ -153,6 +161,21 @@ void HotkeyMonitor::updateTakenKeys()
         return;
     }
     m_connection->setTakenKeys(m_state.takenKeys(context));
+}
+
+// The trigger the state machine watches for `key`: a modifier trigger whose
+// key the keyboard serves with another trigger's key becomes that trigger,
+// and its events are reported under the configured one again.
+TriggerKey HotkeyMonitor::servingTrigger(const TriggerKey& key)
+{
+    if (!key.isModifierOnly())
+        return key;
+    const qint64 serving = GlobalKeyboard::servingKeyCode(key.keyCode());
+    for (const TriggerKey& fixed : TriggerKey::allCases()) {
+        if (fixed.isModifierOnly() && fixed.keyCode() == serving)
+            return fixed;
+    }
+    return key;
 }
 
 bool HotkeyMonitor::start()
@@ -295,7 +318,12 @@ bool HotkeyMonitor::handle(const KeyboardEvent& event)
         });
     }
 
-    for (const HotkeyEvent& hotkeyEvent : decision.events) {
+    for (HotkeyEvent hotkeyEvent : decision.events) {
+        if (hotkeyEvent.isTrigger() && m_servedTriggers.contains(hotkeyEvent.trigger())) {
+            const TriggerKey configured = m_servedTriggers.value(hotkeyEvent.trigger());
+            hotkeyEvent = hotkeyEvent.kind() == HotkeyEvent::Kind::triggerDown ? HotkeyEvent::triggerDown(configured)
+                                                                               : HotkeyEvent::triggerUp(configured);
+        }
         const bool consumed = decision.consume;
         enqueueForGeneration([this, hotkeyEvent, timestamp, consumed] { deliver(hotkeyEvent, timestamp, consumed); });
     }

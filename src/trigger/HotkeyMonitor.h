@@ -16,6 +16,7 @@
 #include "trigger/HotkeyEvent.h"
 #include "trigger/HotkeyState.h"
 
+#include <QHash>
 #include <QList>
 #include <QObject>
 #include <QUuid>
@@ -103,6 +104,7 @@ private:
     void clearBackOff();
     void enqueueForGeneration(Work work);
     void deliver(const HotkeyEvent& event, Clock::Duration timestamp, bool consumed);
+    static TriggerKey servingTrigger(const TriggerKey& key);
     void updateContext();
     void updateTakenKeys();
     Clock::Duration now() const;
@@ -126,6 +128,7 @@ private:
     bool m_connectionInterrupted = false;
     HotkeyState m_state;
     HotkeyState::Context m_context;
+    QHash<TriggerKey, TriggerKey> m_servedTriggers; // watched trigger -> configured trigger it serves
     bool m_deferredPaste = false;
     quint64 m_generation = 0;
     QUuid m_choosingShortcut;

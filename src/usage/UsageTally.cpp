@@ -13,6 +13,7 @@
 #include <QFileInfo>
 #include <QMutex>
 #include <QRandomGenerator>
+#include <atomic>
 #include <cmath>
 
 using namespace Qt::StringLiterals;
@@ -27,6 +28,8 @@ struct UsageTally::WriteOutcomes {
     };
     QMutex lock;
     std::optional<Outcome> latest;
+    // The number of the newest save requested (the queue skips older ones).
+    std::atomic<quint64> newestRequested = 0;
 
     void set(quint64 sequence, bool ok)
     {
@@ -267,9 +270,13 @@ void UsageTally::save()
         return;
     }
     // Each write carries the whole document as it is now, so a save queued
-    // before a clear can never bring cleared days back.
+    // before a clear can never bring cleared days back, and one that a newer
+    // save follows has nothing to add: it is skipped.
+    m_outcomes->newestRequested = sequence;
     m_queue->async([bytes = std::move(*bytes), path = m_path, write = m_options.fileSystem.write, log = m_options.log,
                     outcomes = m_outcomes, sequence, lifetime = m_lifetime.watch(), self = this] {
+        if (sequence != outcomes->newestRequested.load())
+            return;
         const bool ok = write(bytes, path);
         if (!ok)
             log(u"Usage tally: write outcome=failed"_s);

@@ -90,8 +90,9 @@ void previewMinimalPair()
     const quint64 sequence = ++cues.sequence;
     cues.stopActive();
     cues.playClip(Kind::start);
-    cues.clock->schedule(previewGap, [sequence] {
-        const auto current = slot().peek();
+    // Held weakly: a player ended or replaced meanwhile plays nothing.
+    cues.clock->schedule(previewGap, [sequence, weak = std::weak_ptr<CuePlayer>(slot().peek())] {
+        const auto current = weak.lock();
         if (current && current->sequence == sequence)
             current->playClip(Kind::stop);
     });

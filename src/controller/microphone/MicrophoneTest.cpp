@@ -15,17 +15,19 @@ void MicrophoneTest::start()
     if (!m_hooks.mayStart() || m_testing)
         return;
     const LifetimeGuard::Watcher watcher = m_lifetime.watch();
+    using Status = Permissions::MicrophoneStatus;
     switch (m_hooks.access()) {
-    case MicrophoneAccess::undecided:
+    case Status::notDetermined:
         m_hooks.requestAccess([this, watcher](bool granted) {
             if (watcher.alive() && granted)
                 start();
         });
         return;
-    case MicrophoneAccess::refused:
+    case Status::restricted:
+    case Status::denied:
         m_hooks.openMicrophoneSettings();
         return;
-    case MicrophoneAccess::allowed:
+    case Status::authorised:
         break;
     }
     m_capture.setPreferBuiltInMic(m_hooks.prefersBuiltInMic());

@@ -4,8 +4,8 @@
 // It uses the dictation's own audio capture, after making sure the
 // microphone may be used. Main thread; the capture's level reports hop to the
 // main queue before they touch the level.
-#include "controller/microphone/MicrophoneAccess.h"
 #include "core/shared/LifetimeGuard.h"
+#include "platform/Permissions.h"
 
 #include <QString>
 #include <functional>
@@ -17,7 +17,7 @@ class MicrophoneTest {
 public:
     struct Hooks {
         std::function<bool()> mayStart; // idle, and not a UI-test run
-        std::function<MicrophoneAccess()> access;
+        std::function<Permissions::MicrophoneStatus()> access;
         // Asks the user; the answer arrives on the main queue.
         std::function<void(std::function<void(bool granted)>)> requestAccess;
         std::function<void()> openMicrophoneSettings;

@@ -57,14 +57,13 @@ class LineDurations {
 public:
     LineDurations(const Marks& marks, bool slept)
         : m_marks(marks)
-    , m_slept(slept)
+        , m_slept(slept)
     {
     }
 
     QString ms(DictationPhase from, DictationPhase to)
     {
-        const PhaseTiming::Interval interval
-            = PhaseTiming::interval(find(m_marks, from), find(m_marks, to));
+        const PhaseTiming::Interval interval = PhaseTiming::interval(find(m_marks, from), find(m_marks, to));
         if (interval.kind == PhaseTiming::Interval::Kind::slept)
             m_slept = true;
         return opt(interval.value());
@@ -147,7 +146,36 @@ int DictationPhaseTrace::repeatedMarks() const
     return m_state.repeats;
 }
 
+namespace {
+std::optional<std::uint64_t> nanosOf(std::optional<Clock::Duration> uptime)
+{
+    if (!uptime || uptime->count() < 0)
+        return std::nullopt;
+    return static_cast<std::uint64_t>(uptime->count());
+}
+}
+
 bool DictationPhaseTrace::recordPress(std::optional<double> uptimeSeconds, bool replay)
+{
+    return recordPressNanos(PhaseTiming::nanos(uptimeSeconds), replay);
+}
+
+bool DictationPhaseTrace::recordPressAt(std::optional<Clock::Duration> uptime, bool replay)
+{
+    return recordPressNanos(nanosOf(uptime), replay);
+}
+
+void DictationPhaseTrace::recordStop(PhaseStopCause cause, std::optional<double> eventUptimeSeconds)
+{
+    recordStopNanos(cause, PhaseTiming::nanos(eventUptimeSeconds));
+}
+
+void DictationPhaseTrace::recordStopAt(PhaseStopCause cause, std::optional<Clock::Duration> eventUptime)
+{
+    recordStopNanos(cause, nanosOf(eventUptime));
+}
+
+bool DictationPhaseTrace::recordPressNanos(std::optional<std::uint64_t> press, bool replay)
 {
     const std::optional<PhaseInstant> jobStart = instant(DictationPhase::jobStart);
     if (!jobStart)
@@ -156,18 +184,16 @@ bool DictationPhaseTrace::recordPress(std::optional<double> uptimeSeconds, bool 
         store(DictationPhase::press, *jobStart);
         return false;
     }
-    const std::optional<std::uint64_t> press = PhaseTiming::nanos(uptimeSeconds);
     if (!press || *press > jobStart->uptime || jobStart->uptime - *press > PhaseTiming::eventWindowNanos)
         return false;
     return mark(DictationPhase::press, *press);
 }
 
-void DictationPhaseTrace::recordStop(PhaseStopCause cause, std::optional<double> eventUptimeSeconds)
+void DictationPhaseTrace::recordStopNanos(PhaseStopCause cause, std::optional<std::uint64_t> event)
 {
     const PhaseInstant now = callInstant();
     PhaseInstant at = now;
     PhaseStopClock clock = PhaseStopClock::call;
-    const std::optional<std::uint64_t> event = PhaseTiming::nanos(eventUptimeSeconds);
     if (event && *event <= now.uptime && now.uptime - *event <= PhaseTiming::eventWindowNanos) {
         at = PhaseTiming::backdated(now, *event);
         clock = PhaseStopClock::event;

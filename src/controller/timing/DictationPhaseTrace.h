@@ -17,6 +17,7 @@
 #include "controller/timing/PhaseSTTStart.h"
 #include "controller/timing/PhaseStopCause.h"
 #include "controller/timing/PhaseStopClock.h"
+#include "core/time/Clock.h"
 #include "insertion/PhaseDelivery.h"
 #include "llm/LLMCallObserver.h"
 
@@ -64,6 +65,10 @@ public:
     // The first stop wins; the key event's time is used when it lies within
     // ten seconds before now, else the time of this call.
     void recordStop(PhaseStopCause cause, std::optional<double> eventUptimeSeconds = std::nullopt);
+    // The same with the event time as the trigger monitor gives it (uptime
+    // of the live Clock; a negative time counts as unusable).
+    bool recordPressAt(std::optional<Clock::Duration> uptime, bool replay);
+    void recordStopAt(PhaseStopCause cause, std::optional<Clock::Duration> eventUptime);
 
     void setMode(PhaseMode mode); // the last wins
     void setSTT(PhaseSTTStart stt); // the first wins
@@ -98,6 +103,8 @@ private:
     void recordHidden(const CallSample& sample);
     // Stores an instant for a mark that may be set already.
     bool store(DictationPhase phase, const PhaseInstant& at);
+    bool recordPressNanos(std::optional<std::uint64_t> press, bool replay);
+    void recordStopNanos(PhaseStopCause cause, std::optional<std::uint64_t> event);
 
     const QString m_id;
     const std::shared_ptr<const PhaseClock> m_clock;

@@ -1,5 +1,6 @@
 #include "ui/controls/PortalGlyph.h"
 
+#include <QCache>
 #include <QHash>
 #include <QImage>
 #include <QPainter>
@@ -30,6 +31,45 @@ QSvgRenderer* renderer(const QString& name)
     return made.get();
 }
 
+// One tinted icon at one size in device pixels.
+struct TintedKey {
+    QString name;
+    QSize pixels;
+    QRgb colour;
+    qreal scale;
+    bool operator==(const TintedKey&) const = default;
+};
+
+size_t qHash(const TintedKey& key, size_t seed = 0)
+{
+    return qHashMulti(seed, key.name, key.pixels.width(), key.pixels.height(), key.colour, key.scale);
+}
+
+QImage tintedImage(QSvgRenderer& svg, QSize pixels, const QColor& colour, qreal scale)
+{
+    QImage image(pixels, QImage::Format_ARGB32_Premultiplied);
+    image.fill(Qt::transparent);
+    {
+        QPainter inner(&image);
+        inner.setRenderHint(QPainter::Antialiasing);
+        svg.render(&inner);
+        inner.setCompositionMode(QPainter::CompositionMode_SourceIn);
+        inner.fillRect(image.rect(), colour);
+    }
+    image.setDevicePixelRatio(scale);
+    return image;
+}
+
+QSize devicePixels(const QRectF& rect, qreal scale)
+{
+    return QSize(int(std::ceil(rect.width() * scale)), int(std::ceil(rect.height() * scale)));
+}
+
+qreal deviceScale(const QPainter& painter)
+{
+    return painter.device() ? painter.device()->devicePixelRatioF() : 1.0;
+}
+
 }
 
 namespace PortalGlyph {
@@ -41,26 +81,27 @@ bool exists(const QString& name)
 
 void paint(QPainter& painter, const QString& name, const QRectF& rect, const QColor& colour)
 {
-    paintTinted(painter, *renderer(name), rect, colour);
+    QSvgRenderer& svg = *renderer(name);
+    if (!svg.isValid() || rect.isEmpty())
+        return;
+    // Views repaint the same few icons in the same sizes and colours over and
+    // over: each tinted image is drawn once and kept (main thread only).
+    static QCache<TintedKey, QImage> tinted(4 << 20);
+    const qreal scale = deviceScale(painter);
+    const TintedKey key{name, devicePixels(rect, scale), colour.rgba(), scale};
+    if (const QImage* kept = tinted.object(key))
+        return painter.drawImage(rect.topLeft(), *kept);
+    const QImage image = tintedImage(svg, key.pixels, colour, scale);
+    painter.drawImage(rect.topLeft(), image);
+    tinted.insert(key, new QImage(image), std::max<qsizetype>(1, image.sizeInBytes()));
 }
 
 void paintTinted(QPainter& painter, QSvgRenderer& svg, const QRectF& rect, const QColor& colour)
 {
     if (!svg.isValid() || rect.isEmpty())
         return;
-    const double scale = painter.device() ? painter.device()->devicePixelRatioF() : 1.0;
-    QImage image(QSize(int(std::ceil(rect.width() * scale)), int(std::ceil(rect.height() * scale))),
-                 QImage::Format_ARGB32_Premultiplied);
-    image.fill(Qt::transparent);
-    {
-        QPainter inner(&image);
-        inner.setRenderHint(QPainter::Antialiasing);
-        svg.render(&inner);
-        inner.setCompositionMode(QPainter::CompositionMode_SourceIn);
-        inner.fillRect(image.rect(), colour);
-    }
-    image.setDevicePixelRatio(scale);
-    painter.drawImage(rect.topLeft(), image);
+    const qreal scale = deviceScale(painter);
+    painter.drawImage(rect.topLeft(), tintedImage(svg, devicePixels(rect, scale), colour, scale));
 }
 
 }

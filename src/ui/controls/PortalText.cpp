@@ -33,6 +33,7 @@ void PortalText::setColour(DynamicColor colour)
 void PortalText::setCentred(bool centred)
 {
     m_centred = centred;
+    reshape();
     setAlignment(centred ? Qt::AlignHCenter | Qt::AlignTop : Qt::AlignLeft | Qt::AlignTop);
     update();
 }
@@ -40,18 +41,21 @@ void PortalText::setCentred(bool centred)
 void PortalText::setMaximumTextWidth(double width)
 {
     m_maximumTextWidth = width;
+    reshape();
     updateGeometry();
 }
 
 void PortalText::setLineLimit(int lines)
 {
     m_lineLimit = lines;
+    reshape();
     updateGeometry();
 }
 
 void PortalText::setUnderlined(bool underlined)
 {
     m_font.setUnderline(underlined);
+    reshape();
     update();
 }
 
@@ -67,6 +71,31 @@ void PortalText::setHighlights(const QList<Range>& ranges, DynamicColor colour)
     m_highlights = ranges;
     m_highlightColour = colour;
     update();
+}
+
+void PortalText::reshape()
+{
+    ++m_shape;
+}
+
+const PortalText::Laid& PortalText::laidOut(double width) const
+{
+    const QString shown = text();
+    for (const Laid& laid : m_laid) {
+        if (laid.shape == m_shape && laid.width == width && laid.text == shown)
+            return laid;
+    }
+    Laid& laid = m_laid[m_nextLaid];
+    m_nextLaid = (m_nextLaid + 1) % m_laid.size();
+    laid.layout = std::make_shared<QTextLayout>(shown);
+    layOut(*laid.layout, width);
+    laid.height = 0;
+    for (int index = 0; index < laid.layout->lineCount(); ++index)
+        laid.height += lineHeight(laid.layout->lineAt(index).height());
+    laid.text = shown;
+    laid.width = width;
+    laid.shape = m_shape;
+    return laid;
 }
 
 double PortalText::wrapWidth(double width) const
@@ -104,22 +133,22 @@ double PortalText::textHeight(double width) const
 {
     if (text().isEmpty())
         return 0;
-    QTextLayout layout(text());
-    layOut(layout, width);
-    double height = 0;
-    for (int index = 0; index < layout.lineCount(); ++index)
-        height += lineHeight(layout.lineAt(index).height());
-    return height;
+    return laidOut(width).height;
 }
 
 double PortalText::idealWidth() const
 {
-    QTextLayout layout(text());
-    layOut(layout, 1e6);
-    double width = 0;
-    for (int index = 0; index < layout.lineCount(); ++index)
-        width = std::max(width, layout.lineAt(index).naturalTextWidth());
-    return wrapWidth(width);
+    const std::pair<QString, int> key{text(), m_shape};
+    if (m_idealFor != key) {
+        QTextLayout layout(key.first);
+        layOut(layout, 1e6);
+        double width = 0;
+        for (int index = 0; index < layout.lineCount(); ++index)
+            width = std::max(width, layout.lineAt(index).naturalTextWidth());
+        m_ideal = width;
+        m_idealFor = key;
+    }
+    return wrapWidth(m_ideal);
 }
 
 QSize PortalText::sizeHint() const
@@ -150,8 +179,7 @@ void PortalText::paintEvent(QPaintEvent* event)
         QLabel::paintEvent(event);
         return;
     }
-    QTextLayout layout(text());
-    layOut(layout, width());
+    const QTextLayout& layout = *laidOut(width()).layout;
     QList<QTextLayout::FormatRange> formats;
     for (const Range& range : m_highlights) {
         QTextLayout::FormatRange format;

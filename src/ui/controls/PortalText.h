@@ -11,6 +11,8 @@
 #include <QLabel>
 #include <QList>
 
+#include <array>
+#include <memory>
 #include <optional>
 
 class QTextLayout;
@@ -51,6 +53,20 @@ protected:
     void paintEvent(QPaintEvent* event) override;
 
 private:
+    // One text laid out at one width.
+    struct Laid {
+        QString text;
+        double width = -1;
+        int shape = -1;
+        std::shared_ptr<QTextLayout> layout;
+        double height = 0;
+    };
+
+    // The text laid out at `width`, reused while the text, the settings that
+    // shape it and the width stay the same: a layout pass asks the height
+    // for a width more than once, then the text is painted at one of them.
+    const Laid& laidOut(double width) const;
+    void reshape();
     void layOut(QTextLayout& layout, double width) const;
     double lineHeight(double natural) const;
     double wrapWidth(double width) const;
@@ -64,4 +80,11 @@ private:
     bool m_selectable = false;
     QList<Range> m_highlights;
     DynamicColor m_highlightColour;
+    // Counts the changes of what shapes the text; a laid-out text of an
+    // older count is stale.
+    int m_shape = 0;
+    mutable std::array<Laid, 2> m_laid;
+    mutable std::size_t m_nextLaid = 0;
+    mutable std::optional<std::pair<QString, int>> m_idealFor;
+    mutable double m_ideal = 0;
 };

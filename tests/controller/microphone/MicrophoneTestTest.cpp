@@ -46,7 +46,7 @@ protected:
     std::unique_ptr<AudioCapture> capture;
     std::unique_ptr<MicrophoneTest> test;
     bool mayStart = true;
-    MicrophoneAccess access = MicrophoneAccess::allowed;
+    Permissions::MicrophoneStatus access = Permissions::MicrophoneStatus::authorised;
     int requests = 0;
     int settingsOpened = 0;
     int changes = 0;
@@ -75,16 +75,16 @@ TEST_F(MicrophoneTestTest, RunsOneCaptureAndPublishesItsLevel)
 
 TEST_F(MicrophoneTestTest, AnUndecidedPermissionIsAskedFirst)
 {
-    access = MicrophoneAccess::undecided;
+    access = Permissions::MicrophoneStatus::notDetermined;
     test->start();
     EXPECT_EQ(requests, 1);
     EXPECT_FALSE(test->testing());
-    access = MicrophoneAccess::allowed;
+    access = Permissions::MicrophoneStatus::authorised;
     pendingAnswer(true);
     EXPECT_TRUE(test->testing()) << "granting starts the test without a second click";
     test->stop();
 
-    access = MicrophoneAccess::undecided;
+    access = Permissions::MicrophoneStatus::notDetermined;
     test->start();
     pendingAnswer(false);
     EXPECT_FALSE(test->testing());
@@ -93,7 +93,7 @@ TEST_F(MicrophoneTestTest, AnUndecidedPermissionIsAskedFirst)
 
 TEST_F(MicrophoneTestTest, ARefusedPermissionPointsToTheSettingsEachTime)
 {
-    access = MicrophoneAccess::refused;
+    access = Permissions::MicrophoneStatus::denied;
     test->start();
     test->start();
     EXPECT_EQ(settingsOpened, 2);

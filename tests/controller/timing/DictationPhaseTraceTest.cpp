@@ -305,9 +305,13 @@ TEST_F(DictationPhaseTraceTest, TheStopTakesTheKeyEventsTimeOnlyWhileItIsRecent)
         EXPECT_EQ(line[u"repeats"_s], u"1"_s);
         EXPECT_EQ(line[u"incomplete"_s], u"1"_s);
     }
+    // The monitor's own event time, as a duration of uptime.
     auto trace = makeTrace();
-    trace->recordStop(PhaseStopCause::keyUp, now - 3.0);
+    trace->recordStopAt(PhaseStopCause::keyUp, clock.uptime() - 3s);
     EXPECT_EQ(trace->instant(P::stop)->uptime, std::uint64_t((clock.uptime() - 3s).count()));
+    trace->mark(P::jobStart);
+    EXPECT_FALSE(trace->recordPressAt(-1s, false)) << "a negative time is unusable";
+    EXPECT_TRUE(trace->recordPressAt(clock.uptime() - 2s, false));
 }
 
 TEST_F(DictationPhaseTraceTest, APasteObservedAfterTheLineGivesOneConfirmationLine)

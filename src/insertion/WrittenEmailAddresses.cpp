@@ -1,8 +1,8 @@
-#include "insertion/EmailAddressFormatting.h"
+#include "insertion/WrittenEmailAddresses.h"
 
 #include "core/text/Regex.h"
 
-QList<TextRange> EmailAddressFormatting::ranges(const QString& text)
+QList<TextRange> WrittenEmailAddresses::ranges(const QString& text)
 {
     static const Regex address(
         QStringLiteral("[A-Za-z0-9._%+\\-]+@[A-Za-z0-9\\-]+(?:\\.[A-Za-z0-9\\-]+)*\\.[A-Za-z]{2,}"));
