@@ -43,3 +43,14 @@ quint64 KeyPositions::modifierFlag(quint16 code)
         return 0;
     }
 }
+
+std::optional<quint32> KeyPositions::toX11(quint16 code)
+{
+    if (code == unknown)
+        return std::nullopt;
+    for (std::size_t i = 0; i < byEvdev.size(); ++i) {
+        if (byEvdev[i] == code)
+            return quint32(i + 8);
+    }
+    return std::nullopt;
+}

@@ -48,6 +48,8 @@ inline constexpr quint64 function = 0x800000;
 
 // The product code of an X11 key code; `unknown` for keys without a position.
 quint16 fromX11(quint32 x11KeyCode);
+// The X11 key code of a product code; absent for codes without a key here.
+std::optional<quint32> toX11(quint16 code);
 // The flag a modifier position sets; 0 for other keys.
 quint64 modifierFlag(quint16 code);
 }

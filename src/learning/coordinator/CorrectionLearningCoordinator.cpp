@@ -1,6 +1,7 @@
 #include "learning/coordinator/CorrectionLearningCoordinator.h"
 
 #include "core/queue/MainQueue.h"
+#include "learning/retyped/RetypedTermLearningSession.h"
 #include "learning/watch/CorrectionWatchSession.h"
 
 using namespace Qt::Literals::StringLiterals;
@@ -49,6 +50,23 @@ void CorrectionLearningCoordinator::vocabularyPublished(const LearnedVocabulary&
     m_options.onVocabularyChanged();
 }
 
+LearnedTermStore::CommitContext CorrectionLearningCoordinator::commitContext(std::function<bool()> authorityValid,
+                                                                             std::function<bool()> linearize,
+                                                                             std::function<bool()> durableIdentity)
+{
+    std::weak_ptr<CorrectionLearningCoordinator> weakSelf = weak_from_this();
+    LearnedTermStore::CommitContext context;
+    context.authorityValid = std::move(authorityValid);
+    context.enabled = [authority = m_authority] { return authority->enabled(); };
+    context.manualKeys = [weakSelf] {
+        const auto coordinator = weakSelf.lock();
+        return coordinator ? coordinator->currentManualKeys() : QSet<QString>{};
+    };
+    context.linearize = std::move(linearize);
+    context.durableIdentity = std::move(durableIdentity);
+    return context;
+}
+
 void CorrectionLearningCoordinator::onMain(std::function<void()> work)
 {
     if (MainQueue::isCurrent())
@@ -89,7 +107,6 @@ void CorrectionLearningCoordinator::arm(const std::optional<WatchDelivery>& deli
     std::weak_ptr<CorrectionLearningCoordinator> weakSelf = weak_from_this();
     // Filled in right after the session exists; nothing keeps it alive.
     auto sessionRef = std::make_shared<std::weak_ptr<CorrectionWatchSession>>();
-    const auto authority = m_authority;
 
     CorrectionWatchSession::Dependencies deps;
     deps.clock = m_options.clock;
@@ -99,8 +116,8 @@ void CorrectionLearningCoordinator::arm(const std::optional<WatchDelivery>& deli
     deps.knownWords = m_options.knownWords;
     deps.runOnMain = m_options.runOnMain;
     deps.log = m_options.log;
-    deps.commit = [weakSelf, sessionRef, authority](const QString& term, const CommitAuthority& token,
-                                                    CorrectionWatchSession::CommitCompletion completion) {
+    deps.commit = [weakSelf, sessionRef](const QString& term, const CommitAuthority& token,
+                                         CorrectionWatchSession::CommitCompletion completion) {
         const auto self = weakSelf.lock();
         if (!self)
             return;
@@ -110,15 +127,8 @@ void CorrectionLearningCoordinator::arm(const std::optional<WatchDelivery>& deli
                 return false;
             return claim ? session->claimCommit(token) : session->authorityValid(token);
         };
-        LearnedTermStore::CommitContext context;
-        context.authorityValid = [check] { return check(false); };
-        context.enabled = [authority] { return authority->enabled(); };
-        context.manualKeys = [weakSelf] {
-            const auto coordinator = weakSelf.lock();
-            return coordinator ? coordinator->currentManualKeys() : QSet<QString>{};
-        };
-        context.linearize = [check] { return check(true); };
-        context.durableIdentity = [] { return true; };
+        auto context = self->commitContext([check] { return check(false); }, [check] { return check(true); },
+                                           [] { return true; });
         self->m_options.store->commitLearned(term, std::move(context), std::move(completion));
     };
     const auto notice = [weakSelf, sessionRef](auto deliver) {
@@ -148,7 +158,7 @@ void CorrectionLearningCoordinator::arm(const std::optional<WatchDelivery>& deli
     session->start();
 }
 
-void CorrectionLearningCoordinator::arm(const InsertionReceipt&)
+void CorrectionLearningCoordinator::arm(const InsertionReceipt& receipt)
 {
     cancel(LearnerCancelReason::newArming);
     if (!m_authority->enabled()) {
@@ -159,30 +169,123 @@ void CorrectionLearningCoordinator::arm(const InsertionReceipt&)
         m_options.log(u"Correction learning: not armed reason=store-read-only elapsedMs=0"_s);
         return;
     }
-    // No reader of the delivered field is available to this coordinator.
-    m_options.log(u"Correction learning: not armed reason=reader-unavailable elapsedMs=0"_s);
+    if (m_options.retypedInputFactory) {
+        if (receipt.method == InsertionReceipt::Method::accessibility
+            && receipt.bundleID == m_options.retypedEditorBundleID && receipt.role == u"AXTextArea"_s
+            && receipt.subrole != u"AXSecureTextField"_s)
+            armRetyped(receipt, (*m_options.retypedInputFactory)());
+        else
+            m_options.log(u"Correction learning: not armed reason=unsupported-editor elapsedMs=0"_s);
+        return;
+    }
+    // The key-evidence learner is not part of this build: a receipt without
+    // a retyped-input factory arms nothing.
+    if (!m_options.readerFactory(receipt))
+        m_options.log(u"Correction learning: not armed reason=reader-unavailable elapsedMs=0"_s);
+}
+
+void CorrectionLearningCoordinator::armRetyped(const InsertionReceipt& receipt,
+                                               std::shared_ptr<RetypedTermInputSource> source)
+{
+    const auto reader = m_options.readerFactory(receipt);
+    if (!reader || !source)
+        return;
+    std::weak_ptr<CorrectionLearningCoordinator> weakSelf = weak_from_this();
+    auto sessionRef = std::make_shared<std::weak_ptr<RetypedTermLearningSession>>();
+    RetypedTermLearningSession::Dependencies deps;
+    deps.clock = m_options.clock;
+    deps.source = std::move(source);
+    deps.reader = reader;
+    deps.authority = m_authority;
+    deps.log = m_options.log;
+    deps.commit = [weakSelf, sessionRef](const QString& term, const CommitAuthority& token,
+                                         std::function<void(LearnedTermStore::CommitOutcome)> completion) {
+        const auto self = weakSelf.lock();
+        if (!self)
+            return;
+        const auto fieldValid = [sessionRef, token] {
+            const auto session = sessionRef->lock();
+            return session && session->fieldAuthorityValid(token);
+        };
+        auto context = self->commitContext(
+            fieldValid,
+            [sessionRef, token] {
+                const auto session = sessionRef->lock();
+                return session && session->claimCommit(token);
+            },
+            fieldValid);
+        self->m_options.store->commitLearned(term, std::move(context), std::move(completion));
+    };
+    deps.revert = [weakSelf, sessionRef](const QUuid& id, const CommitAuthority& token,
+                                         std::function<void(LearnedTermStore::ChangeOutcome)> completion) {
+        const auto self = weakSelf.lock();
+        if (!self)
+            return;
+        self->m_options.store->revertSessionTerm(
+            id,
+            [sessionRef, token] {
+                const auto session = sessionRef->lock();
+                return session && session->undoAuthorityValid(token);
+            },
+            std::move(completion));
+    };
+    deps.onCommitted = [weakSelf, sessionRef](const QString& term, const QUuid& id, std::optional<QRectF> caret) {
+        const auto self = weakSelf.lock();
+        if (!self)
+            return;
+        self->onMain([weakSelf, sessionRef, term, id, caret] {
+            const auto coordinator = weakSelf.lock();
+            const auto session = sessionRef->lock();
+            if (coordinator && session && session->noticeAuthorityValid())
+                coordinator->m_options.onCommitted(term, id, caret);
+        });
+    };
+    auto session = std::make_shared<RetypedTermLearningSession>(receipt, m_authority->epoch(), std::move(deps));
+    *sessionRef = session;
+    {
+        QMutexLocker lock(&m_lock);
+        m_retypedSession = session;
+    }
+    MainQueue::async([weak = std::weak_ptr<RetypedTermLearningSession>(session)] {
+        if (const auto s = weak.lock())
+            s->start();
+    });
 }
 
 void CorrectionLearningCoordinator::cancel(LearnerCancelReason reason)
 {
+    std::shared_ptr<RetypedTermLearningSession> retyped;
     std::shared_ptr<CorrectionWatchSession> watch;
     {
         QMutexLocker lock(&m_lock);
+        retyped = m_retypedSession;
         watch = m_watchSession;
     }
+    if (retyped)
+        retyped->cancel(rawValue(reason));
     if (watch)
         watch->handle(reason);
 }
 
 void CorrectionLearningCoordinator::revokeActiveSession(LearnerCancelReason reason)
 {
+    std::shared_ptr<RetypedTermLearningSession> retyped;
     std::shared_ptr<CorrectionWatchSession> watch;
     {
         QMutexLocker lock(&m_lock);
+        retyped = m_retypedSession;
         watch = m_watchSession;
     }
+    if (retyped)
+        retyped->cancel(rawValue(reason));
     if (watch)
         watch->cancel(rawValue(reason));
+}
+
+std::shared_ptr<RetypedTermLearningSession> CorrectionLearningCoordinator::activeRetyped() const
+{
+    QMutexLocker lock(&m_lock);
+    return m_retypedSession;
 }
 
 void CorrectionLearningCoordinator::setEnabled(bool on)

@@ -13,6 +13,8 @@
 // and the edits; notices reach the owner on the main thread.
 #include "insertion/InsertionReceipt.h"
 #include "insertion/WatchDelivery.h"
+#include "learning/learner/LearnerFieldReading.h"
+#include "learning/retyped/RetypedTermInputSource.h"
 #include "learning/session/LearnerAuthority.h"
 #include "learning/session/LearnerCancelReason.h"
 #include "learning/session/LearnerClock.h"
@@ -30,10 +32,13 @@
 #include <memory>
 
 class CorrectionWatchSession;
+class RetypedTermLearningSession;
 
 class CorrectionLearningCoordinator final : public std::enable_shared_from_this<CorrectionLearningCoordinator> {
 public:
     using WatchReaderFactory = std::function<std::shared_ptr<WatchFieldReading>(const WatchDelivery&)>;
+    using ReaderFactory = std::function<std::shared_ptr<LearnerFieldReading>(const InsertionReceipt&)>;
+    using RetypedInputFactory = std::function<std::shared_ptr<RetypedTermInputSource>()>;
 
     struct Options {
         std::shared_ptr<LearnedTermStore> store;
@@ -46,6 +51,12 @@ public:
         bool enabled = true;
         // Present: insertions arm watch sessions. Stated by every caller.
         std::optional<WatchReaderFactory> watchReaderFactory;
+        // The receipt path (no watch-reader factory): with a retyped-input
+        // factory, text areas of the system text editor reached by
+        // accessibility arm retyped-term sessions over the factory's reader.
+        ReaderFactory readerFactory = [](const InsertionReceipt&) { return nullptr; };
+        std::optional<RetypedInputFactory> retypedInputFactory;
+        QString retypedEditorBundleID = QStringLiteral("com.apple.TextEdit");
         std::shared_ptr<KnownWordChecking> knownWords = std::make_shared<AllWordsKnown>();
         std::function<void(const QStringList& terms, const QList<QUuid>& ids)> onAutoAdded
             = [](const QStringList&, const QList<QUuid>&) {};
@@ -69,9 +80,13 @@ public:
     void updateManualKeys(QSet<QString> keys);
     QSet<QString> currentManualKeys() const;
 
-    bool automaticLearningAvailable() const { return m_options.watchReaderFactory.has_value(); }
+    bool automaticLearningAvailable() const
+    {
+        return m_options.watchReaderFactory.has_value() || m_options.retypedInputFactory.has_value();
+    }
     bool watchesDeliveries() const { return m_options.watchReaderFactory.has_value(); }
     std::shared_ptr<CorrectionWatchSession> activeWatch() const;
+    std::shared_ptr<RetypedTermLearningSession> activeRetyped() const;
     const std::shared_ptr<LearnerAuthority>& authority() const { return m_authority; }
     const std::shared_ptr<LearnedTermStore>& store() const { return m_options.store; }
 
@@ -88,12 +103,18 @@ private:
     void observeVocabulary();
     void vocabularyPublished(const LearnedVocabulary& vocabulary);
     void revokeActiveSession(LearnerCancelReason reason);
+    void armRetyped(const InsertionReceipt& receipt, std::shared_ptr<RetypedTermInputSource> source);
     void onMain(std::function<void()> work);
+    // The store's checks of one commit: the session's own, with the switch
+    // and the manual keys of this coordinator.
+    LearnedTermStore::CommitContext commitContext(std::function<bool()> authorityValid, std::function<bool()> linearize,
+                                                  std::function<bool()> durableIdentity);
 
     Options m_options;
     std::shared_ptr<LearnerAuthority> m_authority;
     mutable QMutex m_lock;
     std::shared_ptr<CorrectionWatchSession> m_watchSession;
+    std::shared_ptr<RetypedTermLearningSession> m_retypedSession;
     QSet<QString> m_manualKeys;
     LearnedVocabulary m_lastVocabulary;
     QMetaObject::Connection m_observation;

@@ -2,8 +2,11 @@
 // learner clock the test moves and a field the test edits.
 #include "learning/coordinator/CorrectionLearningCoordinator.h"
 #include "learning/LearnedStoreTestSupport.h"
+#include "learning/retyped/RetypedTermLearningSession.h"
+#include "learning/retyped/RetypedTestSupport.h"
 #include "learning/watch/CorrectionWatchSession.h"
 #include "learning/watch/WatchTestSupport.h"
+#include "support/EventLoopPump.h"
 
 #include <gtest/gtest.h>
 
@@ -149,4 +152,45 @@ TEST_F(CoordinatorTest, SwitchingOffAndDictionaryEditsCancelTheRunningWatch)
         clock->advance(CorrectionWatchSession::hardCapMs);
         EXPECT_TRUE(storedTerms().isEmpty());
     }
+}
+
+TEST_F(CoordinatorTest, OnlyTheSystemEditorsTextAreasArmARetypedSession)
+{
+    CorrectionLearningCoordinator::Options options;
+    options.store = store;
+    options.clock = clock;
+    options.eventSource = events;
+    auto keys = std::make_shared<ScriptedKeys>();
+    options.retypedInputFactory = [keys] { return keys; };
+    options.readerFactory = [](const InsertionReceipt&) { return std::make_shared<ScriptedField>(); };
+    options.log = [this](const QString& line) { lines.append(line); };
+    const auto retyping = CorrectionLearningCoordinator::make(std::move(options));
+    EXPECT_TRUE(retyping->automaticLearningAvailable());
+    EXPECT_FALSE(retyping->watchesDeliveries());
+
+    const auto receipt = [](InsertionReceipt::Method method, QString bundle, QString role, std::optional<QString> sub) {
+        return InsertionReceipt{
+            method,     3, bundle, AccessibilityElement(u":1.4"_s, u"/t"_s), role, sub, std::nullopt, {0, 0}, 0,
+            u"Hello"_s, 0, {}};
+    };
+    const auto accessibility = InsertionReceipt::Method::accessibility;
+    const QString editor = u"com.apple.TextEdit"_s;
+    const InsertionReceipt refused[] = {
+        receipt(InsertionReceipt::Method::paste, editor, u"AXTextArea"_s, std::nullopt),
+        receipt(accessibility, u"org.example.other"_s, u"AXTextArea"_s, std::nullopt),
+        receipt(accessibility, editor, u"AXTextField"_s, std::nullopt),
+        receipt(accessibility, editor, u"AXTextArea"_s, u"AXSecureTextField"_s),
+    };
+    for (const auto& r : refused) {
+        lines.clear();
+        retyping->arm(std::nullopt, r);
+        EXPECT_EQ(lines, QStringList{u"Correction learning: not armed reason=unsupported-editor elapsedMs=0"_s});
+        EXPECT_FALSE(retyping->activeRetyped());
+    }
+    retyping->arm(std::nullopt, receipt(accessibility, editor, u"AXTextArea"_s, std::nullopt));
+    ASSERT_TRUE(retyping->activeRetyped());
+    ASSERT_TRUE(drainMainQueue());
+    EXPECT_TRUE(keys->input) << "the session started and listens to the keyboard";
+    retyping->cancel(LearnerCancelReason::newDictation);
+    EXPECT_TRUE(lines.contains(u"Correction learning: explicit-term ended reason=new-dictation"_s));
 }

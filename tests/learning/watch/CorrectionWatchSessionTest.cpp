@@ -276,3 +276,98 @@ TEST_F(WatchSessionTest, KeysAreClassifiedForTheTally)
         EXPECT_EQ(CorrectionWatchSession::isTypingKey(c.code, c.modifiers), c.typing) << c.code;
     }
 }
+
+TEST_F(WatchSessionTest, HowTheUserLeavesDecidesWhatIsLearned)
+{
+    const QString dictated = u"Please ping Lorvik today."_s;
+    const QString corrected = u"Please ping Lorvick today."_s;
+    struct Case {
+        const char* what;
+        std::function<void(WatchSessionTest&)> after;
+        QStringList committed;
+        QString line;
+    };
+    const Case cases[] = {
+        {"the correction undone",
+         [&](WatchSessionTest& t) {
+             t.userEdits(dictated);
+             t.clock->advance(CorrectionWatchSession::idleTimeoutMs);
+         },
+         {},
+         u"Correction learning: watch decided outcome=none hunks=0 eligible=0 rejected="_s},
+        {"focus moved to another field well after the last key",
+         [](WatchSessionTest& t) {
+             t.clock->advance(1500);
+             t.field->focus = WatchIdentity::moved(u"focus"_s);
+             t.clock->advance(CorrectionWatchSession::pollIntervalMs);
+         },
+         {u"Lorvick"_s},
+         u"Correction learning: watch ended reason=focus"_s},
+        {"left by a shortcut right after typing",
+         [](WatchSessionTest& t) {
+             t.field->focus = WatchIdentity::moved(u"focus"_s);
+             t.events->key(123);
+             t.clock->advance(CorrectionWatchSession::pollIntervalMs);
+         },
+         {},
+         u"Correction learning: watch left early clicked=0 button=0 sinceKeyMs="_s},
+        {"a click on a send button that empties the composer",
+         [](WatchSessionTest& t) {
+             t.field->nearbyButton = true;
+             t.field->focus = WatchIdentity::moved(u"focus"_s);
+             t.events->click(0);
+             t.clock->advance(CorrectionWatchSession::mouseUpPollDelayMs + 100);
+             t.field->focus = WatchIdentity::same();
+             t.field->text.clear();
+             t.clock->advance(CorrectionWatchSession::clickSendCapMs);
+         },
+         {u"Lorvick"_s},
+         u"Correction learning: watch left early clicked=1 button=1 sinceKeyMs="_s},
+        {"the whole field rewritten",
+         [](WatchSessionTest& t) {
+             t.userEdits(u"Actually let us meet on Thursday instead, the whole team is away."_s);
+             t.clock->advance(CorrectionWatchSession::idleTimeoutMs);
+         },
+         {},
+         u"Correction learning: watch decided outcome=rewrite"_s},
+        {"the field destroyed with nothing to rebind to",
+         [](WatchSessionTest& t) {
+             t.field->focus = WatchIdentity::destroyed();
+             t.field->text = u"Something else"_s;
+             t.clock->advance(CorrectionWatchSession::pollIntervalMs);
+         },
+         {u"Lorvick"_s},
+         u"Correction learning: watch ended reason=destroyed"_s},
+        {"three unreadable reads",
+         [](WatchSessionTest& t) {
+             t.field->focus = WatchIdentity::unreadable();
+             t.clock->advance(4 * CorrectionWatchSession::pollIntervalMs);
+         },
+         {u"Lorvick"_s},
+         u"Correction learning: watch ended reason=unreadable"_s},
+        {"a secure field",
+         [](WatchSessionTest& t) {
+             t.field->focus = WatchIdentity::secure();
+             t.clock->advance(CorrectionWatchSession::pollIntervalMs);
+         },
+         {},
+         u"Correction learning: watch cancelled reason=secure"_s},
+        {"the screen locked",
+         [](WatchSessionTest& t) { t.events->context(LearnerContextEvent::screenLocked); },
+         {u"Lorvick"_s},
+         u"Correction learning: watch ended reason=sleep"_s},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        lines.clear();
+        committed.clear();
+        armWith(dictated);
+        userEdits(corrected);
+        c.after(*this);
+        clock->advance(CorrectionWatchSession::hardCapMs);
+        EXPECT_EQ(committed, c.committed) << lines.join(u'\n').toStdString();
+        EXPECT_TRUE(logged(c.line)) << lines.join(u'\n').toStdString();
+        EXPECT_EQ(session->currentPhase(), CorrectionWatchSession::Phase::ended);
+        EXPECT_EQ(session->heldTextUnits(), 0);
+    }
+}
