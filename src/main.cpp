@@ -1,5 +1,6 @@
 // Program entry. The launch guard sees the untouched arguments before any Qt
 // object exists; a refusal ends the process before anything is started.
+#include "app/ApplicationMode.h"
 #include "cleanup/pipeline/CleanupModelSource.h"
 #include "cleanup/pipeline/RuleWarmup.h"
 #include "cleanup/rules/CleanupLayoutServices.h"
@@ -15,7 +16,6 @@
 #include "cli/TranslateCommand.h"
 #include "cli/TranslationKitCommand.h"
 #include "cli/VerifyCommand.h"
-#include "core/io/AppBundle.h"
 #include "core/io/ProcessContext.h"
 #include "core/log/Log.h"
 #include "core/store/JsonFileDefaults.h"
@@ -32,7 +32,6 @@
 #include <QApplication>
 #include <QCoreApplication>
 #include <memory>
-#include <unistd.h>
 
 namespace {
 
@@ -105,15 +104,17 @@ bool displayAvailable()
 
 std::unique_ptr<QCoreApplication> makeApplication(const QStringList& arguments, int& argc, char** argv)
 {
-    // Until the menu-bar shell exists, application mode shows nothing and
-    // needs no display.
-    const bool gui = !isApplicationMode(arguments)
-        && CommandDispatcher::applicationKind(arguments) == CommandRoute::Application::gui;
+    // The application lives in the desktop's status area; commands that
+    // draw need the display too.
+    const bool gui = isApplicationMode(arguments)
+        || CommandDispatcher::applicationKind(arguments) == CommandRoute::Application::gui;
     if (!gui)
         return std::make_unique<QCoreApplication>(argc, argv);
     if (!displayAvailable()) {
-        StandardStreams::err(
-            QStringLiteral("vorlentic: this command needs a display: set DISPLAY, or QT_QPA_PLATFORM=offscreen."));
+        StandardStreams::err(isApplicationMode(arguments)
+                                 ? QStringLiteral("vorlentic: the application needs a display: set DISPLAY.")
+                                 : QStringLiteral("vorlentic: this command needs a display: set DISPLAY, or "
+                                                  "QT_QPA_PLATFORM=offscreen."));
         return nullptr;
     }
     return std::make_unique<QApplication>(argc, argv);
@@ -130,16 +131,6 @@ QSet<QString> commandNames()
             names.insert(*entry.alias);
     }
     return names;
-}
-
-int runApplicationMode()
-{
-    Log::info(QStringLiteral("Vorlentic %1 starting (pid %2)")
-                  .arg(AppBundle::shared().shortVersion())
-                  .arg(qint64(::getpid())));
-    Log::flush();
-    StandardStreams::err(QStringLiteral("The menu-bar application is not part of this build yet."));
-    return 0;
 }
 
 }
@@ -189,5 +180,5 @@ int main(int argc, char** argv)
     }
 
     LaunchGuard::confirmAppMode(arguments);
-    return runApplicationMode();
+    return ApplicationMode::run(arguments);
 }

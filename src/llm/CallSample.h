@@ -3,6 +3,7 @@
 // and ended on the observer's clock, and how it ended. The label itself is
 // never kept, only what is read out of it.
 #include "core/time/PhaseInstant.h"
+#include "core/time/PhaseTiming.h"
 #include "llm/CallKind.h"
 #include "llm/CallOutcome.h"
 
@@ -35,6 +36,9 @@ struct CallSample {
     static Label parse(const std::optional<QString>& label);
     static CallSample fromLabel(const std::optional<QString>& label, PhaseInstant start, PhaseInstant end,
                                 CallOutcome outcome, bool hidden);
+
+    // From start to end: milliseconds, reversed or slept (never missing).
+    PhaseTiming::Interval interval() const { return PhaseTiming::interval(start, end); }
 
     bool operator==(const CallSample&) const = default;
 };

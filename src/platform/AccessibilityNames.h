@@ -19,8 +19,13 @@ inline constexpr QStringView url = u"AXURL";
 inline constexpr QStringView parent = u"AXParent";
 inline constexpr QStringView children = u"AXChildren";
 inline constexpr QStringView manualAccessibility = u"AXManualAccessibility";
+// The element's top-left corner on the screen (a point) and its size.
+inline constexpr QStringView position = u"AXPosition";
+inline constexpr QStringView size = u"AXSize";
 // Parameterised attributes.
 inline constexpr QStringView stringForRange = u"AXStringForRange";
+// The screen rectangle of a text range (a rectangle).
+inline constexpr QStringView boundsForRange = u"AXBoundsForRange";
 // Roles and subroles.
 inline constexpr QStringView textArea = u"AXTextArea";
 inline constexpr QStringView textField = u"AXTextField";

@@ -6,12 +6,16 @@
 #include "platform/TextRange.h"
 
 #include <QList>
+#include <QPoint>
+#include <QRect>
+#include <QSize>
 #include <QString>
 #include <optional>
 #include <variant>
 
-using AccessibilityValue
-    = std::variant<std::monostate, QString, qint64, bool, TextRange, AccessibilityElement, QList<AccessibilityElement>>;
+// Points, sizes and rectangles are screen pixels, y growing downwards.
+using AccessibilityValue = std::variant<std::monostate, QString, qint64, bool, TextRange, AccessibilityElement,
+                                        QList<AccessibilityElement>, QPoint, QSize, QRect>;
 
 struct AccessibilityRead {
     AccessibilityStatus status = AccessibilityStatus::noValue;

@@ -23,7 +23,10 @@ struct InputEvent {
 
     quint64 timestamp = 0; // nanoseconds of uptime
     quint32 type = 0;
+    // The product's key code (KeyPositions); 0 for mouse events.
     qint64 keyCode = 0;
+    // KeyPositions::Flags of the modifier keys held after this event.
+    quint64 modifierFlags = 0;
     // SyntheticKeyboard::syntheticMarker for events we posted ourselves.
     std::optional<qint64> marker;
     bool isRepeat = false;

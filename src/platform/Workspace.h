@@ -1,6 +1,7 @@
 #pragma once
 // The desktop's applications: which one is in front, and notices when
-// another one comes to the front.
+// another one comes to the front, another desktop is shown, the machine
+// sleeps or wakes, or the session is locked or left.
 #include "platform/RunningApplication.h"
 
 #include <QObject>
@@ -24,4 +25,14 @@ public:
 signals:
     // Another application came to the front (its process identifier).
     void applicationActivated(qint32 processIdentifier);
+    // Another virtual desktop is shown.
+    void desktopChanged();
+    void willSleep();
+    void didWake();
+    // The user's session stopped being the active one (another user or
+    // console took the seat).
+    void sessionResigned();
+    // The screen saver came on (the screens blank).
+    void screenSaverActivated();
+    void sessionLocked();
 };

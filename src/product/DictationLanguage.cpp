@@ -17,11 +17,14 @@ bool isOffered(const QString& code)
     return false;
 }
 
-// "de-AT", "zh_Hans_CN" -> "de", "zh". Locale names of the system use a few
-// codes the engines know under another name.
+// "de-AT", "zh_Hans_CN" -> "de", "zh"; an identifier without any piece is
+// English. Locale names of the system use a few codes the engines know under
+// another name.
 QString baseCode(const QString& locale)
 {
-    QString base = locale.section(QLatin1Char('-'), 0, 0).section(QLatin1Char('_'), 0, 0).toLower();
+    const QStringList pieces
+        = locale.toLower().replace(QLatin1Char('_'), QLatin1Char('-')).split(QLatin1Char('-'), Qt::SkipEmptyParts);
+    const QString base = pieces.isEmpty() ? QStringLiteral("en") : pieces.first();
     if (base == QLatin1String("nb") || base == QLatin1String("nn"))
         return QStringLiteral("no");
     if (base == QLatin1String("fil"))
@@ -47,20 +50,17 @@ QStringList DictationLanguage::normalized(const QStringList& codes)
 
 QStringList DictationLanguage::systemDefault()
 {
-    return systemDefault(QLocale::system().uiLanguages());
+    return defaultCodes(QLocale::system().uiLanguages());
 }
 
-QStringList DictationLanguage::systemDefault(const QStringList& preferredLocales)
+QStringList DictationLanguage::defaultCodes(const QStringList& preferred)
 {
-    QStringList result;
-    for (const auto& locale : preferredLocales) {
-        const QString code = baseCode(locale);
-        if (isOffered(code) && !result.contains(code))
-            result << code;
+    for (const auto& identifier : preferred) {
+        const QString code = baseCode(identifier);
+        if (isOffered(code))
+            return {code};
     }
-    if (result.isEmpty())
-        result << QStringLiteral("en");
-    return result;
+    return {QStringLiteral("en")};
 }
 
 QString DictationLanguage::nameFor(const QString& code)

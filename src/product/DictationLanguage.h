@@ -18,10 +18,13 @@ struct DictationLanguage {
     // default when none is left, so the result is never empty.
     static QStringList normalized(const QStringList& codes);
 
-    // The offered codes among the user's preferred system languages, or
-    // English when none of them is offered.
+    // One code: the first of the user's preferred system languages that is
+    // offered, or English.
     static QStringList systemDefault();
-    static QStringList systemDefault(const QStringList& preferredLocales);
+    // One code from a list of language identifiers ("nb-NO", "pt_BR",
+    // "zh-Hans-CN"): the first whose base language is offered, else "en".
+    // An identifier without any piece counts as English.
+    static QStringList defaultCodes(const QStringList& preferred);
 
     // The language's own name; the code itself for a code that isn't offered.
     static QString nameFor(const QString& code);

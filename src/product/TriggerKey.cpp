@@ -25,7 +25,8 @@ struct FixedTrigger {
 };
 
 constexpr std::array<FixedTrigger, 5> fixedTriggers{{
-    {TriggerKey::Kind::fn, u"fn", u"Fn / Globe key", u"Fn", 63, 0x800000, 0, true},
+    // PC keyboards have no fn key the desktop sees: Right Control serves it.
+    {TriggerKey::Kind::fn, u"fn", u"Right Control (\u2303)", u"right \u2303", 63, 0x800000, 0, true},
     {TriggerKey::Kind::controlOptionSpace, u"controlOptionSpace", u"Control + Option + Space", u"\u2303\u2325Space", 49,
      0xC0000, 0xC0000, false},
     {TriggerKey::Kind::rightOption, u"rightOption", u"Right Option (\u2325)", u"right \u2325", 61, 0x40, 0x80000, true},
@@ -41,7 +42,6 @@ const FixedTrigger& fixedRow(TriggerKey::Kind kind)
 }
 
 constexpr qint64 spaceKey = 49;
-constexpr qint64 vKey = 9;
 
 struct KeyLabel {
     qint64 code;
@@ -200,7 +200,7 @@ TriggerKey TriggerKey::captured(qint64 code, quint64 modifiers)
         throw TriggerKeyCaptureError::needsModifier(QStringLiteral("an ordinary key needs control, option or command"),
                                                     Copy::shortcutOneKey);
     }
-    if (code == vKey && modifiers == (controlFlag | commandFlag)) {
+    if (code == pasteLastKeyCode && modifiers == pasteLastModifiers) {
         throw TriggerKeyCaptureError::reserved(QStringLiteral("the paste-last shortcut is reserved"),
                                                Copy::shortcutReserved);
     }

@@ -21,6 +21,13 @@ public:
     static constexpr quint64 commandFlag = 0x100000;
     static constexpr quint64 capturableModifiers = shiftFlag | controlFlag | optionFlag | commandFlag;
 
+    // The user's own paste chord (Control+V) and the chord that pastes the
+    // last dictation again (Control+Alt+V): V with these modifiers. The
+    // paste-last chord cannot be a trigger.
+    static constexpr qint64 pasteLastKeyCode = 9;
+    static constexpr quint64 userPasteModifiers = controlFlag;
+    static constexpr quint64 pasteLastModifiers = controlFlag | optionFlag;
+
     static const TriggerKey fn;
     static const TriggerKey controlOptionSpace;
     static const TriggerKey rightOption;

@@ -69,19 +69,6 @@ TEST(LaunchEndToEnd, VersionAndHelpPrintToStandardOutput)
     EXPECT_EQ(help.out, LaunchGuard::usage() + u"\n"_s);
 }
 
-TEST(LaunchEndToEnd, ApplicationModeStartsWithoutCommandOutput)
-{
-    QTemporaryDir home;
-    const ProcessRun run = runVorlentic({u"--mock"_s, u"--show"_s, u"none"_s, u"-AppleLanguages"_s, u"(de)"_s},
-                                        QStringLiteral(VORLENTIC_EXECUTABLE), home);
-    EXPECT_EQ(run.status, 0);
-    EXPECT_TRUE(run.out.isEmpty());
-    EXPECT_TRUE(run.err.contains(u"The menu-bar application is not part of this build yet.\n"_s));
-    QFile log(home.filePath(u"XDG_STATE_HOME/Vorlentic/vorlentic.log"_s));
-    ASSERT_TRUE(log.open(QIODevice::ReadOnly));
-    EXPECT_TRUE(QString::fromUtf8(log.readAll()).contains(u"[INFO] Vorlentic 0.1.0 starting (pid "_s));
-}
-
 TEST(LaunchEndToEnd, MarkerFileBesideTheExecutableMakesACommandsOnlyBuild)
 {
     // A hard link keeps the executable's own path, so the marker is looked

@@ -1,13 +1,15 @@
 // Every executable that uses a shared instance owning a thread or queue ends
 // right after its last line: such an instance ends while the application
 // object still exists, where its queue can still be told to stop. (The
-// insertion benchmark drives the test desktop; the insertion tests check it.)
+// insertion benchmark drives the test desktop; the insertion tests check it.
+// The tray application runs until it is asked to quit; the app tests check
+// that it then ends at once.)
 #include "ChatReplies.h"
 #include "CommandProcess.h"
 
 using namespace std::chrono_literals;
 
-TEST(ProcessExitTest, ApplicationAndCommandEndAfterTheirLastLine)
+TEST(ProcessExitTest, CommandEndsAfterItsLastLine)
 {
     FakeProvider provider;
     provider.setFallback(
@@ -16,7 +18,6 @@ TEST(ProcessExitTest, ApplicationAndCommandEndAfterTheirLastLine)
         QString name;
         QStringList arguments;
     } cases[] = {
-        {QStringLiteral("the application"), {}},
         {QStringLiteral("--cleanup"),
          {QStringLiteral("--cleanup"), QStringLiteral("ship it on thursday"), QStringLiteral("--mode"),
           QStringLiteral("light")}},

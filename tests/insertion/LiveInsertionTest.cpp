@@ -13,7 +13,7 @@
 #include "platform/Pasteboard.h"
 #include "platform/Workspace.h"
 #include "support/EventLoopPump.h"
-#include "support/TextFieldTargetProcess.h"
+#include "support/TextFieldDesktopTest.h"
 
 #include <gtest/gtest.h>
 
@@ -21,43 +21,7 @@ using namespace Qt::Literals::StringLiterals;
 using namespace std::chrono_literals;
 
 namespace {
-bool desktopRequired()
-{
-    return qEnvironmentVariable("VORLENTIC_TEST_DESKTOP") == u"1"_s;
-}
-
-struct LiveInsertion : ::testing::Test {
-    std::unique_ptr<TextFieldTargetProcess> target;
-    InsertionPlatform platform;
-
-    void SetUp() override
-    {
-        if (qEnvironmentVariableIsEmpty("VORLENTIC_TEST_DISPLAY")) {
-            if (desktopRequired())
-                FAIL() << "scripts/test started no private display";
-            GTEST_SKIP() << "needs the private desktop scripts/test starts (Xvfb, session bus, accessibility bus)";
-        }
-        platform = InsertionPlatform::live();
-        ASSERT_TRUE(platform.accessibility->isAvailable()) << "the accessibility bus cannot be reached";
-        target = std::make_unique<TextFieldTargetProcess>();
-        QString failure;
-        ASSERT_TRUE(target->start(QStringLiteral(VORLENTIC_TEXT_FIELD_TARGET), &failure)) << failure.toStdString();
-        ASSERT_TRUE(pumpUntil(
-            [&] {
-                const auto front = platform.workspace->frontmostApplication();
-                return front && front->processIdentifier == target->pid()
-                    && platform.accessibility->applicationElement(target->pid());
-            },
-            10s))
-            << "the test application never came to the front with an accessibility tree";
-    }
-
-    void TearDown() override
-    {
-        target.reset();
-        SharedInstances::resetAll();
-    }
-
+struct LiveInsertion : TextFieldDesktopTest {
     InsertionTarget focusAndCapture(const QString& field)
     {
         EXPECT_EQ(target->command("focus " + field.toLatin1()), QByteArray("ok"));

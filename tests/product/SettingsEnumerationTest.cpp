@@ -134,7 +134,7 @@ TEST(TriggerKey, DecodesOnlyValidStoredForms)
         {"custom:9:-1048576", std::nullopt},
         {"custom:9:99999999999999999999999", std::nullopt}, // out of range
         {"custom:9:8388608", std::nullopt}, // Fn flag is not a shortcut modifier
-        {"custom:9:1310720", std::nullopt}, // control-command-V pastes the last dictation
+        {"custom:9:786432", std::nullopt}, // control-alt-V pastes the last dictation
         {"custom:0:0", std::nullopt}, // a letter alone
         {"custom:0:131072", std::nullopt}, // shift alone is not a modifier here
         {"custom:54:1048576", std::nullopt}, // a modifier key has no label
@@ -166,7 +166,7 @@ TEST(TriggerKey, DecodesOnlyValidStoredForms)
             EXPECT_EQ(key->rawValue(), *c.decodesTo) << c.raw;
         }
     }
-    EXPECT_EQ(TriggerKey::restoring(QStringLiteral("custom:9:1310720")), TriggerKey::fn);
+    EXPECT_EQ(TriggerKey::restoring(QStringLiteral("custom:9:786432")), TriggerKey::fn);
     EXPECT_EQ(TriggerKey::restoring(std::nullopt), TriggerKey::fn);
 }
 
@@ -201,8 +201,8 @@ TEST(TriggerKey, CaptureRefusesWithAKindAndRecognisesControlOptionSpace)
     EXPECT_EQ(kindOf(9, 0x800000 | TriggerKey::commandFlag), Kind::unsupportedModifiers);
     EXPECT_EQ(kindOf(63, TriggerKey::commandFlag), Kind::noLabel);
     EXPECT_EQ(kindOf(0, TriggerKey::shiftFlag), Kind::needsModifier);
-    EXPECT_EQ(kindOf(9, TriggerKey::controlFlag | TriggerKey::commandFlag), Kind::reserved);
-    EXPECT_EQ(kindOf(9, TriggerKey::controlFlag | TriggerKey::commandFlag | TriggerKey::shiftFlag), std::nullopt);
+    EXPECT_EQ(kindOf(9, TriggerKey::controlFlag | TriggerKey::optionFlag), Kind::reserved);
+    EXPECT_EQ(kindOf(9, TriggerKey::controlFlag | TriggerKey::optionFlag | TriggerKey::shiftFlag), std::nullopt);
     EXPECT_EQ(TriggerKey::captured(49, TriggerKey::controlFlag | TriggerKey::optionFlag),
               TriggerKey::controlOptionSpace);
 }

@@ -83,7 +83,7 @@ TEST(Settings, UnusableStoredValuesGiveTheDefaultAndNumbersReadAsStored)
         {u"timeout as a text"_s, {{u"llmTimeout"_s, u"7"_s}}, [](auto& s) { return s.llmTimeout() == 0.0; }},
         {u"text as a number"_s, {{u"dictionaryText"_s, 5}}, [](auto& s) { return s.dictionaryText().isEmpty(); }},
         {u"refused custom trigger"_s,
-         {{u"triggerKey"_s, u"custom:9:1310720"_s}},
+         {{u"triggerKey"_s, u"custom:9:786432"_s}},
          [](auto& s) { return s.triggerKey() == TriggerKey::fn; }},
         {u"custom trigger"_s,
          {{u"triggerKey"_s, u"custom:9:1048576"_s}},

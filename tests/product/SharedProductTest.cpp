@@ -134,9 +134,14 @@ TEST(DictationLanguage, NormalizedKeepsOfferedCodesOnceInOrder)
     EXPECT_EQ(DictationLanguage::normalized({u"de"_s, u"xx"_s, u"en"_s, u"de"_s, u"zh-Hans"_s}),
               (QStringList{u"de"_s, u"en"_s}));
     EXPECT_FALSE(DictationLanguage::normalized({u"xx"_s}).isEmpty());
-    EXPECT_EQ(DictationLanguage::systemDefault({u"nb-NO"_s, u"de_AT"_s, u"de-DE"_s, u"fil"_s}),
-              (QStringList{u"no"_s, u"de"_s, u"tl"_s}));
-    EXPECT_EQ(DictationLanguage::systemDefault({u"xx-YY"_s}), QStringList{u"en"_s});
+    EXPECT_EQ(DictationLanguage::normalized({u"EN"_s}), DictationLanguage::systemDefault()) << "codes are exact";
+    const std::pair<QStringList, QString> defaults[] = {
+        {{u"nb-NO"_s, u"de_AT"_s}, u"no"_s}, {{u"pt_BR"_s}, u"pt"_s}, {{u"zh-Hans-CN"_s}, u"zh"_s},
+        {{u"xx-YY"_s, u"de-CH"_s}, u"de"_s}, {{u"fil"_s}, u"tl"_s},   {{u"xx-YY"_s}, u"en"_s},
+        {{u""_s, u"de"_s}, u"en"_s},         {{}, u"en"_s},
+    };
+    for (const auto& [preferred, code] : defaults)
+        EXPECT_EQ(DictationLanguage::defaultCodes(preferred), QStringList{code}) << preferred.join(u',').toStdString();
     EXPECT_EQ(DictationLanguage::nameFor(u"ja"_s), QStringLiteral("日本語"));
     EXPECT_EQ(DictationLanguage::nameFor(u"xx"_s), QStringLiteral("xx"));
     EXPECT_EQ((DictationLanguage{u"de"_s, u"Deutsch"_s}).englishName(), QStringLiteral("German"));

@@ -40,6 +40,8 @@ struct PhaseOverlapResult {
 
     // "miss-text", "discard-timeout", "hit-ready", "hit-inflight", "used".
     QString token() const;
+    // The early result was used: hit-ready, hit-inflight or used.
+    bool usesEarlyWork() const { return kind == Kind::hitReady || kind == Kind::hitInflight || kind == Kind::used; }
     bool operator==(const PhaseOverlapResult&) const = default;
 };
 

@@ -1,83 +1,13 @@
-// Which file a store may open. Stores made by tests and tools must never
-// reach the user's real data folder (through "..", a link or a sibling
-// file); the application's own store may open only the production file.
+// The learned-term store's paths; which file a store may open is decided
+// once for every store kept beside the history (StorePaths).
 #include "learning/store/LearnedTermStore.h"
 
 #include "history/History.h"
-
-#include "core/io/OsPlaces.h"
+#include "history/StorePaths.h"
 
 #include <QDir>
-#include <cerrno>
-#include <sys/stat.h>
-#include <unistd.h>
 
 using namespace Qt::StringLiterals;
-
-namespace {
-
-QStringList components(const QString& path)
-{
-    return path.split(u'/', Qt::SkipEmptyParts);
-}
-
-std::optional<QStringList> resolvedComponents(const QString& path)
-{
-    if (!path.startsWith(u'/'))
-        return std::nullopt;
-    QStringList pending = components(path);
-    QStringList resolved;
-    int links = 0;
-    while (!pending.isEmpty()) {
-        const QString component = pending.takeFirst();
-        if (component == u"."_s)
-            continue;
-        if (component == u".."_s) {
-            if (!resolved.isEmpty())
-                resolved.removeLast();
-            continue;
-        }
-        const QString candidate = u"/"_s + (resolved + QStringList{component}).join(u'/');
-        const QByteArray native = QFile::encodeName(candidate);
-        struct stat info { };
-        if (::lstat(native.constData(), &info) != 0) {
-            if (errno != ENOENT)
-                return std::nullopt;
-            resolved.append(component);
-            continue;
-        }
-        if (!S_ISLNK(info.st_mode)) {
-            resolved.append(component);
-            continue;
-        }
-        if (links >= LearnedTermStore::linkLimit)
-            return std::nullopt;
-        QByteArray destination(PATH_MAX, '\0');
-        const ssize_t length = ::readlink(native.constData(), destination.data(), destination.size());
-        if (length < 0 || length >= destination.size())
-            return std::nullopt;
-        destination.truncate(length);
-        const QString target = QFile::decodeName(destination);
-        if (target.startsWith(u'/'))
-            resolved.clear();
-        ++links;
-        pending = components(target) + pending;
-    }
-    return resolved;
-}
-
-bool startsWith(const QStringList& path, const QStringList& folder)
-{
-    if (path.size() < folder.size())
-        return false;
-    for (qsizetype i = 0; i < folder.size(); ++i) {
-        if (path[i] != folder[i])
-            return false;
-    }
-    return true;
-}
-
-}
 
 QString LearnedTermStore::productionPath()
 {
@@ -86,32 +16,17 @@ QString LearnedTermStore::productionPath()
 
 QString LearnedTermStore::realSupportFolder()
 {
-    return QDir::cleanPath(OsPlaces::supportDirectory());
+    return StorePaths::realSupportFolder();
 }
 
 std::optional<QString> LearnedTermStore::resolved(const QString& path)
 {
-    const std::optional<QStringList> parts = resolvedComponents(path);
-    if (!parts)
-        return std::nullopt;
-    return u"/"_s + parts->join(u'/');
+    return StorePaths::resolved(path);
 }
 
 std::optional<QString> LearnedTermStore::approvedPath(const QString& path, bool allowProductionPath)
 {
-    const std::optional<QStringList> target = resolvedComponents(path);
-    const std::optional<QStringList> real = resolvedComponents(realSupportFolder());
-    if (!target || !real)
-        return std::nullopt;
-    if (!allowProductionPath) {
-        if (startsWith(*target, *real))
-            return std::nullopt;
-    } else {
-        const std::optional<QStringList> production = resolvedComponents(productionPath());
-        if (!production || *target != *production)
-            return std::nullopt;
-    }
-    return u"/"_s + target->join(u'/');
+    return StorePaths::approvedPath(path, productionPath(), allowProductionPath);
 }
 
 bool LearnedTermStore::acceptsPath(const QString& path, bool allowProductionPath)

@@ -150,6 +150,10 @@ AccessibilityRead FakeAccessibility::readParameterized(const AccessibilityElemen
     Node* n = node(element);
     if (!n || n->destroyed)
         return AccessibilityRead::failed(AccessibilityStatus::invalidElement);
+    // A text range's bounds: the rectangle the test set, for any range.
+    if (attribute == N::boundsForRange && std::holds_alternative<TextRange>(parameter))
+        return n->attributes.value(N::boundsForRange.toString(),
+                                   AccessibilityRead::failed(AccessibilityStatus::attributeUnsupported));
     if (attribute != N::stringForRange || !std::holds_alternative<TextRange>(parameter))
         return AccessibilityRead::failed(AccessibilityStatus::attributeUnsupported);
     if (n->attributes.value(N::stringForRange.toString()).status == AccessibilityStatus::attributeUnsupported)

@@ -23,6 +23,8 @@ namespace {
 const QString accessibleInterface = QStringLiteral("org.a11y.atspi.Accessible");
 const QString textInterface = QStringLiteral("org.a11y.atspi.Text");
 const QString editableTextInterface = QStringLiteral("org.a11y.atspi.EditableText");
+const QString componentInterface = QStringLiteral("org.a11y.atspi.Component");
+constexpr quint32 screenCoordinates = 0;
 const QString registryService = QStringLiteral("org.a11y.atspi.Registry");
 const QString rootPath = QStringLiteral("/org/a11y/atspi/accessible/root");
 const QString nullPath = QStringLiteral("/org/a11y/atspi/null");
@@ -371,6 +373,19 @@ struct AtspiAccessibility::Connection {
                 return AccessibilityRead::failed(AccessibilityStatus::noValue);
             return AccessibilityRead::of(*it);
         }
+        if (attribute == N::position || attribute == N::size) {
+            const auto reply = call(element, componentInterface, QStringLiteral("GetExtents"), {screenCoordinates});
+            if (statusFor(element, reply) != AccessibilityStatus::success)
+                return AccessibilityRead::failed(statusFor(element, reply));
+            const auto arg = reply.arguments().constFirst().value<QDBusArgument>();
+            qint32 x = 0, y = 0, width = 0, height = 0;
+            arg.beginStructure();
+            arg >> x >> y >> width >> height;
+            arg.endStructure();
+            if (attribute == N::position)
+                return AccessibilityRead::of(QPoint(x, y));
+            return AccessibilityRead::of(QSize(width, height));
+        }
         if (attribute == N::focusedUIElement)
             return focused(element);
         if (attribute == N::focusedWindow)
@@ -591,14 +606,22 @@ AccessibilityRead AtspiAccessibility::readParameterized(const AccessibilityEleme
         if (!c.connect())
             return AccessibilityRead::failed(AccessibilityStatus::apiDisabled);
         const TextRange* range = std::get_if<TextRange>(&parameter);
-        if (attribute != N::stringForRange || !range)
+        if ((attribute != N::stringForRange && attribute != N::boundsForRange) || !range)
             return AccessibilityRead::failed(AccessibilityStatus::attributeUnsupported);
         const auto t = c.text(element);
         if (t.status != AccessibilityStatus::success)
             return AccessibilityRead::failed(t.status);
         if (range->location < 0 || range->length < 0 || range->end() > t.text.size())
             return AccessibilityRead::failed(AccessibilityStatus::noValue);
-        return AccessibilityRead::of(t.text.mid(range->location, range->length));
+        if (attribute == N::stringForRange)
+            return AccessibilityRead::of(t.text.mid(range->location, range->length));
+        const auto reply
+            = c.call(element, textInterface, QStringLiteral("GetRangeExtents"),
+                     {int(t.toPlatform(range->location)), int(t.toPlatform(range->end())), screenCoordinates});
+        if (c.statusFor(element, reply) != AccessibilityStatus::success || reply.arguments().size() < 4)
+            return AccessibilityRead::failed(c.statusFor(element, reply));
+        const auto& a = reply.arguments();
+        return AccessibilityRead::of(QRect(a[0].toInt(), a[1].toInt(), a[2].toInt(), a[3].toInt()));
     });
 }
 

@@ -71,11 +71,7 @@ bool HunspellSpellChecker::knows(const QString& word) const
         return *known;
     bool found = false;
     for (const auto& dictionary : m_dictionaries) {
-        const QByteArray bytes = dictionary->utf8 ? word.toUtf8() : word.toLatin1();
-        // A word the dictionary's encoding cannot hold is not its word.
-        if (!dictionary->utf8 && QString::fromLatin1(bytes) != word)
-            continue;
-        if (dictionary->checker->spell(std::string(bytes.constData(), size_t(bytes.size())))) {
+        if (spells(*dictionary, word)) {
             found = true;
             break;
         }
@@ -84,4 +80,22 @@ bool HunspellSpellChecker::knows(const QString& word) const
         m_answers.clear();
     m_answers.insert(word, found);
     return found;
+}
+
+bool HunspellSpellChecker::spells(const Dictionary& dictionary, const QString& word)
+{
+    const QByteArray bytes = dictionary.utf8 ? word.toUtf8() : word.toLatin1();
+    // A word the dictionary's encoding cannot hold is not its word.
+    if (!dictionary.utf8 && QString::fromLatin1(bytes) != word)
+        return false;
+    return dictionary.checker->spell(std::string(bytes.constData(), size_t(bytes.size())));
+}
+
+bool HunspellSpellChecker::knows(const QString& word, const QString& language) const
+{
+    const qsizetype index = m_languages.indexOf(language);
+    if (word.isEmpty() || index < 0)
+        return false;
+    QMutexLocker lock(&m_mutex);
+    return spells(*m_dictionaries[size_t(index)], word);
 }

@@ -18,12 +18,14 @@ public:
     ~HunspellSpellChecker() override;
 
     bool knows(const QString& word) const override;
-    QStringList languages() const { return m_languages; }
+    QStringList languages() const override { return m_languages; }
+    bool knows(const QString& word, const QString& language) const override;
 
     static QStringList defaultFolders();
 
 private:
     struct Dictionary;
+    static bool spells(const Dictionary& dictionary, const QString& word);
     // Hunspell keeps state while checking: one lock around all lookups.
     mutable QMutex m_mutex;
     // Answers already given; a miss costs Hunspell every affix rule. Emptied

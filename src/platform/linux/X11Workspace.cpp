@@ -7,6 +7,12 @@
 #include "platform/linux/X11WindowProperties.h"
 
 #include <QCoreApplication>
+#include <QDBusConnection>
+#include <QDBusMessage>
+#include <QDBusObjectPath>
+#include <QDBusPendingCallWatcher>
+#include <QDBusPendingReply>
+#include <QDBusVariant>
 #include <QFileInfo>
 #include <QMutexLocker>
 #include <QSocketNotifier>
@@ -26,7 +32,75 @@ X11Workspace::X11Workspace()
             m_notifier = new QSocketNotifier(ConnectionNumber(display), QSocketNotifier::Read, this);
             connect(m_notifier, &QSocketNotifier::activated, this, [this] { readNotices(); });
         }
+        connectSessionNotices();
     }
+}
+
+namespace {
+const QString logindService = QStringLiteral("org.freedesktop.login1");
+const QString logindManager = QStringLiteral("org.freedesktop.login1.Manager");
+const QString logindSession = QStringLiteral("org.freedesktop.login1.Session");
+constexpr int sessionLookupTimeoutMs = 500;
+}
+
+void X11Workspace::connectSessionNotices()
+{
+    QDBusConnection system = QDBusConnection::systemBus();
+    if (system.isConnected()) {
+        system.connect(logindService, QStringLiteral("/org/freedesktop/login1"), logindManager,
+                       QStringLiteral("PrepareForSleep"), this, SLOT(prepareForSleep(bool)));
+        auto lookup = QDBusMessage::createMethodCall(logindService, QStringLiteral("/org/freedesktop/login1"),
+                                                     logindManager, QStringLiteral("GetSessionByPID"));
+        lookup.setArguments({quint32(QCoreApplication::applicationPid())});
+        // Asked without waiting: the answer only adds the session's notices.
+        auto* watcher = new QDBusPendingCallWatcher(system.asyncCall(lookup, sessionLookupTimeoutMs), this);
+        connect(watcher, &QDBusPendingCallWatcher::finished, this, [this, watcher] {
+            watcher->deleteLater();
+            const QDBusPendingReply<QDBusObjectPath> reply = *watcher;
+            if (reply.isError())
+                return;
+            QDBusConnection bus = QDBusConnection::systemBus();
+            m_sessionPath = reply.value().path();
+            bus.connect(logindService, m_sessionPath, logindSession, QStringLiteral("Lock"), this,
+                        SIGNAL(sessionLocked()));
+            bus.connect(logindService, m_sessionPath, QStringLiteral("org.freedesktop.DBus.Properties"),
+                        QStringLiteral("PropertiesChanged"), this,
+                        SLOT(sessionPropertiesChanged(QString, QVariantMap, QStringList)));
+        });
+    }
+    QDBusConnection session = QDBusConnection::sessionBus();
+    if (session.isConnected()) {
+        // Any screen saver that speaks the shared interface, whoever owns it.
+        for (const auto& [path, interface] :
+             {std::pair{QStringLiteral("/org/freedesktop/ScreenSaver"), QStringLiteral("org.freedesktop.ScreenSaver")},
+              std::pair{QStringLiteral("/ScreenSaver"), QStringLiteral("org.freedesktop.ScreenSaver")},
+              std::pair{QStringLiteral("/org/gnome/ScreenSaver"), QStringLiteral("org.gnome.ScreenSaver")}})
+            session.connect(QString(), path, interface, QStringLiteral("ActiveChanged"), this,
+                            SLOT(screenSaverActiveChanged(bool)));
+    }
+}
+
+void X11Workspace::prepareForSleep(bool sleeping)
+{
+    if (sleeping)
+        emit willSleep();
+    else
+        emit didWake();
+}
+
+void X11Workspace::screenSaverActiveChanged(bool active)
+{
+    if (active)
+        emit screenSaverActivated();
+}
+
+void X11Workspace::sessionPropertiesChanged(const QString& interface, const QVariantMap& changed, const QStringList&)
+{
+    if (interface != logindSession)
+        return;
+    const auto active = changed.constFind(QStringLiteral("Active"));
+    if (active != changed.constEnd() && !active->toBool())
+        emit sessionResigned();
 }
 
 X11Workspace::~X11Workspace() = default;
@@ -77,13 +151,19 @@ void X11Workspace::readNotices()
 {
     Display* display = m_notices->display();
     bool activeChanged = false;
+    bool desktop = false;
     const Atom active = XInternAtom(display, "_NET_ACTIVE_WINDOW", False);
+    const Atom currentDesktop = XInternAtom(display, "_NET_CURRENT_DESKTOP", False);
     while (XPending(display)) {
         XEvent event;
         XNextEvent(display, &event);
         if (event.type == PropertyNotify && event.xproperty.atom == active)
             activeChanged = true;
+        if (event.type == PropertyNotify && event.xproperty.atom == currentDesktop)
+            desktop = true;
     }
+    if (desktop)
+        emit desktopChanged();
     if (!activeChanged)
         return;
     const auto front = frontmostApplication();

@@ -1,7 +1,9 @@
 #pragma once
 // The workspace over EWMH: the active window's process, class and title, and
-// /proc for the folder the application runs from. Activation notices come
-// from PropertyNotify on the root window, read on the main thread.
+// /proc for the folder the application runs from. Activation and desktop
+// notices come from PropertyNotify on the root window, read on the main
+// thread; sleep, wake and the session's lock and activity from logind on the
+// system bus; the screen saver from its interface on the session bus.
 #include "platform/Workspace.h"
 
 #include <memory>
@@ -10,6 +12,7 @@ class X11Display;
 class QSocketNotifier;
 
 class X11Workspace final : public Workspace {
+    Q_OBJECT
 public:
     X11Workspace();
     ~X11Workspace() override;
@@ -18,11 +21,18 @@ public:
     std::optional<QString> frontmostWindowTitle() override;
     QString unavailableReason() const;
 
+private slots:
+    void prepareForSleep(bool sleeping);
+    void screenSaverActiveChanged(bool active);
+    void sessionPropertiesChanged(const QString& interface, const QVariantMap& changed, const QStringList&);
+
 private:
     void readNotices();
+    void connectSessionNotices();
 
     std::unique_ptr<X11Display> m_queries;
     std::unique_ptr<X11Display> m_notices;
     QSocketNotifier* m_notifier = nullptr;
     std::optional<qint32> m_lastActive;
+    QString m_sessionPath;
 };

@@ -3,7 +3,9 @@
 #include "core/queue/MainQueue.h"
 #include "core/shared/SharedInstances.h"
 #include "core/shared/SharedSlot.h"
+#include "platform/KeyPositions.h"
 #include "platform/SyntheticKeyboard.h"
+#include "platform/linux/X11ServerTime.h"
 
 #include <QSet>
 
@@ -118,6 +120,18 @@ void XInputActivity::run()
     XFlush(display);
     const QSet<int> ours = xtestDevices(display);
     QSet<int> buttonsDown;
+    X11ServerTime serverTime;
+    // Modifier positions held, per device, so that one keyboard's release
+    // does not clear a key another still holds.
+    QHash<int, QSet<quint16>> modifiersDown;
+    const auto heldFlags = [&] {
+        quint64 flags = 0;
+        for (const auto& held : std::as_const(modifiersDown)) {
+            for (const quint16 code : held)
+                flags |= KeyPositions::modifierFlag(code);
+        }
+        return flags;
+    };
 
     pollfd fds[2] = {{ConnectionNumber(display), POLLIN, 0}, {m_wake[0], POLLIN, 0}};
     for (;;) {
@@ -134,8 +148,8 @@ void XInputActivity::run()
             continue;
         const auto* raw = static_cast<const XIRawEvent*>(xevent.xcookie.data);
         InputEvent input;
-        input.timestamp = uptimeNs();
-        input.keyCode = raw->detail;
+        input.timestamp = serverTime.toUptimeNs(quint32(raw->time), uptimeNs());
+        input.keyCode = 0;
         if (ours.contains(raw->sourceid))
             input.marker = SyntheticKeyboard::syntheticMarker;
         bool report = true;
@@ -144,8 +158,16 @@ void XInputActivity::run()
         case XI_RawKeyRelease: {
             const bool press = xevent.xcookie.evtype == XI_RawKeyPress;
             const KeySym sym = XkbKeycodeToKeysym(display, KeyCode(raw->detail), 0, 0);
+            const quint16 code = KeyPositions::fromX11(quint32(raw->detail));
+            input.keyCode = code;
             input.type = isModifier(sym) ? InputEvent::flagsChanged : (press ? InputEvent::keyDown : InputEvent::keyUp);
             input.isRepeat = press && (raw->flags & XIKeyRepeat);
+            if (KeyPositions::modifierFlag(code) != 0 && !input.marker) {
+                if (press)
+                    modifiersDown[raw->sourceid].insert(code);
+                else
+                    modifiersDown[raw->sourceid].remove(code);
+            }
             break;
         }
         case XI_RawButtonPress:
@@ -179,6 +201,9 @@ void XInputActivity::run()
             report = false;
         }
         XFreeEventData(display, &xevent.xcookie);
+        if (input.type == InputEvent::keyDown || input.type == InputEvent::keyUp
+            || input.type == InputEvent::flagsChanged)
+            input.modifierFlags = heldFlags();
         if (report)
             deliver(input);
     }

@@ -3,6 +3,7 @@
 #include "core/shared/SharedInstances.h"
 #include "core/shared/SharedSlot.h"
 #include "platform/linux/X11Display.h"
+#include "platform/linux/X11SyntheticKeys.h"
 #include "platform/linux/X11WindowProperties.h"
 
 #include <QElapsedTimer>
@@ -95,6 +96,9 @@ bool XTestKeyboard::postPaste(std::optional<qint32> processIdentifier, QString* 
             return false;
         }
     }
+    // The trigger-key tap lets these pass as ours.
+    for (const KeyCode key : {control, v, v, control})
+        X11SyntheticKeys::note(key);
     XTestFakeKeyEvent(display, control, True, CurrentTime);
     XTestFakeKeyEvent(display, v, True, CurrentTime);
     XTestFakeKeyEvent(display, v, False, CurrentTime);

@@ -1,0 +1,341 @@
+#include "app/LiveAppServices.h"
+
+#include "account/HostedService.h"
+#include "account/TalvenoraAccount.h"
+#include "account/TalvenoraCredentialStore.h"
+#include "app/AppReset.h"
+#include "app/TrayStatusItem.h"
+#include "audio/SystemAudioDucker.h"
+#include "core/error/AppError.h"
+#include "core/io/OsPlaces.h"
+#include "core/log/Log.h"
+#include "core/store/JsonFileDefaults.h"
+#include "history/History.h"
+#include "learning/coordinator/CorrectionLearningCoordinator.h"
+#include "learning/session/SystemLearnerClock.h"
+#include "learning/session/SystemLearnerEvents.h"
+#include "learning/store/LearnedTermStore.h"
+#include "learning/vocabulary/EffectiveVocabulary.h"
+#include "learning/watch/AXWatchFieldReader.h"
+#include "learning/watch/SystemKnownWords.h"
+#include "platform/Permissions.h"
+#include "product/Keychain.h"
+#include "product/L10n.h"
+#include "product/STTEngine.h"
+#include "product/Settings.h"
+#include "product/SharedProduct.h"
+#include "trigger/HotkeyMonitor.h"
+#include "usage/UsageTally.h"
+
+#include <QCoreApplication>
+#include <QMessageBox>
+#include <QPointer>
+
+LiveAppServices::LiveAppServices(Settings& settings, AppLaunchOptions options, QObject* parent)
+    : QObject(parent)
+    , m_settings(settings)
+    , m_options(std::move(options))
+    , m_statusItem(std::make_unique<TrayStatusItem>())
+    , m_hotkeys(std::make_unique<HotkeyMonitor>())
+{
+}
+
+LiveAppServices::~LiveAppServices() = default;
+
+QStringList LiveAppServices::resetFolders()
+{
+    return {Keychain::directory(), Log::directoryPath(), OsPlaces::cacheDirectory()};
+}
+
+void LiveAppServices::connectControllerToMonitor()
+{
+}
+
+void LiveAppServices::useMockDictation()
+{
+}
+
+// The store refusing its path leaves learning off for the process (the
+// store logs why); the rest of the start goes on.
+void LiveAppServices::configureCorrectionLearning()
+{
+    m_learnedTerms = LearnedTermStore::shared();
+    if (!m_learnedTerms)
+        return;
+    CorrectionLearningCoordinator::Options options;
+    options.store = m_learnedTerms;
+    options.clock = std::make_shared<SystemLearnerClock>();
+    options.eventSource = std::make_shared<SystemLearnerEvents>();
+    options.enabled = m_settings.learnFromCorrections();
+    options.watchReaderFactory = [](const WatchDelivery& delivery) -> std::shared_ptr<WatchFieldReading> {
+        return std::make_shared<AXWatchFieldReader>(delivery);
+    };
+    options.knownWords = std::make_shared<SystemKnownWords>([settings = QPointer<Settings>(&m_settings)] {
+        return settings ? settings->dictationLanguages() : QStringList();
+    });
+    options.log = [](const QString& line) { Log::info(line); };
+    m_learning = CorrectionLearningCoordinator::make(std::move(options));
+    const auto updateManualKeys = [this] {
+        m_learning->updateManualKeys(
+            EffectiveVocabulary::manualKeys(m_settings.dictionaryText(), m_settings.replacementsText()));
+    };
+    updateManualKeys();
+    connect(&m_settings, &Settings::dictionaryTextChanged, this, updateManualKeys);
+    connect(&m_settings, &Settings::replacementsTextChanged, this, updateManualKeys);
+    connect(&m_settings, &Settings::learnFromCorrectionsChanged, this,
+            [this] { m_learning->setEnabled(m_settings.learnFromCorrections()); });
+}
+
+// A tally whose file cannot be opened counts in memory for this process.
+void LiveAppServices::configureUsageTally()
+{
+    m_settings.pinKeepUsageStatisticsDefault();
+    m_usageTally = UsageTally::open(UsageTally::productionPath(), true);
+    if (!m_usageTally)
+        m_usageTally = UsageTally::memory();
+    switchUsageStatistics();
+    connect(&m_settings, &Settings::keepUsageStatisticsChanged, this, &LiveAppServices::switchUsageStatistics);
+}
+
+void LiveAppServices::switchUsageStatistics()
+{
+    History& history = History::shared();
+    m_usageTally->switchStatistics(m_settings.keepUsageStatistics(), history.items(), history.loadFailed(),
+                                   m_settings.saveHistory());
+}
+
+void LiveAppServices::installAudioDucker()
+{
+    m_ducker = std::make_unique<SystemAudioDucker>(JsonFileDefaults::shared(),
+                                                   [] { return Settings::shared().lowerOtherAudio(); });
+    m_ducker->recoverAfterUnexpectedExit();
+}
+
+void LiveAppServices::createStatusItem()
+{
+    m_statusItem->create();
+}
+
+void LiveAppServices::configureTriggerKeys(const std::vector<TriggerKey>& keys, bool interceptTrigger,
+                                           HotkeyMonitor::Handler handler)
+{
+    setTriggerKeys(keys);
+    m_hotkeys->setInterceptTrigger(interceptTrigger);
+    m_hotkeys->setHandler(std::move(handler));
+}
+
+void LiveAppServices::refreshHostedService()
+{
+    // The refresh publishes its own outcome; nobody waits for it here.
+    [[maybe_unused]] auto refreshing = HostedService::shared().refresh();
+}
+
+void LiveAppServices::retryProviders()
+{
+}
+
+void LiveAppServices::prepareAudio()
+{
+}
+
+void LiveAppServices::warmUp()
+{
+}
+
+void LiveAppServices::showHandle()
+{
+}
+
+void LiveAppServices::sweepCompletedRecoveries()
+{
+}
+
+void LiveAppServices::setTriggerKeys(const std::vector<TriggerKey>& keys)
+{
+    m_hotkeys->setTriggerKeys(QList<TriggerKey>(keys.begin(), keys.end()));
+}
+
+void LiveAppServices::setInterceptTrigger(bool intercept)
+{
+    m_hotkeys->setInterceptTrigger(intercept);
+}
+
+AppServices::TriggerConnection LiveAppServices::startTriggerKeys()
+{
+    m_hotkeys->start();
+    return m_hotkeys->lastCheckedConnectionStatus();
+}
+
+void LiveAppServices::stopTriggerKeys()
+{
+    m_hotkeys->stop();
+}
+
+void LiveAppServices::setTriggerActive(bool)
+{
+}
+
+void LiveAppServices::cancelDeferredPaste()
+{
+    m_hotkeys->cancelDeferredPaste();
+}
+
+bool LiveAppServices::sendHotkeyToController(const HotkeyEvent&)
+{
+    return false;
+}
+
+bool LiveAppServices::accessibilityGranted()
+{
+    return Permissions::accessibilityGranted();
+}
+
+bool LiveAppServices::microphoneAuthorized()
+{
+    return Permissions::microphoneStatus() == Permissions::MicrophoneStatus::authorised;
+}
+
+bool LiveAppServices::hasAnyKeys()
+{
+    if (m_settings.usesTalvenoraAccount())
+        return TalvenoraAccount::shared().signedIn();
+    if (m_settings.usesHostedService())
+        return HostedService::baseURL().has_value();
+    return Keychain::shared().apiKey(keychainAccount(m_settings.sttEngine())).has_value();
+}
+
+bool LiveAppServices::quietForHandle()
+{
+    return true;
+}
+
+bool LiveAppServices::dictationBusy()
+{
+    return false;
+}
+
+bool LiveAppServices::micTesting()
+{
+    return false;
+}
+
+bool LiveAppServices::updateInstalling()
+{
+    return false;
+}
+
+bool LiveAppServices::mayQuitNow()
+{
+    return true;
+}
+
+void LiveAppServices::redrawStatusIcon()
+{
+}
+
+void LiveAppServices::showSettings(SettingsTab)
+{
+}
+
+void LiveAppServices::showSettingsDialog(SettingsSection)
+{
+}
+
+void LiveAppServices::requestSignIn()
+{
+    TalvenoraAccount::shared().signInRequests().request();
+}
+
+void LiveAppServices::showOnboarding()
+{
+}
+
+void LiveAppServices::announceResetWaits()
+{
+    const QString title = L10n::show(SharedProduct::Copy::resetTitle);
+    const QString body = L10n::show(QStringLiteral(
+        "Reset waits until the current dictation, microphone test or update has finished. Quive then quits and "
+        "erases its data."));
+    if (m_statusItem->isShown()) {
+        m_statusItem->showMessage(title, body);
+        return;
+    }
+    auto* box = new QMessageBox(QMessageBox::Information, title, body);
+    box->setAttribute(Qt::WA_DeleteOnClose);
+    box->open();
+}
+
+void LiveAppServices::handleSystemSleep()
+{
+}
+
+void LiveAppServices::handleSystemWake()
+{
+}
+
+void LiveAppServices::terminate()
+{
+    QCoreApplication::quit();
+}
+
+void LiveAppServices::endDictationWork()
+{
+}
+
+void LiveAppServices::restoreOutputVolume()
+{
+    if (m_ducker)
+        m_ducker->restore();
+}
+
+void LiveAppServices::flushHistory()
+{
+    History::shared().flush();
+}
+
+void LiveAppServices::flushUsageTally()
+{
+    if (m_usageTally)
+        m_usageTally->flush();
+}
+
+void LiveAppServices::flushLearnedTerms()
+{
+    if (m_learnedTerms)
+        m_learnedTerms->flush();
+}
+
+void LiveAppServices::clearCredentials()
+{
+    TalvenoraCredentialStore::shared().reset();
+    // The reset promises the provider keys go too; where they live in the
+    // secret service, deleting the support folder would leave them.
+    auto& keys = Keychain::shared();
+    for (const QString& account : Keychain::knownAccounts()) {
+        if (keys.get(account) && !keys.set(account, QString()))
+            throw AppError(QStringLiteral("AppReset"), QStringLiteral("providerKeys"),
+                           QStringLiteral("The stored key for %1 could not be deleted.").arg(account));
+    }
+}
+
+void LiveAppServices::eraseApplicationData()
+{
+    if (m_learning)
+        m_learning->setEnabled(false);
+    flushLearnedTerms();
+    Log::stopFileWriting();
+    const auto defaults = JsonFileDefaults::shared();
+    try {
+        AppReset::erase(
+            *defaults,
+            [&defaults] {
+                defaults->flush();
+                return defaults->isPersisting();
+            },
+            resetFolders(), [this] { clearCredentials(); });
+    } catch (const AppError& error) {
+        Log::error(QStringLiteral("Reset could not finish: %1").arg(error.code()));
+        QMessageBox::warning(nullptr, L10n::show(SharedProduct::Copy::resetFailureTitle),
+                             L10n::show(SharedProduct::Copy::resetFailureBody) + u' ' + error.userText());
+    }
+}

@@ -1,0 +1,91 @@
+#pragma once
+// The application's real pieces behind AppServices: the status item, the
+// stores, the output-volume ducker, the desktop's key store and sign-in.
+#include "app/AppLaunchOptions.h"
+#include "app/AppServices.h"
+
+#include <QObject>
+#include <memory>
+
+class CorrectionLearningCoordinator;
+class HotkeyMonitor;
+class LearnedTermStore;
+class Settings;
+class SystemAudioDucker;
+class TrayStatusItem;
+class UsageTally;
+
+class LiveAppServices final : public QObject, public AppServices {
+    Q_OBJECT
+public:
+    LiveAppServices(Settings& settings, AppLaunchOptions options, QObject* parent = nullptr);
+    ~LiveAppServices() override;
+
+    // The folders a reset deletes, in order: the support folder (keys,
+    // history, learned terms, usage tally, recordings, meetings), the log
+    // folder and the cache folder.
+    static QStringList resetFolders();
+
+    void connectControllerToMonitor() override;
+    void useMockDictation() override;
+    void configureCorrectionLearning() override;
+    void configureUsageTally() override;
+    void installAudioDucker() override;
+    void createStatusItem() override;
+    void configureTriggerKeys(const std::vector<TriggerKey>& keys, bool interceptTrigger,
+                              HotkeyMonitor::Handler handler) override;
+    void refreshHostedService() override;
+    void retryProviders() override;
+    void prepareAudio() override;
+    void warmUp() override;
+    void showHandle() override;
+    void sweepCompletedRecoveries() override;
+
+    void setTriggerKeys(const std::vector<TriggerKey>& keys) override;
+    void setInterceptTrigger(bool intercept) override;
+    TriggerConnection startTriggerKeys() override;
+    void stopTriggerKeys() override;
+    void setTriggerActive(bool active) override;
+    void cancelDeferredPaste() override;
+    bool sendHotkeyToController(const HotkeyEvent& event) override;
+
+    bool accessibilityGranted() override;
+    bool microphoneAuthorized() override;
+    bool hasAnyKeys() override;
+    bool quietForHandle() override;
+    bool dictationBusy() override;
+    bool micTesting() override;
+    bool updateInstalling() override;
+    bool mayQuitNow() override;
+
+    void redrawStatusIcon() override;
+    void showSettings(SettingsTab tab) override;
+    void showSettingsDialog(SettingsSection section) override;
+    void requestSignIn() override;
+    void showOnboarding() override;
+    void announceResetWaits() override;
+
+    void handleSystemSleep() override;
+    void handleSystemWake() override;
+
+    void terminate() override;
+    void endDictationWork() override;
+    void restoreOutputVolume() override;
+    void flushHistory() override;
+    void flushUsageTally() override;
+    void flushLearnedTerms() override;
+    void eraseApplicationData() override;
+
+private:
+    void clearCredentials();
+    void switchUsageStatistics();
+
+    Settings& m_settings;
+    const AppLaunchOptions m_options;
+    std::unique_ptr<TrayStatusItem> m_statusItem;
+    std::unique_ptr<HotkeyMonitor> m_hotkeys;
+    std::shared_ptr<LearnedTermStore> m_learnedTerms;
+    std::shared_ptr<CorrectionLearningCoordinator> m_learning;
+    std::unique_ptr<UsageTally> m_usageTally;
+    std::unique_ptr<SystemAudioDucker> m_ducker;
+};

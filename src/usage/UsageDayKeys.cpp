@@ -1,0 +1,65 @@
+#include "usage/UsageDayKeys.h"
+
+#include <optional>
+
+namespace UsageDayKeys {
+
+namespace {
+
+QString keyOf(const QDate& date)
+{
+    // QDate has no year 0: 1 BCE is -1, astronomically 0.
+    const qint64 year = date.year() < 0 ? qint64(date.year()) + 1 : date.year();
+    return QString::asprintf("%04lld-%02d-%02d", static_cast<long long>(year), date.month(), date.day());
+}
+
+std::optional<int> number(QStringView digits)
+{
+    bool ok = false;
+    const int value = digits.toInt(&ok);
+    return ok ? std::optional(value) : std::nullopt;
+}
+
+QDate dateOf(const QString& key)
+{
+    if (key.size() != 10)
+        return {};
+    const auto year = number(QStringView(key).mid(0, 4));
+    const auto month = number(QStringView(key).mid(5, 2));
+    const auto day = number(QStringView(key).mid(8, 2));
+    if (!year || !month || !day)
+        return {};
+    return QDate(*year, *month, *day);
+}
+
+}
+
+QString dayKey(const QDateTime& instant, const QTimeZone& zone)
+{
+    return keyOf(instant.toTimeZone(zone).date());
+}
+
+bool isDayKey(const QString& key)
+{
+    if (key.size() != 10)
+        return false;
+    for (qsizetype i = 0; i < key.size(); ++i) {
+        const char16_t c = key.at(i).unicode();
+        const bool separator = i == 4 || i == 7;
+        if (separator ? c != u'-' : (c < u'0' || c > u'9'))
+            return false;
+    }
+    const QDate date = dateOf(key);
+    return date.isValid() && date.year() > 0 && keyOf(date) == key;
+}
+
+QString dayAfter(const QString& key)
+{
+    const QDate date = dateOf(key);
+    if (!date.isValid())
+        return key;
+    const QDate next = date.addDays(1);
+    return next.isValid() ? keyOf(next) : key;
+}
+
+}
