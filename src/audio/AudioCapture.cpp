@@ -17,8 +17,10 @@
 // the capture supplies its clip decoder.
 #if __has_include("audio/TestAudioHookEngine.h")
 #include "audio/PCMFileReader.h"
+#include "audio/PCMTiming.h"
 #include "audio/TestAudioHookEngine.h"
 #include "core/io/ProcessContext.h"
+#include "core/time/Durations.h"
 #define VORLENTIC_HAS_TEST_AUDIO_HOOK 1
 #endif
 
@@ -97,8 +99,8 @@ TestAudioClip::Decoded loadTestClip(const QString& path, double sampleRate)
 {
     PCMFileReader reader(path, sampleRate);
     TestAudioClip::Decoded decoded;
-    decoded.sourceSeconds = reader.duration();
-    const size_t limit = size_t(TestAudioClip::maximumSeconds * sampleRate);
+    decoded.sourceLength = Durations::ofSeconds(reader.duration());
+    const size_t limit = size_t(PCMTiming(sampleRate).samples(TestAudioClip::maximumLength));
     while (decoded.samples.size() < limit) {
         const auto chunk = reader.nextChunk();
         if (!chunk)

@@ -1,5 +1,6 @@
 #include "audio/RecordingArchive.h"
 
+#include "audio/PCMTiming.h"
 #include "core/error/FileError.h"
 #include "core/io/AtomicFile.h"
 #include "product/Keychain.h"
@@ -264,9 +265,9 @@ QString RecordingArchive::audioURL() const
     return path(audioName);
 }
 
-double RecordingArchive::seconds() const
+Clock::Duration RecordingArchive::duration() const
 {
-    return double(m_manifest.byteCount) * 0.5 / m_manifest.sampleRate;
+    return PCMTiming(m_manifest.sampleRate).ofBytes(m_manifest.byteCount);
 }
 
 int RecordingArchive::acquireOwnership(const QString& directory)

@@ -91,7 +91,8 @@ public:
     const Manifest& manifest() const { return m_manifest; }
     Manifest& manifest() { return m_manifest; }
     QString audioURL() const;
-    double seconds() const;
+    // How long the audio appended so far lasts.
+    Clock::Duration duration() const;
     bool ownsRecording() const { return m_ownership >= 0; }
     bool hasWriter() const { return m_writer >= 0; }
 

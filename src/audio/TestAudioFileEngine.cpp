@@ -80,7 +80,8 @@ void TestAudioFileEngine::installTap(TapBlock block, std::optional<AudioFormat>)
         const QString name = QFileInfo(*clip).fileName();
         try {
             TestAudioClip::Decoded decoded = m_load(*clip, sampleRate);
-            m_log(QStringLiteral("test audio: %1 %2s").arg(name, QString::number(decoded.sourceSeconds, 'f', 1)));
+            m_log(QStringLiteral("test audio: %1 %2s")
+                      .arg(name, QString::number(std::chrono::duration<double>(decoded.sourceLength).count(), 'f', 1)));
             samples = std::move(decoded.samples);
         } catch (const std::exception& error) {
             m_log(QStringLiteral("test audio: cannot read %1 (%2); delivering silence").arg(name, errorText(error)));

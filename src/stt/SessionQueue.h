@@ -22,6 +22,8 @@ public:
     // Runs `work` on the main queue unless the session has ended by then.
     void toMain(std::function<void()> work);
     LifetimeGuard::Watcher watch() const { return m_lifetime->watch(); }
+    // The session's clock: its timers and its socket's run on it.
+    Clock& clock() const { return m_clock; }
 
     // Ends the session: nothing queued runs after this; `closeAll` runs on the
     // session's thread (at once when called there) to stop its timers and socket.

@@ -9,10 +9,12 @@
 
 StreamingLink::StreamingLink(SessionQueue& queue, SocketFactory factory)
     : m_queue(queue)
-    , m_factory(factory ? std::move(factory)
-                        : SocketFactory([](const QUrl& url, const Headers& headers, SerialQueue& on) {
-                              return std::make_shared<WebSocketClient>(on, url, headers, false);
-                          }))
+    , m_factory(factory
+                    ? std::move(factory)
+                    : SocketFactory([clock = &queue.clock()](const QUrl& url, const Headers& headers, SerialQueue& on) {
+                          // The upgrade time-out runs on the session's clock.
+                          return std::make_shared<WebSocketClient>(on, url, headers, false, clock);
+                      }))
 {
 }
 

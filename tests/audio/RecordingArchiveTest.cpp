@@ -202,7 +202,7 @@ TEST_F(RecordingArchiveTest, AppendsCheckpointAtMostOncePerSecond)
     // Checkpoints at 1.0 s, 2.0 s and 3.0 s of clock time.
     EXPECT_EQ(seenOnDisk, (std::vector<qint64>{0, 11 * 4800, 21 * 4800, 31 * 4800}));
     EXPECT_EQ(archive->manifest().byteCount, 31 * 4800);
-    EXPECT_DOUBLE_EQ(archive->seconds(), 3.1);
+    EXPECT_EQ(archive->duration(), 3100ms);
 }
 
 TEST_F(RecordingArchiveTest, CrashMidAppendKeepsEveryWholeSample)

@@ -124,12 +124,12 @@ struct Tap {
     }
 };
 
-TestAudioClip::Decoded ramp(std::size_t frames, double seconds)
+TestAudioClip::Decoded ramp(std::size_t frames, Clock::Duration length)
 {
     TestAudioClip::Decoded d;
     for (std::size_t i = 0; i < frames; ++i)
         d.samples.push_back(float(i + 1) / float(frames));
-    d.sourceSeconds = seconds;
+    d.sourceLength = length;
     return d;
 }
 
@@ -150,7 +150,7 @@ TEST(TestAudioFileEngine, DeliversTheClipAtRealTimeThenSilence)
             if (path.endsWith(QLatin1String("bad.wav")))
                 throw AppError(QStringLiteral("test"), QStringLiteral("1"), QStringLiteral("d"),
                                QStringLiteral("Cannot prepare test audio conversion"));
-            return ramp(24000, 0.5);
+            return ramp(24000, 500ms);
         });
     EXPECT_EQ(engine.inputFormat(), AudioFormat::float32(48000, 1));
     Tap tap;
