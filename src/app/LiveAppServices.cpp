@@ -293,6 +293,7 @@ void LiveAppServices::handleSystemSleep()
 
 void LiveAppServices::handleSystemWake()
 {
+    m_controller->handleSystemWake();
 }
 
 void LiveAppServices::terminate()

@@ -159,10 +159,6 @@ DictationController::DictationController(Setup setup, QObject* parent)
     installTranslationActions();
     m_micTest = makeMicrophoneTest();
 
-    // System sleep reaches the controller through the workspace.
-    if (!m_headlessFixture)
-        watchSystemSleep();
-
     // 14, 15: the bar's Retry and Undo, the learned-term notices and delivery on return.
     installProcessingActions();
 }

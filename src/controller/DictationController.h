@@ -567,7 +567,6 @@ private:
     void showPasteLastProblem(const QString& text, const QString& reason);
     void watchAccount();
     void accountChanged();
-    void watchSystemSleep();
 
     // ---- Construction steps (DictationController.cpp) ----
     void checkFixtureContract(const Setup& setup) const;
@@ -651,7 +650,6 @@ private:
     // Uptime of the current recording's audio start.
     std::optional<Clock::Duration> m_audioStartedAt;
     std::vector<QMetaObject::Connection> m_accountWatch;
-    QMetaObject::Connection m_sleepWatch;
 
     // Gestures and meetings.
     FnTranslationGesture m_fnTranslationGesture;

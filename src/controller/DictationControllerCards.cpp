@@ -65,6 +65,9 @@ void DictationController::fail(const QString& message, std::optional<QString> sa
         return;
     }
     const auto failed = m_current;
+    // A dictation that ends while the meeting gesture is still undecided ends
+    // without the error cue, as it would have started without the start cue.
+    const bool gesturePending = m_fnMeetingGesture.isPending();
     Log::error(u"Dictation failed: "_s + message);
     const bool running = failed->stage != DictationJob::Stage::idle && failed->stage != DictationJob::Stage::settled;
     if (running)
@@ -78,11 +81,10 @@ void DictationController::fail(const QString& message, std::optional<QString> sa
     if (failed->processingTask)
         failed->processingTask->cancel();
     failed->stopEarlyCleanup();
+    clearMeetingGesture();
     m_audio->stop(m_settings->keepMicWarm());
-    if (m_meetings.hasCaptureID(failed.get())) {
-        stopMeetingCapture(failed->meetingTranscript, true);
-        failMeetingTranscript(*failed);
-    }
+    stopMeetingCapture(failed->meetingTranscript, true);
+    failMeetingTranscript(*failed);
     detachSession(*failed);
     if (failed->recording)
         failed->recording->checkpointRecording();
@@ -95,6 +97,8 @@ void DictationController::fail(const QString& message, std::optional<QString> sa
     endReleaseWatch(*failed);
     settle(failed);
     m_overlay->stopAnimating();
+    if (m_hotkey)
+        m_hotkey->setWantsKeyDowns(false);
 
     m_retryRecordingURL = ownSavedRecording(failed.get());
     if (!m_retryRecordingURL)
@@ -102,7 +106,7 @@ void DictationController::fail(const QString& message, std::optional<QString> sa
     const bool saved = m_retryRecordingURL.has_value();
     setStatusLine(failureMessage(message, saved, true));
     m_overlay->setCanRetry(saved);
-    showBrief(OverlayState::error(failureTitle(saved), m_statusLine), true, std::chrono::seconds(6));
+    showBrief(OverlayState::error(failureTitle(saved), m_statusLine), !gesturePending, std::chrono::seconds(6));
 }
 
 void DictationController::failInBackground(const std::shared_ptr<DictationJob>& job, const QString& message,
@@ -302,14 +306,20 @@ void DictationController::showBrief(const OverlayState& state, bool errorSound, 
     job->targetRefreshPending = false;
     m_triggerHeld = false;
     setHandsFree(false);
+    // Escape and other keys reach a card (Escape dismisses it).
+    if (m_hotkey)
+        m_hotkey->setWantsKeyDowns(state.isCard());
     m_overlay->setState(state);
     if (!m_headlessFixture)
         m_seams.showPanel(true);
     if (errorSound && !job->meetingTranscript)
         m_seams.soundPlayer(Sounds::Kind::error);
     m_resetWork.cancel();
-    if (state.isCard())
+    if (state.isCard()) {
+        // A card stays until the user acts; the next dictation may start from it.
+        warmUp(true);
         return;
+    }
     m_resetWork = m_clock.schedule(duration, [this, alive = m_lifetime.watch()] {
         if (alive.alive())
             reset();
@@ -354,13 +364,15 @@ void DictationController::reset()
     m_fnTranslationGesture.reset();
     clearMeetingGesture();
     m_secondPressPending = false;
-    if (m_hotkey)
-        m_hotkey->setWantsKeyDowns(false);
+    m_overlay->setHotkeyActive(m_hotkey && m_hotkey->isRunning());
     if (!m_headlessFixture)
         m_seams.showPanel(m_settings->showIdleHandle());
+    if (m_hotkey)
+        m_hotkey->setWantsKeyDowns(false);
     if (m_statusLine.startsWith(u"Listening"_s) || m_statusLine.startsWith(u"Transcribing"_s)
         || m_statusLine.startsWith(u"Cleaning"_s) || m_statusLine.isEmpty())
         setStatusLine(u"Ready"_s);
+    warmUp(true);
 
     if (!showQueuedCardIfFree() && m_phase == Phase::idle && !m_overlay->state().isCard()) {
         const auto inFlight = std::find_if(m_backgroundJobs.rbegin(), m_backgroundJobs.rend(),
@@ -383,6 +395,8 @@ void DictationController::reset()
             m_overlay->setStatusDetail(m_backgroundJobs.empty() ? QString() : previousDictationHint());
             m_overlay->setState(processing && blue ? OverlayState::cleaning() : OverlayState::transcribing());
             setStatusLine(processing && !next->meetingTranscript ? u"Cleaning up…"_s : u"Transcribing…"_s);
+            if (m_hotkey)
+                m_hotkey->setWantsKeyDowns(!next->meetingTranscript);
             if (!m_headlessFixture)
                 m_seams.showPanel(true);
             updatePendingDeliveryHint(*next, m_seams.frontmostPIDReader());

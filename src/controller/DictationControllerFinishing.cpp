@@ -74,7 +74,10 @@ void DictationController::cancel(const QString& reason, bool silent)
     }
     if (job->recording) {
         if (keepsRecordingOnCancel(*job)) {
+            // Kept for Retry: complete on disk, and no longer owned by this
+            // session, which may have finished already.
             job->recording->checkpointRecording();
+            job->recording->releaseRecoveryOwnership();
             if (!job->replayingSavedRecording)
                 Log::info(u"back-to-back: cancelled while an earlier dictation finishes (stage="_s
                           + DictationJob::rawValue(job->stage) + u"); its recording is kept for Retry"_s);

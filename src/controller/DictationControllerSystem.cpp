@@ -76,11 +76,6 @@ void DictationController::accountChanged()
         dismissCard();
 }
 
-void DictationController::watchSystemSleep()
-{
-    m_sleepWatch = connect(&m_workspace, &Workspace::willSleep, this, [this] { handleSystemSleep(); });
-}
-
 void DictationController::handleSystemSleep()
 {
     PhaseSleepEpoch::bump();

@@ -298,7 +298,7 @@ bool DictationController::monitorInterrupted()
         return false;
     }
     m_current->renewGeneration();
-    fail(u"Recording interrupted because macOS temporarily disabled the keyboard monitor"_s, std::nullopt, {},
+    fail(u"Recording interrupted because the desktop temporarily disabled the keyboard monitor"_s, std::nullopt, {},
          FailureClass::monitor);
     return false;
 }

@@ -1,7 +1,7 @@
-// Dictations through processing and delivery on the virtual clock: durable
-// recordings in a temporary folder over scripted speech-to-text, a scripted
-// model, and an insertion handler in place of the inserter.
-#include "ControllerHarness.h"
+// Dictations through processing and delivery on the virtual clock: success,
+// a failure at each stage, overtaken and overlapping dictations, delivery on
+// return and queued cards.
+#include "ProcessingFlow.h"
 
 #include "controller/timing/DictationPhaseTrace.h"
 #include "insertion/InsertionError.h"
@@ -18,85 +18,6 @@
 
 using namespace Qt::StringLiterals;
 using namespace std::chrono_literals;
-
-namespace {
-InsertionTarget editorField()
-{
-    InsertionTarget target;
-    target.processIdentifier = 42;
-    target.bundleID = u"org.example.Editor"_s;
-    target.appName = u"Editor"_s;
-    target.element = AccessibilityElement(u":1.5"_s, u"/field"_s);
-    target.role = u"AXTextArea"_s;
-    return target;
-}
-
-struct ProcessingFlow : ::testing::Test {
-    ControllerHarness h;
-    QStringList typed;
-    std::function<QString(const QString&)> insert = [](const QString& text) { return text; };
-    std::function<ScriptedReply(const ScriptedCall&)> model
-        = [](const ScriptedCall&) { return ScriptedReply::answer(u"Cleaned text."_s); };
-    std::optional<qint32> frontmost;
-    std::unique_ptr<DictationController> controller;
-
-    void SetUp() override
-    {
-        h.settings.setSaveHistory(false);
-        h.settings.setSkipLLMWhenClean(false);
-        auto setup = h.setup();
-        setup.seams.sessionFactory = [this]() -> std::shared_ptr<STTSession> {
-            DurableSTTSession::Options options;
-            options.archiveRoot = h.recoveryRoot.path();
-            options.clock = &h.clock;
-            return std::make_shared<DurableSTTSession>(h.sessions.make(), h.sessions.function(), options);
-        };
-        setup.seams.targetReader = [] { return editorField(); };
-        setup.seams.initialApplicationReader = [] { return editorField(); };
-        setup.seams.frontmostPIDReader = [this] { return frontmost; };
-        setup.seams.insertionHandler = [this](const QString& text, const InsertionTarget&, bool) {
-            const QString delivered = insert(text);
-            typed.append(delivered);
-            return delivered;
-        };
-        setup.seams.cleanupClient
-            = std::make_shared<ScriptedLLMClient>(h.clock, [this](const ScriptedCall& call) { return model(call); });
-        controller = h.make(std::move(setup));
-        controller->deliveryOnReturn().clipboardChangeCount = [] { return qint64(0); };
-        controller->deliveryOnReturn().isOwnClipboardChange = [](qint64) { return false; };
-    }
-
-    // Moves the clock in small steps, letting the durable session's queue and
-    // the main queue run, until `done` holds.
-    bool runUntil(const std::function<bool()>& done)
-    {
-        return pumpUntil([&] {
-            if (done())
-                return true;
-            h.clock.advance(10ms);
-            return done();
-        });
-    }
-
-    // Records one dictation and answers it with `transcript`.
-    std::shared_ptr<DictationJob> dictate(DictationMode mode, const QString& transcript, bool translating = false)
-    {
-        controller->start(mode);
-        const auto job = controller->currentJob();
-        EXPECT_TRUE(runUntil([&] { return job->recording && job->recording->recoveryURL(); }))
-            << "the recording reaches the disk";
-        job->translating = translating;
-        controller->finish(PhaseStopCause::keyUp);
-        h.sessions.last()->answer(transcript);
-        return job;
-    }
-
-    bool settled(const std::shared_ptr<DictationJob>& job)
-    {
-        return runUntil([&] { return job->stage == DictationJob::Stage::settled; });
-    }
-};
-}
 
 TEST_F(ProcessingFlow, ASuccessfulDictationIsTypedAndItsRecordingDeleted)
 {
@@ -269,6 +190,41 @@ TEST_F(ProcessingFlow, OverlappingDictationsAreTypedInTheOrderTheyWereSpoken)
     EXPECT_EQ(first->stage, DictationJob::Stage::settled);
     EXPECT_TRUE(controller->queuedCards().empty());
     EXPECT_EQ(controller->insertionOrder().lastTyped(42), second->sequence);
+}
+
+TEST_F(ProcessingFlow, ThreeDictationsInAChainAreTypedInTheOrderTheyWereSpoken)
+{
+    const auto recordBehind = [&] {
+        controller->startWhileFinishing(DictationMode::verbatim, false);
+        const auto job = controller->currentJob();
+        EXPECT_TRUE(runUntil([&] { return job->recording && job->recording->recoveryURL(); }));
+        controller->finish(PhaseStopCause::keyUp);
+        return std::pair(job, h.sessions.last());
+    };
+    controller->start(DictationMode::verbatim);
+    const auto first = controller->currentJob();
+    ASSERT_TRUE(runUntil([&] { return first->recording && first->recording->recoveryURL(); }));
+    controller->finish(PhaseStopCause::keyUp);
+    const auto firstProvider = h.sessions.last();
+    const auto secondProvider = recordBehind().second;
+    EXPECT_FALSE(controller->canStartWhileFinishing()) << "never three unfinished dictations";
+
+    firstProvider->answer(u"first"_s);
+    ASSERT_TRUE(settled(first));
+    EXPECT_EQ(typed, QStringList{u"first"_s});
+
+    // The second still finishes; the third starts behind it and is ready first.
+    const auto thirdRun = recordBehind();
+    const std::shared_ptr<DictationJob> third = thirdRun.first;
+    thirdRun.second->answer(u"third"_s);
+    ASSERT_TRUE(runUntil([&] { return third->stage == DictationJob::Stage::processing; }));
+    h.clock.advance(2s);
+    EXPECT_EQ(typed, QStringList{u"first"_s});
+
+    secondProvider->answer(u"second"_s);
+    ASSERT_TRUE(settled(third));
+    EXPECT_EQ(typed, (QStringList{u"first"_s, u"second"_s, u"third"_s}));
+    EXPECT_EQ(controller->insertionOrder().lastTyped(42), third->sequence);
 }
 
 TEST_F(ProcessingFlow, ALaterDictationOvertakesOneStuckRecoveringAndTheEarlyTextWaitsOnACard)

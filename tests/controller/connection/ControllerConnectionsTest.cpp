@@ -4,6 +4,8 @@
 
 #include "controller/DictationController.h"
 #include "controller/timing/PhaseSleepEpoch.h"
+#include "net/NetworkPathProviding.h"
+#include "product/STTError.h"
 #include "product/TranslationLanguage.h"
 
 #include <gtest/gtest.h>
@@ -14,10 +16,19 @@ using Phase = DictationController::Phase;
 
 namespace {
 
+// A path monitor the test reports through.
+struct ReportedPath final : NetworkPathProviding {
+    void start() override { started = true; }
+    void cancel() override { }
+    void report(bool available) { onChange(available); }
+    bool started = false;
+};
+
 // A controller whose warm connection runs on the harness's virtual clock.
-std::unique_ptr<DictationController> makeWarm(ControllerHarness& h)
+std::unique_ptr<DictationController> makeWarm(ControllerHarness& h, std::shared_ptr<NetworkPathProviding> path = {})
 {
     auto setup = h.setup();
+    setup.networkPath = std::move(path);
     WarmConnectionEnvironment environment;
     environment.now = [&h] { return h.clock.uptime(); };
     environment.randomUnit = [] { return 0.5; };
@@ -65,6 +76,61 @@ TEST(ControllerConnectionsTest, WakeStartsANewSleepEpochAndReplacesTheWarmSessio
     EXPECT_TRUE(h.sessions.last()->cancelled());
     h.clock.advance(3s);
     EXPECT_EQ(h.sessions.count(), 2);
+}
+
+TEST(ControllerConnectionsTest, AProviderRefusalPausesWarmingForTenMinutesAndShowsItsMessage)
+{
+    ControllerHarness h;
+    const auto controller = makeWarm(h);
+    controller->warmUp(true);
+    ASSERT_EQ(h.sessions.count(), 1);
+    const QString refusal = u"Your OpenAI account has no credit left."_s;
+    h.sessions.last()->fail(std::make_exception_ptr(STTError::server(refusal)));
+    EXPECT_EQ(controller->providerNotice(), refusal);
+    EXPECT_TRUE(controller->isWarmBlocked());
+    // Neither the idle tick nor a finished dictation opens anything during the pause.
+    controller->start(DictationMode::verbatim);
+    controller->cancel(u"Esc"_s);
+    const int afterDictation = h.sessions.count();
+    h.clock.advance(540s);
+    EXPECT_EQ(h.sessions.count(), afterDictation);
+    h.clock.advance(60s);
+    EXPECT_EQ(h.sessions.count(), afterDictation + 1) << "the first tick after ten minutes";
+    EXPECT_FALSE(controller->isWarmBlocked());
+
+    // Retrying the providers forgets the refusal and its message at once.
+    h.sessions.last()->fail(std::make_exception_ptr(STTError::server(refusal)));
+    ASSERT_TRUE(controller->isWarmBlocked());
+    controller->retryProviders();
+    EXPECT_FALSE(controller->isWarmBlocked());
+    EXPECT_EQ(controller->providerNotice(), std::nullopt);
+    EXPECT_EQ(h.sessions.count(), afterDictation + 2);
+}
+
+TEST(ControllerConnectionsTest, ALostPathStopsReconnectsUntilItReturns)
+{
+    ControllerHarness h;
+    const auto path = std::make_shared<ReportedPath>();
+    const auto controller = makeWarm(h, path);
+    EXPECT_TRUE(path->started);
+    controller->warmUp(true);
+    ASSERT_EQ(h.sessions.count(), 1);
+    h.sessions.last()->fail(std::make_exception_ptr(STTError::connection(u"reset"_s)));
+
+    path->report(false);
+    EXPECT_FALSE(controller->warmConnections().allowance()->value()) << "sessions may not reconnect";
+    h.clock.advance(120s);
+    EXPECT_EQ(h.sessions.count(), 1) << "no retry and no tick opens a session offline";
+
+    path->report(true);
+    EXPECT_TRUE(controller->warmConnections().allowance()->value());
+    h.clock.advance(999ms);
+    EXPECT_EQ(h.sessions.count(), 1);
+    h.clock.advance(1ms);
+    EXPECT_EQ(h.sessions.count(), 2) << "one retry a second after the path returned";
+    path->report(true);
+    h.clock.advance(5s);
+    EXPECT_EQ(h.sessions.count(), 2) << "a repeated report plans nothing more";
 }
 
 TEST(ControllerConnectionsTest, NumberKeysSwitchBetweenFavouritesOnlyWhileTranslating)
