@@ -104,6 +104,38 @@ endfunction()
 # (PulseAudio, loopback servers) through the environment that scripts/test
 # prepares; the list of tests is read when ctest starts, inside that
 # environment, so building never runs a test executable.
+# One test executable of an area: the GoogleTest main, the area's library,
+# the shared precompiled header, and each test registered with ctest as
+# <area>.<Suite>.<Test>. Tests that drive the one test desktop (focus, the
+# active window, the clipboard) take turns (`desktop` true), or one test's
+# window steals another's focus.
+function(vrl_test_executable target name sources desktop)
+  add_executable(${target} ${sources} "${PROJECT_SOURCE_DIR}/tests/support/TestMain.cpp")
+  target_include_directories(${target} PRIVATE "${PROJECT_SOURCE_DIR}/tests")
+  target_link_libraries(${target} PRIVATE vrl_${name} GTest::gtest GTest::gmock Qt6::Test)
+  vrl_reuse_pch(${target} test_pch)
+  set(lock "")
+  if(desktop)
+    set(lock RESOURCE_LOCK desktop)
+  endif()
+  gtest_discover_tests(${target}
+    TEST_PREFIX "${name}."
+    DISCOVERY_MODE PRE_TEST
+    DISCOVERY_TIMEOUT 60
+    PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen" TIMEOUT 900 ${lock})
+endfunction()
+
+# One GoogleTest executable per area; ctest runs each of its tests as a
+# process of its own (named <area>.<Suite>.<Test>), so `ctest -j` spreads one
+# area's tests over the cores. The tests run headless and find real peers
+# (PulseAudio, loopback servers) through the environment that scripts/test
+# prepares; the list of tests is read when ctest starts, inside that
+# environment, so building never runs a test executable.
+#
+# An area whose tests do not drive the desktop may still have a few that do
+# (an end-to-end run into the text-field application): those live in
+# tests/<area>/desktop/ and build into test_<area>_desktop, which takes turns
+# on the desktop while the area's other tests keep running side by side.
 function(vrl_area_tests)
   foreach(name ${VRL_AREAS})
     file(GLOB_RECURSE tests CONFIGURE_DEPENDS "${PROJECT_SOURCE_DIR}/tests/${name}/*.cpp"
@@ -111,21 +143,18 @@ function(vrl_area_tests)
     if(NOT tests)
       continue()
     endif()
-    add_executable(test_${name} ${tests} "${PROJECT_SOURCE_DIR}/tests/support/TestMain.cpp")
-    target_include_directories(test_${name} PRIVATE "${PROJECT_SOURCE_DIR}/tests")
-    target_link_libraries(test_${name} PRIVATE vrl_${name} GTest::gtest GTest::gmock Qt6::Test)
-    vrl_reuse_pch(test_${name} test_pch)
-    # Tests that drive the one test desktop (focus, the active window, the
-    # clipboard) take turns, or one test's window steals another's focus.
-    set(lock "")
+    set(desktop OFF)
     if(name IN_LIST VRL_DESKTOP_AREAS)
-      set(lock RESOURCE_LOCK desktop)
+      set(desktop ON)
+    else()
+      file(GLOB_RECURSE desktop_tests CONFIGURE_DEPENDS "${PROJECT_SOURCE_DIR}/tests/${name}/desktop/*.cpp"
+        "${PROJECT_SOURCE_DIR}/tests/${name}/desktop/*.h")
+      if(desktop_tests)
+        list(REMOVE_ITEM tests ${desktop_tests})
+        vrl_test_executable(test_${name}_desktop ${name} "${desktop_tests}" ON)
+      endif()
     endif()
-    gtest_discover_tests(test_${name}
-      TEST_PREFIX "${name}."
-      DISCOVERY_MODE PRE_TEST
-      DISCOVERY_TIMEOUT 60
-      PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen" TIMEOUT 900 ${lock})
+    vrl_test_executable(test_${name} ${name} "${tests}" ${desktop})
   endforeach()
 
   # Includes follow the link graph of the areas; the second test shows that

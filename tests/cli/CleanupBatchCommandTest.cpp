@@ -1,6 +1,6 @@
 // `vorlentic --cleanup-batch` against the loopback provider.
 #include "cli/CleanupBatchCommand.h"
-#include "ChatReplies.h"
+#include "llm/ChatReplies.h"
 #include "CommandProcess.h"
 #include "cli/CleanupCLI.h"
 #include "core/async/Sleep.h"

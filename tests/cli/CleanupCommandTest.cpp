@@ -1,5 +1,5 @@
 // `vorlentic --cleanup` and `--cleanup-file` against the loopback provider.
-#include "ChatReplies.h"
+#include "llm/ChatReplies.h"
 #include "CommandProcess.h"
 
 #include <QJsonDocument>

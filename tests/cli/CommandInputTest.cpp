@@ -1,7 +1,7 @@
 // What the commands do with bad input, hostile files, settings out of range
 // and a sign-in nobody completed: a clear refusal with the right status,
 // never a hang, a success that was none, or a settings file rewritten.
-#include "ChatReplies.h"
+#include "llm/ChatReplies.h"
 #include "CommandProcess.h"
 
 #include <sys/stat.h>

@@ -4,7 +4,7 @@
 // insertion benchmark drives the test desktop; the insertion tests check it.
 // The tray application runs until it is asked to quit; the app tests check
 // that it then ends at once.)
-#include "ChatReplies.h"
+#include "llm/ChatReplies.h"
 #include "CommandProcess.h"
 
 using namespace std::chrono_literals;

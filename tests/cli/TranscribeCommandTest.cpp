@@ -1,6 +1,6 @@
 // `--transcribe` through the built executable, against a loopback service
 // that speaks the realtime transcription protocol.
-#include "TranscriptionPeer.h"
+#include "support/TranscriptionPeer.h"
 
 #include "cli/TranscribeCommand.h"
 #include "cli/TranscribeOptions.h"

@@ -1,5 +1,5 @@
 // `vorlentic --translate` against the loopback provider.
-#include "ChatReplies.h"
+#include "llm/ChatReplies.h"
 #include "CommandProcess.h"
 
 namespace {

@@ -1,5 +1,6 @@
 #include "FakeProvider.h"
 
+#include <QElapsedTimer>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QTcpServer>
@@ -119,9 +120,12 @@ void FakeProvider::readFrom(Connection& connection)
 {
     connection.buffer += connection.socket->readAll();
     while (auto taken = LoopbackHttpRequest::take(connection.buffer)) {
+        QElapsedTimer answering;
+        answering.start();
         const Request request = std::move(*taken);
         m_requests.append(request);
         answer(connection, request);
+        m_answerNanoseconds.append(answering.nsecsElapsed());
     }
 }
 

@@ -67,6 +67,10 @@ public:
     const QStringList& violations() const { return m_violations; }
     // Requests received whose replies have not been finished (stalled ones).
     int openRequests() const { return m_open; }
+    // How long the provider itself took over each request, from holding it
+    // whole to handing its reply to the socket: what a latency figure of the
+    // client subtracts as the provider's own time.
+    const QList<qint64>& answerNanoseconds() const { return m_answerNanoseconds; }
 
     // The strict check of one request; empty when it is well-formed.
     static QStringList check(const Request& request);
@@ -83,6 +87,7 @@ private:
     Handler m_fallback;
     QList<Request> m_requests;
     QStringList m_violations;
+    QList<qint64> m_answerNanoseconds;
     int m_open = 0;
     bool m_checksRequests = true;
 };

@@ -1,5 +1,6 @@
-#include "TranscriptionPeer.h"
+#include "support/TranscriptionPeer.h"
 
+#include <QElapsedTimer>
 #include <QJsonDocument>
 #include <QWebSocket>
 
@@ -35,6 +36,8 @@ void TranscriptionPeer::send(QWebSocket* socket, const QJsonObject& event)
 
 void TranscriptionPeer::received(QWebSocket* socket, const QString& message)
 {
+    QElapsedTimer answering;
+    answering.start();
     const QJsonObject event = QJsonDocument::fromJson(message.toUtf8()).object();
     const QString type = event.value(QStringLiteral("type")).toString();
     if (type == QLatin1String("session.update")) {
@@ -61,6 +64,8 @@ void TranscriptionPeer::received(QWebSocket* socket, const QString& message)
         send(socket,
              {{QStringLiteral("type"), QStringLiteral("conversation.item.input_audio_transcription.completed")},
               {QStringLiteral("transcript"), text}});
+        socket->flush();
+        answerNanoseconds.append(answering.nsecsElapsed());
     } else if (type != QLatin1String("input_audio_buffer.clear")) {
         violations << QStringLiteral("unknown type ") + type;
     }

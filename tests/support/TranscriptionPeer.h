@@ -3,8 +3,10 @@
 // number of connections at once (a durable session opens a new one for every
 // replacement, section and retry). Every commit is answered with a streamed
 // delta and the completed transcript `text`. It lives on the test's main
-// thread; tests pump the main loop while a child process talks to it.
+// thread; tests pump the main loop while a child process talks to it (or
+// while a session of their own does).
 #include <QJsonObject>
+#include <QList>
 #include <QString>
 #include <QStringList>
 #include <QWebSocketServer>
@@ -31,6 +33,10 @@ public:
     qint64 audioBytes = 0;
     QStringList authorizations;
     QStringList violations;
+    // How long the peer itself took to answer each commit, from reading it to
+    // handing the last answer to the socket: what a latency figure of the
+    // client subtracts as the service's own time.
+    QList<qint64> answerNanoseconds;
 
 private:
     void accept();

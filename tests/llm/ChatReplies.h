@@ -1,6 +1,6 @@
 #pragma once
 // Replies of the loopback provider in the chat completions format, for the
-// command tests that run the product's model clients against it.
+// tests that run the product's model clients against it.
 #include "llm/FakeProvider.h"
 
 #include <QJsonArray>
