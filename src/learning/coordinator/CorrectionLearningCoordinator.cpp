@@ -1,6 +1,7 @@
 #include "learning/coordinator/CorrectionLearningCoordinator.h"
 
 #include "core/queue/MainQueue.h"
+#include "learning/learner/CorrectionLearnerSession.h"
 #include "learning/retyped/RetypedTermLearningSession.h"
 #include "learning/watch/CorrectionWatchSession.h"
 
@@ -178,10 +179,74 @@ void CorrectionLearningCoordinator::arm(const InsertionReceipt& receipt)
             m_options.log(u"Correction learning: not armed reason=unsupported-editor elapsedMs=0"_s);
         return;
     }
-    // The key-evidence learner is not part of this build: a receipt without
-    // a retyped-input factory arms nothing.
-    if (!m_options.readerFactory(receipt))
+    auto reader = m_options.readerFactory(receipt);
+    if (!reader) {
         m_options.log(u"Correction learning: not armed reason=reader-unavailable elapsedMs=0"_s);
+        return;
+    }
+    armLearner(receipt, std::move(reader));
+}
+
+void CorrectionLearningCoordinator::armLearner(const InsertionReceipt& receipt,
+                                               std::shared_ptr<LearnerFieldReading> reader)
+{
+    std::weak_ptr<CorrectionLearningCoordinator> weakSelf = weak_from_this();
+    // Filled in right after the session exists; nothing keeps it alive.
+    auto sessionRef = std::make_shared<std::weak_ptr<CorrectionLearnerSession>>();
+    CorrectionLearnerSession::Dependencies deps;
+    deps.clock = m_options.clock;
+    deps.events = m_options.eventSource;
+    deps.reader = std::move(reader);
+    deps.authority = m_authority;
+    deps.log = m_options.log;
+    deps.commit = [weakSelf, sessionRef](const QString& term, const CommitAuthority& token,
+                                         CorrectionLearnerSession::CommitCompletion completion) {
+        const auto self = weakSelf.lock();
+        if (!self)
+            return;
+        using Check = bool (CorrectionLearnerSession::*)(quint64, quint64);
+        const auto check = [sessionRef, token](Check which) {
+            return [sessionRef, token, which] {
+                const auto session = sessionRef->lock();
+                return session && (session.get()->*which)(token.epoch, token.decidedAtMs);
+            };
+        };
+        auto context = self->commitContext(check(&CorrectionLearnerSession::commitAuthorityValid),
+                                           check(&CorrectionLearnerSession::claimCommit),
+                                           check(&CorrectionLearnerSession::durableFieldIdentityValid));
+        self->m_options.store->commitLearned(term, std::move(context), std::move(completion));
+    };
+    deps.revert = [weakSelf, sessionRef](const QUuid& id, const CommitAuthority& token,
+                                         CorrectionLearnerSession::ChangeCompletion completion) {
+        const auto self = weakSelf.lock();
+        if (!self)
+            return;
+        self->m_options.store->revertSessionTerm(
+            id,
+            [sessionRef, token] {
+                const auto session = sessionRef->lock();
+                return session && session->authorityValid(token.epoch, token.decidedAtMs);
+            },
+            std::move(completion));
+    };
+    deps.onCommitted = [weakSelf, sessionRef](const QString& term, const QUuid& id, std::optional<QRectF> rect) {
+        const auto self = weakSelf.lock();
+        if (!self)
+            return;
+        self->onMain([weakSelf, sessionRef, term, id, rect] {
+            const auto coordinator = weakSelf.lock();
+            const auto session = sessionRef->lock();
+            if (coordinator && session && session->noticeAuthorityValid())
+                coordinator->m_options.onCommitted(term, id, rect);
+        });
+    };
+    auto session = std::make_shared<CorrectionLearnerSession>(receipt, m_authority->epoch(), std::move(deps));
+    *sessionRef = session;
+    {
+        QMutexLocker lock(&m_lock);
+        m_session = session;
+    }
+    session->start();
 }
 
 void CorrectionLearningCoordinator::armRetyped(const InsertionReceipt& receipt,
@@ -254,13 +319,17 @@ void CorrectionLearningCoordinator::armRetyped(const InsertionReceipt& receipt,
 
 void CorrectionLearningCoordinator::cancel(LearnerCancelReason reason)
 {
+    std::shared_ptr<CorrectionLearnerSession> learner;
     std::shared_ptr<RetypedTermLearningSession> retyped;
     std::shared_ptr<CorrectionWatchSession> watch;
     {
         QMutexLocker lock(&m_lock);
+        learner = m_session;
         retyped = m_retypedSession;
         watch = m_watchSession;
     }
+    if (learner)
+        learner->cancel(rawValue(reason));
     if (retyped)
         retyped->cancel(rawValue(reason));
     if (watch)
@@ -269,13 +338,17 @@ void CorrectionLearningCoordinator::cancel(LearnerCancelReason reason)
 
 void CorrectionLearningCoordinator::revokeActiveSession(LearnerCancelReason reason)
 {
+    std::shared_ptr<CorrectionLearnerSession> learner;
     std::shared_ptr<RetypedTermLearningSession> retyped;
     std::shared_ptr<CorrectionWatchSession> watch;
     {
         QMutexLocker lock(&m_lock);
+        learner = m_session;
         retyped = m_retypedSession;
         watch = m_watchSession;
     }
+    if (learner)
+        learner->cancel(rawValue(reason));
     if (retyped)
         retyped->cancel(rawValue(reason));
     if (watch)
@@ -307,6 +380,12 @@ QSet<QString> CorrectionLearningCoordinator::currentManualKeys() const
 {
     QMutexLocker lock(&m_lock);
     return m_manualKeys;
+}
+
+std::shared_ptr<CorrectionLearnerSession> CorrectionLearningCoordinator::activeSession() const
+{
+    QMutexLocker lock(&m_lock);
+    return m_session;
 }
 
 std::shared_ptr<CorrectionWatchSession> CorrectionLearningCoordinator::activeWatch() const

@@ -7,7 +7,9 @@
 // changed.
 //
 // With a watch-reader factory (the application's case) an insertion arms a
-// watch session. Each session gets the shared clock, event source and
+// watch session; without one, a retyped-input factory arms retyped-term
+// sessions for the system editor's text areas, and otherwise a receipt whose
+// field the reader factory can read arms a key-evidence learner. Each session gets the shared clock, event source and
 // authority; its commits become store requests whose checks call back into
 // that session, held weakly. Main thread for `arm`, `cancel`, `setEnabled`
 // and the edits; notices reach the owner on the main thread.
@@ -31,6 +33,7 @@
 #include <QUuid>
 #include <memory>
 
+class CorrectionLearnerSession;
 class CorrectionWatchSession;
 class RetypedTermLearningSession;
 
@@ -86,6 +89,7 @@ public:
     }
     bool watchesDeliveries() const { return m_options.watchReaderFactory.has_value(); }
     std::shared_ptr<CorrectionWatchSession> activeWatch() const;
+    std::shared_ptr<CorrectionLearnerSession> activeSession() const;
     std::shared_ptr<RetypedTermLearningSession> activeRetyped() const;
     const std::shared_ptr<LearnerAuthority>& authority() const { return m_authority; }
     const std::shared_ptr<LearnedTermStore>& store() const { return m_options.store; }
@@ -104,6 +108,7 @@ private:
     void vocabularyPublished(const LearnedVocabulary& vocabulary);
     void revokeActiveSession(LearnerCancelReason reason);
     void armRetyped(const InsertionReceipt& receipt, std::shared_ptr<RetypedTermInputSource> source);
+    void armLearner(const InsertionReceipt& receipt, std::shared_ptr<LearnerFieldReading> reader);
     void onMain(std::function<void()> work);
     // The store's checks of one commit: the session's own, with the switch
     // and the manual keys of this coordinator.
@@ -113,6 +118,7 @@ private:
     Options m_options;
     std::shared_ptr<LearnerAuthority> m_authority;
     mutable QMutex m_lock;
+    std::shared_ptr<CorrectionLearnerSession> m_session;
     std::shared_ptr<CorrectionWatchSession> m_watchSession;
     std::shared_ptr<RetypedTermLearningSession> m_retypedSession;
     QSet<QString> m_manualKeys;

@@ -26,6 +26,14 @@ public:
         QMutexLocker lock(&m_lock);
         return ++m_epoch;
     }
+    // Bumps only while the epoch is still `epoch`: a session that ends makes
+    // its own tokens stale without touching a newer session's.
+    void bumpIfCurrent(quint64 epoch)
+    {
+        QMutexLocker lock(&m_lock);
+        if (m_epoch == epoch)
+            ++m_epoch;
+    }
     // Never changes the epoch.
     void setEnabled(bool enabled)
     {

@@ -2,6 +2,8 @@
 // learner clock the test moves and a field the test edits.
 #include "learning/coordinator/CorrectionLearningCoordinator.h"
 #include "learning/LearnedStoreTestSupport.h"
+#include "learning/learner/CorrectionLearnerSession.h"
+#include "learning/learner/LearnerTestSupport.h"
 #include "learning/retyped/RetypedTermLearningSession.h"
 #include "learning/retyped/RetypedTestSupport.h"
 #include "learning/watch/CorrectionWatchSession.h"
@@ -193,4 +195,67 @@ TEST_F(CoordinatorTest, OnlyTheSystemEditorsTextAreasArmARetypedSession)
     EXPECT_TRUE(keys->input) << "the session started and listens to the keyboard";
     retyping->cancel(LearnerCancelReason::newDictation);
     EXPECT_TRUE(lines.contains(u"Correction learning: explicit-term ended reason=new-dictation"_s));
+}
+
+TEST_F(CoordinatorTest, WithoutFactoriesAReadableReceiptArmsTheKeyEvidenceLearner)
+{
+    auto learnerField = std::make_shared<EditableLearnerField>();
+    QStringList noticed;
+    CorrectionLearningCoordinator::Options options;
+    options.store = store;
+    options.clock = clock;
+    options.eventSource = events;
+    options.readerFactory = [&learnerField](const InsertionReceipt&) { return learnerField; };
+    options.onCommitted = [&noticed](const QString& term, const QUuid&, std::optional<QRectF>) { noticed += term; };
+    options.log = [this](const QString& line) { lines.append(line); };
+    const auto learning = CorrectionLearningCoordinator::make(std::move(options));
+    EXPECT_FALSE(learning->automaticLearningAvailable());
+
+    const QString dictated = u"Please ping Lorvik before lunch."_s;
+    const auto armOnce = [&] {
+        learnerField->text = dictated;
+        learnerField->selected = {dictated.size(), 0};
+        learning->arm(std::nullopt, InsertionReceipt{InsertionReceipt::Method::paste,
+                                                     3,
+                                                     u"org.example.chat"_s,
+                                                     AccessibilityElement(u":1.4"_s, u"/t"_s),
+                                                     u"AXTextField"_s,
+                                                     std::nullopt,
+                                                     std::nullopt,
+                                                     {0, 0},
+                                                     0,
+                                                     dictated,
+                                                     clock->now,
+                                                     events->counters});
+        clock->advance(0);
+        return learning->activeSession();
+    };
+    const auto session = armOnce();
+    ASSERT_TRUE(session);
+    EXPECT_EQ(session->currentPhase(), CorrectionLearnerSession::Phase::armed);
+
+    LearnerUser user{*clock, *events, *learnerField};
+    user.click({17, 0});
+    clock->advance(200);
+    user.type(u"c"_s);
+    clock->advance(1000);
+    EXPECT_EQ(storedTerms(), QStringList{u"Lorvick"_s}) << lines.join(u'\n').toStdString();
+    ASSERT_TRUE(drainMainQueue());
+    EXPECT_EQ(noticed, QStringList{u"Lorvick"_s});
+
+    // The undo chord takes the term back out of the store.
+    user.chord(6, [&] {
+        learnerField->text = dictated;
+        learnerField->selected = {17, 0};
+    });
+    clock->advance(200);
+    EXPECT_TRUE(storedTerms().isEmpty());
+    EXPECT_EQ(session->currentPhase(), CorrectionLearnerSession::Phase::ended);
+
+    // Clearing the dictionary cancels a running learner before the epoch grows.
+    const auto next = armOnce();
+    ASSERT_TRUE(next);
+    learning->clearLearned();
+    EXPECT_TRUE(lines.contains(u"Correction learning: cancelled reason=cleared elapsedMs=0"_s));
+    EXPECT_GT(learning->authority()->epoch(), next->epoch() + 1);
 }

@@ -18,9 +18,11 @@
 class ManualLearnerClock final : public LearnerClock {
 public:
     quint64 now = 0;
+    // Time the machine slept: the uptime clock lags the boot-time one by it.
+    quint64 asleep = 0;
 
     quint64 nowMs() override { return now; }
-    quint64 uptimeMs() override { return now; }
+    quint64 uptimeMs() override { return now - asleep; }
     Cancel schedule(quint64 atMs, Block block) override
     {
         auto cancelled = std::make_shared<bool>(false);
