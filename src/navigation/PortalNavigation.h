@@ -9,6 +9,7 @@
 #include "navigation/PortalDestination.h"
 #include <QList>
 #include <QString>
+#include <QStringList>
 #include <optional>
 #include <variant>
 

@@ -38,8 +38,7 @@ TEST(RailStatusModelTest, PhaseWinsThenReadinessThenTheUpdater)
     EXPECT_EQ(plain.subLine(), u"Fn to dictate · Version 1.1.22"_s);
     const auto update = RailStatusModel::make(Phase::idle, DictationReadiness::ready, 0, u"Fn"_s, u"1.1.22"_s, ready);
     EXPECT_EQ(update.subParts.last(), u"Version 1.1.23 is ready"_s);
-    EXPECT_EQ(RailStatusModel::make(Phase::finishing, DictationReadiness::ready, 0, u"Fn"_s, u"1"_s, none).subLine(),
-              std::nullopt);
+    EXPECT_FALSE(RailStatusModel::make(Phase::finishing, DictationReadiness::ready, 0, u"Fn"_s, u"1"_s, none).subLine());
 
     EXPECT_FALSE(RailStatusModel::gearBadge(false, true, false));
     EXPECT_TRUE(RailStatusModel::gearBadge(false, false, false));

@@ -42,11 +42,11 @@ TEST(PortalModalStackTest, ARequestActsOnceByItsId)
     PortalModalStack stack;
     const auto history = go(2, PortalDestination::page(HubPage::history));
     EXPECT_EQ(stack.handle(history), Outcome::applied());
-    EXPECT_EQ(stack.handle(history), std::nullopt);
-    EXPECT_EQ(stack.handle(go(1, PortalDestination::page(HubPage::dictionary))), std::nullopt);
+    EXPECT_FALSE(stack.handle(history));
+    EXPECT_FALSE(stack.handle(go(1, PortalDestination::page(HubPage::dictionary))));
     EXPECT_EQ(stack.navigation().page, HubPage::history);
     EXPECT_EQ(stack.outcome(2), Outcome::applied());
-    EXPECT_EQ(stack.outcome(1), std::nullopt);
+    EXPECT_FALSE(stack.outcome(1));
     EXPECT_EQ(stack.handle({3, PortalRouteRequest::Reopen{}}), Outcome::applied());
     EXPECT_EQ(stack.navigation().page, HubPage::home);
 }
@@ -65,7 +65,7 @@ TEST(PortalModalStackTest, RefusalsRaiseTheAlertAndTheSignInAnswerFinishesTheMov
     EXPECT_EQ(stack.alert(), Decision::signInAlert);
     EXPECT_TRUE(stack.navigation().settingsOpen());
     stack.resolveSignInAlert(true);
-    EXPECT_EQ(stack.alert(), std::nullopt);
+    EXPECT_FALSE(stack.alert());
     EXPECT_EQ(stack.navigation().page, HubPage::history);
     EXPECT_FALSE(stack.navigation().isCovered());
 
@@ -77,7 +77,7 @@ TEST(PortalModalStackTest, RefusalsRaiseTheAlertAndTheSignInAnswerFinishesTheMov
     EXPECT_EQ(stack.draftRefusals(), 1);
     EXPECT_TRUE(stack.navigation().settingsOpen());
     stack.dismissFinishEditsAlert();
-    EXPECT_EQ(stack.alert(), std::nullopt);
+    EXPECT_FALSE(stack.alert());
     EXPECT_FALSE(stack.navigation().pending);
 }
 

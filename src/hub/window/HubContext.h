@@ -5,6 +5,7 @@
 // store may be absent (previews and snapshots draw without them).
 #include "hub/window/PortalPreviewState.h"
 
+#include <QDateTime>
 #include <QString>
 #include <functional>
 

@@ -7,6 +7,7 @@
 #include "product/SharedProduct.h"
 
 #include <QCloseEvent>
+#include <cmath>
 #include <QGuiApplication>
 #include <QJsonArray>
 #include <QScreen>

@@ -121,10 +121,10 @@ PortalView::PortalView(HubContext context, PortalModalStack* modal, bool animate
         = [this] { m_modal->requestCloseTop(PortalCloseReason::scrim); };
     m_modalHost->hide();
 
-    m_factories.insert(HubPage::home, [](const HubContext& context, QWidget* view) -> QWidget* {
+    m_factories.insert_or_assign(HubPage::home, [](const HubContext& context, QWidget* view) -> QWidget* {
         return new HomePortalPage(context, static_cast<PortalView*>(view)->readiness());
     });
-    m_factories.insert(HubPage::history,
+    m_factories.insert_or_assign(HubPage::history,
                        [](const HubContext& context, QWidget*) -> QWidget* { return new HistoryPortalPage(context); });
 
     // The stack learns whether a sign-in runs from the controller, held weakly.
@@ -154,7 +154,7 @@ PortalView::~PortalView()
 
 void PortalView::setPageFactory(HubPage page, PageFactory factory)
 {
-    m_factories.insert(page, std::move(factory));
+    m_factories.insert_or_assign(page, std::move(factory));
     if (m_shownPage == page) {
         m_shownPage.reset();
         showPage(page);
@@ -274,8 +274,8 @@ void PortalView::showPage(HubPage page)
     m_shownPage = page;
     // Every switch makes a new page, scrolled to the top.
     QWidget* made = nullptr;
-    if (auto factory = m_factories.value(page))
-        made = factory(m_context, this);
+    if (const auto found = m_factories.find(page); found != m_factories.end() && found->second)
+        made = found->second(m_context, this);
     if (!made)
         made = new QWidget;
     m_page = made;
@@ -330,7 +330,7 @@ void PortalView::layOutOverlays()
         QWidget* content = m_modal->sheets().value(*overlay.sheet);
         if (!content)
             continue;
-        auto* surface = qobject_cast<PortalPopSurface*>(content->parentWidget());
+        auto* surface = dynamic_cast<PortalPopSurface*>(content->parentWidget());
         if (!surface || surface->parentWidget() != m_modalHost) {
             surface = new PortalPopSurface(Portal::Radius::sheet, m_modalHost);
             surface->setObjectName(u"portal-sheet"_s);

@@ -5,6 +5,7 @@
 // alerts. Route requests of the routing state become moves of the modal
 // stack here; the readiness is refreshed once a second.
 #include "hub/window/HubContext.h"
+#include "hub/window/PortalModalStack.h"
 #include "navigation/HubPage.h"
 #include "onboarding/DictationReadiness.h"
 
@@ -13,10 +14,10 @@
 #include <QPointer>
 #include <QWidget>
 #include <functional>
+#include <map>
 #include <optional>
 
 class PortalControllerStatus;
-class PortalModalStack;
 class PortalRail;
 class PortalSettingsFocusReturn;
 class PortalToast;
@@ -95,7 +96,7 @@ private:
     PortalToast* m_toastView = nullptr;
     QMessageBox* m_alertBox = nullptr;
     std::optional<int> m_alertShown;
-    QHash<HubPage, PageFactory> m_factories;
+    std::map<HubPage, PageFactory> m_factories;
     std::function<QWidget*()> m_settingsFactory;
     DictationReadiness m_liveReadiness = DictationReadiness::setup;
     TimerHandle m_readinessTick;

@@ -23,6 +23,7 @@
 #include "ui/type/PortalTextStyle.h"
 
 #include <QClipboard>
+#include <QCursor>
 #include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QLineEdit>

@@ -5,6 +5,7 @@
 // dictations in one block per local day (or an empty state). It keeps only
 // view state; the store and the page model decide the rest. Blocks are built
 // as they scroll into view, so a full history opens at once.
+#include "history/HistoryDayGroup.h"
 #include "history/HistoryPagePreset.h"
 #include "history/HistoryPageModel.h"
 #include "hub/window/HubContext.h"

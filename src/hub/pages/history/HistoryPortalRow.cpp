@@ -9,11 +9,14 @@
 #include "ui/controls/PortalLink.h"
 #include "ui/controls/PortalText.h"
 #include "ui/tokens/PortalColor.h"
+#include "ui/tokens/PortalMetrics.h"
 #include "ui/type/HubFont.h"
 #include "ui/type/PortalTextStyle.h"
 
 #include <QApplication>
 #include <QContextMenuEvent>
+#include <QFontMetricsF>
+#include <cmath>
 #include <QHBoxLayout>
 #include <QMenu>
 #include <QPainter>

@@ -13,6 +13,7 @@
 #include "overlay/model/OverlayModel.h"
 #include "product/L10n.h"
 #include "product/Settings.h"
+#include "ui/controls/IconButton.h"
 #include "ui/controls/PortalBanner.h"
 #include "ui/controls/PortalLink.h"
 #include "ui/controls/PortalPill.h"
@@ -104,9 +105,11 @@ HomePortalPage::HomePortalPage(const HubContext& context, DictationReadiness rea
         connect(settings, &Settings::saveHistoryChanged, this, &HomePortalPage::rebuildRecent);
     }
     if (DictationController* controller = m_context.controller) {
-        for (auto signal : {&DictationController::phaseChanged, &DictationController::providerNoticeChanged,
-                            &DictationController::recoveryAvailableChanged, &DictationController::translatingChanged})
-            connect(controller, signal, this, &HomePortalPage::rebuildTop);
+        const auto refresh = [this] { rebuildTop(); };
+        connect(controller, &DictationController::phaseChanged, this, refresh);
+        connect(controller, &DictationController::providerNoticeChanged, this, refresh);
+        connect(controller, &DictationController::recoveryAvailableChanged, this, refresh);
+        connect(controller, &DictationController::translatingChanged, this, refresh);
     }
 }
 
@@ -219,7 +222,8 @@ void HomePortalPage::rebuildLearning()
     std::optional<bool> available = m_context.preview.learningAvailable;
     QList<HomeLearning::Term> terms;
     if (m_context.learnedTerms) {
-        terms = m_context.learnedTerms->snapshot().terms;
+        const auto& stored = m_context.learnedTerms->snapshot().terms;
+        terms = QList<HomeLearning::Term>(stored.begin(), stored.end());
         if (!available)
             available = m_context.automaticLearningAvailable();
     }

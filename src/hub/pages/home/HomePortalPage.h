@@ -9,6 +9,7 @@
 #include "hub/window/HubContext.h"
 #include "onboarding/DictationReadiness.h"
 
+#include <QSet>
 #include <QWidget>
 
 class QBoxLayout;
