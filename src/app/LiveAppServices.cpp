@@ -13,6 +13,7 @@
 #include "core/log/Log.h"
 #include "core/store/JsonFileDefaults.h"
 #include "history/History.h"
+#include "hub/window/HubWindowHost.h"
 #include "learning/coordinator/CorrectionLearningCoordinator.h"
 #include "learning/session/SystemLearnerClock.h"
 #include "learning/session/SystemLearnerEvents.h"
@@ -254,12 +255,42 @@ void LiveAppServices::redrawStatusIcon()
 {
 }
 
-void LiveAppServices::showSettings(SettingsTab)
+HubWindowHost& LiveAppServices::mainWindow()
 {
+    // The main window's one host, made on first use: the window itself
+    // reads only the stores and facts handed to it here.
+    if (!m_mainWindow) {
+        HubContext context;
+        context.settings = &m_settings;
+        context.history = &History::shared();
+        context.controller = m_controller.get();
+        context.learnedTerms = m_learnedTerms.get();
+        context.permissionsReady = [this] { return accessibilityGranted() && microphoneAuthorized(); };
+        context.shortcutReady = [this] { return m_hotkeys->isRunning(); };
+        context.connectionConfigured = [this] { return hasAnyKeys(); };
+        context.automaticLearningAvailable = [learning = std::weak_ptr(m_learning)] {
+            const auto coordinator = learning.lock();
+            return coordinator && coordinator->automaticLearningAvailable();
+        };
+        context.hostedState = [] { return HostedService::shared().state(); };
+        context.retryHosted = [this] { refreshHostedService(); };
+        context.installedVersion = QCoreApplication::applicationVersion();
+        context.showOnboarding = [this] { showOnboarding(); };
+        // Interface tests neither restore nor save the frame.
+        m_mainWindow = std::make_unique<HubWindowHost>(
+            context, m_options.uiTesting ? nullptr : std::shared_ptr<DefaultsStore>(JsonFileDefaults::shared()));
+    }
+    return *m_mainWindow;
 }
 
-void LiveAppServices::showSettingsDialog(SettingsSection)
+void LiveAppServices::showSettings(SettingsTab tab)
 {
+    mainWindow().show(tab);
+}
+
+void LiveAppServices::showSettingsDialog(SettingsSection section)
+{
+    mainWindow().showSettings(section);
 }
 
 void LiveAppServices::requestSignIn()

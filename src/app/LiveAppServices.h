@@ -10,6 +10,7 @@
 class CorrectionLearningCoordinator;
 class DictationController;
 class HotkeyMonitor;
+class HubWindowHost;
 class LearnedTermStore;
 class Settings;
 class SystemAudioDucker;
@@ -80,6 +81,7 @@ public:
     void eraseApplicationData() override;
 
 private:
+    HubWindowHost& mainWindow();
     void clearCredentials();
     void switchUsageStatistics();
 
@@ -92,4 +94,5 @@ private:
     std::unique_ptr<UsageTally> m_usageTally;
     std::shared_ptr<SystemAudioDucker> m_ducker;
     std::unique_ptr<DictationController> m_controller;
+    std::unique_ptr<HubWindowHost> m_mainWindow;
 };

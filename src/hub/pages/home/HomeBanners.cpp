@@ -1,0 +1,77 @@
+#include "hub/pages/home/HomeBanners.h"
+
+#include "hub/pages/home/HomeHeadline.h"
+
+using namespace Qt::StringLiterals;
+using Phase = DictationController::Phase;
+
+QString HomeBanner::id() const
+{
+    switch (kind) {
+    case Kind::setup:
+        return u"setup"_s;
+    case Kind::hosted:
+        return u"hosted"_s;
+    case Kind::connection:
+        return u"connection"_s;
+    case Kind::provider:
+        return u"provider"_s;
+    case Kind::recordings:
+        return u"recordings"_s;
+    }
+    return {};
+}
+
+QString HomeBanner::glyph() const
+{
+    return kind == Kind::recordings ? u"arrow-clockwise"_s : u"warning-triangle"_s;
+}
+
+namespace HomeBanners {
+
+QList<HomeBanner> make(const Input& input)
+{
+    QList<HomeBanner> banners;
+    const bool idle = input.phase == Phase::idle;
+    if (idle
+        && (input.readiness == DictationReadiness::permissions || input.readiness == DictationReadiness::shortcut
+            || input.readiness == DictationReadiness::setup)) {
+        banners.append({HomeBanner::Kind::setup, HomeHeadline::readinessTitle(input.readiness), {}, false,
+                        input.hasCompletedSetup ? u"Check setup"_s : u"Finish setup"_s,
+                        HomeBanner::Action::onboarding, true, false});
+    }
+    if (idle) {
+        if (input.usesHostedService) {
+            if (input.hostedState.kind() != HostedServiceState::Case::ready)
+                banners.append({HomeBanner::Kind::hosted, u"Connection unavailable"_s, {input.hostedState.message()},
+                                false, u"Retry connection"_s, HomeBanner::Action::retryHosted, false, false});
+        } else if (input.connectionConfigured && !input.connectionConfigured()) {
+            banners.append({HomeBanner::Kind::connection, u"Connection unavailable"_s,
+                            {input.usesTalvenoraAccount ? accountSignIn : personalRepair}, false,
+                            u"Open connection settings"_s, HomeBanner::Action::openConnection, false, false});
+        }
+    }
+    if (input.providerNotice) {
+        HomeBanner provider{HomeBanner::Kind::provider, u"Connection needs attention"_s, {*input.providerNotice}, true,
+                            u"Open connection settings"_s, HomeBanner::Action::openConnection, false, false};
+        if (input.usesHostedService) {
+            provider.actionTitle = u"Retry connection"_s;
+            provider.action = HomeBanner::Action::retryProviders;
+            provider.actionDisabled = input.busy;
+        }
+        banners.append(provider);
+    }
+    if (idle && input.recoveryCount >= 1)
+        banners.append({HomeBanner::Kind::recordings, recordingsTitle(input.recoveryCount), {}, false,
+                        u"View in History"_s, HomeBanner::Action::viewHistory, false, false});
+    return banners;
+}
+
+QString recordingsTitle(int count)
+{
+    if (count == 1)
+        return u"1 saved recording is waiting to be transcribed."_s;
+    return QString::number(count) + u" saved recordings are waiting to be transcribed."_s;
+}
+
+}

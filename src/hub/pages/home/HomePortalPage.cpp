@@ -1,0 +1,355 @@
+#include "hub/pages/home/HomePortalPage.h"
+
+#include "core/time/LiveClock.h"
+#include "history/History.h"
+#include "history/HistoryPageModel.h"
+#include "hub/pages/history/HistoryPortalRow.h"
+#include "hub/pages/home/HomeBanners.h"
+#include "hub/pages/home/HomeCards.h"
+#include "hub/pages/home/HomeModels.h"
+#include "learning/store/LearnedTermStore.h"
+#include "navigation/PreferencesAnchor.h"
+#include "navigation/UIState.h"
+#include "overlay/model/OverlayModel.h"
+#include "product/L10n.h"
+#include "product/Settings.h"
+#include "ui/controls/IconButton.h"
+#include "ui/controls/PortalBanner.h"
+#include "ui/controls/PortalLink.h"
+#include "ui/controls/PortalPill.h"
+#include "ui/controls/PortalText.h"
+#include "ui/controls/PortalToastMessage.h"
+#include "ui/environment/PortalEnvironment.h"
+#include "ui/tokens/PortalColor.h"
+#include "ui/tokens/PortalMetrics.h"
+#include "ui/type/PortalTextStyle.h"
+
+#include <QClipboard>
+#include <QGuiApplication>
+#include <QHBoxLayout>
+#include <QPointer>
+#include <QResizeEvent>
+#include <QTimeZone>
+#include <QVBoxLayout>
+
+using namespace Qt::StringLiterals;
+
+HomePortalPage::HomePortalPage(const HubContext& context, DictationReadiness readiness, QWidget* parent)
+    : QWidget(parent)
+    , m_context(context)
+    , m_readiness(readiness)
+    , m_top(new QVBoxLayout)
+    , m_columns(new QBoxLayout(QBoxLayout::LeftToRight))
+    , m_main(new QVBoxLayout)
+    , m_side(new QBoxLayout(QBoxLayout::TopToBottom))
+    , m_sideHolder(new QWidget)
+    , m_learningSlot(new QVBoxLayout)
+    , m_recentSlot(new QVBoxLayout)
+{
+    using namespace Portal;
+    setObjectName(u"home-page"_s);
+    auto* page = new QVBoxLayout(this);
+    page->setContentsMargins(0, 0, 0, 0);
+    page->setSpacing(0);
+    m_top->setContentsMargins(0, 0, 0, 0);
+    m_top->setSpacing(0);
+    page->addLayout(m_top);
+
+    m_main->setSpacing(int(Gap::homeColumns));
+    m_main->setContentsMargins(0, 0, 0, 0);
+    m_learningSlot->setContentsMargins(0, 0, 0, 0);
+    m_recentSlot->setContentsMargins(0, 0, 0, 0);
+    m_main->addLayout(m_learningSlot);
+    m_main->addLayout(m_recentSlot);
+    m_main->addStretch(1);
+
+    m_side->setContentsMargins(0, 0, 0, 0);
+    m_side->setSpacing(int(Gap::sideCards));
+    m_sideHolder->setLayout(m_side);
+    Settings* settings = m_context.settings;
+    QPointer<UIState> ui(m_context.ui);
+    if (settings) {
+        m_side->addWidget(HomeCards::shortcutsCard(HomeShortcuts::rows(
+                              settings->triggerKey(), settings->doubleTapTranslates(), settings->pasteLastShortcut())),
+                          1, Qt::AlignTop);
+        auto showOnboarding = m_context.showOnboarding;
+        m_side->addWidget(HomeCards::setupCard(HomeSetup::items(settings->dictationMode(), settings->languageSummary(),
+                                                                settings->translationLanguage(),
+                                                                settings->micPreference()),
+                                               [ui](SettingsSection section) {
+                                                   if (ui)
+                                                       ui->openSettings(section, std::nullopt);
+                                               },
+                                               [showOnboarding] { showOnboarding(); }),
+                          1, Qt::AlignTop);
+    }
+
+    m_columns->setContentsMargins(0, 0, 0, 0);
+    m_columns->setSpacing(int(Gap::homeColumns));
+    m_columns->addLayout(m_main, 1);
+    m_columns->addWidget(m_sideHolder, 0, Qt::AlignTop);
+    page->addLayout(m_columns);
+    page->addStretch(1);
+
+    rebuildTop();
+    rebuildLearning();
+    rebuildRecent();
+    arrangeColumns(true);
+
+    if (m_context.history)
+        connect(m_context.history, &History::itemsChanged, this, &HomePortalPage::rebuildRecent);
+    if (m_context.learnedTerms)
+        connect(m_context.learnedTerms, &LearnedTermStore::snapshotChanged, this, &HomePortalPage::rebuildLearning);
+    if (settings) {
+        connect(settings, &Settings::learnFromCorrectionsChanged, this, &HomePortalPage::rebuildLearning);
+        connect(settings, &Settings::saveHistoryChanged, this, &HomePortalPage::rebuildRecent);
+    }
+    if (DictationController* controller = m_context.controller) {
+        const auto refresh = [this] { rebuildTop(); };
+        connect(controller, &DictationController::phaseChanged, this, refresh);
+        connect(controller, &DictationController::providerNoticeChanged, this, refresh);
+        connect(controller, &DictationController::recoveryAvailableChanged, this, refresh);
+        connect(controller, &DictationController::translatingChanged, this, refresh);
+    }
+}
+
+void HomePortalPage::setReadiness(DictationReadiness readiness)
+{
+    if (m_readiness == readiness)
+        return;
+    m_readiness = readiness;
+    rebuildTop();
+}
+
+HomeHeadline HomePortalPage::headline() const
+{
+    const DictationController* controller = m_context.controller;
+    const bool recovering = controller && HomeHeadline::recovering(controller->overlay().statusDetail());
+    const QString trigger = m_context.settings ? m_context.settings->triggerKey().shortName() : QString();
+    return HomeHeadline::make(m_context.preview.phaseOf(controller), m_readiness,
+                              controller && controller->translating(), recovering, trigger);
+}
+
+QList<HomeBanner> HomePortalPage::banners() const
+{
+    const DictationController* controller = m_context.controller;
+    HomeBanners::Input input;
+    input.phase = m_context.preview.phaseOf(controller);
+    input.readiness = m_readiness;
+    if (Settings* settings = m_context.settings) {
+        input.hasCompletedSetup = settings->hasCompletedSetup();
+        input.usesHostedService = settings->usesHostedService();
+        input.usesTalvenoraAccount = settings->usesTalvenoraAccount();
+    }
+    input.hostedState = m_context.preview.hostedState ? *m_context.preview.hostedState : m_context.hostedState();
+    const HubContext* context = &m_context;
+    input.connectionConfigured = [context] { return context->connectionConfiguredNow(); };
+    input.providerNotice = m_context.preview.providerNoticeOf(controller);
+    input.busy = controller && controller->isBusy();
+    input.recoveryCount = m_context.preview.recoveryCountOf(controller);
+    return HomeBanners::make(input);
+}
+
+void HomePortalPage::perform(HomeBanner::Action action)
+{
+    UIState* ui = m_context.ui;
+    switch (action) {
+    case HomeBanner::Action::onboarding:
+        m_context.showOnboarding();
+        break;
+    case HomeBanner::Action::retryHosted:
+        m_context.retryHosted();
+        break;
+    case HomeBanner::Action::openConnection:
+        if (ui)
+            ui->openSettings(SettingsSection::account, PreferencesAnchor::connection);
+        break;
+    case HomeBanner::Action::retryProviders:
+        if (m_context.controller)
+            m_context.controller->retryProviders();
+        m_context.retryHosted();
+        break;
+    case HomeBanner::Action::viewHistory:
+        if (ui)
+            ui->showPage(HubPage::history);
+        break;
+    }
+}
+
+void HomePortalPage::rebuildTop()
+{
+    if (m_topContent) {
+        m_topContent->hide();
+        m_topContent->deleteLater();
+    }
+    m_topContent = new QWidget;
+    auto* column = new QVBoxLayout(m_topContent);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(0);
+    column->addWidget(HomeCards::titleBlock(headline()));
+    const QList<HomeBanner> list = banners();
+    if (!list.isEmpty()) {
+        auto* group = new QVBoxLayout;
+        group->setSpacing(int(Portal::Gap::banners));
+        group->setContentsMargins(0, 0, 0, 16);
+        for (const HomeBanner& banner : list) {
+            auto* button = new PortalPill(banner.actionTitle,
+                                          banner.primary ? PortalPill::Kind::green : PortalPill::Kind::soft);
+            button->setObjectName(u"home-banner-"_s + banner.id());
+            button->setEnabled(!banner.actionDisabled);
+            const HomeBanner::Action action = banner.action;
+            connect(button, &QAbstractButton::clicked, this, [this, action] { perform(action); });
+            PortalBanner::Content content;
+            content.glyph = banner.glyph();
+            content.title = banner.title;
+            content.lines = banner.lines;
+            content.selectable = banner.selectable;
+            group->addWidget(new PortalBanner(PortalBanner::Style::attention, content, {button}));
+        }
+        column->addLayout(group);
+    }
+    m_top->addWidget(m_topContent);
+}
+
+void HomePortalPage::rebuildLearning()
+{
+    if (m_learning) {
+        m_learning->hide();
+        m_learning->deleteLater();
+        m_learning = nullptr;
+    }
+    // Without a learned-term store (and no previewed availability) the card is absent.
+    std::optional<bool> available = m_context.preview.learningAvailable;
+    QList<HomeLearning::Term> terms;
+    if (m_context.learnedTerms) {
+        const auto& stored = m_context.learnedTerms->snapshot().terms;
+        terms = QList<HomeLearning::Term>(stored.begin(), stored.end());
+        if (!available)
+            available = m_context.automaticLearningAvailable();
+    }
+    if (!available)
+        return;
+    const bool learn = !m_context.settings || m_context.settings->learnFromCorrections();
+    const auto state
+        = HomeLearning::state(*available, learn, terms, m_context.currentTime(), QTimeZone::systemTimeZone());
+    QPointer<UIState> ui(m_context.ui);
+    Settings* settings = m_context.settings;
+    m_learning = HomeCards::learningCard(state, {[ui] {
+                                                     if (ui)
+                                                         ui->showPage(HubPage::dictionary);
+                                                 },
+                                                 [settings] {
+                                                     if (settings)
+                                                         settings->setLearnFromCorrections(true);
+                                                 }});
+    m_learningSlot->addWidget(m_learning);
+}
+
+void HomePortalPage::rebuildRecent()
+{
+    using namespace Portal;
+    if (m_recent) {
+        m_recent->hide();
+        m_recent->deleteLater();
+    }
+    m_recent = new QWidget;
+    m_recent->setObjectName(u"home-recent"_s);
+    auto* column = new QVBoxLayout(m_recent);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(8);
+    auto* header = new QHBoxLayout;
+    header->addWidget(new PortalText(L10n::show(HomeRecentFormat::heading), TextStyle::sectionHead, color(Tokens::ink1)),
+                      1);
+    auto* viewAll = new PortalLink(HomeRecentFormat::viewAll);
+    viewAll->setObjectName(u"home-recent-view-all"_s);
+    QPointer<UIState> ui(m_context.ui);
+    connect(viewAll, &QAbstractButton::clicked, this, [ui] {
+        if (ui)
+            ui->showPage(HubPage::history);
+    });
+    header->addWidget(viewAll);
+    column->addLayout(header);
+
+    const QList<HistoryItem> all = m_context.history ? m_context.history->items() : QList<HistoryItem>{};
+    const QList<HistoryItem> items = HomeRecentFormat::items(all);
+    if (items.isEmpty()) {
+        const bool saving = !m_context.settings || m_context.settings->saveHistory();
+        column->addWidget(new PortalText(L10n::show(saving ? HomeRecentFormat::empty : HomeRecentFormat::historyOff),
+                                         TextStyle::secondary, color(Tokens::ink3)));
+    } else {
+        const bool refused = m_context.history && HistoryPageModel::writesRefused(m_context.history->persistenceError());
+        const QDateTime now = m_context.currentTime();
+        const QTimeZone zone = QTimeZone::systemTimeZone();
+        Clock& clock = m_context.clock ? *m_context.clock : static_cast<Clock&>(LiveClock::shared());
+        auto* list = new QWidget;
+        auto* rows = new QVBoxLayout(list);
+        rows->setContentsMargins(0, 0, 0, 0);
+        rows->setSpacing(0);
+        for (qsizetype index = 0; index < items.size(); ++index) {
+            const HistoryItem& item = items.at(index);
+            HistoryPortalRow::Options options;
+            options.isFirst = index == 0;
+            options.time = HomeRecentFormat::time(item.date, now, zone, L10n::interfaceLanguage());
+            options.expanded = m_expanded.contains(item.id);
+            options.showingOriginal = m_showingOriginal.contains(item.id);
+            options.writesRefused = refused;
+            const QString id = item.id;
+            HistoryPortalRow::Actions actions;
+            actions.toggleExpanded = [this, id] {
+                if (!m_expanded.remove(id))
+                    m_expanded.insert(id);
+                rebuildRecent();
+            };
+            actions.toggleOriginal = [this, id] {
+                if (!m_showingOriginal.remove(id))
+                    m_showingOriginal.insert(id);
+                rebuildRecent();
+            };
+            QPointer<HomePortalPage> self(this);
+            actions.remove = [self, id] {
+                if (!self || !self->m_context.history)
+                    return;
+                if (auto undo = HistoryPageModel::deleteWithUndo(id, *self->m_context.history))
+                    if (auto show = PortalEnvironment::of(self).showToast)
+                        show(PortalToastMessage(undo->text, {}, undo->actionTitle, false, undo->undo));
+            };
+            actions.copyText = m_context.copyText ? m_context.copyText
+                                                  : [](const QString& text) { QGuiApplication::clipboard()->setText(text); };
+            actions.toast = [self](const QString& text) {
+                if (self)
+                    if (auto show = PortalEnvironment::of(self).showToast)
+                        show(PortalToastMessage(text, {}, std::nullopt, false, nullptr));
+            };
+            auto* row = new HistoryPortalRow(item, options, std::move(actions), clock);
+            row->copyButton()->setObjectName(u"home-recent-copy-"_s + item.id);
+            row->moreButton()->setObjectName(u"home-recent-more-"_s + item.id);
+            rows->addWidget(row);
+        }
+        column->addWidget(list);
+    }
+    m_recentSlot->addWidget(m_recent);
+}
+
+void HomePortalPage::arrangeColumns(bool sideBySide)
+{
+    m_sideBySide = sideBySide;
+    if (sideBySide) {
+        m_columns->setDirection(QBoxLayout::LeftToRight);
+        m_side->setDirection(QBoxLayout::TopToBottom);
+        m_sideHolder->setFixedWidth(int(HomeLayout::sideWidth));
+    } else {
+        // Under the main column, the side cards stand side by side in two halves.
+        m_columns->setDirection(QBoxLayout::TopToBottom);
+        m_side->setDirection(QBoxLayout::LeftToRight);
+        m_sideHolder->setMinimumWidth(0);
+        m_sideHolder->setMaximumWidth(QWIDGETSIZE_MAX);
+    }
+}
+
+void HomePortalPage::resizeEvent(QResizeEvent* event)
+{
+    QWidget::resizeEvent(event);
+    const bool sideBySide = HomeLayout::showsSideColumn(0, event->size().width());
+    if (sideBySide != m_sideBySide)
+        arrangeColumns(sideBySide);
+}

@@ -1,0 +1,48 @@
+#pragma once
+// What the main window and its pages are handed: the stores and routing
+// state they read, the live facts they cannot ask a store for, and the
+// preview state that overrides them. The controller and the learned-term
+// store may be absent (previews and snapshots draw without them).
+#include "hub/window/PortalPreviewState.h"
+
+#include <QDateTime>
+#include <QString>
+#include <functional>
+
+class Clock;
+class DictationController;
+class History;
+class LearnedTermStore;
+class Settings;
+class UIState;
+
+struct HubContext {
+    Settings* settings = nullptr;
+    UIState* ui = nullptr;
+    History* history = nullptr;
+    DictationController* controller = nullptr;
+    LearnedTermStore* learnedTerms = nullptr;
+    // Null: the live clock.
+    Clock* clock = nullptr;
+    PortalPreviewState preview;
+
+    // Live facts of the readiness refresh and the connection banners.
+    std::function<bool()> permissionsReady = [] { return true; };
+    std::function<bool()> shortcutReady = [] { return true; };
+    std::function<bool()> connectionConfigured = [] { return true; };
+    std::function<bool()> automaticLearningAvailable = [] { return false; };
+    std::function<UpdaterSnapshot()> updater = [] { return UpdaterSnapshot{}; };
+    std::function<HostedServiceState()> hostedState = [] { return HostedServiceState::ready(); };
+    // Checks the hosted service again; nothing waits for it.
+    std::function<void()> retryHosted = [] { };
+    QString installedVersion;
+    // Opens the setup guide (the shell's onboarding window).
+    std::function<void()> showOnboarding = [] { };
+    // Where history copies go; the clipboard in the application.
+    std::function<void(const QString&)> copyText;
+    // Fixes "now" for relative times (snapshots); none: the wall clock.
+    std::optional<QDateTime> now;
+
+    QDateTime currentTime() const;
+    bool connectionConfiguredNow() const { return preview.connectionConfiguredOr(connectionConfigured); }
+};

@@ -1,0 +1,436 @@
+#include "hub/window/PortalView.h"
+
+#include "core/time/Clock.h"
+#include "core/time/LiveClock.h"
+#include "hub/pages/history/HistoryPortalPage.h"
+#include "hub/pages/home/HomePortalPage.h"
+#include "hub/rail/PortalControllerStatus.h"
+#include "hub/rail/PortalRail.h"
+#include "hub/window/MacHubWindow.h"
+#include "hub/window/PortalModalStack.h"
+#include "hub/window/PortalPopSurface.h"
+#include "hub/window/PortalSettingsFocusReturn.h"
+#include "hub/window/PortalToastCenter.h"
+#include "navigation/UIState.h"
+#include "product/L10n.h"
+#include "product/Settings.h"
+#include "ui/controls/PortalToast.h"
+#include "ui/environment/PortalEnvironment.h"
+#include "ui/tokens/PortalColor.h"
+#include "ui/tokens/PortalMetrics.h"
+
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QMessageBox>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QPushButton>
+#include <QScrollArea>
+#include <QScrollBar>
+
+using namespace Qt::StringLiterals;
+using namespace std::chrono_literals;
+
+namespace {
+
+// Lays the page column out at most pageMaxWidth wide, centred, with the
+// page's side, top and bottom padding.
+class PageColumn final : public QWidget {
+public:
+    explicit PageColumn(QWidget* page)
+    {
+        auto* layout = new QHBoxLayout(this);
+        layout->setSpacing(0);
+        layout->addWidget(page);
+        place(width());
+    }
+
+protected:
+    void resizeEvent(QResizeEvent* event) override
+    {
+        place(event->size().width());
+        QWidget::resizeEvent(event);
+    }
+
+private:
+    void place(int width)
+    {
+        using namespace Portal::Metrics;
+        const int side = int(std::max(pageSidePadding, (width - pageMaxWidth) / 2));
+        layout()->setContentsMargins(side, int(pageTopOffset), side, int(pageBottomPadding));
+    }
+};
+
+// The layer over the page while something covers it: the scrim takes every
+// click outside the overlays and asks the stack to close the top one.
+class ModalHost final : public QWidget {
+public:
+    std::function<void()> onScrim;
+
+    using QWidget::QWidget;
+
+protected:
+    void paintEvent(QPaintEvent*) override
+    {
+        QPainter(this).fillRect(rect(), Portal::color(Portal::Tokens::scrim).resolve(this));
+    }
+    void mousePressEvent(QMouseEvent* event) override
+    {
+        event->accept();
+        if (onScrim)
+            onScrim();
+    }
+};
+
+}
+
+PortalView::PortalView(HubContext context, PortalModalStack* modal, bool animate, std::optional<double> titleBarInset,
+                       QWidget* parent)
+    : QWidget(parent)
+    , m_context(std::move(context))
+    , m_animate(animate)
+    , m_titleBarInset(titleBarInset)
+    , m_modal(modal ? modal : new PortalModalStack(HubPage::home, this))
+    , m_toasts(new PortalToastCenter(m_context.clock, this))
+    , m_status(new PortalControllerStatus(m_context.controller, this))
+    , m_focus(new PortalSettingsFocusReturn(this, this))
+    , m_rail(new PortalRail(m_context, *m_status, this))
+    , m_scroll(new QScrollArea(this))
+    , m_modalHost(new ModalHost(this))
+{
+    setObjectName(u"portal-view"_s);
+    setMinimumSize(MacHubWindow::minimumSize.toSize());
+    setFocusPolicy(Qt::StrongFocus);
+
+    PortalEnvironment environment;
+    environment.animates = animate;
+    QPointer<PortalToastCenter> toasts(m_toasts);
+    environment.showToast = [toasts](const PortalToastMessage& message) {
+        if (toasts)
+            toasts->show(message, true);
+    };
+    PortalEnvironment::set(this, environment);
+
+    m_scroll->setFrameShape(QFrame::NoFrame);
+    m_scroll->setWidgetResizable(true);
+    m_scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    m_scroll->viewport()->setAutoFillBackground(false);
+    m_scroll->setAutoFillBackground(false);
+
+    static_cast<ModalHost*>(m_modalHost)->onScrim
+        = [this] { m_modal->requestCloseTop(PortalCloseReason::scrim); };
+    m_modalHost->hide();
+
+    m_factories.insert_or_assign(HubPage::home, [](const HubContext& context, QWidget* view) -> QWidget* {
+        return new HomePortalPage(context, static_cast<PortalView*>(view)->readiness());
+    });
+    m_factories.insert_or_assign(HubPage::history,
+                       [](const HubContext& context, QWidget*) -> QWidget* { return new HistoryPortalPage(context); });
+
+    // The stack learns whether a sign-in runs from the controller, held weakly.
+    QPointer<DictationController> controller(m_context.controller);
+    m_modal->accountChanging = [controller] { return controller && controller->accountChanging(); };
+    m_modal->captureSettingsFocus = [this] { m_focus->capture(); };
+    m_modal->restoreSettingsFocus = [this] { m_focus->restore(); };
+    m_modal->discardSettingsFocus = [this] { m_focus->discard(); };
+
+    connect(m_modal, &PortalModalStack::changed, this, &PortalView::modalChanged);
+    connect(m_toasts, &PortalToastCenter::currentChanged, this, &PortalView::toastChanged);
+    if (m_context.ui)
+        connect(m_context.ui, &UIState::routeRequestChanged, this, &PortalView::applyRoute);
+    if (m_context.settings)
+        connect(m_context.settings, &Settings::triggerKeyChanged, m_rail, &PortalRail::refresh);
+
+    refreshReadiness();
+    // A request made before the window existed is applied now, once.
+    applyRoute();
+    modalChanged();
+}
+
+PortalView::~PortalView()
+{
+    m_readinessTick.cancel();
+}
+
+void PortalView::setPageFactory(HubPage page, PageFactory factory)
+{
+    m_factories.insert_or_assign(page, std::move(factory));
+    if (m_shownPage == page) {
+        m_shownPage.reset();
+        showPage(page);
+    }
+}
+
+void PortalView::setSettingsDialogFactory(std::function<QWidget*()> factory)
+{
+    m_settingsFactory = std::move(factory);
+}
+
+void PortalView::seedToast(const PortalToastMessage& message)
+{
+    m_toasts->show(message, false);
+}
+
+DictationReadiness PortalView::readiness() const
+{
+    return m_context.preview.readiness.value_or(m_liveReadiness);
+}
+
+QSizeF PortalView::dialogSize(const QSizeF& host)
+{
+    using namespace Portal::Metrics;
+    return {std::max(std::min(host.width() - dialogHorizontalMargin, dialogWidth), 0.0),
+            std::max(std::min(host.height() - dialogVerticalMargin, dialogHeight), 0.0)};
+}
+
+QSizeF PortalView::sheetMaximum(const QSizeF& host)
+{
+    using namespace Portal::Metrics;
+    return {std::max(host.width() - 2 * sheetMargin, 0.0), std::max(host.height() - 2 * sheetMargin, 0.0)};
+}
+
+void PortalView::refreshReadiness()
+{
+    if (m_context.preview.readiness)
+        return;
+    const bool completedSetup = m_context.settings && m_context.settings->hasCompletedSetup();
+    const DictationReadiness readiness = DictationReadinesses::evaluate(
+        completedSetup, m_context.permissionsReady(), m_context.shortcutReady(), m_context.connectionConfigured());
+    // Written only when it changes, so an unchanged readiness redraws nothing.
+    if (readiness == m_liveReadiness)
+        return;
+    m_liveReadiness = readiness;
+    m_rail->setReadiness(readiness);
+    if (auto* home = qobject_cast<HomePortalPage*>(m_page))
+        home->setReadiness(readiness);
+}
+
+void PortalView::scheduleReadinessTick()
+{
+    Clock& clock = m_context.clock ? *m_context.clock : LiveClock::shared();
+    QPointer<PortalView> self(this);
+    m_readinessTick = clock.schedule(1s, [self] {
+        if (!self)
+            return;
+        self->refreshReadiness();
+        self->scheduleReadinessTick();
+    });
+}
+
+void PortalView::showEvent(QShowEvent* event)
+{
+    QWidget::showEvent(event);
+    if (m_started)
+        return;
+    m_started = true;
+    refreshReadiness();
+    if (!m_context.preview.readiness)
+        scheduleReadinessTick();
+}
+
+void PortalView::applyRoute()
+{
+    if (m_context.ui && m_context.ui->routeRequest())
+        m_context.ui->apply(*m_context.ui->routeRequest(), *m_modal);
+}
+
+void PortalView::modalChanged()
+{
+    const PortalNavigation& navigation = m_modal->navigation();
+    showPage(navigation.page);
+    m_rail->setPage(navigation.page);
+
+    const bool covered = navigation.isCovered();
+    // The base layer is locked and hidden from assistive technologies while covered.
+    for (QWidget* base : {static_cast<QWidget*>(m_rail), static_cast<QWidget*>(m_scroll)})
+        base->setEnabled(!covered);
+    PortalEnvironment environment = PortalEnvironment::of(this);
+    environment.modalCovered = covered;
+    PortalEnvironment::set(m_rail, environment);
+    PortalEnvironment::set(m_scroll, environment);
+
+    if (navigation.settingsOpen() && !m_settingsFrame) {
+        auto* frame = new PortalPopSurface(Portal::Radius::dialog, m_modalHost);
+        frame->setObjectName(u"settings-dialog"_s);
+        if (m_settingsFactory)
+            frame->setContent(m_settingsFactory());
+        m_settingsFrame = frame;
+    } else if (!navigation.settingsOpen() && m_settingsFrame) {
+        m_settingsFrame->deleteLater();
+        m_settingsFrame = nullptr;
+    }
+    m_modalHost->setVisible(covered);
+    layOutOverlays();
+    alertChanged();
+}
+
+void PortalView::showPage(HubPage page)
+{
+    // The preferences page shows home, exactly as home does.
+    if (page == HubPage::preferences)
+        page = HubPage::home;
+    if (m_shownPage == page)
+        return;
+    m_shownPage = page;
+    // Every switch makes a new page, scrolled to the top.
+    QWidget* made = nullptr;
+    if (const auto found = m_factories.find(page); found != m_factories.end() && found->second)
+        made = found->second(m_context, this);
+    if (!made)
+        made = new QWidget;
+    m_page = made;
+    auto* column = new PageColumn(made);
+    column->setAutoFillBackground(false);
+    m_scroll->setWidget(column);
+    m_scroll->verticalScrollBar()->setValue(0);
+    emit pageShown(page);
+}
+
+void PortalView::resizeEvent(QResizeEvent* event)
+{
+    QWidget::resizeEvent(event);
+    layOutLayers();
+}
+
+void PortalView::layOutLayers()
+{
+    using namespace Portal::Metrics;
+    const double inset = m_titleBarInset.value_or(0);
+    m_rail->setTitleBarInset(inset);
+    m_rail->setGeometry(int(railInset), int(railInset), int(railPanel), std::max(0, height() - 2 * int(railInset)));
+    m_scroll->setGeometry(int(railColumn), int(inset), std::max(0, width() - int(railColumn)),
+                          std::max(0, height() - int(inset)));
+    m_modalHost->setGeometry(rect());
+    layOutOverlays();
+    toastChanged();
+}
+
+void PortalView::layOutOverlays()
+{
+    const QSizeF host = size();
+    const PortalNavigation& navigation = m_modal->navigation();
+    const auto top = navigation.top();
+    if (m_settingsFrame) {
+        const QSizeF dialog = dialogSize(host);
+        m_settingsFrame->setGeometry(QRectF(QPointF((host.width() - dialog.width()) / 2,
+                                                    (host.height() - dialog.height()) / 2),
+                                            dialog)
+                                         .toRect());
+        const bool isTop = top && top->isSettings();
+        m_settingsFrame->setEnabled(isTop);
+        m_settingsFrame->setAttribute(Qt::WA_TransparentForMouseEvents, !isTop);
+        m_settingsFrame->show();
+        m_settingsFrame->raise();
+    }
+    const QSizeF maximum = sheetMaximum(host);
+    // Sheets stack above the dialog in their order; only the top one works.
+    for (const PortalNavigation::Overlay& overlay : navigation.overlays) {
+        if (!overlay.sheet)
+            continue;
+        QWidget* content = m_modal->sheets().value(*overlay.sheet);
+        if (!content)
+            continue;
+        auto* surface = dynamic_cast<PortalPopSurface*>(content->parentWidget());
+        if (!surface || surface->parentWidget() != m_modalHost) {
+            surface = new PortalPopSurface(Portal::Radius::sheet, m_modalHost);
+            surface->setObjectName(u"portal-sheet"_s);
+            surface->setContent(content);
+            // The surface goes with its content when the stack releases it.
+            connect(content, &QObject::destroyed, surface, &QObject::deleteLater);
+        }
+        const QSize ideal = content->sizeHint();
+        const QSizeF size(std::min<double>(ideal.width(), maximum.width()),
+                          std::min<double>(ideal.height(), maximum.height()));
+        surface->setGeometry(
+            QRectF(QPointF((host.width() - size.width()) / 2, (host.height() - size.height()) / 2), size).toRect());
+        const bool isTop = top == overlay;
+        surface->setEnabled(isTop);
+        surface->setAttribute(Qt::WA_TransparentForMouseEvents, !isTop);
+        surface->show();
+        surface->raise();
+    }
+}
+
+void PortalView::toastChanged()
+{
+    const auto& current = m_toasts->current();
+    if (m_toastView && (!current || m_toastView->message().id != current->id)) {
+        m_toastView->deleteLater();
+        m_toastView = nullptr;
+    }
+    if (current && !m_toastView) {
+        m_toastView = new PortalToast(*current, [this] { m_toasts->dismiss(); }, this);
+        m_toastView->setObjectName(u"portal-toast"_s);
+        m_toastView->show();
+    }
+    if (m_toastView) {
+        // Bottom centre of the whole window, above the scrim and any overlay.
+        const QSize hint = m_toastView->sizeHint();
+        m_toastView->setGeometry((width() - hint.width()) / 2,
+                                 height() - int(Portal::Metrics::toastBottom) - hint.height(), hint.width(),
+                                 hint.height());
+        m_toastView->raise();
+    }
+}
+
+void PortalView::alertChanged()
+{
+    const auto& alert = m_modal->alert();
+    const std::optional<int> wanted = alert ? std::optional<int>(int(*alert)) : std::nullopt;
+    if (wanted == m_alertShown)
+        return;
+    m_alertShown = wanted;
+    if (m_alertBox) {
+        QMessageBox* old = std::exchange(m_alertBox, nullptr);
+        old->disconnect(this);
+        old->close();
+        old->deleteLater();
+    }
+    if (!alert)
+        return;
+    using Decision = PortalCloseGuard::Decision;
+    auto* box = new QMessageBox(this);
+    box->setObjectName(*alert == Decision::signInAlert ? u"sign-in-alert"_s : u"finish-edits-alert"_s);
+    box->setWindowModality(Qt::WindowModal);
+    box->setIcon(QMessageBox::Warning);
+    if (*alert == Decision::finishEditsAlert) {
+        box->setText(L10n::show(PortalCloseGuard::finishEditsTitle));
+        box->setInformativeText(L10n::show(PortalCloseGuard::finishEditsMessage));
+        box->setStandardButtons(QMessageBox::Ok);
+        // However the alert goes away, the refused move is forgotten.
+        connect(box, &QMessageBox::finished, this, [this] {
+            if (m_modal->alert() == PortalCloseGuard::Decision::finishEditsAlert)
+                m_modal->dismissFinishEditsAlert();
+        });
+    } else {
+        box->setText(L10n::show(PortalCloseGuard::signInTitle));
+        box->setInformativeText(L10n::show(PortalCloseGuard::signInMessage));
+        QPushButton* keep = box->addButton(L10n::show(PortalCloseGuard::keepSigningIn), QMessageBox::RejectRole);
+        QPushButton* cancel
+            = box->addButton(L10n::show(PortalCloseGuard::cancelSignInAndClose), QMessageBox::DestructiveRole);
+        box->setDefaultButton(keep);
+        box->setEscapeButton(keep);
+        connect(box, &QMessageBox::finished, this, [this, box, cancel] {
+            if (m_modal->alert() == PortalCloseGuard::Decision::signInAlert)
+                m_modal->resolveSignInAlert(box->clickedButton() == cancel);
+        });
+    }
+    m_alertBox = box;
+    box->open();
+}
+
+void PortalView::keyPressEvent(QKeyEvent* event)
+{
+    // Escape closes the top overlay; with nothing over the page it goes on
+    // its ordinary way.
+    if (event->key() == Qt::Key_Escape && m_modal->requestCloseTop(PortalCloseReason::escape)) {
+        event->accept();
+        return;
+    }
+    QWidget::keyPressEvent(event);
+}
+
+void PortalView::paintEvent(QPaintEvent*)
+{
+    QPainter(this).fillRect(rect(), Portal::color(Portal::Tokens::bg).resolve(this));
+}

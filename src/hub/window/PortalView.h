@@ -1,0 +1,104 @@
+#pragma once
+// The whole content of the main window: the rail beside a scrolling page
+// area, the settings dialog and sheets of the modal stack laid over both
+// behind a scrim, the current toast at the bottom, and the two close-guard
+// alerts. Route requests of the routing state become moves of the modal
+// stack here; the readiness is refreshed once a second.
+#include "hub/window/HubContext.h"
+#include "hub/window/PortalModalStack.h"
+#include "navigation/HubPage.h"
+#include "onboarding/DictationReadiness.h"
+
+#include "core/time/TimerHandle.h"
+
+#include <QPointer>
+#include <QWidget>
+#include <functional>
+#include <map>
+#include <optional>
+
+class PortalControllerStatus;
+class PortalRail;
+class PortalSettingsFocusReturn;
+class PortalToast;
+class PortalToastCenter;
+class QMessageBox;
+class QScrollArea;
+struct PortalToastMessage;
+
+class PortalView final : public QWidget {
+    Q_OBJECT
+public:
+    using PageFactory = std::function<QWidget*(const HubContext&, QWidget* view)>;
+
+    // `modal` null: the view makes its own, on home. `animate` false draws
+    // the final state of every change (snapshots).
+    PortalView(HubContext context, PortalModalStack* modal = nullptr, bool animate = true,
+               std::optional<double> titleBarInset = std::nullopt, QWidget* parent = nullptr);
+    ~PortalView() override;
+
+    // The page shown for a page of the window; home and history are built in.
+    void setPageFactory(HubPage page, PageFactory factory);
+    // The content of the settings dialog; without one its frame stays empty.
+    void setSettingsDialogFactory(std::function<QWidget*()> factory);
+    // A toast shown at once that never expires (snapshot seeds).
+    void seedToast(const PortalToastMessage& message);
+
+    PortalModalStack& modal() const { return *m_modal; }
+    PortalToastCenter& toasts() const { return *m_toasts; }
+    PortalRail* rail() const { return m_rail; }
+    QWidget* currentPage() const { return m_page; }
+    QScrollArea* pageArea() const { return m_scroll; }
+    QWidget* modalHost() const { return m_modalHost; }
+    PortalToast* toastView() const { return m_toastView; }
+    QMessageBox* alertBox() const { return m_alertBox; }
+    DictationReadiness readiness() const;
+    const HubContext& context() const { return m_context; }
+
+    // The settings dialog's frame for a host of `size`; zero when it does not fit.
+    static QSizeF dialogSize(const QSizeF& host);
+    static QSizeF sheetMaximum(const QSizeF& host);
+
+    void refreshReadiness();
+
+signals:
+    void pageShown(HubPage page);
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+    void showEvent(QShowEvent* event) override;
+
+private:
+    void applyRoute();
+    void modalChanged();
+    void showPage(HubPage page);
+    void layOutLayers();
+    void layOutOverlays();
+    void toastChanged();
+    void alertChanged();
+    void scheduleReadinessTick();
+
+    HubContext m_context;
+    bool m_animate;
+    std::optional<double> m_titleBarInset;
+    QPointer<PortalModalStack> m_modal;
+    PortalToastCenter* m_toasts;
+    PortalControllerStatus* m_status;
+    PortalSettingsFocusReturn* m_focus;
+    PortalRail* m_rail;
+    QScrollArea* m_scroll;
+    QWidget* m_page = nullptr;
+    std::optional<HubPage> m_shownPage;
+    QWidget* m_modalHost;
+    QWidget* m_settingsFrame = nullptr;
+    PortalToast* m_toastView = nullptr;
+    QMessageBox* m_alertBox = nullptr;
+    std::optional<int> m_alertShown;
+    std::map<HubPage, PageFactory> m_factories;
+    std::function<QWidget*()> m_settingsFactory;
+    DictationReadiness m_liveReadiness = DictationReadiness::setup;
+    TimerHandle m_readinessTick;
+    bool m_started = false;
+};
