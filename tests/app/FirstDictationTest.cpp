@@ -292,6 +292,10 @@ TEST_F(FirstDictation, HeldKeySpeechIsTypedSavedAndTimed)
     std::cout << "[ FIGURE   ] " << dictations << " dictations, median release to typed: " << median(typed)
               << " ms; without the peers' answer times: " << median(beyondPeers)
               << " ms; the application's own latency: " << median(appLatency) << " ms\n";
+    // Where the time went, by the application's own account.
+    const QRegularExpression phaseLine(u"Phase timing id=[^\n]*"_s);
+    for (auto match = phaseLine.globalMatch(written); match.hasNext();)
+        std::cout << "[ TIMING   ] " << match.next().captured().toStdString() << '\n';
 
     ::kill(qint64(app.processId()), SIGTERM);
     ASSERT_TRUE(pumpUntil([&] { return app.state() == QProcess::NotRunning; }, 20s));
