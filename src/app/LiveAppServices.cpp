@@ -4,6 +4,7 @@
 #include "account/TalvenoraAccount.h"
 #include "account/TalvenoraCredentialStore.h"
 #include "app/AppReset.h"
+#include "app/DeferredUserPaste.h"
 #include "app/TrayStatusItem.h"
 #include "audio/AudioCapture.h"
 #include "audio/SystemAudioDucker.h"
@@ -14,6 +15,7 @@
 #include "core/store/JsonFileDefaults.h"
 #include "history/History.h"
 #include "hub/window/HubWindowHost.h"
+#include "insertion/InsertionCaretRecovery.h"
 #include "learning/coordinator/CorrectionLearningCoordinator.h"
 #include "learning/session/SystemLearnerClock.h"
 #include "learning/session/SystemLearnerEvents.h"
@@ -41,11 +43,26 @@ LiveAppServices::LiveAppServices(Settings& settings, AppLaunchOptions options, Q
     , m_options(std::move(options))
     , m_statusItem(std::make_unique<TrayStatusItem>())
     , m_hotkeys(std::make_unique<HotkeyMonitor>())
+    , m_userPaste(std::make_unique<DeferredUserPaste>(InsertionPlatform::live()))
 {
     DictationController::Setup setup;
     setup.settings = &m_settings;
     setup.tentativeCleanupEnabled = true;
     m_controller = std::make_unique<DictationController>(std::move(setup));
+    // A trigger key the monitor took is not the user typing into the field
+    // the last dictation went to: the caret recovery there carries on.
+    m_hotkeys->setConsumedTriggerObserver([](const KeyboardEvent& event) {
+        InputEvent input;
+        input.timestamp = quint64(event.timestamp.count());
+        input.type = event.type;
+        input.keyCode = event.keyCode;
+        input.modifierFlags = event.flags;
+        input.isRepeat = event.isRepeat;
+        InsertionCaretRecovery::noteConsumedTrigger(input);
+    });
+    // Ctrl+V while a dictated text is still on the clipboard waits for the
+    // user's own clipboard to come back.
+    m_hotkeys->setUserPasteDeferral([this] { return m_userPaste->defer(); });
 }
 
 LiveAppServices::~LiveAppServices() = default;
@@ -149,6 +166,7 @@ void LiveAppServices::refreshHostedService()
 
 void LiveAppServices::retryProviders()
 {
+    m_controller->retryProviders();
 }
 
 void LiveAppServices::prepareAudio()
@@ -168,6 +186,7 @@ void LiveAppServices::showHandle()
 
 void LiveAppServices::sweepCompletedRecoveries()
 {
+    m_controller->sweepCompletedRecoveries();
 }
 
 void LiveAppServices::setTriggerKeys(const std::vector<TriggerKey>& keys)
@@ -199,6 +218,7 @@ void LiveAppServices::setTriggerActive(bool active)
 void LiveAppServices::cancelDeferredPaste()
 {
     m_hotkeys->cancelDeferredPaste();
+    m_userPaste->cancel();
 }
 
 bool LiveAppServices::sendHotkeyToController(const HotkeyEvent& event)

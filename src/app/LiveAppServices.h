@@ -8,6 +8,7 @@
 #include <memory>
 
 class CorrectionLearningCoordinator;
+class DeferredUserPaste;
 class DictationController;
 class HotkeyMonitor;
 class HubWindowHost;
@@ -89,6 +90,7 @@ private:
     const AppLaunchOptions m_options;
     std::unique_ptr<TrayStatusItem> m_statusItem;
     std::unique_ptr<HotkeyMonitor> m_hotkeys;
+    std::unique_ptr<DeferredUserPaste> m_userPaste;
     std::shared_ptr<LearnedTermStore> m_learnedTerms;
     std::shared_ptr<CorrectionLearningCoordinator> m_learning;
     std::unique_ptr<UsageTally> m_usageTally;
