@@ -4,7 +4,9 @@
 #include "account/TalvenoraAccount.h"
 #include "account/TalvenoraCredentialStore.h"
 #include "app/AppReset.h"
+#include "app/StatusItemHost.h"
 #include "app/TrayStatusItem.h"
+#include "app/updates/AppUpdater.h"
 #include "audio/AudioCapture.h"
 #include "audio/SystemAudioDucker.h"
 #include "controller/DictationController.h"
@@ -130,6 +132,22 @@ void LiveAppServices::installAudioDucker()
 void LiveAppServices::createStatusItem()
 {
     m_statusItem->create();
+    StatusItemHost::Links links;
+    links.settings = &m_settings;
+    links.controller = m_controller.get();
+    links.hotkeys = m_hotkeys.get();
+    links.item = m_statusItem.get();
+    links.updater = &AppUpdater::shared();
+    links.connectionReady = [this] { return hasAnyKeys(); };
+    links.requestQuit = [this] {
+        if (mayQuitNow())
+            terminate();
+    };
+    links.showSettings = [this](SettingsTab tab) { showSettings(tab); };
+    links.showSettingsDialog = [this](std::optional<SettingsSection> section) {
+        showSettingsDialog(section.value_or(SettingsSection::dictation));
+    };
+    m_statusHost = std::make_unique<StatusItemHost>(std::move(links), m_options);
 }
 
 void LiveAppServices::configureTriggerKeys(const std::vector<TriggerKey>& keys, bool interceptTrigger,
@@ -242,16 +260,18 @@ bool LiveAppServices::micTesting()
 
 bool LiveAppServices::updateInstalling()
 {
-    return false;
+    return AppUpdater::shared().isInstallingUpdate();
 }
 
 bool LiveAppServices::mayQuitNow()
 {
-    return true;
+    return !m_statusHost || m_statusHost->mayQuitNow();
 }
 
 void LiveAppServices::redrawStatusIcon()
 {
+    if (m_statusHost)
+        m_statusHost->redrawIcon();
 }
 
 void LiveAppServices::showSettings(SettingsTab)

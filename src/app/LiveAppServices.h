@@ -12,6 +12,7 @@ class DictationController;
 class HotkeyMonitor;
 class LearnedTermStore;
 class Settings;
+class StatusItemHost;
 class SystemAudioDucker;
 class TrayStatusItem;
 class UsageTally;
@@ -86,6 +87,7 @@ private:
     Settings& m_settings;
     const AppLaunchOptions m_options;
     std::unique_ptr<TrayStatusItem> m_statusItem;
+    std::unique_ptr<StatusItemHost> m_statusHost;
     std::unique_ptr<HotkeyMonitor> m_hotkeys;
     std::shared_ptr<LearnedTermStore> m_learnedTerms;
     std::shared_ptr<CorrectionLearningCoordinator> m_learning;
