@@ -6,6 +6,8 @@
 #include "app/AppReset.h"
 #include "app/StatusItemHost.h"
 #include "app/TrayStatusItem.h"
+#include "app/copies/InstalledCopiesMonitor.h"
+#include "app/login/LiveLoginItem.h"
 #include "app/updates/AppUpdater.h"
 #include "audio/AudioCapture.h"
 #include "audio/SystemAudioDucker.h"
@@ -148,6 +150,12 @@ void LiveAppServices::createStatusItem()
         showSettingsDialog(section.value_or(SettingsSection::dictation));
     };
     m_statusHost = std::make_unique<StatusItemHost>(std::move(links), m_options);
+    if (!m_options.uiTesting)
+        InstalledCopiesMonitor::shared().startWatching();
+    if (m_loginSnapshot) {
+        LiveLoginItem::applyInitialPolicy(*m_loginSnapshot, m_options.realApp());
+        m_loginSnapshot.reset();
+    }
 }
 
 void LiveAppServices::configureTriggerKeys(const std::vector<TriggerKey>& keys, bool interceptTrigger,
