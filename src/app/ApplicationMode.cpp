@@ -3,9 +3,12 @@
 #include "app/AppDelegate.h"
 #include "app/LiveAppServices.h"
 #include "app/TerminationSignals.h"
+#include "app/login/LaunchAtLogin.h"
 #include "controller/DictationController.h"
+#include "core/io/OsPlaces.h"
 #include "core/io/ProcessContext.h"
 #include "core/log/Log.h"
+#include "core/store/JsonFileDefaults.h"
 #include "core/time/LiveClock.h"
 #include "overlay/model/OverlayModel.h"
 #include "platform/Workspace.h"
@@ -47,8 +50,12 @@ int ApplicationMode::run(const QStringList& arguments)
     const auto started = LiveClock::shared().uptime();
     QApplication::setQuitOnLastWindowClosed(false);
     const AppLaunchOptions options = AppLaunchOptions::read(arguments, ProcessContext::arguments());
+    // Before the settings exist: whether this profile is fresh decides the
+    // start-at-login policy.
+    const auto loginSnapshot = LaunchAtLogin::captureStartup(*JsonFileDefaults::shared(), OsPlaces::supportDirectory());
     Settings& settings = Settings::shared();
     LiveAppServices services(settings, options);
+    services.setLoginSnapshot(loginSnapshot);
     AppDelegate delegate(settings, services, options, LiveClock::shared());
     TerminationSignals termination([&delegate] { delegate.requestQuit(); });
     QObject::connect(qApp, &QCoreApplication::aboutToQuit, &delegate, &AppDelegate::willTerminate);

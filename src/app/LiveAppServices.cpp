@@ -5,7 +5,11 @@
 #include "account/TalvenoraCredentialStore.h"
 #include "app/AppReset.h"
 #include "app/DeferredUserPaste.h"
+#include "app/StatusItemHost.h"
 #include "app/TrayStatusItem.h"
+#include "app/copies/InstalledCopiesMonitor.h"
+#include "app/login/LiveLoginItem.h"
+#include "app/updates/AppUpdater.h"
 #include "audio/AudioCapture.h"
 #include "audio/SystemAudioDucker.h"
 #include "controller/DictationController.h"
@@ -148,6 +152,28 @@ void LiveAppServices::installAudioDucker()
 void LiveAppServices::createStatusItem()
 {
     m_statusItem->create();
+    StatusItemHost::Links links;
+    links.settings = &m_settings;
+    links.controller = m_controller.get();
+    links.hotkeys = m_hotkeys.get();
+    links.item = m_statusItem.get();
+    links.updater = &AppUpdater::shared();
+    links.connectionReady = [this] { return hasAnyKeys(); };
+    links.requestQuit = [this] {
+        if (mayQuitNow())
+            terminate();
+    };
+    links.showSettings = [this](SettingsTab tab) { showSettings(tab); };
+    links.showSettingsDialog = [this](std::optional<SettingsSection> section) {
+        showSettingsDialog(section.value_or(SettingsSection::dictation));
+    };
+    m_statusHost = std::make_unique<StatusItemHost>(std::move(links), m_options);
+    if (!m_options.uiTesting)
+        InstalledCopiesMonitor::shared().startWatching();
+    if (m_loginSnapshot) {
+        LiveLoginItem::applyInitialPolicy(*m_loginSnapshot, m_options.realApp());
+        m_loginSnapshot.reset();
+    }
 }
 
 void LiveAppServices::configureTriggerKeys(const std::vector<TriggerKey>& keys, bool interceptTrigger,
@@ -263,16 +289,18 @@ bool LiveAppServices::micTesting()
 
 bool LiveAppServices::updateInstalling()
 {
-    return false;
+    return AppUpdater::shared().isInstallingUpdate();
 }
 
 bool LiveAppServices::mayQuitNow()
 {
-    return true;
+    return !m_statusHost || m_statusHost->mayQuitNow();
 }
 
 void LiveAppServices::redrawStatusIcon()
 {
+    if (m_statusHost)
+        m_statusHost->redrawIcon();
 }
 
 HubWindowHost& LiveAppServices::mainWindow()

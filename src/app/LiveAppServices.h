@@ -3,6 +3,7 @@
 // stores, the output-volume ducker, the desktop's key store and sign-in.
 #include "app/AppLaunchOptions.h"
 #include "app/AppServices.h"
+#include "app/login/LaunchAtLogin.h"
 
 #include <QObject>
 #include <memory>
@@ -14,6 +15,7 @@ class HotkeyMonitor;
 class HubWindowHost;
 class LearnedTermStore;
 class Settings;
+class StatusItemHost;
 class SystemAudioDucker;
 class TrayStatusItem;
 class UsageTally;
@@ -25,6 +27,9 @@ public:
     ~LiveAppServices() override;
 
     DictationController& controller() { return *m_controller; }
+    // The login-item facts taken before the settings first wrote anything;
+    // the initial start-at-login policy is applied with them once launched.
+    void setLoginSnapshot(LaunchAtLogin::StartupSnapshot snapshot) { m_loginSnapshot = snapshot; }
 
     // The folders a reset deletes, in order: the support folder (keys,
     // history, learned terms, usage tally, recordings, meetings), the log
@@ -89,6 +94,8 @@ private:
     Settings& m_settings;
     const AppLaunchOptions m_options;
     std::unique_ptr<TrayStatusItem> m_statusItem;
+    std::unique_ptr<StatusItemHost> m_statusHost;
+    std::optional<LaunchAtLogin::StartupSnapshot> m_loginSnapshot;
     std::unique_ptr<HotkeyMonitor> m_hotkeys;
     std::unique_ptr<DeferredUserPaste> m_userPaste;
     std::shared_ptr<LearnedTermStore> m_learnedTerms;

@@ -1,0 +1,16 @@
+#pragma once
+// Where the running executable lives: an installed location (/usr, /opt,
+// ~/.local/bin, ~/Applications), a temporary mount (a self-mounting bundle
+// run straight from a download), a mounted disk image, or anywhere else (a
+// build folder, Downloads, another volume).
+#include <QString>
+
+enum class RunningCopyLocation { applications, translocated, diskImage, elsewhere };
+
+namespace RunningCopyLocations {
+inline bool isRecommended(RunningCopyLocation location)
+{
+    return location == RunningCopyLocation::applications;
+}
+QString name(RunningCopyLocation location);
+}
