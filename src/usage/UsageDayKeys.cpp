@@ -36,7 +36,26 @@ QString keyOf(const QDate& date)
 
 QDate dateOf(const QString& key)
 {
-    return isDayKey(key) ? parsed(key) : QDate();
+    if (key.size() != 10)
+        return {};
+    // Exactly "dddd-dd-dd" in ASCII digits (no full-width or other digits),
+    // so the numbers read back to the same text whenever the date exists.
+    int fields[3] = {0, 0, 0};
+    for (qsizetype i = 0; i < key.size(); ++i) {
+        const char16_t c = key.at(i).unicode();
+        if (i == 4 || i == 7) {
+            if (c != u'-')
+                return {};
+            continue;
+        }
+        if (c < u'0' || c > u'9')
+            return {};
+        int& field = fields[i < 4 ? 0 : i < 7 ? 1 : 2];
+        field = field * 10 + (c - u'0');
+    }
+    if (fields[0] < 1)
+        return {};
+    return QDate(fields[0], fields[1], fields[2]);
 }
 
 QString dayKey(const QDateTime& instant, const QTimeZone& zone)
@@ -46,24 +65,7 @@ QString dayKey(const QDateTime& instant, const QTimeZone& zone)
 
 bool isDayKey(const QString& key)
 {
-    if (key.size() != 10)
-        return false;
-    // Exactly "dddd-dd-dd" in ASCII digits (no full-width or other digits),
-    // so the numbers read back to the same text whenever the date exists.
-    int fields[3] = {0, 0, 0};
-    for (qsizetype i = 0; i < key.size(); ++i) {
-        const char16_t c = key.at(i).unicode();
-        if (i == 4 || i == 7) {
-            if (c != u'-')
-                return false;
-            continue;
-        }
-        if (c < u'0' || c > u'9')
-            return false;
-        int& field = fields[i < 4 ? 0 : i < 7 ? 1 : 2];
-        field = field * 10 + (c - u'0');
-    }
-    return fields[0] > 0 && QDate(fields[0], fields[1], fields[2]).isValid();
+    return dateOf(key).isValid();
 }
 
 QString dayAfter(const QString& key)

@@ -117,11 +117,20 @@ UsageInsights::Summary UsageInsights::summary(Period period) const
 
 qint64 UsageInsights::currentStreak() const
 {
-    QString key = isActive(m_todayKey) ? m_todayKey : shift(m_todayKey, -1);
+    const std::optional<QDate> today = dateOf(m_todayKey);
+    if (!today)
+        return 0;
+    // Active days all have an entry, so the walk goes back through the
+    // table (ordered by key, which is date order) while the days follow on.
+    QDate expected = isActive(m_todayKey) ? *today : today->addDays(-1);
     qint64 streak = 0;
-    while (!key.isEmpty() && key <= m_todayKey && isActive(key)) {
+    auto day = m_file.days.upperBound(UsageDayKeys::keyOf(expected));
+    while (day != m_file.days.cbegin()) {
+        --day;
+        if (UsageDayKeys::dateOf(day.key()) != expected || day->dictations < 1 || !isCovered(day.key()))
+            break;
         ++streak;
-        key = shift(key, -1);
+        expected = expected.addDays(-1);
     }
     return streak;
 }
@@ -130,14 +139,14 @@ qint64 UsageInsights::longestStreak() const
 {
     qint64 best = 0;
     qint64 run = 0;
-    QString previous;
-    // The days table is ordered by key, which is date order.
+    QDate previous;
     for (auto day = m_file.days.cbegin(); day != m_file.days.cend() && day.key() <= m_todayKey; ++day) {
-        if (!isActive(day.key()))
+        if (day->dictations < 1 || !isCovered(day.key()))
             continue;
-        run = !previous.isEmpty() && day.key() == shift(previous, 1) ? run + 1 : 1;
+        const QDate date = UsageDayKeys::dateOf(day.key());
+        run = previous.isValid() && previous.daysTo(date) == 1 ? run + 1 : 1;
         best = std::max(best, run);
-        previous = day.key();
+        previous = date;
     }
     return best;
 }
