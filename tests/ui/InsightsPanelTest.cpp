@@ -22,6 +22,7 @@
 #include "ui/controls/PortalLink.h"
 #include "ui/controls/PortalText.h"
 #include "ui/environment/PortalEnvironment.h"
+#include "ui/tokens/PortalColor.h"
 #include "ui/type/FontLoader.h"
 
 #include "product/Settings.h"
@@ -144,6 +145,24 @@ TEST(InsightsPanelTest, PeriodsAreRememberedForTheRunAndCountUpAgain)
     // A panel made later in the run starts where the last one was left.
     Fixture again;
     EXPECT_EQ(again.panel->period(), UsageInsights::Period::today);
+}
+
+TEST(InsightsPanelTest, ValuesCountUpWithTheProgress)
+{
+    InsightsValueView value(Portal::TextStyle::statValue, Portal::color(Portal::Tokens::ink1));
+    value.setLocale(QLocale(u"en"_s));
+    value.setParts({{1, u"hr"_s, false}, {23, u"min"_s, false}, {8449, u"words"_s, true}});
+    const int finalWidth = value.sizeHint().width();
+    for (const auto& [progress, pieces] :
+         QList<std::pair<double, QStringList>>{{0, {u"0"_s, u"hr"_s, u"0"_s, u"min"_s, u"0"_s, u"words"_s}},
+                                               {0.5, {u"1"_s, u"hr"_s, u"12"_s, u"min"_s, u"4.2K"_s, u"words"_s}},
+                                               {1, {u"1"_s, u"hr"_s, u"23"_s, u"min"_s, u"8.4K"_s, u"words"_s}}}) {
+        value.setProgress(progress);
+        EXPECT_EQ(value.pieces(), pieces) << progress;
+        EXPECT_EQ(value.sizeHint().width(), finalWidth) << "the width is the final value's";
+    }
+    value.setParts({});
+    EXPECT_EQ(value.pieces(), QStringList{u"\u2014"_s});
 }
 
 TEST(InsightsPanelTest, NoticesFollowTheSettingAndTheTallysStatus)

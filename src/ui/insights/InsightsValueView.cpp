@@ -71,7 +71,7 @@ void InsightsValueView::setLocale(const QLocale& locale)
     update();
 }
 
-QList<InsightsValueView::Piece> InsightsValueView::layoutPieces() const
+QList<InsightsValueView::Piece> InsightsValueView::layoutPieces(double progress) const
 {
     QList<Piece> pieces;
     if (m_parts.isEmpty()) {
@@ -80,7 +80,7 @@ QList<InsightsValueView::Piece> InsightsValueView::layoutPieces() const
     }
     for (qsizetype i = 0; i < m_parts.size(); ++i) {
         const InsightsNumber& part = m_parts.at(i);
-        pieces.append({InsightsFormat::number(part, m_progress, m_locale), true, numberUnitGap});
+        pieces.append({InsightsFormat::number(part, progress, m_locale), true, numberUnitGap});
         pieces.append({L10n::show(part.unit), false, i + 1 < m_parts.size() ? partGap : 0});
     }
     return pieces;
@@ -89,7 +89,7 @@ QList<InsightsValueView::Piece> InsightsValueView::layoutPieces() const
 QStringList InsightsValueView::pieces() const
 {
     QStringList texts;
-    for (const Piece& piece : layoutPieces())
+    for (const Piece& piece : layoutPieces(m_progress))
         texts.append(piece.text);
     return texts;
 }
@@ -109,13 +109,9 @@ double InsightsValueView::pieceWidth(const Piece& piece) const
 double InsightsValueView::naturalWidth() const
 {
     // The final value sets the width, so the view does not grow as it counts.
-    InsightsValueView* self = const_cast<InsightsValueView*>(this);
-    const double progress = m_progress;
-    self->m_progress = 1;
     double width = 0;
-    for (const Piece& piece : layoutPieces())
+    for (const Piece& piece : layoutPieces(1))
         width += pieceWidth(piece) + piece.gapAfter;
-    self->m_progress = progress;
     return width;
 }
 
@@ -133,7 +129,7 @@ void InsightsValueView::paintEvent(QPaintEvent*)
 {
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
-    const QList<Piece> pieces = layoutPieces();
+    const QList<Piece> pieces = layoutPieces(m_progress);
     double total = 0;
     for (const Piece& piece : pieces)
         total += pieceWidth(piece) + piece.gapAfter;

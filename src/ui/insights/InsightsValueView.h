@@ -38,7 +38,7 @@ private:
         bool number = false;
         double gapAfter = 0;
     };
-    QList<Piece> layoutPieces() const;
+    QList<Piece> layoutPieces(double progress) const;
     double naturalWidth() const;
     double pieceWidth(const Piece& piece) const;
 
