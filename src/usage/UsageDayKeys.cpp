@@ -6,13 +6,6 @@ namespace UsageDayKeys {
 
 namespace {
 
-QString keyOf(const QDate& date)
-{
-    // QDate has no year 0: 1 BCE is -1, astronomically 0.
-    const qint64 year = date.year() < 0 ? qint64(date.year()) + 1 : date.year();
-    return QString::asprintf("%04lld-%02d-%02d", static_cast<long long>(year), date.month(), date.day());
-}
-
 std::optional<int> number(QStringView digits)
 {
     bool ok = false;
@@ -20,7 +13,7 @@ std::optional<int> number(QStringView digits)
     return ok ? std::optional(value) : std::nullopt;
 }
 
-QDate dateOf(const QString& key)
+QDate parsed(const QString& key)
 {
     if (key.size() != 10)
         return {};
@@ -34,6 +27,37 @@ QDate dateOf(const QString& key)
 
 }
 
+QString keyOf(const QDate& date)
+{
+    // QDate has no year 0: 1 BCE is -1, astronomically 0.
+    const qint64 year = date.year() < 0 ? qint64(date.year()) + 1 : date.year();
+    return QString::asprintf("%04lld-%02d-%02d", static_cast<long long>(year), date.month(), date.day());
+}
+
+QDate dateOf(const QString& key)
+{
+    if (key.size() != 10)
+        return {};
+    // Exactly "dddd-dd-dd" in ASCII digits (no full-width or other digits),
+    // so the numbers read back to the same text whenever the date exists.
+    int fields[3] = {0, 0, 0};
+    for (qsizetype i = 0; i < key.size(); ++i) {
+        const char16_t c = key.at(i).unicode();
+        if (i == 4 || i == 7) {
+            if (c != u'-')
+                return {};
+            continue;
+        }
+        if (c < u'0' || c > u'9')
+            return {};
+        int& field = fields[i < 4 ? 0 : i < 7 ? 1 : 2];
+        field = field * 10 + (c - u'0');
+    }
+    if (fields[0] < 1)
+        return {};
+    return QDate(fields[0], fields[1], fields[2]);
+}
+
 QString dayKey(const QDateTime& instant, const QTimeZone& zone)
 {
     return keyOf(instant.toTimeZone(zone).date());
@@ -41,21 +65,12 @@ QString dayKey(const QDateTime& instant, const QTimeZone& zone)
 
 bool isDayKey(const QString& key)
 {
-    if (key.size() != 10)
-        return false;
-    for (qsizetype i = 0; i < key.size(); ++i) {
-        const char16_t c = key.at(i).unicode();
-        const bool separator = i == 4 || i == 7;
-        if (separator ? c != u'-' : (c < u'0' || c > u'9'))
-            return false;
-    }
-    const QDate date = dateOf(key);
-    return date.isValid() && date.year() > 0 && keyOf(date) == key;
+    return dateOf(key).isValid();
 }
 
 QString dayAfter(const QString& key)
 {
-    const QDate date = dateOf(key);
+    const QDate date = parsed(key);
     if (!date.isValid())
         return key;
     const QDate next = date.addDays(1);

@@ -31,10 +31,13 @@ struct UsageTally::WriteOutcomes {
     // The number of the newest save requested (the queue skips older ones).
     std::atomic<quint64> newestRequested = 0;
 
+    // An outcome older than the one kept never replaces it: an encoding
+    // failure is recorded at once, while an earlier write may still finish.
     void set(quint64 sequence, bool ok)
     {
         QMutexLocker guard(&lock);
-        latest = Outcome{sequence, ok};
+        if (!latest || latest->sequence < sequence)
+            latest = Outcome{sequence, ok};
     }
     std::optional<Outcome> get()
     {

@@ -7,9 +7,14 @@
 
 namespace {
 
+// The file stores counts as JSON numbers, which hold whole numbers exactly
+// only up to 2^53 (a larger one would not read back, and the whole file would
+// be set aside): a sum past that is refused like a 64-bit overflow.
+constexpr qint64 largestStoredCount = qint64(1) << 53;
+
 bool addOverflows(qint64 a, qint64 b, qint64& sum)
 {
-    return __builtin_add_overflow(a, b, &sum);
+    return __builtin_add_overflow(a, b, &sum) || sum > largestStoredCount;
 }
 
 bool finiteAndNotNegative(double value)

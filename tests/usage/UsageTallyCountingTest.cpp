@@ -91,6 +91,8 @@ TEST(UsageTallyCountingTest, AddingKeepsTheDayConsistent)
         {"negative words are refused", {u"d"_s, -1, std::nullopt}, once, std::nullopt},
         {"a full dictation count is refused", timed, UsageDay{largest, 0, 0, 0, 0, 0, 0}, std::nullopt},
         {"a full word count is refused", timed, UsageDay{1, largest - 5, 0, 0, 0, 0, 0}, std::nullopt},
+        {"a count past what the file holds exactly is refused", timed, UsageDay{qint64(1) << 53, 0, 0, 0, 0, 0, 0},
+         std::nullopt},
         {"a full spoken count drops the timing", timed, UsageDay{1, 1, 0, 0, 0, 0, largest},
          UsageDay{2, 11, 0, 0, 0, 0, largest}},
     };

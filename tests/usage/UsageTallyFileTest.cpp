@@ -40,6 +40,12 @@ TEST(UsageTallyFileTest, RoundTripAndWrittenForm)
     // Only numbers, day keys and the fixed words are ever written.
     const QJsonObject json = QJsonDocument::fromJson(bytes).object();
     EXPECT_EQ(json[u"days"_s][u"2026-09-01"_s].toObject().size(), 7) << "zeros are written too";
+
+    // The largest count the tally ever stores reads back as it was.
+    UsageTallyFile full = sampleFile();
+    const qint64 largest = qint64(1) << 53;
+    full.days.insert(u"2026-10-16"_s, UsageDay{largest, largest, 1e9, 0.5, largest, largest, largest});
+    EXPECT_EQ(UsageTallyFile::decode(full.encode().value()), full);
 }
 
 TEST(UsageTallyFileTest, DecodingNeedsTheDocumentsMembers)

@@ -82,6 +82,14 @@ TEST(UsageTallyTest, LoadOutcomes)
     valid.days.insert(u"2026-10-14"_s, UsageDay{1, 3, 0, 0, 0, 0, 0});
     UsageTallyFile negative = valid;
     negative.days[u"2026-10-14"_s].words = -3;
+    UsageTallyFile future = valid;
+    future.version = 2;
+    UsageTallyFile badKey = valid;
+    badKey.days.insert(u"2026-02-30"_s, UsageDay{});
+    const QByteArray written = valid.encode().value();
+    QByteArray overflowing = written;
+    overflowing.replace("\"words\" : 3", "\"words\" : 100000000000000000000");
+    ASSERT_NE(overflowing, written);
     struct Case {
         const char* name;
         std::optional<QByteArray> bytes; // none: no file
@@ -99,6 +107,31 @@ TEST(UsageTallyTest, LoadOutcomes)
          true},
         {"a negative count",
          negative.encode(),
+         {Kind::recovered, {}},
+         u"Usage tally: store outcome=recovered-malformed"_s,
+         true},
+        {"a future version",
+         future.encode(),
+         {Kind::recovered, {}},
+         u"Usage tally: store outcome=recovered-malformed"_s,
+         true},
+        {"a day that does not exist",
+         badKey.encode(),
+         {Kind::recovered, {}},
+         u"Usage tally: store outcome=recovered-malformed"_s,
+         true},
+        {"a count past 64 bits",
+         overflowing,
+         {Kind::recovered, {}},
+         u"Usage tally: store outcome=recovered-malformed"_s,
+         true},
+        {"cut short",
+         written.left(written.size() / 2),
+         {Kind::recovered, {}},
+         u"Usage tally: store outcome=recovered-malformed"_s,
+         true},
+        {"exactly the largest size",
+         QByteArray(UsageTallyFileSystem::maximumBytes, ' '),
          {Kind::recovered, {}},
          u"Usage tally: store outcome=recovered-malformed"_s,
          true},
