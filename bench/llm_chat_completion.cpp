@@ -6,7 +6,7 @@
 // session to a loopback provider on another thread, for the whole round trip.
 #include "core/log/Log.h"
 #include "core/queue/SerialQueue.h"
-#include "llm/LLMConnectionPool.h"
+#include "net/LLMConnectionPool.h"
 #include "llm/OpenAIChatClient.h"
 
 #include <QCoreApplication>

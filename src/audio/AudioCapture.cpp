@@ -36,7 +36,10 @@ struct AudioCapture::Shared {
     bool capturing = false;
     uint64_t generation = 0;
     uint64_t buffersReceived = 0;
-    double totalCapturedSeconds = 0;
+    // Audio before the current engine start (a restart keeps the total),
+    // and the frames of this start, counted exactly at outRate.
+    Clock::Duration capturedBefore{};
+    int64_t framesThisStart = 0;
     std::unique_ptr<Resampler> converter;
     std::optional<AudioFormat> converterInput;
     std::optional<double> outRate;
@@ -229,10 +232,13 @@ void AudioCapture::setOnLevel(std::function<void(float)> onLevel)
     m_shared->onLevel = std::move(onLevel);
 }
 
-double AudioCapture::capturedSeconds() const
+Clock::Duration AudioCapture::captured() const
 {
     std::lock_guard lock(m_shared->stateLock);
-    return m_shared->totalCapturedSeconds;
+    const double rate = m_shared->outRate.value_or(0);
+    if (!(rate > 0))
+        return m_shared->capturedBefore;
+    return m_shared->capturedBefore + PCMTiming(rate).ofSamples(m_shared->framesThisStart);
 }
 
 bool AudioCapture::isEngineRunning()
@@ -288,10 +294,11 @@ void AudioCapture::start(double sampleRate)
         m_engine->rebuild();
         m_configuredDevice.reset();
     }
-    startCapture(sampleRate, 0, true, true);
+    startCapture(sampleRate, Clock::Duration::zero(), true, true);
 }
 
-void AudioCapture::startCapture(double sampleRate, double previousSeconds, bool retryStartFailure, bool holdsWatchdog)
+void AudioCapture::startCapture(double sampleRate, Clock::Duration previouslyCaptured, bool retryStartFailure,
+                                bool holdsWatchdog)
 {
     if (!(sampleRate > 0) || !std::isfinite(sampleRate)) {
         stop(false);
@@ -302,7 +309,8 @@ void AudioCapture::startCapture(double sampleRate, double previousSeconds, bool 
         std::lock_guard lock(m_shared->stateLock);
         m_shared->capturing = false;
         generation = ++m_shared->generation;
-        m_shared->totalCapturedSeconds = previousSeconds;
+        m_shared->capturedBefore = previouslyCaptured;
+        m_shared->framesThisStart = 0;
         m_shared->buffersReceived = 0;
         m_shared->converter.reset();
         m_shared->converterInput.reset();
@@ -319,7 +327,7 @@ void AudioCapture::startCapture(double sampleRate, double previousSeconds, bool 
             throw;
         }
         try {
-            recoverFailedStart(error, generation, previousSeconds > 0);
+            recoverFailedStart(error, generation, previouslyCaptured > Clock::Duration::zero());
         } catch (...) {
             stop(false);
             throw;
@@ -525,7 +533,7 @@ std::function<void(const AudioPCMBuffer&)> AudioCapture::makeTap(uint64_t genera
             return;
         bytes.truncate(written * 2);
         ++shared->buffersReceived;
-        shared->totalCapturedSeconds += double(written) / outRate;
+        shared->framesThisStart += written;
         if (shared->onChunk)
             shared->onChunk(bytes);
     };
@@ -650,12 +658,12 @@ void AudioCapture::restart(bool rebuild, bool retryStartFailure, bool recovery, 
         reportError(std::make_exception_ptr(AudioError::engineUnresponsive()));
         return;
     }
-    const double previousSeconds = capturedSeconds();
+    const Clock::Duration previouslyCaptured = captured();
     if (rebuild)
         m_engine->rebuild();
     const std::optional<uint32_t> fallbackBefore = m_fallbackDevice;
     try {
-        startCapture(sampleRate, previousSeconds, retryStartFailure, recovery);
+        startCapture(sampleRate, previouslyCaptured, retryStartFailure, recovery);
     } catch (...) {
         reportError(std::current_exception());
         return;
@@ -664,7 +672,7 @@ void AudioCapture::restart(bool rebuild, bool retryStartFailure, bool recovery, 
         m_recoveredAt = m_clock->uptime();
     if (m_fallbackDevice != fallbackBefore)
         return; // the switch announces itself
-    if (previousSeconds > 0) {
+    if (previouslyCaptured > Clock::Duration::zero()) {
         if (m_onInterruption)
             m_onInterruption(notice);
     } else if (m_onNotice) {

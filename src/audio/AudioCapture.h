@@ -77,7 +77,8 @@ public:
     void stopEngine(bool keepWarm);
     void prepare();
 
-    double capturedSeconds() const;
+    // Audio delivered since the dictation started, across engine restarts.
+    Clock::Duration captured() const;
     bool isEngineRunning();
     uint32_t inputDeviceID();
     double currentSampleRate() const { return m_currentSampleRate; }
@@ -103,7 +104,7 @@ private:
         bool holdsWatchdog = false;
     };
 
-    void startCapture(double sampleRate, double previousSeconds, bool retryStartFailure, bool holdsWatchdog);
+    void startCapture(double sampleRate, Clock::Duration previouslyCaptured, bool retryStartFailure, bool holdsWatchdog);
     void openInput(uint64_t generation);
     void selectIfNeeded(std::optional<uint32_t> device, bool requireSelection);
     void removeTapBeforeRebuild();

@@ -8,7 +8,7 @@
 #include "core/text/StrictJson.h"
 #include "core/time/Durations.h"
 #include "core/time/LiveClock.h"
-#include "llm/LLMConnectionPool.h"
+#include "net/LLMConnectionPool.h"
 #include "net/HttpExchange.h"
 #include "net/NetworkError.h"
 #include "product/GuardStrictness.h"

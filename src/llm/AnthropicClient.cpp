@@ -3,7 +3,7 @@
 #include "core/log/Log.h"
 #include "core/text/StrictJson.h"
 #include "core/time/LiveClock.h"
-#include "llm/LLMConnectionPool.h"
+#include "net/LLMConnectionPool.h"
 #include "llm/SamplingSupport.h"
 #include "net/APIEndpoint.h"
 #include "net/HttpExchange.h"

@@ -2,7 +2,7 @@
 
 #include "core/text/StrictJson.h"
 #include "core/time/LiveClock.h"
-#include "llm/LLMConnectionPool.h"
+#include "net/LLMConnectionPool.h"
 #include "net/HttpExchange.h"
 #include "net/JsonRequest.h"
 #include "product/LLMError.h"

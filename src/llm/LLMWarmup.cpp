@@ -2,7 +2,7 @@
 
 #include "core/shared/SharedInstances.h"
 #include "core/time/LiveClock.h"
-#include "llm/LLMConnectionPool.h"
+#include "net/LLMConnectionPool.h"
 #include "net/APIEndpoint.h"
 #include "product/CleanupModel.h"
 #include "product/LLMError.h"
@@ -19,9 +19,16 @@ QMutex& lock()
     return mutex;
 }
 
-std::optional<Clock::Duration>& last()
+struct Window {
+    Clock::Duration claimedAt;
+    // A window belongs to one pool session: a replaced session has no open
+    // connection to keep warm, so the next warm-up fires at once.
+    qint64 poolGeneration;
+};
+
+std::optional<Window>& last()
 {
-    static std::optional<Clock::Duration> value;
+    static std::optional<Window> value;
     return value;
 }
 
@@ -29,10 +36,11 @@ std::optional<Clock::Duration>& last()
 bool claimWindow(Clock& clock)
 {
     const auto now = clock.uptime();
+    const qint64 generation = LLMConnectionPool::shared().generation();
     QMutexLocker locker(&lock());
-    if (last() && now - *last() < LLMWarmup::interval)
+    if (last() && last()->poolGeneration == generation && now - last()->claimedAt < LLMWarmup::interval)
         return false;
-    last() = now;
+    last() = Window{now, generation};
     return true;
 }
 

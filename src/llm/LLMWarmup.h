@@ -15,8 +15,8 @@ inline constexpr std::chrono::seconds interval{15};
 // Returns at once; the request runs on the network thread.
 void prewarm(Settings& settings, Clock& clock);
 void prewarm(Settings& settings);
-// Forgets the last warm-up, so the next one fires at once (the pool calls it
-// when it replaces its session).
+// Forgets the last warm-up, so the next one fires at once. A replaced pool
+// session has the same effect.
 void reset();
 
 }

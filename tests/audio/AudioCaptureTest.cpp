@@ -1,4 +1,5 @@
 #include "audio/AudioCapture.h"
+#include "audio/PCMTiming.h"
 #include "audio/AudioDevices.h"
 #include "audio/AudioError.h"
 #include "platform/AudioInputSystem.h"
@@ -101,7 +102,7 @@ TEST_F(AudioCaptureTest, ConvertsEachBufferToMonoPcmAtTheSessionRate)
     EXPECT_EQ(pcm.size() % 2, 0);
     EXPECT_GT(pcm.size(), 2 * 4700);
     EXPECT_LE(pcm.size(), 2 * 4800);
-    EXPECT_DOUBLE_EQ(capture->capturedSeconds(), pcm.size() / 2 / 24000.0);
+    EXPECT_EQ(capture->captured(), PCMTiming(24000).ofBytes(pcm.size()));
     // A 0.01 tone is about -43 dBFS: level (−43 + 52) / 42.
     ASSERT_EQ(levels.size(), 20u);
     EXPECT_NEAR(levels.back(), (20 * std::log10(0.01 / std::sqrt(2.0)) + 52) / 42, 0.01);
@@ -114,7 +115,7 @@ TEST_F(AudioCaptureTest, AWarmStopKeepsTheEngineAndDropsLateBuffersOfTheOldCaptu
     capture->start(24000);
     engine->deliver(4800);
     const auto oldTap = engine->currentTap();
-    ASSERT_GT(capture->capturedSeconds(), 0.0);
+    ASSERT_GT(capture->captured(), Clock::Duration::zero());
 
     capture->stop(true);
     EXPECT_TRUE(engine->running);
@@ -125,7 +126,7 @@ TEST_F(AudioCaptureTest, AWarmStopKeepsTheEngineAndDropsLateBuffersOfTheOldCaptu
 
     capture->start(24000);
     EXPECT_EQ(count(u"start"_s), 1); // the warm engine is not started again
-    EXPECT_EQ(capture->capturedSeconds(), 0.0);
+    EXPECT_EQ(capture->captured(), Clock::Duration::zero());
     // The old generation's tap stays quiet even if the engine keeps calling it.
     const float silence[480] = {};
     oldTap(AudioPCMBuffer::copyOfFloat(AudioFormat::float32(48000, 1), silence, 480));
@@ -302,7 +303,7 @@ TEST_F(AudioCaptureTest, ABluetoothInputThatFallsSilentMidRecordingIsReplaced)
     engine->deliver(1600);
     advance(2s);
     const int bytesBefore = int(pcm.size());
-    const double secondsBefore = capture->capturedSeconds();
+    const Clock::Duration capturedBefore = capture->captured();
 
     // An unchanged-format notice, then silence: checked after 1.0 s.
     engine->configurationChange();
@@ -316,7 +317,7 @@ TEST_F(AudioCaptureTest, ABluetoothInputThatFallsSilentMidRecordingIsReplaced)
 
     engine->deliver(1600);
     EXPECT_GT(pcm.size(), bytesBefore);
-    EXPECT_GT(capture->capturedSeconds(), secondsBefore); // the duration continues
+    EXPECT_GT(capture->captured(), capturedBefore); // the duration continues
     EXPECT_TRUE(errors.empty());
 }
 

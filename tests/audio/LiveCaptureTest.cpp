@@ -2,6 +2,7 @@
 // scripts/test) through the live engine and the audio capture into the
 // recording archive, as a dictation does.
 #include "audio/AudioCapture.h"
+#include "audio/PCMTiming.h"
 #include "audio/AudioCaptureEngine.h"
 #include "audio/AudioDevices.h"
 #include "audio/AudioError.h"
@@ -75,7 +76,7 @@ TEST(LiveCapture, RecordsTheTestServersToneAt24kHz)
     std::lock_guard guard(lock);
     EXPECT_TRUE(errors.empty());
     EXPECT_EQ(pcm.size() % 2, 0);
-    EXPECT_NEAR(capture.capturedSeconds(), pcm.size() / 2 / 24000.0, 1e-9);
+    EXPECT_EQ(capture.captured(), PCMTiming(24000).ofBytes(pcm.size()));
     // The tone keeps its pitch only if the samples really are at 24 kHz.
     const auto samples = ToneAnalysis::samplesOf(pcm);
     EXPECT_NEAR(ToneAnalysis::frequency(samples, 24000), 440, 5);

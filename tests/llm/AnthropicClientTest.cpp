@@ -6,7 +6,7 @@
 #include "FakeProvider.h"
 #include "LLMTestSupport.h"
 #include "ScriptedTransport.h"
-#include "llm/LLMConnectionPool.h"
+#include "net/LLMConnectionPool.h"
 #include "support/EventLoopPump.h"
 #include "support/ScopedEnvironmentVariable.h"
 #include "support/TaskProbe.h"

@@ -3,7 +3,7 @@
 #include "core/queue/SerialQueue.h"
 #include "core/store/InMemoryDefaults.h"
 #include "core/time/VirtualClock.h"
-#include "llm/LLMConnectionPool.h"
+#include "net/LLMConnectionPool.h"
 #include "llm/LLMWarmup.h"
 #include "net/HttpExchange.h"
 #include "net/HttpSession.h"

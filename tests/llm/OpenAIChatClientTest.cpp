@@ -1,6 +1,6 @@
 #include "llm/OpenAIChatClient.h"
 #include "core/time/VirtualClock.h"
-#include "llm/LLMConnectionPool.h"
+#include "net/LLMConnectionPool.h"
 #include "llm/PriorityTierSupport.h"
 #include "llm/SamplingSupport.h"
 #include "llm/VerifierStreamError.h"

@@ -8,7 +8,7 @@
 #include "controller/timing/DictationPhaseTrace.h"
 #include "controller/timing/PhaseSleepEpoch.h"
 #include "core/queue/MainQueue.h"
-#include "llm/LLMConnectionPool.h"
+#include "net/LLMConnectionPool.h"
 #include "net/NetworkPathProviding.h"
 #include "product/Keychain.h"
 #include "product/Settings.h"

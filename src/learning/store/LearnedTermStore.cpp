@@ -10,6 +10,7 @@
 #include "core/log/Log.h"
 #include "core/queue/MainQueue.h"
 #include "core/shared/SharedInstances.h"
+#include "core/shared/SharedSlot.h"
 #include "core/text/Regex.h"
 
 #include <QCoreApplication>
@@ -146,21 +147,17 @@ std::optional<DecodedFile> decode(QByteArray bytes)
     return file;
 }
 
-std::mutex sharedMutex;
-std::shared_ptr<LearnedTermStore> sharedStore;
-bool sharedMade = false;
+SharedSlot<LearnedTermStore>& sharedSlot()
+{
+    static SharedSlot<LearnedTermStore> slot;
+    return slot;
+}
 
 void endSharedStore()
 {
-    std::shared_ptr<LearnedTermStore> ending;
-    {
-        std::lock_guard lock(sharedMutex);
-        ending = std::move(sharedStore);
-        sharedMade = false;
-    }
     // Its queue finishes what it was given (the last change reaches the
     // disk) while the application object still exists.
-    if (ending)
+    if (const auto ending = sharedSlot().take())
         ending->flush();
 }
 
@@ -267,18 +264,17 @@ LearnedTermStore::~LearnedTermStore()
 std::shared_ptr<LearnedTermStore> LearnedTermStore::shared()
 {
     SharedInstances::registerReset(&LearnedTermStore::resetForTests);
-    std::lock_guard lock(sharedMutex);
-    if (!sharedMade) {
-        sharedMade = true;
-        Options options;
-        options.allowProductionPath = true;
-        sharedStore = make(productionPath(), std::move(options));
-        if (!sharedStore)
-            Log::info(logPrefix + u"path-refused"_s);
-        else
-            SharedInstances::endWithApplication(endSharedStore);
-    }
-    return sharedStore;
+    // A refused path leaves the slot empty: the next caller tries again.
+    return sharedSlot().get(
+        [] {
+            Options options;
+            options.allowProductionPath = true;
+            auto store = make(productionPath(), std::move(options));
+            if (!store)
+                Log::info(logPrefix + u"path-refused"_s);
+            return store;
+        },
+        endSharedStore);
 }
 
 void LearnedTermStore::resetForTests()

@@ -1,6 +1,7 @@
 #include "platform/linux/X11DesktopWindows.h"
 
 #include "core/shared/SharedInstances.h"
+#include "core/shared/SharedSlot.h"
 
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
@@ -45,9 +46,9 @@ void sendToRoot(Display* display, Window window, const char* message, long a, lo
     XSendEvent(display, DefaultRootWindow(display), False, SubstructureRedirectMask | SubstructureNotifyMask, &event);
 }
 
-std::shared_ptr<DesktopWindows>& slot()
+SharedSlot<DesktopWindows>& slot()
 {
-    static std::shared_ptr<DesktopWindows> instance;
+    static SharedSlot<DesktopWindows> instance;
     return instance;
 }
 
@@ -91,15 +92,12 @@ bool X11DesktopWindows::isOnCurrentDesktop(unsigned long window)
 
 DesktopWindows& DesktopWindows::shared()
 {
-    auto& instance = slot();
-    if (!instance) {
-        SharedInstances::registerReset([] { DesktopWindows::resetForTests(); });
-        instance = std::make_shared<X11DesktopWindows>();
-    }
-    return *instance;
+    SharedInstances::registerReset([] { DesktopWindows::resetForTests(); });
+    return slot().get([] { return std::make_shared<X11DesktopWindows>(); });
 }
 
 void DesktopWindows::resetForTests(std::shared_ptr<DesktopWindows> fake)
 {
-    slot() = std::move(fake);
+    // The one replaced is dropped here, outside the slot's lock.
+    const auto replaced = slot().replace(std::move(fake));
 }

@@ -1,9 +1,8 @@
-#include "llm/LLMConnectionPool.h"
+#include "net/LLMConnectionPool.h"
 
 #include "core/queue/SerialQueue.h"
 #include "core/shared/SharedInstances.h"
 #include "core/shared/SharedSlot.h"
-#include "llm/LLMWarmup.h"
 #include "net/HttpSession.h"
 
 namespace {
@@ -84,7 +83,6 @@ void LLMConnectionPool::reset()
     }
     // Dropping our reference drains the old session outside the lock.
     old.reset();
-    LLMWarmup::reset();
 }
 
 std::shared_ptr<HttpTransport> LLMConnectionPool::installFixture(std::shared_ptr<HttpTransport> transport)
