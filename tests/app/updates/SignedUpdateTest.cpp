@@ -268,9 +268,10 @@ TEST(SignedUpdateTest, BadFeedsAndDownloadsAreRefusedAndNothingIsInstalled)
         ASSERT_TRUE(f.updater->backend()->lastError());
         EXPECT_TRUE(f.updater->backend()->lastError()->userText().contains(QString::fromUtf8(c.message)))
             << f.updater->backend()->lastError()->userText().toStdString();
-        if (c.phase == Phase::failed)
+        if (c.phase == Phase::failed) {
             EXPECT_TRUE(f.updater->statusText().contains(QString::fromUtf8(c.message)))
                 << f.updater->statusText().toStdString();
+        }
         EXPECT_FALSE(f.updater->updateReady());
         f.updater->restartToUpdate();
         ASSERT_TRUE(drainMainQueue());
@@ -278,7 +279,8 @@ TEST(SignedUpdateTest, BadFeedsAndDownloadsAreRefusedAndNothingIsInstalled)
         EXPECT_TRUE(f.relaunches.isEmpty());
         EXPECT_FALSE(f.updater->backend()->stagedPath());
         EXPECT_TRUE(QDir(f.scratch.filePath(QStringLiteral("elsewhere"))).isEmpty());
-        if (!QFileInfo(f.stagingFolder()).isSymLink())
+        if (!QFileInfo(f.stagingFolder()).isSymLink()) {
             EXPECT_TRUE(f.stagingEntries().isEmpty()) << f.stagingEntries().join(u' ').toStdString();
+        }
     }
 }
