@@ -191,6 +191,35 @@ TEST(SignedUpdateTest, AnAutomaticInstallWaitsForFifteenIdleSeconds)
     EXPECT_EQ(fileBytes(f.executablePath()), f.release);
 }
 
+TEST(SignedUpdateTest, WithoutAutomaticDownloadsOnlyARestartInstalls)
+{
+    UpdateFixture f;
+    f.start(true);
+    f.clock.advance(1min);
+    ASSERT_TRUE(pumpUntil([&f] { return f.cycleEnded(); }));
+    ASSERT_EQ(f.updater->staged().phase, Phase::ready) << f.updater->statusText().toStdString();
+    f.updater->setAutomaticallyDownloadsUpdates(false);
+    EXPECT_EQ(f.updater->statusText(), u"Version 1.4 is ready. Restart to update when you are ready.");
+    f.clock.advance(30s);
+    ASSERT_TRUE(drainMainQueue());
+    EXPECT_EQ(fileBytes(f.executablePath()), f.oldBuild);
+
+    // A dictation holds a restart back; it goes ahead once the dictation ended.
+    f.updater->setRecordingBusy(true);
+    EXPECT_FALSE(f.updater->canRestartToUpdate());
+    EXPECT_FALSE(f.updater->canCheckForUpdates());
+    EXPECT_EQ(f.updater->actionUnavailableReason(),
+              u"Finish your dictation or microphone check before checking for updates.");
+    f.updater->restartToUpdate();
+    ASSERT_TRUE(drainMainQueue());
+    EXPECT_EQ(fileBytes(f.executablePath()), f.oldBuild);
+    f.updater->setRecordingBusy(false);
+    EXPECT_FALSE(f.updater->actionUnavailableReason());
+    f.updater->restartToUpdate();
+    ASSERT_TRUE(pumpUntil([&f] { return !f.relaunches.isEmpty(); }));
+    EXPECT_EQ(fileBytes(f.executablePath()), f.release);
+}
+
 TEST(SignedUpdateTest, BadFeedsAndDownloadsAreRefusedAndNothingIsInstalled)
 {
     struct Case {
