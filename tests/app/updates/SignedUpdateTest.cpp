@@ -191,6 +191,35 @@ TEST(SignedUpdateTest, AnAutomaticInstallWaitsForFifteenIdleSeconds)
     EXPECT_EQ(fileBytes(f.executablePath()), f.release);
 }
 
+TEST(SignedUpdateTest, WithoutAutomaticDownloadsOnlyARestartInstalls)
+{
+    UpdateFixture f;
+    f.start(true);
+    f.clock.advance(1min);
+    ASSERT_TRUE(pumpUntil([&f] { return f.cycleEnded(); }));
+    ASSERT_EQ(f.updater->staged().phase, Phase::ready) << f.updater->statusText().toStdString();
+    f.updater->setAutomaticallyDownloadsUpdates(false);
+    EXPECT_EQ(f.updater->statusText(), u"Version 1.4 is ready. Restart to update when you are ready.");
+    f.clock.advance(30s);
+    ASSERT_TRUE(drainMainQueue());
+    EXPECT_EQ(fileBytes(f.executablePath()), f.oldBuild);
+
+    // A dictation holds a restart back; it goes ahead once the dictation ended.
+    f.updater->setRecordingBusy(true);
+    EXPECT_FALSE(f.updater->canRestartToUpdate());
+    EXPECT_FALSE(f.updater->canCheckForUpdates());
+    EXPECT_EQ(f.updater->actionUnavailableReason(),
+              u"Finish your dictation or microphone check before checking for updates.");
+    f.updater->restartToUpdate();
+    ASSERT_TRUE(drainMainQueue());
+    EXPECT_EQ(fileBytes(f.executablePath()), f.oldBuild);
+    f.updater->setRecordingBusy(false);
+    EXPECT_FALSE(f.updater->actionUnavailableReason());
+    f.updater->restartToUpdate();
+    ASSERT_TRUE(pumpUntil([&f] { return !f.relaunches.isEmpty(); }));
+    EXPECT_EQ(fileBytes(f.executablePath()), f.release);
+}
+
 TEST(SignedUpdateTest, BadFeedsAndDownloadsAreRefusedAndNothingIsInstalled)
 {
     struct Case {
@@ -268,9 +297,10 @@ TEST(SignedUpdateTest, BadFeedsAndDownloadsAreRefusedAndNothingIsInstalled)
         ASSERT_TRUE(f.updater->backend()->lastError());
         EXPECT_TRUE(f.updater->backend()->lastError()->userText().contains(QString::fromUtf8(c.message)))
             << f.updater->backend()->lastError()->userText().toStdString();
-        if (c.phase == Phase::failed)
+        if (c.phase == Phase::failed) {
             EXPECT_TRUE(f.updater->statusText().contains(QString::fromUtf8(c.message)))
                 << f.updater->statusText().toStdString();
+        }
         EXPECT_FALSE(f.updater->updateReady());
         f.updater->restartToUpdate();
         ASSERT_TRUE(drainMainQueue());
@@ -278,7 +308,8 @@ TEST(SignedUpdateTest, BadFeedsAndDownloadsAreRefusedAndNothingIsInstalled)
         EXPECT_TRUE(f.relaunches.isEmpty());
         EXPECT_FALSE(f.updater->backend()->stagedPath());
         EXPECT_TRUE(QDir(f.scratch.filePath(QStringLiteral("elsewhere"))).isEmpty());
-        if (!QFileInfo(f.stagingFolder()).isSymLink())
+        if (!QFileInfo(f.stagingFolder()).isSymLink()) {
             EXPECT_TRUE(f.stagingEntries().isEmpty()) << f.stagingEntries().join(u' ').toStdString();
+        }
     }
 }

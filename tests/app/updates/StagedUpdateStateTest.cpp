@@ -75,8 +75,9 @@ TEST(StagedUpdateStateTest, WhatBlocksAutomaticAndUserTickets)
         EXPECT_EQ(automatic.canRelaunchNow(), c.relaunchNowAutomatic);
         const auto ticket = user.takeInstallation(200, true);
         EXPECT_EQ(ticket.has_value(), c.userTicket);
-        if (ticket)
+        if (ticket) {
             EXPECT_EQ(ticket->intent, Intent::user);
+        }
     }
 }
 
