@@ -10,7 +10,7 @@
 // VORLENTIC_E2E_DICTATIONS sets how many dictations one run makes (3 unless
 // set); the run prints the median time from the key's release to the text in
 // the field, and the same without the peers' own answer times.
-#include "cli/TranscriptionPeer.h"
+#include "support/TranscriptionPeer.h"
 #include "insertion/TargetCapture.h"
 #include "llm/FakeProvider.h"
 #include "platform/Accessibility.h"
