@@ -21,6 +21,7 @@
 #include "overlay/model/OverlayModel.h"
 #include "overlay/panel/OverlayPanel.h"
 #include "overlay/panel/OverlayPresenter.h"
+#include "platform/GlobalKeyboard.h"
 #include "platform/InputActivity.h"
 #include "platform/Pasteboard.h"
 #include "platform/Workspace.h"
@@ -277,10 +278,16 @@ void DictationController::installLiveSeams()
             return QRectF(screen->availableGeometry());
         };
     }
-    // The held-key and modifier readers come with the keyboard seam of the
-    // trigger area; until then nothing counts as held.
-    if (!s.triggerKeyHeldReader)
-        s.triggerKeyHeldReader = [](const TriggerKey&) { return false; };
+    // A key the keyboard cannot tell about counts as held: a recording whose
+    // release may have gone unseen then fails (its recording kept) instead
+    // of being taken as finished.
+    if (!s.triggerKeyHeldReader) {
+        s.triggerKeyHeldReader = [](const TriggerKey& key) {
+            return GlobalKeyboard::shared()->isHeld(key.keyCode()).value_or(true);
+        };
+    }
+    // The modifier reader comes with the keyboard seam of the trigger area;
+    // until then no modifier counts as held.
     if (!s.modifierFlagsReader)
         s.modifierFlagsReader = [] { return quint64(0); };
 }

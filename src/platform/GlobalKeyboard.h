@@ -31,6 +31,15 @@ public:
     virtual std::optional<QString> layoutLabel(qint64 keyCode) = 0;
     // A reader for the key events one of our own windows receives.
     virtual std::unique_ptr<KeyReader> makeKeyReader() = 0;
+    // Whether the key of a product key code is down at this moment (a
+    // modifier key wherever the keymap puts it); absent when the keyboard
+    // cannot be asked. Used when the key stream was lost and a release may
+    // have gone unseen.
+    virtual std::optional<bool> isHeld(qint64 keyCode)
+    {
+        (void)keyCode;
+        return std::nullopt;
+    }
 
     // The product key code whose physical key serves `keyCode` on this
     // system's keyboards: itself for a key of its own; on X11 the right

@@ -3,6 +3,7 @@
 // dictation ends up.
 #include "ControllerHarness.h"
 
+#include "platform/fake/FakeGlobalKeyboard.h"
 #include "trigger/HotkeyEvent.h"
 
 #include <gtest/gtest.h>
@@ -163,5 +164,39 @@ TEST(TriggerGestureTest, InterruptedMonitorFinishesOrFailsAHeldRecording)
         } else {
             EXPECT_EQ(controller->phase(), Phase::finishing);
         }
+    }
+}
+
+// Without an injected reader the controller asks the session's keyboard
+// whether the trigger is still down; a keyboard that cannot tell counts as
+// held, so the recording fails (kept) rather than being taken as finished.
+TEST(TriggerGestureTest, AnInterruptedMonitorAsksTheKeyboardWhetherTheTriggerIsStillDown)
+{
+    struct Case {
+        const char* name;
+        bool canTell;
+        bool down;
+        Phase after;
+    };
+    const Case cases[] = {
+        {"released", true, false, Phase::finishing},
+        {"still down", true, true, Phase::idle},
+        {"keyboard cannot tell", false, false, Phase::idle},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const auto keyboard = std::make_shared<FakeGlobalKeyboard>();
+        keyboard->canTellHeld = c.canTell;
+        if (c.down)
+            keyboard->down.insert(TriggerKey::fn.keyCode());
+        GlobalKeyboard::resetForTests(keyboard);
+        ControllerHarness h;
+        const auto controller = h.make();
+        h.clock.advanceTo(1s);
+        controller->handleHotkey(fnDown, 1s);
+        EXPECT_FALSE(controller->handleHotkey(HotkeyEvent::monitorInterrupted()));
+        EXPECT_EQ(controller->phase(), c.after);
+        EXPECT_EQ(controller->lastError().has_value(), c.after == Phase::idle);
+        GlobalKeyboard::resetForTests();
     }
 }

@@ -224,3 +224,30 @@ TEST(LiveKeyboard, AChordIsFreeUntilAnotherClientGrabsItAndKeysAreNamedByTheLayo
     XCloseDisplay(other);
     EXPECT_TRUE(keyboard.isFree(chord.keyCode(), chord.shortcutModifiers())) << "free again once its holder is gone";
 }
+
+// The key state the controller asks after a lost key stream: a key pressed
+// and released with XTest on the private display is held, then not; the fn
+// trigger is the key that serves it (Right Control).
+TEST(LiveKeyboardState, AKeyIsHeldBetweenItsPressAndRelease)
+{
+    if (qEnvironmentVariableIsEmpty("VORLENTIC_TEST_DISPLAY")) {
+        if (desktopRequired())
+            FAIL() << "scripts/test started no private display";
+        GTEST_SKIP() << "needs the private desktop scripts/test starts (Xvfb)";
+    }
+    Display* user = XOpenDisplay(qgetenv("VORLENTIC_TEST_DISPLAY").constData());
+    ASSERT_TRUE(user);
+    X11GlobalKeyboard keyboard;
+    const qint64 fn = TriggerKey::fn.keyCode();
+    const KeyCode rightControl = XKeysymToKeycode(user, XK_Control_R);
+    ASSERT_NE(rightControl, 0);
+    EXPECT_EQ(keyboard.isHeld(fn), false);
+    XTestFakeKeyEvent(user, rightControl, True, CurrentTime);
+    XSync(user, False);
+    EXPECT_EQ(keyboard.isHeld(fn), true);
+    XTestFakeKeyEvent(user, rightControl, False, CurrentTime);
+    XSync(user, False);
+    EXPECT_EQ(keyboard.isHeld(fn), false);
+    EXPECT_EQ(keyboard.isHeld(999999), std::nullopt) << "a code the product does not know";
+    XCloseDisplay(user);
+}

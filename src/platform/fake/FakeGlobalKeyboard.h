@@ -15,6 +15,8 @@ public:
     QSet<QPair<qint64, quint64>> heldElsewhere; // chords another application holds
     QHash<qint64, QString> labels; // layout labels by key code
     int tapsOpened = 0;
+    QSet<qint64> down; // key codes held now
+    bool canTellHeld = true; // isHeld answers at all
 
     std::unique_ptr<KeyboardTap> openTap(Handler handler) override;
     bool isFree(qint64 keyCode, quint64 modifiers) override { return !heldElsewhere.contains({keyCode, modifiers}); }
@@ -36,6 +38,13 @@ public:
             void reset() override { }
         };
         return std::make_unique<Reader>();
+    }
+
+    std::optional<bool> isHeld(qint64 keyCode) override
+    {
+        if (!canTellHeld)
+            return std::nullopt;
+        return down.contains(keyCode);
     }
 
     // The tap opened last, while it lives.

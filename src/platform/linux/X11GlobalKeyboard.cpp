@@ -1,6 +1,7 @@
 #include "platform/linux/X11GlobalKeyboard.h"
 
 #include "core/time/LiveClock.h"
+#include "platform/linux/X11Display.h"
 #include "platform/linux/X11KeyReader.h"
 #include "platform/linux/X11KeyTable.h"
 #include "platform/linux/X11KeyboardTap.h"
@@ -11,6 +12,8 @@
 #include <xcb/xcb.h>
 #include <xkbcommon/xkbcommon-x11.h>
 #include <xkbcommon/xkbcommon.h>
+
+#include <X11/Xlib.h>
 
 namespace {
 
@@ -154,4 +157,25 @@ qint64 GlobalKeyboard::servingKeyCode(qint64 keyCode)
 std::shared_ptr<GlobalKeyboard> GlobalKeyboard::makeLive()
 {
     return std::make_shared<X11GlobalKeyboard>();
+}
+
+std::optional<bool> X11GlobalKeyboard::isHeld(qint64 keyCode)
+{
+    QMutexLocker lock(&m_mutex);
+    if (!m_keyState)
+        m_keyState = std::make_unique<X11Display>();
+    QMutexLocker displayLock(&m_keyState->mutex());
+    Display* display = m_keyState->display();
+    if (!display)
+        return std::nullopt;
+    const QList<int> codes = X11KeyTable::xKeyCodes(display, keyCode);
+    if (codes.isEmpty())
+        return std::nullopt;
+    char keys[32] = {};
+    XQueryKeymap(display, keys);
+    for (const int code : codes) {
+        if (code >= 0 && code < 256 && (keys[code / 8] & (1 << (code % 8))))
+            return true;
+    }
+    return false;
 }

@@ -9,6 +9,7 @@
 #include <QMutex>
 #include <memory>
 
+class X11Display;
 struct xcb_connection_t;
 struct xkb_context;
 struct xkb_keymap;
@@ -23,6 +24,7 @@ public:
     bool isFree(qint64 keyCode, quint64 modifiers) override;
     std::optional<QString> layoutLabel(qint64 keyCode) override;
     std::unique_ptr<KeyReader> makeKeyReader() override;
+    std::optional<bool> isHeld(qint64 keyCode) override;
 
 private:
     struct FreeXkb {
@@ -36,6 +38,9 @@ private:
     bool readLayout();
 
     QMutex m_mutex;
+    // An Xlib connection of its own for the key state (modifier keys are
+    // found through the keymap, which the key table reads with Xlib).
+    std::unique_ptr<X11Display> m_keyState;
     xcb_connection_t* m_connection = nullptr;
     std::unique_ptr<xkb_context, FreeXkb> m_context;
     std::unique_ptr<xkb_keymap, FreeXkb> m_keymap;
