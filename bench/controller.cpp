@@ -157,8 +157,9 @@ struct Bench {
         return true;
     }
 
-    // The release, up to the inserter's call.
-    std::chrono::steady_clock::duration release()
+    // The release, up to the inserter's call; nothing when a minute of
+    // virtual time passes without it.
+    std::optional<std::chrono::steady_clock::duration> release()
     {
         const auto released = std::chrono::steady_clock::now();
         controller->handleHotkey(HotkeyEvent::triggerUp(settings.triggerKey()));
@@ -168,6 +169,8 @@ struct Bench {
         const Clock::Duration before = clock.uptime();
         QAbstractEventDispatcher* events = QAbstractEventDispatcher::instance();
         while (!insertedAt) {
+            if (clock.uptime() - before > 60s)
+                return std::nullopt;
             if (!events->processEvents(QEventLoop::AllEvents))
                 clock.advance(1ms);
         }
@@ -194,7 +197,11 @@ void BM_ReleaseToInserter(benchmark::State& state)
             break;
         }
         const auto elapsed = bench.release();
-        state.SetIterationTime(std::chrono::duration<double>(elapsed).count());
+        if (!elapsed) {
+            state.SkipWithError("the inserter was never called");
+            break;
+        }
+        state.SetIterationTime(std::chrono::duration<double>(*elapsed).count());
         bench.settle();
     }
     state.counters["virtual_wait_ms"] = benchmark::Counter(
