@@ -20,7 +20,9 @@
 #include "stt/STTSession.h"
 #include "trigger/HotkeyEvent.h"
 
+#include <QAbstractEventDispatcher>
 #include <QCoreApplication>
+#include <QCoro/QCoroTimer>
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>
 
@@ -64,7 +66,12 @@ class InstantModel final : public LLMClient {
 public:
     QString name() const override { return u"instant"_s; }
     bool supportsConcurrentRequests() const override { return true; }
-    QCoro::Task<QString> complete(LLMRequest, LLMCallContext) const override { co_return cleaned; }
+    // The answer arrives on the next turn of the event loop, as a reply does.
+    QCoro::Task<QString> complete(LLMRequest, LLMCallContext) const override
+    {
+        co_await QCoro::sleepFor(0ms);
+        co_return cleaned;
+    }
 };
 
 class QuietDucker final : public AudioDucking {
@@ -90,6 +97,8 @@ struct Bench {
     Settings settings{std::make_shared<InMemoryDefaults>()};
     QTemporaryDir recordings;
     std::optional<std::chrono::steady_clock::time_point> insertedAt;
+    // Virtual time the releases waited for timers.
+    Clock::Duration virtualWait{};
     std::unique_ptr<DictationController> controller;
 
     Bench()
@@ -148,17 +157,24 @@ struct Bench {
         return true;
     }
 
-    // The release, up to the inserter's call.
-    std::chrono::steady_clock::duration release()
+    // The release, up to the inserter's call; nothing when a minute of
+    // virtual time passes without it.
+    std::optional<std::chrono::steady_clock::duration> release()
     {
         const auto released = std::chrono::steady_clock::now();
         controller->handleHotkey(HotkeyEvent::triggerUp(settings.triggerKey()));
-        // Virtual time creeps on so that a timer the run waits for falls due;
-        // what is measured is the work in between.
+        // Whenever the main thread has nothing to do, virtual time moves on a
+        // millisecond, so a timer the run waits for falls due without its
+        // length counting; what is measured is the work in between.
+        const Clock::Duration before = clock.uptime();
+        QAbstractEventDispatcher* events = QAbstractEventDispatcher::instance();
         while (!insertedAt) {
-            QCoreApplication::processEvents();
-            clock.advance(1ms);
+            if (clock.uptime() - before > 60s)
+                return std::nullopt;
+            if (!events->processEvents(QEventLoop::AllEvents))
+                clock.advance(1ms);
         }
+        virtualWait += clock.uptime() - before;
         return *insertedAt - released;
     }
 
@@ -181,9 +197,15 @@ void BM_ReleaseToInserter(benchmark::State& state)
             break;
         }
         const auto elapsed = bench.release();
-        state.SetIterationTime(std::chrono::duration<double>(elapsed).count());
+        if (!elapsed) {
+            state.SkipWithError("the inserter was never called");
+            break;
+        }
+        state.SetIterationTime(std::chrono::duration<double>(*elapsed).count());
         bench.settle();
     }
+    state.counters["virtual_wait_ms"] = benchmark::Counter(
+        std::chrono::duration<double, std::milli>(bench.virtualWait).count(), benchmark::Counter::kAvgIterations);
 }
 BENCHMARK(BM_ReleaseToInserter)
     ->UseManualTime()
