@@ -8,8 +8,9 @@ namespace N = AccessibilityNames;
 using namespace Qt::Literals::StringLiterals;
 
 AXLearnerFieldReader::AXLearnerFieldReader(const InsertionReceipt& receipt, Accessibility* accessibility,
-                                           Workspace* workspace)
+                                           Workspace* workspace, std::chrono::milliseconds timeout)
     : m_identity{receipt.processIdentifier, receipt.element, receipt.window, receipt.role, receipt.subrole}
+    , m_timeout(timeout)
     , m_accessibility(accessibility ? *accessibility : Accessibility::shared())
     , m_workspace(workspace ? *workspace : Workspace::shared())
 {
@@ -37,7 +38,7 @@ LearnerFieldCheck AXLearnerFieldReader::sameField()
     const auto app = m_accessibility.applicationElement(*pid);
     if (!app)
         return LearnerFieldCheck::changed(u"read-error"_s);
-    app->setMessagingTimeout(callTimeout);
+    app->setMessagingTimeout(m_timeout);
     const auto focused = m_accessibility.read(*app, N::focusedUIElement).as<AccessibilityElement>();
     if (!focused || !(*focused == m_identity.element))
         return LearnerFieldCheck::changed(u"focus"_s);
@@ -46,7 +47,7 @@ LearnerFieldCheck AXLearnerFieldReader::sameField()
         // The short time-out never goes on the receipt's shared element.
         if (focused->isSameReference(m_identity.element))
             return LearnerFieldCheck::changed(u"read-error"_s);
-        focused->setMessagingTimeout(callTimeout);
+        focused->setMessagingTimeout(m_timeout);
         QMutexLocker lock(&m_lock);
         if (!m_isolated)
             m_isolated = *focused;

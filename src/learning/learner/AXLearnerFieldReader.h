@@ -24,9 +24,11 @@ public:
         std::optional<QString> subrole;
     };
 
-    // The shared platform seams unless given.
+    // The shared platform seams unless given. Tests on busy cores may allow
+    // the target more time than the live `callTimeout`.
     explicit AXLearnerFieldReader(const InsertionReceipt& receipt, Accessibility* accessibility = nullptr,
-                                  Workspace* workspace = nullptr);
+                                  Workspace* workspace = nullptr,
+                                  std::chrono::milliseconds timeout = callTimeout);
 
     LearnerFieldCheck sameField() override;
     std::optional<int> count() override;
@@ -42,6 +44,7 @@ private:
     std::optional<AccessibilityElement> permitted(const TextRange& range);
 
     const Identity m_identity;
+    const std::chrono::milliseconds m_timeout;
     Accessibility& m_accessibility;
     Workspace& m_workspace;
     QMutex m_lock;

@@ -171,6 +171,42 @@ TEST_F(LearnerSessionTest, DeletingTheCorrectionByHandRevertsAfterTheQuietRead)
     EXPECT_EQ(field->textReads, 3) << "one read per quiet period";
 }
 
+TEST_F(LearnerSessionTest, AnUndoChordThatSelectsTheDeliveredWordAgainRevertsWithoutAReadButAMenuUndoDoesNot)
+{
+    struct Case {
+        const char* name;
+        bool byChord;
+    };
+    for (const Case c : {Case{"the undo chord", true}, Case{"Undo chosen with the mouse", false}}) {
+        SCOPED_TRACE(c.name);
+        reset();
+        arm();
+        auto u = user();
+        u.click({12, 6});
+        clock->advance(200);
+        u.type(u"Lorvick"_s);
+        clock->advance(1000);
+        ASSERT_EQ(committed, QStringList{u"Lorvick"_s}) << log();
+        const int reads = field->textReads;
+
+        const auto undo = [this] {
+            field->text = dictated;
+            field->selected = {12, 6};
+        };
+        if (c.byChord)
+            u.chord(6, undo);
+        else {
+            u.click(field->selected);
+            undo();
+        }
+        clock->advance(300);
+        EXPECT_EQ(reverted.size(), c.byChord ? 1 : 0) << log();
+        EXPECT_EQ(field->textReads, reads) << "decided on the counts alone";
+        EXPECT_EQ(session->currentPhase(), Phase::ended);
+        EXPECT_EQ(session->isCancelled(), !c.byChord);
+    }
+}
+
 TEST_F(LearnerSessionTest, OurOwnKeystrokesChangeNothing)
 {
     arm();

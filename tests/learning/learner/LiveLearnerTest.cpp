@@ -19,9 +19,11 @@
 #include "learning/session/SystemLearnerEvents.h"
 #include "platform/KeyPositions.h"
 #include "platform/fake/FakeInputActivity.h"
+#include "platform/fake/FakeWorkspace.h"
 #include "support/TextFieldDesktopTest.h"
 
 #include <QTemporaryDir>
+#include <QWaitCondition>
 #include <gtest/gtest.h>
 
 #include <X11/Xlib.h>
@@ -34,52 +36,85 @@ using namespace std::chrono_literals;
 namespace {
 // The live reader, noting what the learner's polls saw: a test waits for a
 // poll that has seen the field after a key before it presses the next one,
-// as a user's pauses between words would give.
+// as a user's pauses between words would give. While a key is on its way
+// the test holds the polls back, so that none reads the count before the
+// application applied the key and the caret after.
 class ObservedReader final : public LearnerFieldReading {
 public:
     explicit ObservedReader(std::shared_ptr<LearnerFieldReading> live)
         : m_live(std::move(live))
     {
     }
-    LearnerFieldCheck sameField() override
+    LearnerFieldCheck sameField() override { return m_live->sameField(); }
+    // A poll reads the count and then the selection; the pair is held back
+    // as one while a key is on its way.
+    std::optional<int> count() override
     {
         QMutexLocker lock(&m_lock);
-        ++m_checks;
+        while (m_held)
+            m_changed.wait(&m_lock);
+        m_inPoll = true;
+        ++m_polls;
         lock.unlock();
-        return m_live->sameField();
+        const auto count = m_live->count();
+        if (!count) {
+            // No selection read follows an unread count.
+            lock.relock();
+            m_inPoll = false;
+            m_changed.wakeAll();
+        }
+        return count;
     }
-    std::optional<int> count() override { return m_live->count(); }
     std::optional<TextRange> selection() override
     {
         const auto seen = m_live->selection();
         QMutexLocker lock(&m_lock);
         if (seen != m_lastSelection)
-            m_checksAtChange = m_checks;
+            m_pollsAtChange = m_polls;
         m_lastSelection = seen;
+        m_inPoll = false;
+        m_changed.wakeAll();
         return seen;
     }
     std::optional<QString> string(const TextRange& range) override { return m_live->string(range); }
     std::optional<QRect> bounds(const TextRange& range) override { return m_live->bounds(range); }
     void setAllowedRange(AllowedRange allowed) override { m_live->setAllowedRange(std::move(allowed)); }
 
+    // Holding waits for a poll already reading to finish.
+    void hold(bool held)
+    {
+        QMutexLocker lock(&m_lock);
+        m_held = held;
+        m_changed.wakeAll();
+        while (held && m_inPoll)
+            m_changed.wait(&m_lock);
+    }
     // A poll saw the caret at `location`, and the next poll has begun (so
     // the learner has taken that reading in).
     bool settledAt(qint64 location)
     {
         QMutexLocker lock(&m_lock);
-        return m_lastSelection == TextRange{location, 0} && m_checks > m_checksAtChange;
+        return m_lastSelection == TextRange{location, 0} && m_polls > m_pollsAtChange;
     }
 
 private:
     std::shared_ptr<LearnerFieldReading> m_live;
     QMutex m_lock;
-    int m_checks = 0;
-    int m_checksAtChange = 0;
+    QWaitCondition m_changed;
+    bool m_held = false;
+    bool m_inPoll = false;
+    int m_polls = 0;
+    int m_pollsAtChange = 0;
     std::optional<TextRange> m_lastSelection;
 };
 
 struct LiveLearner : TextFieldDesktopTest {
     FakeInputActivity userInput;
+    // The desktop's notice that the test application came forward arrives
+    // at no moment a test can wait for, and would end the session as an
+    // application switch; the event source's own tests cover the notices.
+    FakeWorkspace quietDesktop;
+    std::shared_ptr<ObservedReader> observed;
     Display* display = nullptr;
 
     void SetUp() override
@@ -105,8 +140,11 @@ struct LiveLearner : TextFieldDesktopTest {
         userInput.raise(stamped);
     }
 
-    void press(KeySym sym, quint16 position)
+    // One key as the user presses it, until the field shows `after`: the
+    // key itself through XTest, its event and count through the input seam.
+    void press(KeySym sym, quint16 position, const QString& after)
     {
+        observed->hold(true);
         const KeyCode code = XKeysymToKeycode(display, sym);
         XTestFakeKeyEvent(display, code, True, CurrentTime);
         XTestFakeKeyEvent(display, code, False, CurrentTime);
@@ -117,6 +155,9 @@ struct LiveLearner : TextFieldDesktopTest {
             event.keyCode = position;
             post(event);
         }
+        const bool shown = pumpUntil([&] { return target->get(u"line"_s).first == after; }, 5s);
+        observed->hold(false);
+        ASSERT_TRUE(shown) << target->get(u"line"_s).first.toStdString();
     }
 };
 }
@@ -128,13 +169,15 @@ TEST_F(LiveLearner, ACorrectionTypedInARealFieldIsLearnedAndTakenBackWhenRestore
     ASSERT_TRUE(store);
     QMutex linesLock;
     QStringList lines;
-    std::shared_ptr<ObservedReader> observed;
     CorrectionLearningCoordinator::Options options;
     options.store = store;
     options.clock = std::make_shared<SystemLearnerClock>();
-    options.eventSource = std::make_shared<SystemLearnerEvents>(&userInput, platform.workspace);
-    options.readerFactory = [&observed](const InsertionReceipt& receipt) {
-        observed = std::make_shared<ObservedReader>(std::make_shared<AXLearnerFieldReader>(receipt));
+    options.eventSource = std::make_shared<SystemLearnerEvents>(&userInput, &quietDesktop);
+    options.readerFactory = [this](const InsertionReceipt& receipt) {
+        // A test application on busy cores may answer later than a real one
+        // is given.
+        observed = std::make_shared<ObservedReader>(
+            std::make_shared<AXLearnerFieldReader>(receipt, nullptr, nullptr, std::chrono::seconds(2)));
         return observed;
     };
     options.log = [&](const QString& line) {
@@ -171,11 +214,10 @@ TEST_F(LiveLearner, ACorrectionTypedInARealFieldIsLearnedAndTakenBackWhenRestore
         << log();
 
     // "Lorvik" becomes "Lorvick": the k is taken back and "ck" typed.
-    press(XK_BackSpace, KeyPositions::deleteBackward);
+    press(XK_BackSpace, KeyPositions::deleteBackward, u"Please ping Lorvi"_s);
     ASSERT_TRUE(pumpUntil([&] { return observed->settledAt(17); }, 10s)) << log();
-    press(XK_c, 8);
-    press(XK_k, 40);
-    ASSERT_TRUE(pumpUntil([&] { return target->get(u"line"_s).first == u"Please ping Lorvick"_s; }, 5s));
+    press(XK_c, 8, u"Please ping Lorvic"_s);
+    press(XK_k, 40, u"Please ping Lorvick"_s);
     std::optional<QUuid> learned;
     ASSERT_TRUE(pumpUntil(
         [&] {
@@ -191,10 +233,10 @@ TEST_F(LiveLearner, ACorrectionTypedInARealFieldIsLearnedAndTakenBackWhenRestore
 
     // The user puts "Lorvik" back: the term goes.
     ASSERT_TRUE(pumpUntil([&] { return observed->settledAt(19); }, 10s)) << log();
-    press(XK_BackSpace, KeyPositions::deleteBackward);
-    press(XK_BackSpace, KeyPositions::deleteBackward);
+    press(XK_BackSpace, KeyPositions::deleteBackward, u"Please ping Lorvic"_s);
+    press(XK_BackSpace, KeyPositions::deleteBackward, u"Please ping Lorvi"_s);
     ASSERT_TRUE(pumpUntil([&] { return observed->settledAt(17); }, 10s)) << log();
-    press(XK_k, 40);
+    press(XK_k, 40, u"Please ping Lorvik"_s);
     ASSERT_TRUE(pumpUntil([&] { return store->snapshot().terms.empty(); }, 10s)) << log();
     ASSERT_TRUE(pumpUntil([&] { return session->currentPhase() == CorrectionLearnerSession::Phase::ended; }, 5s));
     EXPECT_FALSE(session->isCancelled());
