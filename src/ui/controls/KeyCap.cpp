@@ -4,6 +4,7 @@
 #include "ui/tokens/PortalMetrics.h"
 #include "ui/type/HubFont.h"
 
+#include "ui/type/PortalTextRun.h"
 #include <QFontMetricsF>
 #include <QPainter>
 #include <QPainterPath>
@@ -62,7 +63,6 @@ void KeyCap::paintEvent(QPaintEvent*)
     painter.fillPath(top, color(Tokens::card).resolve(this));
     painter.setPen(QPen(edge, 1));
     painter.drawRoundedRect(face.adjusted(0.5, 0.5, -0.5, -0.5), radius - 0.5, radius - 0.5);
-    painter.setFont(m_look.font);
     painter.setPen(color(Tokens::ink1).resolve(this));
-    painter.drawText(face, Qt::AlignCenter | Qt::TextSingleLine, m_verbatim);
+    PortalTextRun::draw(painter, face, Qt::AlignCenter, m_look.font, m_verbatim);
 }

@@ -1,6 +1,7 @@
 #include "ui/controls/PillSelect.h"
 
 #include "product/L10n.h"
+#include "ui/controls/PortalMenuAnchor.h"
 #include "ui/controls/PortalDisabledLook.h"
 #include "ui/controls/PortalFocusRing.h"
 #include "ui/controls/PortalGlyph.h"
@@ -10,6 +11,7 @@
 #include "ui/tokens/PortalMetrics.h"
 #include "ui/type/HubFont.h"
 
+#include "ui/type/PortalTextRun.h"
 #include <QEvent>
 #include <QFontMetricsF>
 #include <QMenu>
@@ -21,7 +23,6 @@ namespace {
 
 using namespace Portal;
 
-constexpr int menuGap = 4;
 constexpr double chevronGlyph = 10;
 
 }
@@ -88,7 +89,7 @@ QSize PillSelect::sizeHint() const
 
 QPoint PillSelect::menuOrigin() const
 {
-    return QPoint(0, height() + menuGap);
+    return PortalMenuAnchor::origin(*this);
 }
 
 void PillSelect::popUp()
@@ -110,8 +111,7 @@ void PillSelect::popUp()
         });
     }
     m_menu = menu;
-    // Not exec: the menu runs in the application's own event loop.
-    menu->popup(mapToGlobal(menuOrigin()));
+    PortalMenuAnchor::popUp(*menu, *this);
 }
 
 bool PillSelect::event(QEvent* event)
@@ -153,7 +153,7 @@ void PillSelect::paintEvent(QPaintEvent*)
     painter.setPen(color(Tokens::ink1).resolve(this));
     const QRectF textArea(Metrics::selectLeadingPadding, 0,
                           width() - Metrics::selectLeadingPadding - Metrics::selectTrailingPadding, height());
-    painter.drawText(textArea, Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine, shownTitle());
+    PortalTextRun::draw(painter, textArea, Qt::AlignLeft | Qt::AlignVCenter, titleFont(), shownTitle());
 
     const double frame = Metrics::selectChevron;
     const QRectF chevronFrame(width() - Metrics::selectChevronInset - frame, (height() - frame) / 2, frame, frame);

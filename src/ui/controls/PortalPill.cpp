@@ -9,6 +9,7 @@
 #include "ui/tokens/PortalMetrics.h"
 #include "ui/type/HubFont.h"
 
+#include "ui/type/PortalTextRun.h"
 #include <QFontMetricsF>
 #include <QPainter>
 #include <QPainterPath>
@@ -166,9 +167,10 @@ void PortalPill::paintEvent(QPaintEvent*)
     }
 
     const QColor textColour = look.text.resolve(this);
-    const QRectF text = textRect(width());
-    const double contentWidth
-        = glyphRoom() + (m_fullWidth ? text.width() : QFontMetricsF(titleFont()).horizontalAdvance(this->text()));
+    // A one-line title is shaped once and kept; a wrapping one is set for its width.
+    const QRectF text = m_fullWidth ? textRect(width())
+                                    : QRectF(0, 0, PortalTextRun::width(titleFont(), this->text()), pillHeight());
+    const double contentWidth = glyphRoom() + text.width();
     double x = (width() - contentWidth) / 2;
     if (!m_glyph.isEmpty()) {
         const double side = Portal::Metrics::pillIcon;
@@ -179,7 +181,10 @@ void PortalPill::paintEvent(QPaintEvent*)
     painter.setPen(textColour);
     painter.setFont(titleFont());
     const QRectF textArea(x, (height() - text.height()) / 2, contentWidth - glyphRoom(), text.height());
-    painter.drawText(textArea, textFlags(), this->text());
+    if (m_fullWidth)
+        painter.drawText(textArea, textFlags(), this->text());
+    else
+        PortalTextRun::draw(painter, textArea, Qt::AlignCenter, titleFont(), this->text());
 
     PortalFocusRing::paint(painter, this, shapeRect, radius);
 }
