@@ -12,6 +12,7 @@
 #include "ui/type/HubFont.h"
 
 #include "ui/type/PortalTextRun.h"
+#include "ui/surfaces/PortalSurface.h"
 #include <QEvent>
 #include <QFontMetricsF>
 #include <QMenu>
@@ -143,11 +144,8 @@ void PillSelect::paintEvent(QPaintEvent*)
     painter.setOpacity(PortalDisabledLook::opacity(this));
     const QRectF shape(rect());
     const double radius = Radius::pillSelect;
-    QPainterPath outline;
-    outline.addRoundedRect(shape, radius, radius);
-    painter.fillPath(outline, color(Tokens::card).resolve(this));
-    painter.setPen(QPen(color(m_hovered ? Tokens::ink4 : Tokens::lineStrong).resolve(this), 1));
-    painter.drawRoundedRect(shape.adjusted(0.5, 0.5, -0.5, -0.5), radius - 0.5, radius - 0.5);
+    PortalSurface::paint(painter, shape, radius, color(Tokens::card).resolve(this),
+                         color(m_hovered ? Tokens::ink4 : Tokens::lineStrong).resolve(this));
 
     painter.setFont(titleFont());
     painter.setPen(color(Tokens::ink1).resolve(this));

@@ -10,6 +10,7 @@
 #include "ui/type/HubFont.h"
 
 #include "ui/type/PortalTextRun.h"
+#include "ui/surfaces/PortalSurface.h"
 #include <QFontMetricsF>
 #include <QPainter>
 #include <QPainterPath>
@@ -155,16 +156,14 @@ void PortalPill::paintEvent(QPaintEvent*)
     const double progress = m_hover->progress();
     const QRectF shapeRect(rect());
     const double radius = std::min(pillHeight(), shapeRect.height()) / 2;
-    QPainterPath shape;
-    shape.addRoundedRect(shapeRect, radius, radius);
 
-    painter.fillPath(shape, mix(look.rest.resolve(this), look.active.resolve(this), progress));
-    if (look.wash)
-        painter.fillPath(shape, faded(look.wash->resolve(this), progress));
-    if (look.border) {
-        painter.setPen(QPen(look.border->resolve(this), 1));
-        painter.drawRoundedRect(shapeRect.adjusted(0.5, 0.5, -0.5, -0.5), radius - 0.5, radius - 0.5);
-    }
+    const QColor border = look.border ? look.border->resolve(this) : QColor();
+    const QColor wash = look.wash && progress > 0 ? faded(look.wash->resolve(this), progress) : QColor();
+    const QColor fill = mix(look.rest.resolve(this), look.active.resolve(this), progress);
+    // The wash lies over the fill, under the border.
+    PortalSurface::paint(painter, shapeRect, radius, fill, wash.isValid() ? QColor() : border);
+    if (wash.isValid())
+        PortalSurface::paint(painter, shapeRect, radius, wash, border);
 
     const QColor textColour = look.text.resolve(this);
     // A one-line title is shaped once and kept; a wrapping one is set for its width.
