@@ -1,4 +1,5 @@
 #include "ui/layout/PortalAdaptiveRow.h"
+#include "ui/layout/PortalBoundedHug.h"
 #include "ui/layout/PortalFlowLayout.h"
 
 #include <QWidget>
@@ -137,6 +138,32 @@ TEST(PortalAdaptiveRowTest, PlacesNothingUnlessItHasExactlyTwoChildren)
     row->addWidget(second);
     row->setGeometry(QRect(0, 0, 300, 50));
     EXPECT_EQ(second->geometry(), QRect(260, 0, 40, 30));
+}
+
+TEST(PortalBoundedHugTest, HugsItsFirstChildUpToTheMaximum)
+{
+    const QSizeF maximum(400, 300);
+    EXPECT_EQ(PortalBoundedHug::proposal(std::nullopt, std::nullopt, maximum), maximum)
+        << "an open proposal measures at the maximum";
+    EXPECT_EQ(PortalBoundedHug::proposal(250.0, 900.0, maximum), QSizeF(250, 300));
+    EXPECT_EQ(PortalBoundedHug::size(QSizeF(120, 80), maximum), QSizeF(120, 80));
+    EXPECT_EQ(PortalBoundedHug::size(QSizeF(500, 80), maximum), QSizeF(400, 80));
+
+    QWidget host;
+    auto* hug = new PortalBoundedHug(maximum, &host);
+    EXPECT_EQ(hug->sizeHint(), QSize(0, 0)) << "no child, no room";
+    auto* child = new QWidget;
+    child->setFixedSize(120, 80);
+    hug->addWidget(child);
+    auto* second = new QWidget;
+    second->setFixedSize(600, 600);
+    hug->addWidget(second);
+    EXPECT_EQ(hug->sizeHint(), QSize(120, 80)) << "only the first child is measured";
+    hug->setGeometry(QRect(0, 0, 200, 100));
+    EXPECT_LE((child->geometry().center() - QRect(0, 0, 200, 100).center()).manhattanLength(), 2)
+        << "children sit in the middle";
+    hug->setMaximum(QSizeF(100, 50));
+    EXPECT_EQ(hug->sizeHint(), QSize(100, 50));
 }
 
 }

@@ -4,12 +4,14 @@
 #include "ui/controls/PortalFocusRing.h"
 #include "ui/controls/PortalGlyph.h"
 #include "ui/environment/PortalEnvironment.h"
+#include "ui/surfaces/PortalBackdrop.h"
 #include "ui/tokens/PortalAnimation.h"
 #include "ui/tokens/PortalColor.h"
 #include "ui/tokens/PortalMetrics.h"
 #include "ui/type/HubFont.h"
 
 #include <QAbstractButton>
+#include <QGraphicsOpacityEffect>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QPainter>
@@ -37,7 +39,12 @@ public:
         setAttribute(Qt::WA_Hover);
     }
 
-    void setInk(const Token& ink) { m_ink = &ink; }
+    // The glyph's colour, or between two while the field opens or closes.
+    void setInk(const QColor& ink)
+    {
+        m_ink = ink;
+        update();
+    }
 
 protected:
     bool hitButton(const QPoint& position) const override
@@ -56,11 +63,11 @@ protected:
             painter.setBrush(color(Tokens::hover).resolve(this));
             painter.drawEllipse(QRectF(rect()));
         }
-        const Token& ink = m_washOnHover ? (hovered ? Tokens::ink1 : Tokens::ink3) : *m_ink;
+        const QColor ink = m_washOnHover ? color(hovered ? Tokens::ink1 : Tokens::ink3).resolve(this) : m_ink;
         const QPointF centre = QRectF(rect()).center();
         PortalGlyph::paint(painter, m_glyph,
                            QRectF(centre - QPointF(m_glyphSide / 2, m_glyphSide / 2), QSizeF(m_glyphSide, m_glyphSide)),
-                           color(ink).resolve(this));
+                           ink);
         PortalFocusRing::paint(painter, this, QRectF(rect()), width() / 2.0);
     }
 
@@ -80,11 +87,18 @@ private:
     QString m_glyph;
     double m_glyphSide;
     bool m_washOnHover;
-    const Token* m_ink = &Tokens::ink2;
+    QColor m_ink;
 };
 
 constexpr double clearGlyph = 9;
 constexpr double magnifierGlyph = 14;
+
+QColor blend(const QColor& from, const QColor& to, double progress)
+{
+    const auto mix = [progress](double a, double b) { return a + (b - a) * progress; };
+    return QColor::fromRgbF(float(mix(from.redF(), to.redF())), float(mix(from.greenF(), to.greenF())),
+                            float(mix(from.blueF(), to.blueF())), float(mix(from.alphaF(), to.alphaF())));
+}
 
 }
 
@@ -119,10 +133,24 @@ ExpandingSearch::ExpandingSearch(const QString& placeholder, const QString& clea
     connect(m_field, &QLineEdit::textChanged, this, [this] { refresh(); });
     connect(m_animation, &QVariantAnimation::valueChanged, this, [this](const QVariant& value) {
         m_openness = value.toDouble();
-        updateGeometry();
-        place();
-        update();
+        showOpenness();
     });
+    connect(m_animation, &QVariantAnimation::finished, this, [this] { showOpenness(); });
+    // The focus halo lies outside the capsule, behind it.
+    const int ring = qCeil(Metrics::focusRingWidth);
+    auto paintHalo = [this](QPainter& painter, const QRectF& capsule) {
+        if (!isOpen() || !m_field->hasFocus())
+            return;
+        const double width = Metrics::focusRingWidth;
+        const QRectF outer = capsule.adjusted(-width, -width, width, width);
+        QPainterPath band;
+        band.addRoundedRect(outer, outer.height() / 2, outer.height() / 2);
+        QPainterPath inner;
+        inner.addRoundedRect(capsule, capsule.height() / 2, capsule.height() / 2);
+        painter.fillPath(band.subtracted(inner), color(Tokens::focusRing).resolve(this));
+    };
+    // Made without a parent, the halo follows the search once it is placed.
+    m_halo = new PortalBackdrop(this, QMargins(ring, ring, ring, ring), paintHalo);
     if (commandF) {
         auto* find = new QShortcut(QKeySequence::Find, this);
         find->setContext(Qt::WindowShortcut);
@@ -154,12 +182,11 @@ bool ExpandingSearch::send(ExpandingSearchModel::Event event)
 void ExpandingSearch::refresh()
 {
     const bool open = isOpen();
-    m_field->setVisible(open);
     m_clear->setVisible(open && !m_field->text().isEmpty());
     // Open, the magnifier is only a picture: clicks and the keyboard go to the field.
     m_magnifier->setAttribute(Qt::WA_TransparentForMouseEvents, open);
     m_magnifier->setFocusPolicy(open ? Qt::NoFocus : Qt::StrongFocus);
-    static_cast<SearchGlyphButton*>(m_magnifier)->setInk(open ? Tokens::ink3 : Tokens::ink2);
+    m_field->setAttribute(Qt::WA_TransparentForMouseEvents, !open);
     if (open != m_wasOpen) {
         m_wasOpen = open;
         m_animation->stop();
@@ -173,9 +200,32 @@ void ExpandingSearch::refresh()
             m_animation->start();
         } else {
             m_openness = open ? 1 : 0;
-            updateGeometry();
         }
     }
+    showOpenness();
+}
+
+void ExpandingSearch::showOpenness()
+{
+    const bool open = isOpen();
+    const bool moving = m_animation->state() == QAbstractAnimation::Running;
+    // The field fades in and out with the width; at rest it is simply shown
+    // or hidden (a hidden field takes no clicks and is not read out).
+    if (moving) {
+        auto* fade = qobject_cast<QGraphicsOpacityEffect*>(m_field->graphicsEffect());
+        if (!fade) {
+            fade = new QGraphicsOpacityEffect(m_field);
+            m_field->setGraphicsEffect(fade);
+        }
+        fade->setOpacity(m_openness);
+        m_field->setVisible(true);
+    } else {
+        m_field->setGraphicsEffect(nullptr);
+        m_field->setVisible(open);
+    }
+    static_cast<SearchGlyphButton*>(m_magnifier)
+        ->setInk(blend(color(Tokens::ink2).resolve(this), color(Tokens::ink3).resolve(this), m_openness));
+    updateGeometry();
     place();
     update();
 }
@@ -229,9 +279,12 @@ bool ExpandingSearch::eventFilter(QObject* watched, QEvent* event)
         if (event->type() == QEvent::FocusOut) {
             send(ExpandingSearchModel::Event::blur);
             update();
+            m_halo->update();
         }
-        if (event->type() == QEvent::FocusIn)
+        if (event->type() == QEvent::FocusIn) {
             update();
+            m_halo->update();
+        }
     }
     return QWidget::eventFilter(watched, event);
 }
@@ -260,11 +313,5 @@ void ExpandingSearch::paintEvent(QPaintEvent*)
         const bool focused = m_field->hasFocus();
         painter.setPen(QPen(color(focused ? Tokens::greenText : Tokens::lineStrong).resolve(this), 1));
         painter.drawRoundedRect(shape.adjusted(0.5, 0.5, -0.5, -0.5), radius - 0.5, radius - 0.5);
-        if (focused) {
-            const double ring = Metrics::focusRingWidth;
-            painter.setPen(QPen(color(Tokens::focusRing).resolve(this), ring));
-            painter.drawRoundedRect(shape.adjusted(ring / 2, ring / 2, -ring / 2, -ring / 2), radius - ring / 2,
-                                    radius - ring / 2);
-        }
     }
 }

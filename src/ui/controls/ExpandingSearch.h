@@ -8,6 +8,7 @@
 
 #include <QWidget>
 
+class PortalBackdrop;
 class QAbstractButton;
 class QLineEdit;
 class QVariantAnimation;
@@ -25,6 +26,10 @@ public:
     QAbstractButton* clearButton() const { return m_clear; }
     const ExpandingSearchModel& model() const { return m_model; }
     bool isOpen() const;
+    // 0 closed, 1 open, in between while the field widens or narrows.
+    double openness() const { return m_openness; }
+    // The layer behind the search that draws its focus halo.
+    PortalBackdrop* halo() const { return m_halo; }
 
     // Runs `event` through the model and carries out its outcome; whether
     // the event was consumed.
@@ -43,6 +48,7 @@ protected:
 private:
     void refresh();
     void place();
+    void showOpenness();
 
     ExpandingSearchModel m_model;
     QLineEdit* m_field;
@@ -53,4 +59,5 @@ private:
     double m_openness = 0;
     bool m_hovered = false;
     bool m_wasOpen = false;
+    PortalBackdrop* m_halo = nullptr;
 };

@@ -4,6 +4,8 @@
 #include "ui/tokens/PortalMetrics.h"
 #include "ui/type/HubFont.h"
 
+#include "ui/type/PortalTextRun.h"
+#include "ui/surfaces/PortalSurface.h"
 #include <QFontMetricsF>
 #include <QPainter>
 #include <QPainterPath>
@@ -54,15 +56,8 @@ void KeyCap::paintEvent(QPaintEvent*)
     const QRectF face = faceRect();
     const double radius = m_look.radius;
     const QColor edge = color(Tokens::lineStrong).resolve(this);
-    QPainterPath below;
-    below.addRoundedRect(face.translated(0, m_look.edge), radius, radius);
-    painter.fillPath(below, edge);
-    QPainterPath top;
-    top.addRoundedRect(face, radius, radius);
-    painter.fillPath(top, color(Tokens::card).resolve(this));
-    painter.setPen(QPen(edge, 1));
-    painter.drawRoundedRect(face.adjusted(0.5, 0.5, -0.5, -0.5), radius - 0.5, radius - 0.5);
-    painter.setFont(m_look.font);
+    PortalSurface::paint(painter, face.translated(0, m_look.edge), radius, edge);
+    PortalSurface::paint(painter, face, radius, color(Tokens::card).resolve(this), edge);
     painter.setPen(color(Tokens::ink1).resolve(this));
-    painter.drawText(face, Qt::AlignCenter | Qt::TextSingleLine, m_verbatim);
+    PortalTextRun::draw(painter, face, Qt::AlignCenter, m_look.font, m_verbatim);
 }

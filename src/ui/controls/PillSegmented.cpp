@@ -7,16 +7,20 @@
 #include "ui/environment/PortalEnvironment.h"
 #include "ui/environment/PortalLayoutProbes.h"
 #include "ui/layout/PortalFlowLayout.h"
+#include "ui/tokens/PortalAnimation.h"
 #include "ui/tokens/PortalColor.h"
 #include "ui/tokens/PortalMetrics.h"
 #include "ui/type/HubFont.h"
 #include "ui/type/PortalTextStyle.h"
+#include "ui/type/TabularDigits.h"
 
+#include "ui/type/PortalTextRun.h"
 #include <QAbstractButton>
 #include <QEvent>
 #include <QFontMetricsF>
 #include <QPainter>
 #include <QPainterPath>
+#include <QVariantAnimation>
 #include <QtMath>
 
 namespace {
@@ -25,6 +29,19 @@ using namespace Portal;
 
 constexpr double labelSpacing = 6;
 constexpr double selectedOutline = 0.5;
+
+// A change of selection: ease-out over 0.2 s.
+Animation selectionAnimation()
+{
+    return {QEasingCurve::OutQuad, std::chrono::milliseconds(200)};
+}
+
+QColor blend(const QColor& from, const QColor& to, double progress)
+{
+    const auto mix = [progress](double a, double b) { return a + (b - a) * progress; };
+    return QColor::fromRgbF(float(mix(from.redF(), to.redF())), float(mix(from.greenF(), to.greenF())),
+                            float(mix(from.blueF(), to.blueF())), float(mix(from.alphaF(), to.alphaF())));
+}
 
 class SegmentButton : public QAbstractButton {
 public:
@@ -44,10 +61,41 @@ public:
         setCursor(Qt::PointingHandCursor);
         setAttribute(Qt::WA_Hover);
         setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
+        m_raise = new QVariantAnimation(this);
+        QObject::connect(m_raise, &QVariantAnimation::valueChanged, this, [this](const QVariant& value) {
+            m_raised = value.toDouble();
+            update();
+        });
     }
 
     // A click selects; it never clears the selection.
     void nextCheckState() override { }
+
+    // Selects or deselects the segment; the raised look fades over the
+    // selection animation when `animated` (a click) and the page animates.
+    void select(bool selected, bool animated)
+    {
+        const bool changed = selected != isChecked();
+        setChecked(selected);
+        m_raise->stop();
+        const PortalEnvironment environment = PortalEnvironment::of(this);
+        const auto animation = changed && animated
+            ? Portal::animation(selectionAnimation(), environment.animates, environment.reduceMotion)
+            : std::nullopt;
+        if (!animation) {
+            m_raised = selected ? 1 : 0;
+            update();
+            return;
+        }
+        m_raise->setStartValue(m_raised);
+        m_raise->setEndValue(selected ? 1.0 : 0.0);
+        m_raise->setEasingCurve(animation->curve);
+        m_raise->setDuration(int(animation->duration.count()));
+        m_raise->start();
+    }
+
+    // 0 at rest, 1 drawn selected, in between while the selection moves.
+    double raised() const { return m_raised; }
 
     QSize sizeHint() const override
     {
@@ -86,7 +134,14 @@ protected:
         const QRectF shape(rect());
         const double radius = shape.height() / 2;
         const bool hovered = underMouse();
-        if (isChecked()) {
+        const double base = painter.opacity();
+        if (!isChecked() && (hovered || isDown())) {
+            QPainterPath capsule;
+            capsule.addRoundedRect(shape, radius, radius);
+            painter.fillPath(capsule, color(Tokens::hover).resolve(this));
+        }
+        if (m_raised > 0) {
+            painter.setOpacity(base * m_raised);
             QPainterPath shadow;
             shadow.addRoundedRect(shape.translated(0, 1), radius, radius);
             painter.fillPath(shadow, color(Tokens::raisedShadow).resolve(this));
@@ -95,12 +150,10 @@ protected:
             painter.fillPath(capsule, color(Tokens::card).resolve(this));
             painter.setPen(QPen(color(Tokens::line).resolve(this), selectedOutline));
             painter.drawPath(capsule);
-        } else if (hovered || isDown()) {
-            QPainterPath capsule;
-            capsule.addRoundedRect(shape, radius, radius);
-            painter.fillPath(capsule, color(Tokens::hover).resolve(this));
+            painter.setOpacity(base);
         }
-        const QColor ink = color(isChecked() || hovered ? Tokens::ink1 : Tokens::ink2).resolve(this);
+        const QColor ink = blend(color(Tokens::ink2).resolve(this), color(Tokens::ink1).resolve(this),
+                                 hovered ? 1.0 : m_raised);
         double x = (width() - contentWidth()) / 2;
         if (m_segment.glyph) {
             const double side = Metrics::segmentIcon;
@@ -108,16 +161,15 @@ protected:
             PortalGlyph::paint(painter, *m_segment.glyph, QRectF(x, (height() - side) / 2, side, side), glyphInk);
             x += side + labelSpacing;
         }
-        painter.setFont(titleFont());
         painter.setPen(ink);
-        const double titleWidth = QFontMetricsF(titleFont()).horizontalAdvance(text());
-        painter.drawText(QRectF(x, 0, titleWidth + 1, height()), Qt::AlignLeft | Qt::AlignVCenter, text());
+        const double titleWidth = PortalTextRun::width(titleFont(), text());
+        PortalTextRun::draw(painter, QRectF(x, 0, titleWidth + 1, height()), Qt::AlignLeft | Qt::AlignVCenter,
+                            titleFont(), text());
         if (m_segment.count) {
             x += titleWidth + labelSpacing;
-            painter.setFont(countFont());
             painter.setPen(color(Tokens::ink3).resolve(this));
-            painter.drawText(QRectF(x, 0, width() - x, height()), Qt::AlignLeft | Qt::AlignVCenter,
-                             formatCount(*m_segment.count));
+            TabularDigits::draw(painter, QRectF(x, 0, width() - x, height()), Qt::AlignLeft | Qt::AlignVCenter,
+                                countFont(), formatCount(*m_segment.count));
         }
         PortalFocusRing::paint(painter, this, shape, radius);
     }
@@ -137,11 +189,11 @@ private:
 
     double contentWidth() const
     {
-        double width = QFontMetricsF(titleFont()).horizontalAdvance(text());
+        double width = PortalTextRun::width(titleFont(), text());
         if (m_segment.glyph)
             width += Metrics::segmentIcon + labelSpacing;
         if (m_segment.count)
-            width += labelSpacing + QFontMetricsF(countFont()).horizontalAdvance(formatCount(*m_segment.count));
+            width += labelSpacing + TabularDigits::width(countFont(), formatCount(*m_segment.count));
         return width;
     }
 
@@ -149,6 +201,8 @@ private:
     PortalControlSize m_size;
     std::optional<QString> m_probe;
     std::optional<QString> m_prefix;
+    QVariantAnimation* m_raise = nullptr;
+    double m_raised = 0;
 };
 
 }
@@ -179,7 +233,7 @@ PillSegmented::PillSegmented(const QList<Segment>& segments, const QVariant& sel
         auto* button = new SegmentButton(segments[index], size, probe, probePrefix);
         const QVariant value = segments[index].value;
         connect(button, &QAbstractButton::clicked, this, [this, value] {
-            setSelection(value);
+            select(value, true);
             emit chosen(value);
         });
         flow->addWidget(button);
@@ -193,9 +247,20 @@ PillSegmented::PillSegmented(const QList<Segment>& segments, const QVariant& sel
 
 void PillSegmented::setSelection(const QVariant& value)
 {
+    select(value, false);
+}
+
+double PillSegmented::raised(int index) const
+{
+    const auto* button = static_cast<const SegmentButton*>(m_buttons.value(index));
+    return button ? button->raised() : 0;
+}
+
+void PillSegmented::select(const QVariant& value, bool animated)
+{
     m_selection = value;
     for (qsizetype index = 0; index < m_buttons.size(); ++index)
-        m_buttons[index]->setChecked(m_segments[index].value == value);
+        static_cast<SegmentButton*>(m_buttons[index])->select(m_segments[index].value == value, animated);
     update();
 }
 

@@ -39,7 +39,11 @@ public:
     static double segmentHeight(PortalControlSize size);
 
     QVariant selection() const { return m_selection; }
+    // Selects `value` at once (the page changed it); a click moves the
+    // selected look under the selection animation instead.
     void setSelection(const QVariant& value);
+    // How far segment `index` shows the selected look: 0 not at all, 1 fully.
+    double raised(int index) const;
     QList<QAbstractButton*> segmentButtons() const { return m_buttons; }
     // Whether the segments take more than one line at the current width.
     bool wraps() const;
@@ -52,6 +56,8 @@ protected:
     void paintEvent(QPaintEvent* event) override;
 
 private:
+    void select(const QVariant& value, bool animated);
+
     QVariant m_selection;
     PortalControlSize m_size;
     QList<Segment> m_segments;

@@ -1,6 +1,7 @@
 #include "ui/controls/PillSelect.h"
 
 #include "product/L10n.h"
+#include "ui/controls/PortalMenuAnchor.h"
 #include "ui/controls/PortalDisabledLook.h"
 #include "ui/controls/PortalFocusRing.h"
 #include "ui/controls/PortalGlyph.h"
@@ -10,6 +11,8 @@
 #include "ui/tokens/PortalMetrics.h"
 #include "ui/type/HubFont.h"
 
+#include "ui/type/PortalTextRun.h"
+#include "ui/surfaces/PortalSurface.h"
 #include <QEvent>
 #include <QFontMetricsF>
 #include <QMenu>
@@ -21,7 +24,6 @@ namespace {
 
 using namespace Portal;
 
-constexpr int menuGap = 4;
 constexpr double chevronGlyph = 10;
 
 }
@@ -88,7 +90,7 @@ QSize PillSelect::sizeHint() const
 
 QPoint PillSelect::menuOrigin() const
 {
-    return QPoint(0, height() + menuGap);
+    return PortalMenuAnchor::origin(*this);
 }
 
 void PillSelect::popUp()
@@ -110,8 +112,7 @@ void PillSelect::popUp()
         });
     }
     m_menu = menu;
-    // Not exec: the menu runs in the application's own event loop.
-    menu->popup(mapToGlobal(menuOrigin()));
+    PortalMenuAnchor::popUp(*menu, *this);
 }
 
 bool PillSelect::event(QEvent* event)
@@ -143,17 +144,14 @@ void PillSelect::paintEvent(QPaintEvent*)
     painter.setOpacity(PortalDisabledLook::opacity(this));
     const QRectF shape(rect());
     const double radius = Radius::pillSelect;
-    QPainterPath outline;
-    outline.addRoundedRect(shape, radius, radius);
-    painter.fillPath(outline, color(Tokens::card).resolve(this));
-    painter.setPen(QPen(color(m_hovered ? Tokens::ink4 : Tokens::lineStrong).resolve(this), 1));
-    painter.drawRoundedRect(shape.adjusted(0.5, 0.5, -0.5, -0.5), radius - 0.5, radius - 0.5);
+    PortalSurface::paint(painter, shape, radius, color(Tokens::card).resolve(this),
+                         color(m_hovered ? Tokens::ink4 : Tokens::lineStrong).resolve(this));
 
     painter.setFont(titleFont());
     painter.setPen(color(Tokens::ink1).resolve(this));
     const QRectF textArea(Metrics::selectLeadingPadding, 0,
                           width() - Metrics::selectLeadingPadding - Metrics::selectTrailingPadding, height());
-    painter.drawText(textArea, Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine, shownTitle());
+    PortalTextRun::draw(painter, textArea, Qt::AlignLeft | Qt::AlignVCenter, titleFont(), shownTitle());
 
     const double frame = Metrics::selectChevron;
     const QRectF chevronFrame(width() - Metrics::selectChevronInset - frame, (height() - frame) / 2, frame, frame);

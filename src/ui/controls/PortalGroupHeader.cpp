@@ -5,6 +5,7 @@
 #include "ui/tokens/PortalColor.h"
 #include "ui/type/HubFont.h"
 
+#include "ui/type/PortalTextRun.h"
 #include <QFontMetricsF>
 #include <QPainter>
 #include <QtMath>
@@ -67,7 +68,7 @@ void PortalGroupHeader::paintEvent(QPaintEvent*)
     painter.setFont(titleFont());
     painter.setPen(ink);
     const double left = glyph + glyphGap;
-    painter.drawText(QRectF(left, m_topSpacing, width() - left, contentHeight()),
-                     Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine, m_title);
+    PortalTextRun::draw(painter, QRectF(left, m_topSpacing, width() - left, contentHeight()),
+                        Qt::AlignLeft | Qt::AlignVCenter, titleFont(), m_title);
     painter.fillRect(ruleRect(), Portal::color(Portal::Tokens::line).resolve(this));
 }

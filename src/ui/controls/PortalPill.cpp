@@ -9,6 +9,8 @@
 #include "ui/tokens/PortalMetrics.h"
 #include "ui/type/HubFont.h"
 
+#include "ui/type/PortalTextRun.h"
+#include "ui/surfaces/PortalSurface.h"
 #include <QFontMetricsF>
 #include <QPainter>
 #include <QPainterPath>
@@ -154,21 +156,20 @@ void PortalPill::paintEvent(QPaintEvent*)
     const double progress = m_hover->progress();
     const QRectF shapeRect(rect());
     const double radius = std::min(pillHeight(), shapeRect.height()) / 2;
-    QPainterPath shape;
-    shape.addRoundedRect(shapeRect, radius, radius);
 
-    painter.fillPath(shape, mix(look.rest.resolve(this), look.active.resolve(this), progress));
-    if (look.wash)
-        painter.fillPath(shape, faded(look.wash->resolve(this), progress));
-    if (look.border) {
-        painter.setPen(QPen(look.border->resolve(this), 1));
-        painter.drawRoundedRect(shapeRect.adjusted(0.5, 0.5, -0.5, -0.5), radius - 0.5, radius - 0.5);
-    }
+    const QColor border = look.border ? look.border->resolve(this) : QColor();
+    const QColor wash = look.wash && progress > 0 ? faded(look.wash->resolve(this), progress) : QColor();
+    const QColor fill = mix(look.rest.resolve(this), look.active.resolve(this), progress);
+    // The wash lies over the fill, under the border.
+    PortalSurface::paint(painter, shapeRect, radius, fill, wash.isValid() ? QColor() : border);
+    if (wash.isValid())
+        PortalSurface::paint(painter, shapeRect, radius, wash, border);
 
     const QColor textColour = look.text.resolve(this);
-    const QRectF text = textRect(width());
-    const double contentWidth
-        = glyphRoom() + (m_fullWidth ? text.width() : QFontMetricsF(titleFont()).horizontalAdvance(this->text()));
+    // A one-line title is shaped once and kept; a wrapping one is set for its width.
+    const QRectF text = m_fullWidth ? textRect(width())
+                                    : QRectF(0, 0, PortalTextRun::width(titleFont(), this->text()), pillHeight());
+    const double contentWidth = glyphRoom() + text.width();
     double x = (width() - contentWidth) / 2;
     if (!m_glyph.isEmpty()) {
         const double side = Portal::Metrics::pillIcon;
@@ -179,7 +180,10 @@ void PortalPill::paintEvent(QPaintEvent*)
     painter.setPen(textColour);
     painter.setFont(titleFont());
     const QRectF textArea(x, (height() - text.height()) / 2, contentWidth - glyphRoom(), text.height());
-    painter.drawText(textArea, textFlags(), this->text());
+    if (m_fullWidth)
+        painter.drawText(textArea, textFlags(), this->text());
+    else
+        PortalTextRun::draw(painter, textArea, Qt::AlignCenter, titleFont(), this->text());
 
     PortalFocusRing::paint(painter, this, shapeRect, radius);
 }

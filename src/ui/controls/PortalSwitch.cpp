@@ -3,11 +3,14 @@
 #include "product/L10n.h"
 #include "ui/controls/PortalDisabledLook.h"
 #include "ui/environment/PortalEnvironment.h"
+#include "ui/environment/PortalLayoutProbes.h"
 #include "ui/tokens/PortalAnimation.h"
 #include "ui/tokens/PortalColor.h"
 #include "ui/tokens/PortalMetrics.h"
 #include "ui/type/PortalTextStyle.h"
+#include "ui/type/PortalTextRun.h"
 
+#include <QEvent>
 #include <QFontMetricsF>
 #include <QPainter>
 #include <QPainterPath>
@@ -55,6 +58,33 @@ QSize PortalSwitch::sizeHint() const
     return QSize(qCeil(width), qCeil(height));
 }
 
+void PortalSwitch::setPhysicalTarget(const std::optional<QString>& target)
+{
+    m_physicalTarget = target;
+    reportTarget();
+}
+
+void PortalSwitch::setOnColour(const DynamicColor& colour)
+{
+    m_onColour = colour;
+    update();
+}
+
+void PortalSwitch::reportTarget()
+{
+    if (!m_physicalTarget)
+        return;
+    if (const auto probes = PortalEnvironment::of(this).probes)
+        probes->reportArea(this, trackRect(), *m_physicalTarget);
+}
+
+bool PortalSwitch::event(QEvent* event)
+{
+    if (event->type() == QEvent::Resize || event->type() == QEvent::Move)
+        reportTarget();
+    return QAbstractButton::event(event);
+}
+
 bool PortalSwitch::hitButton(const QPoint& position) const
 {
     return m_showsLabel ? rect().contains(position) : trackRect().contains(position);
@@ -99,16 +129,16 @@ void PortalSwitch::paintEvent(QPaintEvent*)
     painter.setRenderHint(QPainter::Antialiasing);
     if (m_showsLabel) {
         painter.setPen(color(Tokens::ink1).resolve(this));
-        painter.setFont(TextStyle::body.font());
-        painter.drawText(QRectF(0, 0, trackRect().left() - labelGap, height()), Qt::AlignLeft | Qt::AlignVCenter,
-                         text());
+        PortalTextRun::draw(painter, QRectF(0, 0, trackRect().left() - labelGap, height()),
+                            Qt::AlignLeft | Qt::AlignVCenter, TextStyle::body.font(), text());
     }
     // Only the track dims when disabled, never the label.
     painter.setOpacity(PortalDisabledLook::opacity(this));
     const QRectF track = trackRect();
     QPainterPath capsule;
     capsule.addRoundedRect(track, track.height() / 2, track.height() / 2);
-    painter.fillPath(capsule, color(isChecked() ? Tokens::switchOn : Tokens::switchOff).resolve(this));
+    const DynamicColor on = m_onColour.value_or(color(Tokens::switchOn));
+    painter.fillPath(capsule, (isChecked() ? on : color(Tokens::switchOff)).resolve(this));
     if (hasFocus()) {
         painter.setPen(QPen(color(Tokens::focusRing).resolve(this), 2));
         painter.drawRoundedRect(track.adjusted(-1, -1, 1, 1), track.height() / 2 + 1, track.height() / 2 + 1);

@@ -4,6 +4,19 @@
 #include <QTextLayout>
 #include <QtMath>
 
+#include <limits>
+
+namespace {
+
+// The key of the layout of a text on one line, whatever the width.
+constexpr double unwrapped = std::numeric_limits<double>::infinity();
+// Widths that differ from the text's own by rounding alone still fit it.
+constexpr double fitTolerance = 0.01;
+// Room enough for any line: a text set this wide never wraps.
+constexpr double oneLineWidth = 1e6;
+
+}
+
 PortalText::PortalText(const QString& text, const Portal::TextStyle& style, DynamicColor colour, QWidget* parent)
     : PortalText(text, style.font(), colour, parent)
 {
@@ -81,19 +94,30 @@ void PortalText::reshape()
 const PortalText::Laid& PortalText::laidOut(double width) const
 {
     const QString shown = text();
+    // A text that fits on one line at this width is set exactly as it is at
+    // any wider one: all such widths share the one unwrapped layout, so a
+    // resize does not set a title again (most texts are one line).
+    // (Centred lines of a text with line breaks each centre in the width, so
+    // such a text is set for its width.)
+    const bool breaks = shown.contains(u'\n') || shown.contains(QChar::LineSeparator);
+    const bool shareable = !m_centred || !breaks;
+    const double key = shareable && wrapWidth(width) + fitTolerance >= naturalWidth() ? unwrapped : width;
     for (const Laid& laid : m_laid) {
-        if (laid.shape == m_shape && laid.width == width && laid.text == shown)
+        if (laid.shape == m_shape && laid.width == key && laid.text == shown)
             return laid;
     }
     Laid& laid = m_laid[m_nextLaid];
     m_nextLaid = (m_nextLaid + 1) % m_laid.size();
     laid.layout = std::make_shared<QTextLayout>(shown);
-    layOut(*laid.layout, width);
+    // Keep the shaped glyphs: without it the layout forgets them after
+    // laying out and shapes the text again on every paint.
+    laid.layout->setCacheEnabled(true);
+    layOut(*laid.layout, key == unwrapped ? oneLineWidth : width, key == unwrapped);
     laid.height = 0;
     for (int index = 0; index < laid.layout->lineCount(); ++index)
         laid.height += lineHeight(laid.layout->lineAt(index).height());
     laid.text = shown;
-    laid.width = width;
+    laid.width = key;
     laid.shape = m_shape;
     return laid;
 }
@@ -108,9 +132,10 @@ double PortalText::lineHeight(double natural) const
     return std::max(natural, m_lineHeight);
 }
 
-void PortalText::layOut(QTextLayout& layout, double width) const
+void PortalText::layOut(QTextLayout& layout, double width, bool oneLine) const
 {
-    QTextOption option(m_centred ? Qt::AlignHCenter : Qt::AlignLeft);
+    // One line is set from the left and centred when painted.
+    QTextOption option(m_centred && !oneLine ? Qt::AlignHCenter : Qt::AlignLeft);
     option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
     layout.setFont(m_font);
     layout.setTextOption(option);
@@ -120,7 +145,7 @@ void PortalText::layOut(QTextLayout& layout, double width) const
         QTextLine line = layout.createLine();
         if (!line.isValid())
             break;
-        line.setLineWidth(std::max(1.0, wrapWidth(width)));
+        line.setLineWidth(oneLine ? width : std::max(1.0, wrapWidth(width)));
         const double height = lineHeight(line.height());
         // Lines taller than the face sit in the middle of their slot.
         line.setPosition(QPointF(0, y + (height - line.height()) / 2));
@@ -136,19 +161,24 @@ double PortalText::textHeight(double width) const
     return laidOut(width).height;
 }
 
-double PortalText::idealWidth() const
+double PortalText::naturalWidth() const
 {
     const std::pair<QString, int> key{text(), m_shape};
     if (m_idealFor != key) {
         QTextLayout layout(key.first);
-        layOut(layout, 1e6);
+        layOut(layout, oneLineWidth, true);
         double width = 0;
         for (int index = 0; index < layout.lineCount(); ++index)
             width = std::max(width, layout.lineAt(index).naturalTextWidth());
         m_ideal = width;
         m_idealFor = key;
     }
-    return wrapWidth(m_ideal);
+    return m_ideal;
+}
+
+double PortalText::idealWidth() const
+{
+    return wrapWidth(naturalWidth());
 }
 
 QSize PortalText::sizeHint() const
@@ -190,7 +220,9 @@ void PortalText::paintEvent(QPaintEvent* event)
     }
     QPainter painter(this);
     painter.setPen(colour);
-    // A wrapped text narrower than the widget still centres in it.
-    const double left = m_centred ? (width() - wrapWidth(width())) / 2 : 0;
+    // A wrapped text narrower than the widget still centres in it; so does
+    // the unwrapped one, set at its own width.
+    const double setWidth = laidOut(width()).width == unwrapped ? naturalWidth() : wrapWidth(width());
+    const double left = m_centred ? (width() - setWidth) / 2 : 0;
     layout.draw(&painter, QPointF(left, 0), formats);
 }

@@ -67,9 +67,11 @@ private:
     // for a width more than once, then the text is painted at one of them.
     const Laid& laidOut(double width) const;
     void reshape();
-    void layOut(QTextLayout& layout, double width) const;
+    void layOut(QTextLayout& layout, double width, bool oneLine = false) const;
     double lineHeight(double natural) const;
     double wrapWidth(double width) const;
+    // The width of the text on one line, whatever the maximum.
+    double naturalWidth() const;
 
     QFont m_font;
     double m_lineHeight = 0;
@@ -83,7 +85,7 @@ private:
     // Counts the changes of what shapes the text; a laid-out text of an
     // older count is stale.
     int m_shape = 0;
-    mutable std::array<Laid, 2> m_laid;
+    mutable std::array<Laid, 3> m_laid;
     mutable std::size_t m_nextLaid = 0;
     mutable std::optional<std::pair<QString, int>> m_idealFor;
     mutable double m_ideal = 0;

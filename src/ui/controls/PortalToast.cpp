@@ -4,6 +4,7 @@
 #include "ui/controls/PortalFocusRing.h"
 #include "ui/controls/PortalGlyph.h"
 #include "ui/controls/PortalText.h"
+#include "ui/surfaces/PortalPopBackground.h"
 #include "ui/tokens/PortalColor.h"
 #include "ui/tokens/PortalMetrics.h"
 #include "ui/type/HubFont.h"
@@ -132,6 +133,8 @@ PortalToast::PortalToast(const PortalToastMessage& message, std::function<void()
     // The toast keeps its own width; the text's maximum bounds it.
     row->setSizeConstraint(QLayout::SetFixedSize);
     setAccessibleName(message.shownText());
+    // The floating surface's shadows lie outside the toast, on the layer behind it.
+    PortalPopBackground::attach(this, Radius::toast, color(Tokens::tipBg));
 }
 
 void PortalToast::showEvent(QShowEvent* event)

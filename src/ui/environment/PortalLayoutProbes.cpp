@@ -14,3 +14,9 @@ std::optional<PortalLayoutProbe> PortalLayoutProbes::find(const QString& identif
     const auto it = m_probes.constFind(identifier);
     return it == m_probes.constEnd() ? std::nullopt : std::optional(*it);
 }
+
+void PortalLayoutProbes::reportArea(const QWidget* view, const QRectF& area, const QString& identifier)
+{
+    const QPointF origin = view->mapTo(view->window(), QPoint(0, 0));
+    report({identifier, std::nullopt, std::nullopt, area.translated(origin), false, std::nullopt});
+}

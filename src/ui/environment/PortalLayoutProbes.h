@@ -14,6 +14,8 @@ public:
     void report(const PortalLayoutProbe& probe) { m_probes.insert(probe.identifier, probe); }
     // Reports `view`'s frame in its window under `identifier`.
     void reportFrame(const QWidget* view, const QString& identifier, std::optional<double> minWidth = std::nullopt);
+    // Reports the part `area` of `view` (in the view's coordinates) under `identifier`.
+    void reportArea(const QWidget* view, const QRectF& area, const QString& identifier);
 
     std::optional<PortalLayoutProbe> find(const QString& identifier) const;
     QList<PortalLayoutProbe> all() const { return m_probes.values(); }
