@@ -13,8 +13,13 @@ using Phase = DictationController::Phase;
 TEST(RailStatusModelTest, PhaseWinsThenReadinessThenTheUpdater)
 {
     UpdaterSnapshot none;
-    UpdaterSnapshot checking{true, false, false, false, std::nullopt, u"Checking for updates…"_s};
-    UpdaterSnapshot ready{true, true, false, true, u"1.1.23"_s, u"Ready"_s, u"Finish editing before restarting to update."_s};
+    UpdaterSnapshot checking;
+    checking.isConfigured = true;
+    checking.statusText = u"Checking for updates…"_s;
+    UpdaterSnapshot ready;
+    ready.isConfigured = ready.canCheckForUpdates = ready.updateReady = true;
+    ready.availableVersion = u"1.1.23"_s;
+    ready.actionUnavailableReason = u"Finish editing before restarting to update."_s;
 
     const auto recording = RailStatusModel::make(Phase::recording, DictationReadiness::connection, 0, u"Fn"_s,
                                                  u"1.1.22"_s, none);
@@ -116,13 +121,13 @@ TEST(HomeModelsTest, HeadlineShortcutsRecentAndLearning)
         {{}, u"Older"_s, LearnedTermStore::Provenance::learned, u"2026-11-30"_s},
         {{}, u"Later"_s, LearnedTermStore::Provenance::learned, u"2026-12-03"_s},
     };
-    const QDateTime now(QDate(2026, 12, 17), QTime(12, 0), QTimeZone::UTC);
-    const auto state = HomeLearning::state(true, true, terms, now, QTimeZone::UTC);
+    const QDateTime now(QDate(2026, 12, 17), QTime(12, 0), QTimeZone::utc());
+    const auto state = HomeLearning::state(true, true, terms, now, QTimeZone::utc());
     EXPECT_EQ(state.count, 2);
     EXPECT_EQ(state.chips, (QStringList{u"Later"_s, u"Kubernetes"_s}));
-    EXPECT_EQ(HomeLearning::state(false, false, terms, now, QTimeZone::UTC).kind, HomeLearning::State::Kind::paused);
+    EXPECT_EQ(HomeLearning::state(false, false, terms, now, QTimeZone::utc()).kind, HomeLearning::State::Kind::paused);
     // The first of December in UTC is still November in a zone west of it.
-    EXPECT_EQ(HomeLearning::monthPrefix(QDateTime(QDate(2026, 12, 1), QTime(2, 0), QTimeZone::UTC),
+    EXPECT_EQ(HomeLearning::monthPrefix(QDateTime(QDate(2026, 12, 1), QTime(2, 0), QTimeZone::utc()),
                                         QTimeZone("America/New_York")),
               u"2026-11-"_s);
 }

@@ -31,6 +31,12 @@
 using namespace Qt::StringLiterals;
 using namespace std::chrono_literals;
 
+// Resources of a static library are registered by hand.
+static void loadHubIcons()
+{
+    Q_INIT_RESOURCE(hub);
+}
+
 namespace {
 
 // Lays the page column out at most pageMaxWidth wide, centred, with the
@@ -98,6 +104,8 @@ PortalView::PortalView(HubContext context, PortalModalStack* modal, bool animate
     , m_scroll(new QScrollArea(this))
     , m_modalHost(new ModalHost(this))
 {
+    static const bool loaded = (loadHubIcons(), true);
+    Q_UNUSED(loaded);
     setObjectName(u"portal-view"_s);
     setMinimumSize(MacHubWindow::minimumSize.toSize());
     setFocusPolicy(Qt::StrongFocus);
@@ -141,6 +149,7 @@ PortalView::PortalView(HubContext context, PortalModalStack* modal, bool animate
     if (m_context.settings)
         connect(m_context.settings, &Settings::triggerKeyChanged, m_rail, &PortalRail::refresh);
 
+    m_rail->setReadiness(readiness());
     refreshReadiness();
     // A request made before the window existed is applied now, once.
     applyRoute();
@@ -282,6 +291,8 @@ void PortalView::showPage(HubPage page)
     auto* column = new PageColumn(made);
     column->setAutoFillBackground(false);
     m_scroll->setWidget(column);
+    // The scroll area fills what it is given; the view paints the background.
+    column->setAutoFillBackground(false);
     m_scroll->verticalScrollBar()->setValue(0);
     emit pageShown(page);
 }

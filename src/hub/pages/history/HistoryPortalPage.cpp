@@ -323,8 +323,10 @@ void HistoryPortalPage::rebuildList()
 
 void HistoryPortalPage::buildUntil(int bottom)
 {
-    if (!m_list)
+    // Adding blocks changes the scroll range, which may ask again from inside.
+    if (!m_list || m_building)
         return;
+    m_building = true;
     int built = 0;
     while (m_builtGroups < m_groups.size()) {
         const int reached = m_list->y() + m_list->sizeHint().height();
@@ -333,6 +335,7 @@ void HistoryPortalPage::buildUntil(int bottom)
         appendNextBlock();
         ++built;
     }
+    m_building = false;
 }
 
 void HistoryPortalPage::appendNextBlock()

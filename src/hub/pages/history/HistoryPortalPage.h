@@ -80,4 +80,5 @@ private:
     QVBoxLayout* m_listLayout;
     QWidget* m_empty = nullptr;
     bool m_following = false;
+    bool m_building = false;
 };
