@@ -1,7 +1,7 @@
 // The pure models of the rail's status card and the home page.
+#include "hub/pages/home/HomeModels.h"
 #include "hub/pages/home/HomeBanners.h"
 #include "hub/pages/home/HomeHeadline.h"
-#include "hub/pages/home/HomeModels.h"
 #include "hub/rail/RailStatusModel.h"
 
 #include <QTimeZone>
@@ -21,14 +21,14 @@ TEST(RailStatusModelTest, PhaseWinsThenReadinessThenTheUpdater)
     ready.availableVersion = u"1.1.23"_s;
     ready.actionUnavailableReason = u"Finish editing before restarting to update."_s;
 
-    const auto recording = RailStatusModel::make(Phase::recording, DictationReadiness::connection, 0, u"Fn"_s,
-                                                 u"1.1.22"_s, none);
+    const auto recording
+        = RailStatusModel::make(Phase::recording, DictationReadiness::connection, 0, u"Fn"_s, u"1.1.22"_s, none);
     EXPECT_EQ(recording.title, u"Listening…"_s);
     EXPECT_FALSE(recording.fix);
     EXPECT_TRUE(recording.pulses);
 
-    const auto connection = RailStatusModel::make(Phase::idle, DictationReadiness::connection, 0, u"Fn"_s,
-                                                  u"1.1.22"_s, ready);
+    const auto connection
+        = RailStatusModel::make(Phase::idle, DictationReadiness::connection, 0, u"Fn"_s, u"1.1.22"_s, ready);
     EXPECT_EQ(connection.fix, RailStatusModel::Fix::connection);
     EXPECT_TRUE(connection.showsRestart);
     EXPECT_FALSE(connection.restartEnabled);
@@ -43,7 +43,8 @@ TEST(RailStatusModelTest, PhaseWinsThenReadinessThenTheUpdater)
     EXPECT_EQ(plain.subLine(), u"Fn to dictate · Version 1.1.22"_s);
     const auto update = RailStatusModel::make(Phase::idle, DictationReadiness::ready, 0, u"Fn"_s, u"1.1.22"_s, ready);
     EXPECT_EQ(update.subParts.last(), u"Version 1.1.23 is ready"_s);
-    EXPECT_FALSE(RailStatusModel::make(Phase::finishing, DictationReadiness::ready, 0, u"Fn"_s, u"1"_s, none).subLine());
+    EXPECT_FALSE(
+        RailStatusModel::make(Phase::finishing, DictationReadiness::ready, 0, u"Fn"_s, u"1"_s, none).subLine());
 
     EXPECT_FALSE(RailStatusModel::gearBadge(false, true, false));
     EXPECT_TRUE(RailStatusModel::gearBadge(false, false, false));

@@ -143,7 +143,7 @@ TEST(PortalToastCenterTest, ANewerToastReplacesTheOlderAndExpiresOnItsOwn)
     VirtualClock clock;
     PortalToastCenter toasts(&clock);
     const PortalToastMessage first(u"Copied"_s, {}, std::nullopt, false, nullptr);
-    const PortalToastMessage second(u"Deleted from history"_s, {}, u"Undo"_s, false, [] { });
+    const PortalToastMessage second(u"Deleted from history"_s, {}, u"Undo"_s, false, [] {});
     toasts.show(first, true);
     clock.advance(1s);
     toasts.show(second, true);

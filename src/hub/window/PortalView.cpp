@@ -125,15 +125,15 @@ PortalView::PortalView(HubContext context, PortalModalStack* modal, bool animate
     m_scroll->viewport()->setAutoFillBackground(false);
     m_scroll->setAutoFillBackground(false);
 
-    static_cast<ModalHost*>(m_modalHost)->onScrim
-        = [this] { m_modal->requestCloseTop(PortalCloseReason::scrim); };
+    static_cast<ModalHost*>(m_modalHost)->onScrim = [this] { m_modal->requestCloseTop(PortalCloseReason::scrim); };
     m_modalHost->hide();
 
     m_factories.insert_or_assign(HubPage::home, [](const HubContext& context, QWidget* view) -> QWidget* {
         return new HomePortalPage(context, static_cast<PortalView*>(view)->readiness());
     });
-    m_factories.insert_or_assign(HubPage::history,
-                       [](const HubContext& context, QWidget*) -> QWidget* { return new HistoryPortalPage(context); });
+    m_factories.insert_or_assign(HubPage::history, [](const HubContext& context, QWidget*) -> QWidget* {
+        return new HistoryPortalPage(context);
+    });
 
     // The stack learns whether a sign-in runs from the controller, held weakly.
     QPointer<DictationController> controller(m_context.controller);
@@ -323,10 +323,9 @@ void PortalView::layOutOverlays()
     const auto top = navigation.top();
     if (m_settingsFrame) {
         const QSizeF dialog = dialogSize(host);
-        m_settingsFrame->setGeometry(QRectF(QPointF((host.width() - dialog.width()) / 2,
-                                                    (host.height() - dialog.height()) / 2),
-                                            dialog)
-                                         .toRect());
+        m_settingsFrame->setGeometry(
+            QRectF(QPointF((host.width() - dialog.width()) / 2, (host.height() - dialog.height()) / 2), dialog)
+                .toRect());
         const bool isTop = top && top->isSettings();
         m_settingsFrame->setEnabled(isTop);
         m_settingsFrame->setAttribute(Qt::WA_TransparentForMouseEvents, !isTop);
@@ -370,7 +369,8 @@ void PortalView::toastChanged()
         m_toastView = nullptr;
     }
     if (current && !m_toastView) {
-        m_toastView = new PortalToast(*current, [this] { m_toasts->dismiss(); }, this);
+        m_toastView = new PortalToast(
+            *current, [this] { m_toasts->dismiss(); }, this);
         m_toastView->setObjectName(u"portal-toast"_s);
         m_toastView->show();
     }

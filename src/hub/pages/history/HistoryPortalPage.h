@@ -6,8 +6,8 @@
 // view state; the store and the page model decide the rest. Blocks are built
 // as they scroll into view, so a full history opens at once.
 #include "history/HistoryDayGroup.h"
-#include "history/HistoryPagePreset.h"
 #include "history/HistoryPageModel.h"
+#include "history/HistoryPagePreset.h"
 #include "hub/window/HubContext.h"
 
 #include "core/time/TimerHandle.h"
