@@ -36,8 +36,9 @@ struct Stores {
             HistoryItem item;
             item.id = u"item-%1"_s.arg(index);
             item.date = now.addSecs(-37 * 60 * qint64(index)).toUTC();
-            item.text = u"Dictation %1 about the quarterly planning meeting, its owners and the follow-ups we agreed."_s
-                            .arg(index);
+            item.text
+                = u"Dictation %1 about the quarterly planning meeting, its owners and the follow-ups we agreed."_s.arg(
+                    index);
             item.raw = item.text;
             item.mode = index % 3 == 0 ? u"translate→fr"_s : u"clean"_s;
             item.app = u"Notes"_s;

@@ -1,6 +1,5 @@
 #include "navigation/PortalNavigation.h"
 
-
 using Decision = PortalCloseGuard::Decision;
 
 PortalNavigation::PortalNavigation(HubPage start)
@@ -30,8 +29,8 @@ QStringList PortalNavigation::sheetIDs() const
     return ids;
 }
 
-PortalNavigation::Outcome PortalNavigation::go(const PortalDestination& destination, PortalCloseReason,
-                                               bool hasDrafts, bool accountChanging)
+PortalNavigation::Outcome PortalNavigation::go(const PortalDestination& destination, PortalCloseReason, bool hasDrafts,
+                                               bool accountChanging)
 {
     if (const auto* target = std::get_if<PortalDestination::Page>(&destination.place)) {
         if (target->page == HubPage::preferences)

@@ -1,7 +1,7 @@
 // The pure models of the rail's status card and the home page.
+#include "hub/pages/home/HomeModels.h"
 #include "hub/pages/home/HomeBanners.h"
 #include "hub/pages/home/HomeHeadline.h"
-#include "hub/pages/home/HomeModels.h"
 #include "hub/rail/RailStatusModel.h"
 
 #include <QTimeZone>
@@ -13,17 +13,22 @@ using Phase = DictationController::Phase;
 TEST(RailStatusModelTest, PhaseWinsThenReadinessThenTheUpdater)
 {
     UpdaterSnapshot none;
-    UpdaterSnapshot checking{true, false, false, false, std::nullopt, u"Checking for updates…"_s};
-    UpdaterSnapshot ready{true, true, false, true, u"1.1.23"_s, u"Ready"_s, u"Finish editing before restarting to update."_s};
+    UpdaterSnapshot checking;
+    checking.isConfigured = true;
+    checking.statusText = u"Checking for updates…"_s;
+    UpdaterSnapshot ready;
+    ready.isConfigured = ready.canCheckForUpdates = ready.updateReady = true;
+    ready.availableVersion = u"1.1.23"_s;
+    ready.actionUnavailableReason = u"Finish editing before restarting to update."_s;
 
-    const auto recording = RailStatusModel::make(Phase::recording, DictationReadiness::connection, 0, u"Fn"_s,
-                                                 u"1.1.22"_s, none);
+    const auto recording
+        = RailStatusModel::make(Phase::recording, DictationReadiness::connection, 0, u"Fn"_s, u"1.1.22"_s, none);
     EXPECT_EQ(recording.title, u"Listening…"_s);
     EXPECT_FALSE(recording.fix);
     EXPECT_TRUE(recording.pulses);
 
-    const auto connection = RailStatusModel::make(Phase::idle, DictationReadiness::connection, 0, u"Fn"_s,
-                                                  u"1.1.22"_s, ready);
+    const auto connection
+        = RailStatusModel::make(Phase::idle, DictationReadiness::connection, 0, u"Fn"_s, u"1.1.22"_s, ready);
     EXPECT_EQ(connection.fix, RailStatusModel::Fix::connection);
     EXPECT_TRUE(connection.showsRestart);
     EXPECT_FALSE(connection.restartEnabled);
@@ -38,7 +43,8 @@ TEST(RailStatusModelTest, PhaseWinsThenReadinessThenTheUpdater)
     EXPECT_EQ(plain.subLine(), u"Fn to dictate · Version 1.1.22"_s);
     const auto update = RailStatusModel::make(Phase::idle, DictationReadiness::ready, 0, u"Fn"_s, u"1.1.22"_s, ready);
     EXPECT_EQ(update.subParts.last(), u"Version 1.1.23 is ready"_s);
-    EXPECT_FALSE(RailStatusModel::make(Phase::finishing, DictationReadiness::ready, 0, u"Fn"_s, u"1"_s, none).subLine());
+    EXPECT_FALSE(
+        RailStatusModel::make(Phase::finishing, DictationReadiness::ready, 0, u"Fn"_s, u"1"_s, none).subLine());
 
     EXPECT_FALSE(RailStatusModel::gearBadge(false, true, false));
     EXPECT_TRUE(RailStatusModel::gearBadge(false, false, false));
@@ -116,13 +122,13 @@ TEST(HomeModelsTest, HeadlineShortcutsRecentAndLearning)
         {{}, u"Older"_s, LearnedTermStore::Provenance::learned, u"2026-11-30"_s},
         {{}, u"Later"_s, LearnedTermStore::Provenance::learned, u"2026-12-03"_s},
     };
-    const QDateTime now(QDate(2026, 12, 17), QTime(12, 0), QTimeZone::UTC);
-    const auto state = HomeLearning::state(true, true, terms, now, QTimeZone::UTC);
+    const QDateTime now(QDate(2026, 12, 17), QTime(12, 0), QTimeZone::utc());
+    const auto state = HomeLearning::state(true, true, terms, now, QTimeZone::utc());
     EXPECT_EQ(state.count, 2);
     EXPECT_EQ(state.chips, (QStringList{u"Later"_s, u"Kubernetes"_s}));
-    EXPECT_EQ(HomeLearning::state(false, false, terms, now, QTimeZone::UTC).kind, HomeLearning::State::Kind::paused);
+    EXPECT_EQ(HomeLearning::state(false, false, terms, now, QTimeZone::utc()).kind, HomeLearning::State::Kind::paused);
     // The first of December in UTC is still November in a zone west of it.
-    EXPECT_EQ(HomeLearning::monthPrefix(QDateTime(QDate(2026, 12, 1), QTime(2, 0), QTimeZone::UTC),
+    EXPECT_EQ(HomeLearning::monthPrefix(QDateTime(QDate(2026, 12, 1), QTime(2, 0), QTimeZone::utc()),
                                         QTimeZone("America/New_York")),
               u"2026-11-"_s);
 }

@@ -23,7 +23,9 @@ TEST(MacHubWindowTest, FramesStayOnAVisibleScreen)
     };
     const Case cases[] = {
         {"shrinks to a small screen", QRectF(0, 0, 1040, 720), {left}, QRectF(0, 0, 1024, 640)},
-        {"below the minimum on a tiny screen", QRectF(0, 0, 1040, 720), {QRectF(0, 0, 600, 500)},
+        {"below the minimum on a tiny screen",
+         QRectF(0, 0, 1040, 720),
+         {QRectF(0, 0, 600, 500)},
          QRectF(0, 0, 600, 500)},
         {"grows to the minimum", QRectF(100, 100, 500, 400), {right}, QRectF(1024, 100, 720, 560)},
         {"the screen with the larger part", QRectF(900, 10, 800, 600), {left, right}, QRectF(1024, 10, 800, 600)},

@@ -8,6 +8,7 @@
 #include "core/time/VirtualClock.h"
 #include "support/EventLoopPump.h"
 
+#include <QCoreApplication>
 #include <QPointer>
 #include <QWidget>
 #include <gtest/gtest.h>
@@ -133,7 +134,8 @@ TEST(PortalModalStackTest, SheetContentLivesAsLongAsItsSheet)
     EXPECT_TRUE(stack.requestCloseTop(PortalCloseReason::scrim));
     EXPECT_FALSE(stack.isPresenting(u"word-sheet"_s));
     EXPECT_FALSE(stack.sheets().contains(u"word-sheet"_s));
-    ASSERT_TRUE(pumpUntil([&] { return content.isNull(); }));
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(content.isNull());
 }
 
 TEST(PortalToastCenterTest, ANewerToastReplacesTheOlderAndExpiresOnItsOwn)
@@ -141,7 +143,7 @@ TEST(PortalToastCenterTest, ANewerToastReplacesTheOlderAndExpiresOnItsOwn)
     VirtualClock clock;
     PortalToastCenter toasts(&clock);
     const PortalToastMessage first(u"Copied"_s, {}, std::nullopt, false, nullptr);
-    const PortalToastMessage second(u"Deleted from history"_s, {}, u"Undo"_s, false, [] { });
+    const PortalToastMessage second(u"Deleted from history"_s, {}, u"Undo"_s, false, [] {});
     toasts.show(first, true);
     clock.advance(1s);
     toasts.show(second, true);

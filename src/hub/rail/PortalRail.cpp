@@ -82,7 +82,7 @@ PortalRail::PortalRail(const HubContext& context, PortalControllerStatus& status
             m_context.showOnboarding();
     };
     // No updater in this build: the button shows only for a previewed update.
-    m_card->onRestart = [] { };
+    m_card->onRestart = [] {};
     column->addWidget(m_card);
     column->addSpacing(10);
     column->addWidget(new FooterRule);
@@ -138,10 +138,9 @@ void PortalRail::refresh()
 {
     const PortalPreviewState& preview = m_context.preview;
     const UpdaterSnapshot updater = preview.updaterOr(m_context.updater);
-    m_card->setModel(RailStatusModel::make(preview.phase.value_or(m_status.phase()), m_readiness,
-                                           m_status.finishingInBackground(),
-                                           m_context.settings->triggerKey().shortName(), m_context.installedVersion,
-                                           updater));
+    m_card->setModel(
+        RailStatusModel::make(preview.phase.value_or(m_status.phase()), m_readiness, m_status.finishingInBackground(),
+                              m_context.settings->triggerKey().shortName(), m_context.installedVersion, updater));
     m_settings->setBadge(RailStatusModel::gearBadge(updater.updateReady, m_context.connectionConfiguredNow(), false));
 }
 

@@ -88,7 +88,10 @@ void PortalRailItem::paintEvent(QPaintEvent*)
 
     const double glyph = Metrics::navGlyph;
     const QRectF glyphRect(Metrics::navItemPadding + 1.5, (bounds.height() - (glyph - 2)) / 2, glyph - 2, glyph - 2);
-    const QColor glyphColour = color(m_selected ? Tokens::greenText : hovering ? Tokens::ink2 : Tokens::ink3).resolve(this);
+    const QColor glyphColour = color(m_selected     ? Tokens::greenText
+                                         : hovering ? Tokens::ink2
+                                                    : Tokens::ink3)
+                                   .resolve(this);
     PortalGlyph::paint(painter, glyphName(m_page), glyphRect, glyphColour);
 
     const double textLeft = Metrics::navItemPadding + glyph + 3 + Metrics::navItemGap;

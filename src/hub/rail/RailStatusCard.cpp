@@ -91,8 +91,9 @@ void RailStatusCard::setModel(const RailStatusModel& model)
     m_sub->setVisible(sub.has_value());
     m_status->setAccessibleName(L10n::show(u"Status: "_s) + title);
     m_status->setAccessibleDescription(sub.value_or(QString()));
-    m_dot->setLook(Portal::color(model.dot == RailStatusModel::Dot::warn ? Portal::Tokens::warnDot : Portal::Tokens::ok),
-                   model.pulses);
+    m_dot->setLook(
+        Portal::color(model.dot == RailStatusModel::Dot::warn ? Portal::Tokens::warnDot : Portal::Tokens::ok),
+        model.pulses);
     m_fix->setVisible(model.fix.has_value());
     m_restart->setVisible(model.showsRestart);
     m_restart->setEnabled(model.restartEnabled);

@@ -58,7 +58,8 @@ RailStatusModel RailStatusModel::make(Phase phase, DictationReadiness readiness,
         model.subParts = {updater.statusText};
         model.subLineLimit = 2;
     } else if (updater.updateReady) {
-        model.subParts = {dictate, u"Version "_s + updater.availableVersion.value_or(installedVersion) + u" is ready"_s};
+        model.subParts
+            = {dictate, u"Version "_s + updater.availableVersion.value_or(installedVersion) + u" is ready"_s};
     } else {
         model.subParts = {dictate, u"Version "_s + installedVersion};
     }

@@ -34,10 +34,10 @@ struct HubContext {
     std::function<UpdaterSnapshot()> updater = [] { return UpdaterSnapshot{}; };
     std::function<HostedServiceState()> hostedState = [] { return HostedServiceState::ready(); };
     // Checks the hosted service again; nothing waits for it.
-    std::function<void()> retryHosted = [] { };
+    std::function<void()> retryHosted = [] {};
     QString installedVersion;
     // Opens the setup guide (the shell's onboarding window).
-    std::function<void()> showOnboarding = [] { };
+    std::function<void()> showOnboarding = [] {};
     // Where history copies go; the clipboard in the application.
     std::function<void(const QString&)> copyText;
     // Fixes "now" for relative times (snapshots); none: the wall clock.

@@ -7,12 +7,12 @@
 #include "product/SharedProduct.h"
 
 #include <QCloseEvent>
-#include <cmath>
 #include <QGuiApplication>
 #include <QJsonArray>
 #include <QScreen>
 #include <QShortcut>
 #include <QVBoxLayout>
+#include <cmath>
 
 using namespace Qt::StringLiterals;
 
@@ -90,8 +90,8 @@ void HubMainWindow::restoreFrame()
 {
     const QRectF main = mainFrame(QRectF(QPointF(0, 0), MacHubWindow::defaultSize));
     std::optional<QRectF> frame = m_frames ? savedFrame(*m_frames) : std::nullopt;
-    setGeometry(MacHubWindow::clamped(frame.value_or(MacHubWindow::initialFrame(main)), visibleFrames(), main)
-                    .toAlignedRect());
+    setGeometry(
+        MacHubWindow::clamped(frame.value_or(MacHubWindow::initialFrame(main)), visibleFrames(), main).toAlignedRect());
 }
 
 void HubMainWindow::clampToScreens()

@@ -36,7 +36,8 @@ QRectF clamped(const QRectF& frame, const QList<QRectF>& visibleFrames, const QR
             target = visible;
         }
     }
-    const double width = std::max(std::min(frame.width(), target.width()), std::min(minimumSize.width(), target.width()));
+    const double width
+        = std::max(std::min(frame.width(), target.width()), std::min(minimumSize.width(), target.width()));
     const double height
         = std::max(std::min(frame.height(), target.height()), std::min(minimumSize.height(), target.height()));
     const double x = std::min(std::max(frame.left(), target.left()), target.right() - width);

@@ -31,9 +31,9 @@ public:
     // Guard facts and focus hooks; by default no drafts, no sign-in, no focus work.
     std::function<bool()> hasDrafts = [] { return false; };
     std::function<bool()> accountChanging = [] { return false; };
-    std::function<void()> captureSettingsFocus = [] { };
-    std::function<void()> restoreSettingsFocus = [] { };
-    std::function<void()> discardSettingsFocus = [] { };
+    std::function<void()> captureSettingsFocus = [] {};
+    std::function<void()> restoreSettingsFocus = [] {};
+    std::function<void()> discardSettingsFocus = [] {};
 
     // None when the request's id was handled already (or is older).
     std::optional<PortalNavigation::Outcome> handle(const PortalRouteRequest& request);

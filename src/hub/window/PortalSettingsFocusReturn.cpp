@@ -21,7 +21,8 @@ void PortalSettingsFocusReturn::restore()
     const int noted = m_generation;
     QPointer<PortalSettingsFocusReturn> self(this);
     QMetaObject::invokeMethod(
-        this, [self, noted] {
+        this,
+        [self, noted] {
             if (self)
                 self->restoreStep(noted);
         },

@@ -31,6 +31,12 @@
 using namespace Qt::StringLiterals;
 using namespace std::chrono_literals;
 
+// Resources of a static library are registered by hand.
+static void loadHubIcons()
+{
+    Q_INIT_RESOURCE(hub);
+}
+
 namespace {
 
 // Lays the page column out at most pageMaxWidth wide, centred, with the
@@ -98,6 +104,8 @@ PortalView::PortalView(HubContext context, PortalModalStack* modal, bool animate
     , m_scroll(new QScrollArea(this))
     , m_modalHost(new ModalHost(this))
 {
+    static const bool loaded = (loadHubIcons(), true);
+    Q_UNUSED(loaded);
     setObjectName(u"portal-view"_s);
     setMinimumSize(MacHubWindow::minimumSize.toSize());
     setFocusPolicy(Qt::StrongFocus);
@@ -117,15 +125,15 @@ PortalView::PortalView(HubContext context, PortalModalStack* modal, bool animate
     m_scroll->viewport()->setAutoFillBackground(false);
     m_scroll->setAutoFillBackground(false);
 
-    static_cast<ModalHost*>(m_modalHost)->onScrim
-        = [this] { m_modal->requestCloseTop(PortalCloseReason::scrim); };
+    static_cast<ModalHost*>(m_modalHost)->onScrim = [this] { m_modal->requestCloseTop(PortalCloseReason::scrim); };
     m_modalHost->hide();
 
     m_factories.insert_or_assign(HubPage::home, [](const HubContext& context, QWidget* view) -> QWidget* {
         return new HomePortalPage(context, static_cast<PortalView*>(view)->readiness());
     });
-    m_factories.insert_or_assign(HubPage::history,
-                       [](const HubContext& context, QWidget*) -> QWidget* { return new HistoryPortalPage(context); });
+    m_factories.insert_or_assign(HubPage::history, [](const HubContext& context, QWidget*) -> QWidget* {
+        return new HistoryPortalPage(context);
+    });
 
     // The stack learns whether a sign-in runs from the controller, held weakly.
     QPointer<DictationController> controller(m_context.controller);
@@ -141,6 +149,7 @@ PortalView::PortalView(HubContext context, PortalModalStack* modal, bool animate
     if (m_context.settings)
         connect(m_context.settings, &Settings::triggerKeyChanged, m_rail, &PortalRail::refresh);
 
+    m_rail->setReadiness(readiness());
     refreshReadiness();
     // A request made before the window existed is applied now, once.
     applyRoute();
@@ -282,6 +291,8 @@ void PortalView::showPage(HubPage page)
     auto* column = new PageColumn(made);
     column->setAutoFillBackground(false);
     m_scroll->setWidget(column);
+    // The scroll area fills what it is given; the view paints the background.
+    column->setAutoFillBackground(false);
     m_scroll->verticalScrollBar()->setValue(0);
     emit pageShown(page);
 }
@@ -312,10 +323,9 @@ void PortalView::layOutOverlays()
     const auto top = navigation.top();
     if (m_settingsFrame) {
         const QSizeF dialog = dialogSize(host);
-        m_settingsFrame->setGeometry(QRectF(QPointF((host.width() - dialog.width()) / 2,
-                                                    (host.height() - dialog.height()) / 2),
-                                            dialog)
-                                         .toRect());
+        m_settingsFrame->setGeometry(
+            QRectF(QPointF((host.width() - dialog.width()) / 2, (host.height() - dialog.height()) / 2), dialog)
+                .toRect());
         const bool isTop = top && top->isSettings();
         m_settingsFrame->setEnabled(isTop);
         m_settingsFrame->setAttribute(Qt::WA_TransparentForMouseEvents, !isTop);
@@ -359,7 +369,8 @@ void PortalView::toastChanged()
         m_toastView = nullptr;
     }
     if (current && !m_toastView) {
-        m_toastView = new PortalToast(*current, [this] { m_toasts->dismiss(); }, this);
+        m_toastView = new PortalToast(
+            *current, [this] { m_toasts->dismiss(); }, this);
         m_toastView->setObjectName(u"portal-toast"_s);
         m_toastView->show();
     }

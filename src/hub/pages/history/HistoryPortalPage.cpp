@@ -166,7 +166,8 @@ HistoryPortalPage::HistoryPortalPage(const HubContext& context, const std::optio
     privacyRow->addWidget(new LockTile, 0, Qt::AlignVCenter);
     auto* texts = new QVBoxLayout;
     texts->setSpacing(0);
-    texts->addWidget(new PortalText(L10n::show(Model::Text::privacyTitle), TextStyle::settingTitle, color(Tokens::ink1)));
+    texts->addWidget(
+        new PortalText(L10n::show(Model::Text::privacyTitle), TextStyle::settingTitle, color(Tokens::ink1)));
     QStringList body;
     for (const QString& sentence : Model::privacyBody(History::maxItems))
         body.append(L10n::show(sentence));
@@ -323,8 +324,10 @@ void HistoryPortalPage::rebuildList()
 
 void HistoryPortalPage::buildUntil(int bottom)
 {
-    if (!m_list)
+    // Adding blocks changes the scroll range, which may ask again from inside.
+    if (!m_list || m_building)
         return;
+    m_building = true;
     int built = 0;
     while (m_builtGroups < m_groups.size()) {
         const int reached = m_list->y() + m_list->sizeHint().height();
@@ -333,6 +336,7 @@ void HistoryPortalPage::buildUntil(int bottom)
         appendNextBlock();
         ++built;
     }
+    m_building = false;
 }
 
 void HistoryPortalPage::appendNextBlock()
@@ -344,9 +348,9 @@ void HistoryPortalPage::appendNextBlock()
     auto* blocks = static_cast<QVBoxLayout*>(m_list->layout());
 
     const auto* headingPadding = Model::Metrics::dayHeadingPadding;
-    auto* heading = new PortalText(
-        Model::dayTitle(Model::dayLabel(group.day, m_context.currentTime(), zone), locale, zone),
-        HubFont::make(Model::Metrics::dayHeadingFont, QFont::Medium), color(Tokens::ink3));
+    auto* heading
+        = new PortalText(Model::dayTitle(Model::dayLabel(group.day, m_context.currentTime(), zone), locale, zone),
+                         HubFont::make(Model::Metrics::dayHeadingFont, QFont::Medium), color(Tokens::ink3));
     heading->setObjectName(u"history-day"_s);
     heading->setProperty("day", group.day);
     heading->setLineLimit(1);

@@ -6,8 +6,8 @@
 // view state; the store and the page model decide the rest. Blocks are built
 // as they scroll into view, so a full history opens at once.
 #include "history/HistoryDayGroup.h"
-#include "history/HistoryPagePreset.h"
 #include "history/HistoryPageModel.h"
+#include "history/HistoryPagePreset.h"
 #include "hub/window/HubContext.h"
 
 #include "core/time/TimerHandle.h"
@@ -80,4 +80,5 @@ private:
     QVBoxLayout* m_listLayout;
     QWidget* m_empty = nullptr;
     bool m_following = false;
+    bool m_building = false;
 };

@@ -16,13 +16,13 @@
 #include <QApplication>
 #include <QContextMenuEvent>
 #include <QFontMetricsF>
-#include <cmath>
 #include <QHBoxLayout>
 #include <QMenu>
 #include <QPainter>
 #include <QPainterPath>
 #include <QPointer>
 #include <QVBoxLayout>
+#include <cmath>
 
 using namespace Qt::StringLiterals;
 namespace Model = HistoryPageModel;
@@ -315,14 +315,15 @@ void HistoryPortalRow::measure(int width)
 {
     // The text's full height against its three-line clamp at the column's
     // width; a text longer than the clamp gets the expand link.
-    const int column = std::max(0, width - int(Model::Metrics::separatorInset) - int(Model::Metrics::columnGap)
-                                       - m_actionsColumn->sizeHint().width() - int(Model::Metrics::rowPadding[3]));
+    const int column = std::max(0,
+                                width - int(Model::Metrics::separatorInset) - int(Model::Metrics::columnGap)
+                                    - m_actionsColumn->sizeHint().width() - int(Model::Metrics::rowPadding[3]));
     bool truncatable = false;
     if (column > 0) {
         const QFontMetricsF metrics(Portal::TextStyle::rowText.font());
-        const double lines = std::ceil(
-            metrics.boundingRect(QRectF(0, 0, column, 1e6), Qt::TextWordWrap, m_item.text).height()
-            / metrics.lineSpacing());
+        const double lines
+            = std::ceil(metrics.boundingRect(QRectF(0, 0, column, 1e6), Qt::TextWordWrap, m_item.text).height()
+                        / metrics.lineSpacing());
         const double line = Portal::TextStyle::rowText.lineHeight;
         truncatable = Model::isTruncated(std::min(lines, double(Model::Metrics::lineClamp)) * line, lines * line);
     }

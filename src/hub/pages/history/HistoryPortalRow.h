@@ -19,6 +19,7 @@ class PortalText;
 class QMenu;
 
 class HistoryPortalRow final : public QWidget {
+    Q_OBJECT
 public:
     struct Options {
         QString query;

@@ -36,24 +36,46 @@ QList<HomeBanner> make(const Input& input)
     if (idle
         && (input.readiness == DictationReadiness::permissions || input.readiness == DictationReadiness::shortcut
             || input.readiness == DictationReadiness::setup)) {
-        banners.append({HomeBanner::Kind::setup, HomeHeadline::readinessTitle(input.readiness), {}, false,
+        banners.append({HomeBanner::Kind::setup,
+                        HomeHeadline::readinessTitle(input.readiness),
+                        {},
+                        false,
                         input.hasCompletedSetup ? u"Check setup"_s : u"Finish setup"_s,
-                        HomeBanner::Action::onboarding, true, false});
+                        HomeBanner::Action::onboarding,
+                        true,
+                        false});
     }
     if (idle) {
         if (input.usesHostedService) {
             if (input.hostedState.kind() != HostedServiceState::Case::ready)
-                banners.append({HomeBanner::Kind::hosted, u"Connection unavailable"_s, {input.hostedState.message()},
-                                false, u"Retry connection"_s, HomeBanner::Action::retryHosted, false, false});
+                banners.append({HomeBanner::Kind::hosted,
+                                u"Connection unavailable"_s,
+                                {input.hostedState.message()},
+                                false,
+                                u"Retry connection"_s,
+                                HomeBanner::Action::retryHosted,
+                                false,
+                                false});
         } else if (input.connectionConfigured && !input.connectionConfigured()) {
-            banners.append({HomeBanner::Kind::connection, u"Connection unavailable"_s,
-                            {input.usesTalvenoraAccount ? accountSignIn : personalRepair}, false,
-                            u"Open connection settings"_s, HomeBanner::Action::openConnection, false, false});
+            banners.append({HomeBanner::Kind::connection,
+                            u"Connection unavailable"_s,
+                            {input.usesTalvenoraAccount ? accountSignIn : personalRepair},
+                            false,
+                            u"Open connection settings"_s,
+                            HomeBanner::Action::openConnection,
+                            false,
+                            false});
         }
     }
     if (input.providerNotice) {
-        HomeBanner provider{HomeBanner::Kind::provider, u"Connection needs attention"_s, {*input.providerNotice}, true,
-                            u"Open connection settings"_s, HomeBanner::Action::openConnection, false, false};
+        HomeBanner provider{HomeBanner::Kind::provider,
+                            u"Connection needs attention"_s,
+                            {*input.providerNotice},
+                            true,
+                            u"Open connection settings"_s,
+                            HomeBanner::Action::openConnection,
+                            false,
+                            false};
         if (input.usesHostedService) {
             provider.actionTitle = u"Retry connection"_s;
             provider.action = HomeBanner::Action::retryProviders;
@@ -62,8 +84,14 @@ QList<HomeBanner> make(const Input& input)
         banners.append(provider);
     }
     if (idle && input.recoveryCount >= 1)
-        banners.append({HomeBanner::Kind::recordings, recordingsTitle(input.recoveryCount), {}, false,
-                        u"View in History"_s, HomeBanner::Action::viewHistory, false, false});
+        banners.append({HomeBanner::Kind::recordings,
+                        recordingsTitle(input.recoveryCount),
+                        {},
+                        false,
+                        u"View in History"_s,
+                        HomeBanner::Action::viewHistory,
+                        false,
+                        false});
     return banners;
 }
 

@@ -154,8 +154,8 @@ QWidget* titleBlock(const HomeHeadline& headline)
 
 QWidget* sideHeading(const QString& title)
 {
-    auto* heading = new PortalText(L10n::show(title), HubFont::make(12, QFont::Medium),
-                                   Portal::color(Portal::Tokens::ink3));
+    auto* heading
+        = new PortalText(L10n::show(title), HubFont::make(12, QFont::Medium), Portal::color(Portal::Tokens::ink3));
     heading->setContentsMargins(8, 6, 8, 6);
     return heading;
 }
@@ -197,9 +197,10 @@ QWidget* shortcutsCard(const QList<HomeShortcutRow>& rows)
         auto* column = new QVBoxLayout(view);
         column->setContentsMargins(8, 7, 8, 9);
         column->setSpacing(6);
-        column->addWidget(new PortalText(L10n::show(row.label), HubFont::make(12), Portal::color(Portal::Tokens::ink2)));
-        column->addWidget(new KeyCaps(row.keys, std::nullopt, row.caption ? std::optional(L10n::show(*row.caption))
-                                                                          : std::nullopt));
+        column->addWidget(
+            new PortalText(L10n::show(row.label), HubFont::make(12), Portal::color(Portal::Tokens::ink2)));
+        column->addWidget(
+            new KeyCaps(row.keys, std::nullopt, row.caption ? std::optional(L10n::show(*row.caption)) : std::nullopt));
         card->content()->addWidget(view);
     }
     return card;

@@ -15,7 +15,8 @@ HomeHeadline HomeHeadline::make(Phase phase, DictationReadiness readiness, bool 
         if (recovering)
             return text(u"Picking up where you left off."_s,
                         u"Resuming your saved audio. Esc stops the retry and keeps the recording."_s);
-        return text(u"Turning speech into text."_s, u"Your recording is saved while it’s transcribed. Esc to cancel."_s);
+        return text(u"Turning speech into text."_s,
+                    u"Your recording is saved while it’s transcribed. Esc to cancel."_s);
     case Phase::processing:
         return text(u"Getting your words ready."_s, u"Finishing punctuation and cleanup. Esc to cancel."_s);
     case Phase::idle:

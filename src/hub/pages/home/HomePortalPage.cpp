@@ -73,14 +73,14 @@ HomePortalPage::HomePortalPage(const HubContext& context, DictationReadiness rea
                               settings->triggerKey(), settings->doubleTapTranslates(), settings->pasteLastShortcut())),
                           1, Qt::AlignTop);
         auto showOnboarding = m_context.showOnboarding;
-        m_side->addWidget(HomeCards::setupCard(HomeSetup::items(settings->dictationMode(), settings->languageSummary(),
-                                                                settings->translationLanguage(),
-                                                                settings->micPreference()),
-                                               [ui](SettingsSection section) {
-                                                   if (ui)
-                                                       ui->openSettings(section, std::nullopt);
-                                               },
-                                               [showOnboarding] { showOnboarding(); }),
+        m_side->addWidget(HomeCards::setupCard(
+                              HomeSetup::items(settings->dictationMode(), settings->languageSummary(),
+                                               settings->translationLanguage(), settings->micPreference()),
+                              [ui](SettingsSection section) {
+                                  if (ui)
+                                      ui->openSettings(section, std::nullopt);
+                              },
+                              [showOnboarding] { showOnboarding(); }),
                           1, Qt::AlignTop);
     }
 
@@ -193,8 +193,8 @@ void HomePortalPage::rebuildTop()
         group->setSpacing(int(Portal::Gap::banners));
         group->setContentsMargins(0, 0, 0, 16);
         for (const HomeBanner& banner : list) {
-            auto* button = new PortalPill(banner.actionTitle,
-                                          banner.primary ? PortalPill::Kind::green : PortalPill::Kind::soft);
+            auto* button
+                = new PortalPill(banner.actionTitle, banner.primary ? PortalPill::Kind::green : PortalPill::Kind::soft);
             button->setObjectName(u"home-banner-"_s + banner.id());
             button->setEnabled(!banner.actionDisabled);
             const HomeBanner::Action action = banner.action;
@@ -234,14 +234,15 @@ void HomePortalPage::rebuildLearning()
         = HomeLearning::state(*available, learn, terms, m_context.currentTime(), QTimeZone::systemTimeZone());
     QPointer<UIState> ui(m_context.ui);
     Settings* settings = m_context.settings;
-    m_learning = HomeCards::learningCard(state, {[ui] {
-                                                     if (ui)
-                                                         ui->showPage(HubPage::dictionary);
-                                                 },
-                                                 [settings] {
-                                                     if (settings)
-                                                         settings->setLearnFromCorrections(true);
-                                                 }});
+    m_learning = HomeCards::learningCard(state,
+                                         {[ui] {
+                                              if (ui)
+                                                  ui->showPage(HubPage::dictionary);
+                                          },
+                                          [settings] {
+                                              if (settings)
+                                                  settings->setLearnFromCorrections(true);
+                                          }});
     m_learningSlot->addWidget(m_learning);
 }
 
@@ -258,8 +259,8 @@ void HomePortalPage::rebuildRecent()
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(8);
     auto* header = new QHBoxLayout;
-    header->addWidget(new PortalText(L10n::show(HomeRecentFormat::heading), TextStyle::sectionHead, color(Tokens::ink1)),
-                      1);
+    header->addWidget(
+        new PortalText(L10n::show(HomeRecentFormat::heading), TextStyle::sectionHead, color(Tokens::ink1)), 1);
     auto* viewAll = new PortalLink(HomeRecentFormat::viewAll);
     viewAll->setObjectName(u"home-recent-view-all"_s);
     QPointer<UIState> ui(m_context.ui);
@@ -277,7 +278,8 @@ void HomePortalPage::rebuildRecent()
         column->addWidget(new PortalText(L10n::show(saving ? HomeRecentFormat::empty : HomeRecentFormat::historyOff),
                                          TextStyle::secondary, color(Tokens::ink3)));
     } else {
-        const bool refused = m_context.history && HistoryPageModel::writesRefused(m_context.history->persistenceError());
+        const bool refused
+            = m_context.history && HistoryPageModel::writesRefused(m_context.history->persistenceError());
         const QDateTime now = m_context.currentTime();
         const QTimeZone zone = QTimeZone::systemTimeZone();
         Clock& clock = m_context.clock ? *m_context.clock : static_cast<Clock&>(LiveClock::shared());
@@ -313,8 +315,9 @@ void HomePortalPage::rebuildRecent()
                     if (auto show = PortalEnvironment::of(self).showToast)
                         show(PortalToastMessage(undo->text, {}, undo->actionTitle, false, undo->undo));
             };
-            actions.copyText = m_context.copyText ? m_context.copyText
-                                                  : [](const QString& text) { QGuiApplication::clipboard()->setText(text); };
+            actions.copyText = m_context.copyText ? m_context.copyText : [](const QString& text) {
+                QGuiApplication::clipboard()->setText(text);
+            };
             actions.toast = [self](const QString& text) {
                 if (self)
                     if (auto show = PortalEnvironment::of(self).showToast)
