@@ -5,9 +5,10 @@
 // trigger-key monitor asks `defer` for each such chord; a held chord is
 // replayed into the field that had the focus when it was pressed as soon as
 // the user's clipboard is back. Anything that shows the moment has passed
-// (the application's cancelDeferredPaste on sleep, another application or
-// desktop; the clipboard written by someone else, another field or
-// application in front, a password field) drops it instead. Main thread only.
+// (a click, a scroll or another key, which the monitor reports; sleep,
+// another application or desktop; the clipboard written by someone else,
+// another field or application in front, a password field) drops it
+// instead. Main thread only.
 #include "core/shared/LifetimeGuard.h"
 #include "insertion/InsertionPlatform.h"
 #include "platform/AccessibilityElement.h"

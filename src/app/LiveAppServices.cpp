@@ -67,6 +67,7 @@ LiveAppServices::LiveAppServices(Settings& settings, AppLaunchOptions options, Q
     // Ctrl+V while a dictated text is still on the clipboard waits for the
     // user's own clipboard to come back.
     m_hotkeys->setUserPasteDeferral([this] { return m_userPaste->defer(); });
+    m_hotkeys->setDeferredPasteCancellation([this] { m_userPaste->cancel(); });
 }
 
 LiveAppServices::~LiveAppServices() = default;

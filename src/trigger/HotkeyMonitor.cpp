@@ -8,6 +8,7 @@
 
 #include <QPointer>
 #include <QStringList>
+#include <utility>
 #include <algorithm>
 
 namespace {
@@ -109,6 +110,11 @@ void HotkeyMonitor::setUserPasteDeferral(std::function<bool()> deferral)
 {
     m_userPasteDeferral = std::move(deferral);
     updateContext();
+}
+
+void HotkeyMonitor::setDeferredPasteCancellation(std::function<void()> cancellation)
+{
+    m_deferredPasteCancellation = std::move(cancellation);
 }
 
 void HotkeyMonitor::setConsumedTriggerObserver(std::function<void(const KeyboardEvent&)> observer)
@@ -374,7 +380,10 @@ void HotkeyMonitor::endChoosingShortcut(const QUuid& token)
 
 void HotkeyMonitor::cancelDeferredPaste()
 {
-    m_deferredPaste = false;
+    if (!std::exchange(m_deferredPaste, false))
+        return;
+    if (m_deferredPasteCancellation)
+        m_deferredPasteCancellation();
 }
 
 void HotkeyMonitor::resetDelivery(bool reportInterruption)

@@ -68,6 +68,9 @@ public:
     // Asked for each user paste chord: true holds it back (the clipboard is
     // not yet the user's again) and takes it; the caller replays it later.
     void setUserPasteDeferral(std::function<bool()> deferral);
+    // Told when a held-back paste is dropped: a click, a scroll or another
+    // key shows the moment has passed, as do the system events below.
+    void setDeferredPasteCancellation(std::function<void()> cancellation);
     // Told when a physical key event was taken as a trigger, so typing
     // watchers do not count it as the user's typing.
     void setConsumedTriggerObserver(std::function<void(const KeyboardEvent&)> observer);
@@ -118,6 +121,7 @@ private:
     std::function<int()> m_translationSlots;
     std::function<void(int)> m_translationTargetHandler;
     std::function<bool()> m_userPasteDeferral;
+    std::function<void()> m_deferredPasteCancellation;
     std::function<void(const KeyboardEvent&)> m_consumedTriggerObserver;
 
     std::unique_ptr<KeyboardTap> m_connection;

@@ -182,3 +182,37 @@ TEST_F(MonitorFixture, SyntheticEventsPassAndTranslationTargetsReachTheirHandler
     EXPECT_TRUE(delivered.isEmpty());
     EXPECT_EQ(targets, QList<int>{2});
 }
+
+TEST_F(MonitorFixture, AHeldBackPasteIsDroppedByAClickAScrollOrAnotherKey)
+{
+    int held = 0;
+    int dropped = 0;
+    monitor->setUserPasteDeferral([&] { return ++held, true; });
+    monitor->setDeferredPasteCancellation([&] { ++dropped; });
+    ASSERT_TRUE(monitor->start());
+    const KeyboardEvent paste{InputEvent::keyDown, HotkeyState::pasteLastKeyCode, HotkeyState::userPasteModifiers,
+                              false, 1s};
+    const struct {
+        KeyboardEvent after;
+        int dropped;
+    } cases[] = {
+        {{InputEvent::leftMouseDown, 0, 0, false, 2s}, 1},
+        {{InputEvent::scrollWheel, 0, 0, false, 2s}, 1},
+        {{InputEvent::keyDown, 0, 0, false, 2s}, 1}, // another key
+        {paste, 0}, // the same chord again is not a reason to drop it
+    };
+    for (const auto& c : cases) {
+        monitor->cancelDeferredPaste();
+        dropped = 0;
+        EXPECT_TRUE(keyboard.tap()->raise(paste)) << "the chord is taken while it is held back";
+        keyboard.tap()->raise(c.after);
+        EXPECT_EQ(dropped, c.dropped) << int(c.after.type);
+        // Nothing held: dropping again tells nobody.
+        monitor->cancelDeferredPaste();
+        monitor->cancelDeferredPaste();
+        EXPECT_LE(dropped, 1);
+        keyboard.tap()->raise({InputEvent::keyUp, HotkeyState::pasteLastKeyCode, HotkeyState::userPasteModifiers,
+                               false, 3s});
+    }
+    EXPECT_GE(held, 4);
+}
