@@ -16,12 +16,16 @@ class LearnedTermStore;
 class Settings;
 class UIState;
 
+class UsageTally;
+
 struct HubContext {
     Settings* settings = nullptr;
     UIState* ui = nullptr;
     History* history = nullptr;
     DictationController* controller = nullptr;
     LearnedTermStore* learnedTerms = nullptr;
+    // Null: the home page shows no insights panel.
+    UsageTally* usageTally = nullptr;
     // Null: the live clock.
     Clock* clock = nullptr;
     PortalPreviewState preview;

@@ -18,6 +18,7 @@
 #include "ui/controls/PortalLink.h"
 #include "ui/controls/PortalPill.h"
 #include "ui/controls/PortalText.h"
+#include "ui/insights/InsightsPanel.h"
 #include "ui/controls/PortalToastMessage.h"
 #include "ui/environment/PortalEnvironment.h"
 #include "ui/tokens/PortalColor.h"
@@ -59,6 +60,13 @@ HomePortalPage::HomePortalPage(const HubContext& context, DictationReadiness rea
     m_main->setContentsMargins(0, 0, 0, 0);
     m_learningSlot->setContentsMargins(0, 0, 0, 0);
     m_recentSlot->setContentsMargins(0, 0, 0, 0);
+    if (m_context.usageTally && m_context.settings) {
+        InsightsPanel::Options options;
+        options.clock = m_context.clock;
+        options.previewNow = m_context.now;
+        m_insights = new InsightsPanel(*m_context.usageTally, *m_context.settings, options);
+        m_main->addWidget(m_insights);
+    }
     m_main->addLayout(m_learningSlot);
     m_main->addLayout(m_recentSlot);
     m_main->addStretch(1);
@@ -213,11 +221,12 @@ void HomePortalPage::rebuildTop()
 
 void HomePortalPage::rebuildLearning()
 {
-    if (m_learning) {
+    // The panel deletes the card it held when it is handed the next one.
+    if (m_learning && !m_insights) {
         m_learning->hide();
         m_learning->deleteLater();
-        m_learning = nullptr;
     }
+    m_learning = nullptr;
     // Without a learned-term store (and no previewed availability) the card is absent.
     std::optional<bool> available = m_context.preview.learningAvailable;
     QList<HomeLearning::Term> terms;
@@ -227,8 +236,11 @@ void HomePortalPage::rebuildLearning()
         if (!available)
             available = m_context.automaticLearningAvailable();
     }
-    if (!available)
+    if (!available) {
+        if (m_insights)
+            m_insights->setTrailingCard(nullptr);
         return;
+    }
     const bool learn = !m_context.settings || m_context.settings->learnFromCorrections();
     const auto state
         = HomeLearning::state(*available, learn, terms, m_context.currentTime(), QTimeZone::systemTimeZone());
@@ -243,7 +255,10 @@ void HomePortalPage::rebuildLearning()
                                               if (settings)
                                                   settings->setLearnFromCorrections(true);
                                           }});
-    m_learningSlot->addWidget(m_learning);
+    if (m_insights)
+        m_insights->setTrailingCard(m_learning);
+    else
+        m_learningSlot->addWidget(m_learning);
 }
 
 void HomePortalPage::rebuildRecent()

@@ -15,6 +15,8 @@
 class QBoxLayout;
 class QVBoxLayout;
 
+class InsightsPanel;
+
 class HomePortalPage final : public QWidget {
     Q_OBJECT
 public:
@@ -44,6 +46,8 @@ private:
     QBoxLayout* m_side;
     QWidget* m_sideHolder;
     QWidget* m_learning = nullptr;
+    // The insights panel, when the context has a tally: it holds the learning card.
+    InsightsPanel* m_insights = nullptr;
     QWidget* m_recent = nullptr;
     QVBoxLayout* m_learningSlot;
     QVBoxLayout* m_recentSlot;
