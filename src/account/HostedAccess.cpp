@@ -264,7 +264,7 @@ QString HostedAccess::installationIDKey()
 QString HostedAccess::couldNotConnectMessage()
 {
     return QStringLiteral(
-        "The free service could not connect. Please try again later. Your recording stays saved on this Mac.");
+        "The free service could not connect. Please try again later. Your recording stays saved on this computer.");
 }
 
 QCoro::Task<QString> HostedAccess::token(QString base, CancellationToken cancel)

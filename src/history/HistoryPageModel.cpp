@@ -19,14 +19,14 @@ const QString pageTitle = u"History"_s;
 const QString searchPlaceholder = u"Search history"_s;
 const QString clearSearch = u"Clear search"_s;
 const QString moreActions = u"More actions"_s;
-const QString privacyTitle = u"Saved only on this Mac"_s;
+const QString privacyTitle = u"Saved only on this computer"_s;
 const QString saveHistoryLabel = u"Save dictation history"_s;
 const QString whatYouSaid = u"What you said"_s;
 const QString deletedToast = u"Deleted from history"_s;
 const QString undo = u"Undo"_s;
 const QString copied = u"Copied"_s;
 const QString clearTitle = u"Clear saved history?"_s;
-const QString clearMessage = u"This removes all saved dictation text from this Mac. Daily usage statistics are kept; "
+const QString clearMessage = u"This removes all saved dictation text from this computer. Daily usage statistics are kept; "
                              u"you can clear them in Settings \u203A Privacy."_s;
 const QString keepHistory = u"Keep history"_s;
 const QString clearHistory = u"Clear history"_s;
@@ -46,8 +46,8 @@ const QStringList& newEnglishKeys()
         u"Clear search"_s,
         u"More actions"_s,
         u"History settings\u2026"_s,
-        u"Saved only on this Mac"_s,
-        u"Keeps your last %lld dictations on this Mac."_s,
+        u"Saved only on this computer"_s,
+        u"Keeps your last %lld dictations on this computer."_s,
         u"Try another word, or clear the search."_s,
         u"No translations yet."_s,
         u"Translations appear here after you double-press Fn."_s,
@@ -182,7 +182,7 @@ std::optional<EmptyState> emptyState(qsizetype total, qsizetype shown, Filter fi
 
 QStringList privacyBody(qsizetype maxItems)
 {
-    return {u"Keeps your last "_s + QString::number(maxItems) + u" dictations on this Mac."_s,
+    return {u"Keeps your last "_s + QString::number(maxItems) + u" dictations on this computer."_s,
             u"Turning this off keeps existing entries until you clear them."_s};
 }
 

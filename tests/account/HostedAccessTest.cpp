@@ -163,7 +163,7 @@ TEST_F(HostedAccessTest, RefusesUnusableRegistrationAnswers)
             EXPECT_EQ(error.kind(), HostedServiceError::Kind::unavailable);
             EXPECT_EQ(error.userText(),
                       QStringLiteral("The free service could not connect. Please try again later. Your recording "
-                                     "stays saved on this Mac."));
+                                     "stays saved on this computer."));
         }
     }
 

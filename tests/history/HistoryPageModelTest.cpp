@@ -82,7 +82,7 @@ TEST_F(HistoryPageModelTest, EmptyStatesInTheirOrder)
     EXPECT_EQ(emptyState(3, 0, Filter::translations, u"x"_s, true), search);
     EXPECT_EQ(emptyState(3, 0, Filter::translations, u" "_s, true), translations);
     EXPECT_EQ(emptyState(3, 0, Filter::dictations, u""_s, true), none);
-    EXPECT_EQ(privacyBody().first(), u"Keeps your last 500 dictations on this Mac."_s);
+    EXPECT_EQ(privacyBody().first(), u"Keeps your last 500 dictations on this computer."_s);
 }
 
 TEST_F(HistoryPageModelTest, DayLabels)
