@@ -197,8 +197,9 @@ TEST(PortalNavigationTest, CloseTopClosesOnlyTheTopUnlessGuarded)
         EXPECT_EQ(navigation.closeTop(PortalCloseReason::escape, test.drafts, test.signIn), test.outcome) << test.name;
         EXPECT_EQ(navigation.overlays, test.after) << test.name;
         EXPECT_EQ(navigation.pending.has_value(), test.pending) << test.name;
-        if (test.after.isEmpty() && !test.overlays.isEmpty())
+        if (test.after.isEmpty() && !test.overlays.isEmpty()) {
             EXPECT_FALSE(navigation.anchor) << test.name;
+        }
     }
 }
 
