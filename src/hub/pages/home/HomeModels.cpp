@@ -140,9 +140,9 @@ State state(bool available, bool learnFromCorrections, const QList<Term>& terms,
             const QTimeZone& zone)
 {
     if (!available)
-        return {State::Kind::paused};
+        return {State::Kind::paused, 0, {}};
     if (!learnFromCorrections)
-        return {State::Kind::off};
+        return {State::Kind::off, 0, {}};
     const QList<Term> month = learnedThisMonth(terms, now, zone);
     State on{State::Kind::on, int(month.size()), {}};
     for (qsizetype index = 0; index < month.size() && index < maximumChips; ++index)
