@@ -30,6 +30,9 @@ struct InputEvent {
     // SyntheticKeyboard::syntheticMarker for events we posted ourselves.
     std::optional<qint64> marker;
     bool isRepeat = false;
+    // The physical device the event came from (KeyboardDevices tells its
+    // bus); 0 when the watcher cannot say.
+    int sourceDevice = 0;
 
     friend bool operator==(const InputEvent&, const InputEvent&) = default;
 };

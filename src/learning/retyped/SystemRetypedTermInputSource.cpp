@@ -5,6 +5,7 @@
 #include "platform/InputActivity.h"
 #include "platform/KeyPositions.h"
 #include "platform/KeyTranslator.h"
+#include "platform/KeyboardDevices.h"
 
 #include <array>
 
@@ -29,10 +30,11 @@ bool isArrow(quint16 code)
 
 SystemRetypedTermInputSource::SystemRetypedTermInputSource(std::function<void(RejectionReason)> onRejection,
                                                            InputActivity* input, Workspace* workspace,
-                                                           TranslatorFactory translator)
+                                                           TranslatorFactory translator, KeyboardDevices* devices)
     : m_onRejection(std::move(onRejection))
     , m_inputActivity(input)
     , m_workspace(workspace)
+    , m_devices(devices)
     , m_translatorFactory(translator ? std::move(translator) : [] { return KeyTranslator::live(); })
 {
 }
@@ -48,6 +50,34 @@ SystemRetypedTermInputSource::~SystemRetypedTermInputSource()
 bool SystemRetypedTermInputSource::isCharacterKey(quint16 keyCode)
 {
     return std::find(characterKeys.begin(), characterKeys.end(), keyCode) != characterKeys.end();
+}
+
+bool SystemRetypedTermInputSource::supportedKeyboardBus(std::optional<quint16> bus)
+{
+    if (!bus)
+        return false;
+    switch (*bus) {
+    case KeyboardDevices::usbBus:
+    case KeyboardDevices::bluetoothBus:
+    case KeyboardDevices::spiBus:
+    case KeyboardDevices::i2cBus:
+    // The machine's own keyboard: the classic controller or a platform device.
+    case KeyboardDevices::i8042Bus:
+    case KeyboardDevices::hostBus:
+        return true;
+    default:
+        return false;
+    }
+}
+
+bool SystemRetypedTermInputSource::supportedDevice(int deviceId)
+{
+    if (const auto it = m_deviceVerdicts.constFind(deviceId); it != m_deviceVerdicts.constEnd())
+        return *it;
+    KeyboardDevices& devices = m_devices ? *m_devices : KeyboardDevices::shared();
+    const bool verdict = supportedKeyboardBus(deviceId > 0 ? devices.bus(deviceId) : std::nullopt);
+    m_deviceVerdicts.insert(deviceId, verdict);
+    return verdict;
 }
 
 std::optional<RetypedTermInputSource::Stop> SystemRetypedTermInputSource::watch(InputHandler input,
@@ -109,6 +139,7 @@ void SystemRetypedTermInputSource::stop()
     if (const auto remove = std::exchange(m_removeInput, {}))
         remove();
     m_held.clear();
+    m_deviceVerdicts.clear();
     m_translator.reset();
     m_layoutID.clear();
 }
@@ -158,6 +189,13 @@ void SystemRetypedTermInputSource::receive(const InputEvent& event)
     // the user's.
     if (!m_active || event.marker || event.isRepeat || event.keyCode < 0 || event.keyCode > 0xFFFF)
         return;
+    if (event.type != InputEvent::flagsChanged && event.type != InputEvent::keyUp
+        && event.type != InputEvent::keyDown)
+        return;
+    // Every key of a device we cannot vouch for is refused, releases and
+    // modifiers included: none of its keys can be trusted to be the user's.
+    if (!supportedDevice(event.sourceDevice))
+        return reject(RejectionReason::unsupportedTransport);
     const quint16 code = quint16(event.keyCode);
     if (event.type == InputEvent::flagsChanged) {
         // Modifier keys report press and release alike: the held set tells which.
@@ -174,8 +212,6 @@ void SystemRetypedTermInputSource::receive(const InputEvent& event)
             report(RetypedTermInput::of(Kind::selectionMoved));
         return;
     }
-    if (event.type != InputEvent::keyDown)
-        return;
     if (m_held.contains(code))
         return reject(RejectionReason::hardwareRepeat);
     m_held.insert(code);

@@ -6,8 +6,10 @@
 // follow faithfully (auto-repeat, shortcuts, unmapped keys, another layout,
 // a drag) is reported as `unsupported` after its reason went to the
 // rejection callback. Our own synthetic keys are not the user's and are
-// ignored. Keyboards are told apart by the key codes they hold: the X11
-// input layer merges devices, so no device's transport is judged here.
+// ignored. Each key's device is judged by its bus: a keyboard on USB,
+// Bluetooth, SPI or I2C, or the machine's own (i8042 or platform bus), is
+// followed; a virtual or unknown device is refused as
+// `unsupportedTransport` for each of its keys.
 // Main thread only; `stop` may be called from any thread.
 #include "core/EnumTable.h"
 #include "learning/retyped/RetypedTermInputSource.h"
@@ -17,6 +19,7 @@
 
 class InputActivity;
 class KeyTranslator;
+class KeyboardDevices;
 class Workspace;
 struct InputEvent;
 struct LearnerInputEvent;
@@ -39,7 +42,7 @@ public:
     // The shared platform seams and the display's layout unless given.
     explicit SystemRetypedTermInputSource(std::function<void(RejectionReason)> onRejection = {},
                                           InputActivity* input = nullptr, Workspace* workspace = nullptr,
-                                          TranslatorFactory translator = {});
+                                          TranslatorFactory translator = {}, KeyboardDevices* devices = nullptr);
     ~SystemRetypedTermInputSource() override;
 
     std::optional<Stop> watch(InputHandler input, ContextHandler context) override;
@@ -48,16 +51,21 @@ public:
     // The 48 character keys (letters, digits, space, punctuation) whose text
     // comes from the layout.
     static bool isCharacterKey(quint16 keyCode);
+    // Whether keys from a device on `bus` can be followed; absent (no
+    // kernel device behind it) never can.
+    static bool supportedKeyboardBus(std::optional<quint16> bus);
 
 private:
     void receive(const InputEvent& event);
     void observe(const LearnerInputEvent& event);
     void report(RetypedTermInput input);
     void reject(RejectionReason reason);
+    bool supportedDevice(int deviceId);
 
     std::function<void(RejectionReason)> m_onRejection;
     InputActivity* m_inputActivity;
     Workspace* m_workspace;
+    KeyboardDevices* m_devices;
     TranslatorFactory m_translatorFactory;
     std::unique_ptr<KeyTranslator> m_translator;
     QString m_layoutID;
@@ -65,6 +73,8 @@ private:
     Stop m_removeInput;
     Stop m_removeContext;
     QSet<quint16> m_held;
+    // Verdicts of the devices seen in this watch, so that each is asked once.
+    QHash<int, bool> m_deviceVerdicts;
     bool m_caps = false;
     bool m_active = false;
 };

@@ -150,6 +150,7 @@ void XInputActivity::run()
         InputEvent input;
         input.timestamp = serverTime.toUptimeNs(quint32(raw->time), uptimeNs());
         input.keyCode = 0;
+        input.sourceDevice = raw->sourceid;
         if (ours.contains(raw->sourceid))
             input.marker = SyntheticKeyboard::syntheticMarker;
         bool report = true;

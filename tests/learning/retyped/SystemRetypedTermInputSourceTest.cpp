@@ -5,6 +5,7 @@
 #include "platform/KeyTranslator.h"
 #include "platform/SyntheticKeyboard.h"
 #include "platform/fake/FakeInputActivity.h"
+#include "platform/fake/FakeKeyboardDevices.h"
 #include "platform/fake/FakeWorkspace.h"
 
 #include <gtest/gtest.h>
@@ -13,6 +14,10 @@ using namespace Qt::Literals::StringLiterals;
 using Kind = RetypedTermInput::Kind;
 using Reason = SystemRetypedTermInputSource::RejectionReason;
 namespace F = KeyPositions::Flags;
+
+namespace {
+constexpr int usbKeyboard = 10;
+}
 
 namespace {
 // A layout whose name the test can change under the source.
@@ -31,6 +36,7 @@ public:
 struct InputSourceTest : ::testing::Test {
     FakeInputActivity activity;
     FakeWorkspace workspace;
+    FakeKeyboardDevices devices;
     QString layoutName = u"us(intl)"_s;
     QList<RetypedTermInput> heard;
     QList<Reason> reasons;
@@ -39,6 +45,7 @@ struct InputSourceTest : ::testing::Test {
 
     void SetUp() override
     {
+        devices.buses.insert(usbKeyboard, KeyboardDevices::usbBus);
         source = std::make_shared<SystemRetypedTermInputSource>(
             [this](Reason r) { reasons.append(r); }, &activity, &workspace,
             [this] {
@@ -46,24 +53,26 @@ struct InputSourceTest : ::testing::Test {
                 t->layout = KeyTranslator::named(u"us"_s, u"intl"_s);
                 t->name = &layoutName;
                 return t->layout ? std::unique_ptr<KeyTranslator>(std::move(t)) : nullptr;
-            });
+            },
+            &devices);
         stop = source->watch([this](const RetypedTermInput& i) { heard.append(i); }, [](LearnerContextEvent) {});
         ASSERT_TRUE(stop);
     }
 
-    void raise(quint32 type, quint16 code, quint64 flags = 0, bool repeat = false)
+    void raise(quint32 type, quint16 code, quint64 flags = 0, bool repeat = false, int device = usbKeyboard)
     {
         InputEvent e;
+        e.sourceDevice = device;
         e.type = type;
         e.keyCode = code;
         e.modifierFlags = flags;
         e.isRepeat = repeat;
         activity.raise(e);
     }
-    void tap(quint16 code, quint64 flags = 0)
+    void tap(quint16 code, quint64 flags = 0, int device = usbKeyboard)
     {
-        raise(InputEvent::keyDown, code, flags);
-        raise(InputEvent::keyUp, code, flags);
+        raise(InputEvent::keyDown, code, flags, false, device);
+        raise(InputEvent::keyUp, code, flags, false, device);
     }
 };
 }
@@ -155,4 +164,57 @@ TEST_F(InputSourceTest, ClicksMoveTheSelectionAndOurOwnKeysAreIgnored)
     tap(0);
     EXPECT_EQ(heard.size(), 2);
     EXPECT_EQ(activity.watchers(), 0);
+}
+
+TEST_F(InputSourceTest, OnlyKeyboardsOnAKnownBusAreFollowed)
+{
+    struct Case {
+        std::optional<quint16> bus;
+        bool followed;
+    };
+    const Case cases[] = {
+        {KeyboardDevices::usbBus, true},
+        {KeyboardDevices::bluetoothBus, true},
+        {KeyboardDevices::spiBus, true},
+        {KeyboardDevices::i2cBus, true},
+        {KeyboardDevices::i8042Bus, true}, // the laptop's own keyboard
+        {KeyboardDevices::hostBus, true}, // a keyboard of the platform itself
+        {KeyboardDevices::virtualBus, false}, // keys another program makes up
+        {0x01, false}, // a bus keyboards are not on
+        {std::nullopt, false}, // no kernel device behind it, or gone
+    };
+    constexpr int device = 21;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.bus ? int(*c.bus) : -1);
+        heard.clear();
+        reasons.clear();
+        devices.buses.remove(device);
+        if (c.bus)
+            devices.buses.insert(device, *c.bus);
+        (*stop)();
+        stop = source->watch([this](const RetypedTermInput& i) { heard.append(i); }, [](LearnerContextEvent) {});
+        ASSERT_TRUE(stop);
+        raise(InputEvent::flagsChanged, KeyPositions::shift, F::shift, false, device);
+        tap(0, F::shift, device);
+        if (c.followed) {
+            EXPECT_EQ(heard, QList<RetypedTermInput>{RetypedTermInput::typed(u"A"_s)});
+            EXPECT_TRUE(reasons.isEmpty());
+        } else {
+            // Every key of the device is refused, the modifier and the release too.
+            EXPECT_EQ(reasons, QList<Reason>(3, Reason::unsupportedTransport));
+            EXPECT_EQ(heard, QList<RetypedTermInput>(3, RetypedTermInput::of(Kind::unsupported)));
+        }
+    }
+}
+
+TEST_F(InputSourceTest, EachDeviceIsJudgedOnItsOwnAndAskedOncePerWatch)
+{
+    devices.asked = 0;
+    tap(0, 0, 30); // a device without a bus
+    tap(0); // the USB keyboard beside it
+    tap(0);
+    tap(0, 0, 0); // an event whose device is not known at all
+    EXPECT_EQ(reasons, QList<Reason>(4, Reason::unsupportedTransport));
+    EXPECT_EQ(heard.count(RetypedTermInput::typed(u"a"_s)), 2);
+    EXPECT_EQ(devices.asked, 2); // device 0 is never asked
 }
