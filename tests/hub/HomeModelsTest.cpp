@@ -105,22 +105,35 @@ TEST(HomeModelsTest, HeadlineShortcutsRecentAndLearning)
     }();
     EXPECT_EQ(labels, (QStringList{u"Dictate"_s, u"Cancel"_s}));
 
+    const auto item = [](const QString& id, const QString& mode = {}) {
+        HistoryItem made;
+        made.id = id;
+        made.mode = mode;
+        return made;
+    };
     QList<HistoryItem> history;
     for (int index = 0; index < 10; ++index)
-        history.append({QString::number(index)});
+        history.append(item(QString::number(index)));
     const auto recent = HomeRecentFormat::items(history);
     ASSERT_EQ(recent.size(), 3);
     EXPECT_EQ(recent.first().id, u"9"_s);
-    EXPECT_EQ(HomeRecentFormat::meta({u"1"_s, {}, {}, {}, u"translate→fr"_s, {}, u""_s}).translation,
+    EXPECT_EQ(HomeRecentFormat::meta(item(u"1"_s, u"translate→fr"_s)).translation,
               u"Translated to French"_s);
-    EXPECT_EQ(HomeRecentFormat::meta({u"1"_s, {}, {}, {}, u"translate"_s}).translation, u"Translation"_s);
+    EXPECT_EQ(HomeRecentFormat::meta(item(u"1"_s, u"translate"_s)).translation, u"Translation"_s);
 
     using Term = LearnedTermStore::Term;
+    const auto term = [](const QString& text, LearnedTermStore::Provenance provenance, const QString& created) {
+        Term made;
+        made.term = text;
+        made.provenance = provenance;
+        made.created = created;
+        return made;
+    };
     const QList<Term> terms{
-        {{}, u"Kubernetes"_s, LearnedTermStore::Provenance::learned, u"2026-12-03"_s},
-        {{}, u"Edited"_s, LearnedTermStore::Provenance::edited, u"2026-12-04"_s},
-        {{}, u"Older"_s, LearnedTermStore::Provenance::learned, u"2026-11-30"_s},
-        {{}, u"Later"_s, LearnedTermStore::Provenance::learned, u"2026-12-03"_s},
+        term(u"Kubernetes"_s, LearnedTermStore::Provenance::learned, u"2026-12-03"_s),
+        term(u"Edited"_s, LearnedTermStore::Provenance::edited, u"2026-12-04"_s),
+        term(u"Older"_s, LearnedTermStore::Provenance::learned, u"2026-11-30"_s),
+        term(u"Later"_s, LearnedTermStore::Provenance::learned, u"2026-12-03"_s),
     };
     const QDateTime now(QDate(2026, 12, 17), QTime(12, 0), QTimeZone::utc());
     const auto state = HomeLearning::state(true, true, terms, now, QTimeZone::utc());
