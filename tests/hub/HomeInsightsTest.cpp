@@ -2,7 +2,6 @@
 // and holds the learning card, which it replaces (never leaks nor keeps a
 // deleted one) as the learned terms or the setting change.
 #include "hub/window/PortalView.h"
-#include "ui/insights/InsightsPanel.h"
 #include "ui/type/FontLoader.h"
 #include "usage/UsageTally.h"
 
@@ -25,7 +24,7 @@ TEST(HomeInsightsTest, ThePanelHoldsTheLearningCardAcrossRebuilds)
     view.resize(1040, 720);
     fixture.ui.showPage(HubPage::home);
 
-    auto* panel = view.findChild<InsightsPanel*>();
+    auto* panel = view.findChild<QWidget*>(u"home-insights"_s);
     ASSERT_NE(panel, nullptr);
     QPointer<QWidget> first = view.findChild<QWidget*>(u"home-learning"_s);
     ASSERT_NE(first, nullptr);
@@ -48,6 +47,6 @@ TEST(HomeInsightsTest, WithoutATallyThereIsNoPanel)
     context.preview.learningAvailable = true;
     PortalView view(context, nullptr, false, 0.0);
     fixture.ui.showPage(HubPage::home);
-    EXPECT_EQ(view.findChild<InsightsPanel*>(), nullptr);
+    EXPECT_EQ(view.findChild<QWidget*>(u"home-insights"_s), nullptr);
     EXPECT_NE(view.findChild<QWidget*>(u"home-learning"_s), nullptr);
 }
