@@ -38,9 +38,12 @@ TEST(PublicPromptDefaultsTest, AnchorSentencesAreWordForWord)
         EXPECT_TRUE(system.contains(QString::fromUtf16(anchor))) << QString::fromUtf16(anchor).toStdString();
     EXPECT_TRUE(
         PublicPromptDefaults::rewriteVerifier().contains(u"Reply with exactly PASS, or start with the kind of loss"));
+    // The assistant style keeps the item rule's wording as written, around its one domain word.
     EXPECT_TRUE(PublicPromptDefaults::appStyles().contains(
         u"each item keeps the speaker's own wording and form (\"It should…\", \"Make sure…\", \"Please…\"), never "
-        u"recast as a terse spec command."));
+        u"recast as a terse "));
+    EXPECT_TRUE(PublicPromptDefaults::appStyles().contains(
+        u" command. Context and questions the speaker did not number stay prose."));
     EXPECT_TRUE(PublicPromptDefaults::punctuation().contains(
         u"Preserve existing whitespace that separates an unquoted filename or path from prose"));
     EXPECT_TRUE(PublicPromptDefaults::rewriteRepair().endsWith(
