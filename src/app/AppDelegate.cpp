@@ -3,7 +3,6 @@
 #include "app/LaunchRouting.h"
 #include "core/io/AppBundle.h"
 #include "core/log/Log.h"
-#include "navigation/UIState.h"
 #include "navigation/WindowNotifications.h"
 #include "onboarding/OnboardingSession.h"
 #include "product/SecondaryTrigger.h"
@@ -18,7 +17,6 @@ AppDelegate::AppDelegate(Settings& settings, AppServices& services, AppLaunchOpt
     , m_services(services)
     , m_options(std::move(options))
     , m_clock(clock)
-    , m_uiState(std::make_unique<UIState>())
 {
 }
 

@@ -16,7 +16,6 @@
 #include <optional>
 
 class Settings;
-class UIState;
 
 class AppDelegate final : public QObject {
     Q_OBJECT
@@ -28,7 +27,6 @@ public:
     ~AppDelegate() override;
 
     const AppLaunchOptions& options() const { return m_options; }
-    UIState& uiState() { return *m_uiState; }
     bool resettingApp() const { return m_resettingApp; }
     bool resetPending() const { return m_resetPending; }
     std::optional<AppServices::TriggerConnection> lastTriggerConnection() const { return m_lastTriggerConnection; }
@@ -92,7 +90,6 @@ private:
     AppServices& m_services;
     const AppLaunchOptions m_options;
     Clock& m_clock;
-    std::unique_ptr<UIState> m_uiState;
     bool m_launched = false;
     bool m_terminated = false;
     bool m_resettingApp = false;

@@ -286,10 +286,10 @@ void DictationController::installLiveSeams()
             return GlobalKeyboard::shared()->isHeld(key.keyCode()).value_or(true);
         };
     }
-    // The modifier reader comes with the keyboard seam of the trigger area;
-    // until then no modifier counts as held.
+    // A keyboard that cannot be asked holds no modifier: a paste waiting
+    // for the user's modifiers to be released then goes ahead.
     if (!s.modifierFlagsReader)
-        s.modifierFlagsReader = [] { return quint64(0); };
+        s.modifierFlagsReader = [] { return GlobalKeyboard::shared()->heldModifiers().value_or(0); };
 }
 
 void DictationController::installOverlayActions()

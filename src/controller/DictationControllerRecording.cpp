@@ -241,7 +241,6 @@ std::shared_ptr<STTSession> DictationController::chooseSession(const std::shared
         m_activeSessionLearnedKeywords = takeover.learnedKeywords;
         return takeover.session;
     }
-    job->trace->setSTT(PhaseSTTStart::freshNone);
     std::shared_ptr<STTSession> session;
     try {
         session = makeSession(job->learnedVocabulary);

@@ -41,6 +41,10 @@ public:
         return std::nullopt;
     }
 
+    // The modifiers held at this moment (the product's device-independent
+    // flags); absent when the keyboard cannot be asked.
+    virtual std::optional<quint64> heldModifiers() { return std::nullopt; }
+
     // The product key code whose physical key serves `keyCode` on this
     // system's keyboards: itself for a key of its own; on X11 the right
     // Control key (62) is served by the key that serves fn (63).

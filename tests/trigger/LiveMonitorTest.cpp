@@ -249,5 +249,17 @@ TEST(LiveKeyboardState, AKeyIsHeldBetweenItsPressAndRelease)
     XSync(user, False);
     EXPECT_EQ(keyboard.isHeld(fn), false);
     EXPECT_EQ(keyboard.isHeld(999999), std::nullopt) << "a code the product does not know";
+
+    // The modifiers held now, as the paste waits for them to be let go.
+    EXPECT_EQ(keyboard.heldModifiers(), quint64(0));
+    const KeyCode leftShift = XKeysymToKeycode(user, XK_Shift_L);
+    for (const KeyCode key : {KeyCode(rightControl), leftShift})
+        XTestFakeKeyEvent(user, key, True, CurrentTime);
+    XSync(user, False);
+    EXPECT_EQ(keyboard.heldModifiers(), TriggerKey::controlFlag | TriggerKey::shiftFlag);
+    for (const KeyCode key : {KeyCode(rightControl), leftShift})
+        XTestFakeKeyEvent(user, key, False, CurrentTime);
+    XSync(user, False);
+    EXPECT_EQ(keyboard.heldModifiers(), quint64(0));
     XCloseDisplay(user);
 }

@@ -187,6 +187,43 @@ void CorrectionLearningCoordinator::arm(const InsertionReceipt& receipt)
     armLearner(receipt, std::move(reader));
 }
 
+template <class Session, class UndoValid>
+auto CorrectionLearningCoordinator::revertHook(std::shared_ptr<std::weak_ptr<Session>> sessionRef,
+                                               UndoValid undoValid)
+{
+    std::weak_ptr<CorrectionLearningCoordinator> weakSelf = weak_from_this();
+    return [weakSelf, sessionRef, undoValid](const QUuid& id, const CommitAuthority& token,
+                                             LearnedTermStore::ChangeCompletion completion) {
+        const auto self = weakSelf.lock();
+        if (!self)
+            return;
+        self->m_options.store->revertSessionTerm(
+            id,
+            [sessionRef, token, undoValid] {
+                const auto session = sessionRef->lock();
+                return session && undoValid(*session, token);
+            },
+            std::move(completion));
+    };
+}
+
+template <class Session>
+auto CorrectionLearningCoordinator::committedHook(std::shared_ptr<std::weak_ptr<Session>> sessionRef)
+{
+    std::weak_ptr<CorrectionLearningCoordinator> weakSelf = weak_from_this();
+    return [weakSelf, sessionRef](const QString& term, const QUuid& id, std::optional<QRectF> rect) {
+        const auto self = weakSelf.lock();
+        if (!self)
+            return;
+        self->onMain([weakSelf, sessionRef, term, id, rect] {
+            const auto coordinator = weakSelf.lock();
+            const auto session = sessionRef->lock();
+            if (coordinator && session && session->noticeAuthorityValid())
+                coordinator->m_options.onCommitted(term, id, rect);
+        });
+    };
+}
+
 void CorrectionLearningCoordinator::armLearner(const InsertionReceipt& receipt,
                                                std::shared_ptr<LearnerFieldReading> reader)
 {
@@ -216,30 +253,10 @@ void CorrectionLearningCoordinator::armLearner(const InsertionReceipt& receipt,
                                            check(&CorrectionLearnerSession::durableFieldIdentityValid));
         self->m_options.store->commitLearned(term, std::move(context), std::move(completion));
     };
-    deps.revert = [weakSelf, sessionRef](const QUuid& id, const CommitAuthority& token,
-                                         CorrectionLearnerSession::ChangeCompletion completion) {
-        const auto self = weakSelf.lock();
-        if (!self)
-            return;
-        self->m_options.store->revertSessionTerm(
-            id,
-            [sessionRef, token] {
-                const auto session = sessionRef->lock();
-                return session && session->authorityValid(token.epoch, token.decidedAtMs);
-            },
-            std::move(completion));
-    };
-    deps.onCommitted = [weakSelf, sessionRef](const QString& term, const QUuid& id, std::optional<QRectF> rect) {
-        const auto self = weakSelf.lock();
-        if (!self)
-            return;
-        self->onMain([weakSelf, sessionRef, term, id, rect] {
-            const auto coordinator = weakSelf.lock();
-            const auto session = sessionRef->lock();
-            if (coordinator && session && session->noticeAuthorityValid())
-                coordinator->m_options.onCommitted(term, id, rect);
-        });
-    };
+    deps.revert = revertHook(sessionRef, [](CorrectionLearnerSession& session, const CommitAuthority& token) {
+        return session.authorityValid(token.epoch, token.decidedAtMs);
+    });
+    deps.onCommitted = committedHook(sessionRef);
     auto session = std::make_shared<CorrectionLearnerSession>(receipt, m_authority->epoch(), std::move(deps));
     *sessionRef = session;
     {
@@ -281,30 +298,10 @@ void CorrectionLearningCoordinator::armRetyped(const InsertionReceipt& receipt,
             fieldValid);
         self->m_options.store->commitLearned(term, std::move(context), std::move(completion));
     };
-    deps.revert = [weakSelf, sessionRef](const QUuid& id, const CommitAuthority& token,
-                                         std::function<void(LearnedTermStore::ChangeOutcome)> completion) {
-        const auto self = weakSelf.lock();
-        if (!self)
-            return;
-        self->m_options.store->revertSessionTerm(
-            id,
-            [sessionRef, token] {
-                const auto session = sessionRef->lock();
-                return session && session->undoAuthorityValid(token);
-            },
-            std::move(completion));
-    };
-    deps.onCommitted = [weakSelf, sessionRef](const QString& term, const QUuid& id, std::optional<QRectF> caret) {
-        const auto self = weakSelf.lock();
-        if (!self)
-            return;
-        self->onMain([weakSelf, sessionRef, term, id, caret] {
-            const auto coordinator = weakSelf.lock();
-            const auto session = sessionRef->lock();
-            if (coordinator && session && session->noticeAuthorityValid())
-                coordinator->m_options.onCommitted(term, id, caret);
-        });
-    };
+    deps.revert = revertHook(sessionRef, [](RetypedTermLearningSession& session, const CommitAuthority& token) {
+        return session.undoAuthorityValid(token);
+    });
+    deps.onCommitted = committedHook(sessionRef);
     auto session = std::make_shared<RetypedTermLearningSession>(receipt, m_authority->epoch(), std::move(deps));
     *sessionRef = session;
     {

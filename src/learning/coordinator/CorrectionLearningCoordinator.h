@@ -110,6 +110,12 @@ private:
     void armRetyped(const InsertionReceipt& receipt, std::shared_ptr<RetypedTermInputSource> source);
     void armLearner(const InsertionReceipt& receipt, std::shared_ptr<LearnerFieldReading> reader);
     void onMain(std::function<void()> work);
+    // The revert and committed-notice hooks of a session: alike for both kinds
+    // of session, which differ only in how they judge an undo's authority.
+    template <class Session, class UndoValid>
+    auto revertHook(std::shared_ptr<std::weak_ptr<Session>> sessionRef, UndoValid undoValid);
+    template <class Session>
+    auto committedHook(std::shared_ptr<std::weak_ptr<Session>> sessionRef);
     // The store's checks of one commit: the session's own, with the switch
     // and the manual keys of this coordinator.
     LearnedTermStore::CommitContext commitContext(std::function<bool()> authorityValid, std::function<bool()> linearize,

@@ -179,3 +179,21 @@ std::optional<bool> X11GlobalKeyboard::isHeld(qint64 keyCode)
     }
     return false;
 }
+
+std::optional<quint64> X11GlobalKeyboard::heldModifiers()
+{
+    QMutexLocker lock(&m_mutex);
+    if (!m_keyState)
+        m_keyState = std::make_unique<X11Display>();
+    QMutexLocker displayLock(&m_keyState->mutex());
+    Display* display = m_keyState->display();
+    if (!display)
+        return std::nullopt;
+    // The pointer query carries the server's modifier state with it.
+    Window root = 0, child = 0;
+    int rootX = 0, rootY = 0, x = 0, y = 0;
+    unsigned int mask = 0;
+    if (!XQueryPointer(display, DefaultRootWindow(display), &root, &child, &rootX, &rootY, &x, &y, &mask))
+        return std::nullopt;
+    return X11KeyTable::productModifiers(mask);
+}

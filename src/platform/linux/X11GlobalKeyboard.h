@@ -25,6 +25,7 @@ public:
     std::optional<QString> layoutLabel(qint64 keyCode) override;
     std::unique_ptr<KeyReader> makeKeyReader() override;
     std::optional<bool> isHeld(qint64 keyCode) override;
+    std::optional<quint64> heldModifiers() override;
 
 private:
     struct FreeXkb {

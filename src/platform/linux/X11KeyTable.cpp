@@ -232,4 +232,18 @@ unsigned int xModifierMask(quint64 modifiers)
     return mask;
 }
 
+quint64 productModifiers(unsigned int xMask)
+{
+    quint64 modifiers = 0;
+    if (xMask & ShiftMask)
+        modifiers |= shift;
+    if (xMask & ControlMask)
+        modifiers |= control;
+    if (xMask & Mod1Mask)
+        modifiers |= option;
+    if (xMask & Mod4Mask)
+        modifiers |= command;
+    return modifiers;
+}
+
 }

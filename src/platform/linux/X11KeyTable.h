@@ -39,5 +39,7 @@ std::optional<int> ordinaryXKeyCode(qint64 productCode);
 qint64 servingKeyCode(qint64 productCode);
 // X modifier masks of device-independent product modifiers.
 unsigned int xModifierMask(quint64 modifiers);
+// Device-independent product modifiers of an X modifier mask.
+quint64 productModifiers(unsigned int xMask);
 
 }

@@ -3,11 +3,6 @@
 // and its undoing made with XTest keys, the field followed by the live
 // accessibility reader, and the term committed into (and taken back out of)
 // a store in a temporary folder.
-//
-// Keys posted through XTest are this application's own to the platform's
-// input watcher, so each key's hardware count and event reach the event
-// source through the input seam, stamped on the uptime clock as the X
-// server's would be.
 #include "insertion/LearnerHID.h"
 #include "insertion/LearnerSystemTime.h"
 #include "insertion/TargetCapture.h"
@@ -26,8 +21,10 @@
 #include <QWaitCondition>
 #include <gtest/gtest.h>
 
-#include <X11/Xlib.h>
-#include <X11/extensions/XTest.h>
+#include <optional>
+
+// Last: Xlib's macros would clash with the headers above.
+#include "support/XTestUserKeys.h"
 #include <X11/keysym.h>
 
 using namespace Qt::Literals::StringLiterals;
@@ -115,29 +112,16 @@ struct LiveLearner : TextFieldDesktopTest {
     // application switch; the event source's own tests cover the notices.
     FakeWorkspace quietDesktop;
     std::shared_ptr<ObservedReader> observed;
-    Display* display = nullptr;
+    // Events stamped on the uptime clock, as the X server's would be.
+    std::optional<XTestUserKeys> keys;
 
     void SetUp() override
     {
         TextFieldDesktopTest::SetUp();
         if (IsSkipped() || HasFatalFailure())
             return;
-        display = XOpenDisplay(nullptr);
-        ASSERT_TRUE(display);
-    }
-
-    void TearDown() override
-    {
-        if (display)
-            XCloseDisplay(display);
-        TextFieldDesktopTest::TearDown();
-    }
-
-    void post(const InputEvent& event)
-    {
-        InputEvent stamped = event;
-        stamped.timestamp = LearnerSystemTime::uptimeMs() * 1000000ull;
-        userInput.raise(stamped);
+        keys.emplace(userInput, [] { return LearnerSystemTime::uptimeMs() * 1000000ull; });
+        ASSERT_TRUE(keys->connected());
     }
 
     // One key as the user presses it, until the field shows `after`: the
@@ -145,16 +129,7 @@ struct LiveLearner : TextFieldDesktopTest {
     void press(KeySym sym, quint16 position, const QString& after)
     {
         observed->hold(true);
-        const KeyCode code = XKeysymToKeycode(display, sym);
-        XTestFakeKeyEvent(display, code, True, CurrentTime);
-        XTestFakeKeyEvent(display, code, False, CurrentTime);
-        XFlush(display);
-        for (const quint32 type : {quint32(InputEvent::keyDown), quint32(InputEvent::keyUp)}) {
-            InputEvent event;
-            event.type = type;
-            event.keyCode = position;
-            post(event);
-        }
+        keys->press(sym, position);
         const bool shown = pumpUntil([&] { return target->get(u"line"_s).first == after; }, 5s);
         observed->hold(false);
         ASSERT_TRUE(shown) << target->get(u"line"_s).first.toStdString();

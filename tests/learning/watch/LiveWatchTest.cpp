@@ -2,11 +2,6 @@
 // text-field application on the private display, the user's correction made
 // with XTest keys, the field followed by the live accessibility reader, and
 // the term committed into a store in a temporary folder.
-//
-// Keys posted through XTest are this application's own to the platform's
-// input watcher (that is how it tells its paste keystroke from the user's),
-// so the keystrokes' hardware counts reach the event source through the
-// input seam, one for each key the test posts.
 #include "core/shared/SharedInstances.h"
 #include "insertion/InsertionPlatform.h"
 #include "insertion/TargetCapture.h"
@@ -28,8 +23,10 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
-#include <X11/Xlib.h>
-#include <X11/extensions/XTest.h>
+#include <optional>
+
+// Last: Xlib's macros would clash with the headers above.
+#include "support/XTestUserKeys.h"
 #include <X11/keysym.h>
 
 using namespace Qt::Literals::StringLiterals;
@@ -38,39 +35,18 @@ using namespace std::chrono_literals;
 namespace {
 struct LiveWatch : TextFieldDesktopTest {
     FakeInputActivity userInput;
-    Display* display = nullptr;
+    std::optional<XTestUserKeys> keys;
 
     void SetUp() override
     {
         TextFieldDesktopTest::SetUp();
         if (IsSkipped() || HasFatalFailure())
             return;
-        display = XOpenDisplay(nullptr);
-        ASSERT_TRUE(display);
+        keys.emplace(userInput);
+        ASSERT_TRUE(keys->connected());
     }
 
-    void TearDown() override
-    {
-        if (display)
-            XCloseDisplay(display);
-        TextFieldDesktopTest::TearDown();
-    }
-
-    // One key as the user presses it: the key itself through XTest, its
-    // hardware count through the input seam.
-    void press(KeySym sym, quint16 position)
-    {
-        const KeyCode code = XKeysymToKeycode(display, sym);
-        XTestFakeKeyEvent(display, code, True, CurrentTime);
-        XTestFakeKeyEvent(display, code, False, CurrentTime);
-        XFlush(display);
-        for (const quint32 type : {quint32(InputEvent::keyDown), quint32(InputEvent::keyUp)}) {
-            InputEvent event;
-            event.type = type;
-            event.keyCode = position;
-            userInput.raise(event);
-        }
-    }
+    void press(KeySym sym, quint16 position) { keys->press(sym, position); }
 };
 }
 
