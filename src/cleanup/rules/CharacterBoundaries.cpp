@@ -26,11 +26,16 @@ std::unique_ptr<icu::BreakIterator> characterIterator()
 
 namespace {
 // Code units that always form a character of their own: below the first
-// combining marks (U+0300), except CR (it joins a following LF), and the
-// CJK ideographs and punctuation, which never combine with a neighbour.
+// combining marks (U+0300), except CR (it joins a following LF); the
+// dashes, curly quotes, ellipsis and other general punctuation (but the
+// joiners, separators and direction marks around them) and the currency
+// signs, which dictation is full of; and the CJK ideographs and
+// punctuation. None of them combines with a neighbour that is itself one
+// of them, so a text made only of them breaks at every code unit.
 bool standsAlone(char16_t u)
 {
-    return (u < 0x300 && u != u'\r') || (u >= 0x3000 && u <= 0x3029) || (u >= 0x3030 && u <= 0x303F)
+    return (u < 0x300 && u != u'\r') || (u >= 0x2010 && u <= 0x2027) || (u >= 0x2030 && u <= 0x205E)
+        || (u >= 0x20A0 && u <= 0x20C0) || (u >= 0x3000 && u <= 0x3029) || (u >= 0x3030 && u <= 0x303F)
         || (u >= 0x3400 && u <= 0x9FFF) || (u >= 0xFF01 && u <= 0xFF5E);
 }
 }
