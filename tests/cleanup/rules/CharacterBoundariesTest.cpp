@@ -52,6 +52,9 @@ TEST(CharacterBoundariesTest, AgreesWithTheBreakIterator)
         u"a\u200D— and —\u200Db, ‼\uFE0F"_s,
         u"line\r\nnext — 我们，好。"_s,
         u"👍🏽 — ok"_s,
+        u"𠀀𠀁 and 𠀂，好 — “x”"_s,
+        u"𠀀\u0301 and 𠀁\uFE00"_s,
+        u"lone \xD840 high and \xDC00 low"_s,
     };
     for (const QString& text : texts) {
         const auto starts = icuStarts(text);
