@@ -17,6 +17,7 @@
 #include <QTimer>
 #include <algorithm>
 #include <deque>
+#include <utility>
 
 namespace {
 
@@ -98,6 +99,20 @@ public:
             start(exchange);
         else
             m_waiting[exchange->hostKey].push_back(exchange);
+    }
+
+    void cancelAll()
+    {
+        for (auto it = m_waiting.begin(); it != m_waiting.end(); ++it) {
+            const auto queued = std::exchange(it.value(), {});
+            for (const auto& exchange : queued) {
+                exchange->ended = true;
+                exchange->done.fail(std::make_exception_ptr(CancellationError()));
+            }
+        }
+        const auto running = m_running;
+        for (const auto& exchange : running)
+            finish(exchange, std::make_exception_ptr(CancellationError()));
     }
 
     void cancel(const std::shared_ptr<Exchange>& exchange)
@@ -361,6 +376,15 @@ HttpSession::HttpSession(std::shared_ptr<SerialQueue> networkThread, int maxPerH
 }
 
 HttpSession::~HttpSession() = default;
+
+void HttpSession::cancelAll()
+{
+    auto core = m_core;
+    if (m_thread->isCurrent())
+        core->cancelAll();
+    else
+        m_thread->sync([core] { core->cancelAll(); });
+}
 
 QCoro::Task<HttpResponseHead> HttpSession::send(HttpRequest request, BodyReader reader, CancellationToken token)
 {

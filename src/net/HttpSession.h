@@ -31,6 +31,12 @@ public:
 
     QCoro::Task<HttpResponseHead> send(HttpRequest request, BodyReader reader, CancellationToken token) override;
 
+    // Ends every request still waiting or in flight with a cancellation and
+    // returns once they have ended. For the owner of the network thread at
+    // exit: a request nobody waits for (a warm-up) would otherwise keep its
+    // caller's coroutine, this session and the thread alive for ever.
+    void cancelAll();
+
     class Core;
 
 private:

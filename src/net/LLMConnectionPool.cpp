@@ -5,6 +5,9 @@
 #include "core/shared/SharedSlot.h"
 #include "net/HttpSession.h"
 
+#include <QCoreApplication>
+#include <QThread>
+
 namespace {
 SharedSlot<LLMConnectionPool>& sharedSlot()
 {
@@ -44,6 +47,17 @@ void LLMConnectionPool::resetForTests()
     // the last of them.
     const auto old = sharedSlot().take();
     const auto thread = threadSlot().take();
+    // What is still in flight ends now, while the thread and the application
+    // still run, and its callers here take their cancellation at once: a
+    // caller's coroutine that never resumed would hold the session, and with
+    // it the manager and the thread, past the end of the application.
+    if (old) {
+        if (const auto session = std::dynamic_pointer_cast<HttpSession>(old->m_stored)) {
+            session->cancelAll();
+            if (QCoreApplication::instance() && QThread::currentThread() == QCoreApplication::instance()->thread())
+                QCoreApplication::sendPostedEvents(nullptr, QEvent::MetaCall);
+        }
+    }
 }
 
 LLMConnectionPool::LLMConnectionPool()
