@@ -1,13 +1,15 @@
 #pragma once
 // A loopback HTTP server on a thread of its own that answers the first request
 // with an endless chunked body, written as fast as the kernel takes it (unlike
-// EndlessHttpPeer, which the test's event loop paces). It stops when a write
-// fails: the client shut or closed the connection.
+// EndlessHttpPeer, which the test's event loop paces). It stops when the
+// client shuts or closes the connection.
 #include <QByteArray>
 #include <QString>
 #include <arpa/inet.h>
 #include <atomic>
+#include <cerrno>
 #include <netinet/in.h>
+#include <poll.h>
 #include <sys/socket.h>
 #include <thread>
 #include <unistd.h>
@@ -41,7 +43,7 @@ public:
     QString baseURL() const { return QStringLiteral("http://127.0.0.1:%1").arg(m_port); }
     // Bytes the kernel took from the server so far.
     qint64 sent() const { return m_sent.load(); }
-    // Whether a write failed: the client ended the connection.
+    // Whether the client ended the connection.
     bool cutOff() const { return m_cutOff.load(); }
 
 private:
@@ -64,9 +66,15 @@ private:
         const QByteArray chunk = "10000\r\n" + QByteArray(65536, 'x') + "\r\n";
         bool open = ::send(client, head.constData(), size_t(head.size()), MSG_NOSIGNAL) > 0;
         while (open) {
-            const ssize_t written = ::send(client, chunk.constData(), size_t(chunk.size()), MSG_NOSIGNAL);
-            open = written > 0;
-            if (open)
+            // A client that shuts its side sends its end at once, even while
+            // it no longer reads what is already on the way.
+            pollfd watch{.fd = client, .events = POLLOUT | POLLRDHUP, .revents = 0};
+            if (::poll(&watch, 1, -1) < 0 || (watch.revents & (POLLRDHUP | POLLHUP | POLLERR)))
+                break;
+            const ssize_t written
+                = ::send(client, chunk.constData(), size_t(chunk.size()), MSG_NOSIGNAL | MSG_DONTWAIT);
+            open = written > 0 || (written < 0 && (errno == EAGAIN || errno == EWOULDBLOCK));
+            if (written > 0)
                 m_sent += written;
         }
         m_cutOff = true;
