@@ -168,6 +168,7 @@ TEST(SettingsDefaultsStore, NumbersGoBackExactlyAsTheFileHeldThem)
         {.text = "0.1000000000000000055511151231257827", .setBackAsDouble = true},
         {.text = "1E+2", .setBackAsDouble = false},
         {.text = "{\"id\": 1311768467294899695, \"tags\": [\"a\\ud800\"]}", .setBackAsDouble = false},
+        {.text = "\"a \\\"}, [b\"", .setBackAsDouble = false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.text);
