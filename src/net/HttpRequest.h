@@ -18,9 +18,10 @@ struct HttpRequest {
     // The request's own time-out. The transport also bounds inactivity with it
     // in real time; the call's hard deadline is the client's (on its clock).
     std::chrono::duration<double> timeout{60};
-    // Above 0: a body longer than this fails the request, and the real
-    // session shuts the connection that keeps sending (Qt reads ahead of
-    // what it hands over, so an abort alone does not stop an endless body).
+    // Above 0: the most of the body the reader takes (it refuses more
+    // itself). The real session shuts a connection that brings well past
+    // this without handing it over: Qt's HTTP thread reads ahead of what it
+    // hands over, and an abort alone does not stop it on an endless body.
     qint64 maxBodyBytes = 0;
 
     // The value of the header, compared without case; empty when absent.

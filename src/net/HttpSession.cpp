@@ -8,12 +8,14 @@
 #include "net/NetworkError.h"
 #include "net/PeerConnections.h"
 
+#include <QCoreApplication>
 #include <QHash>
 #include <QHostInfo>
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
 #include <QNetworkRequest>
 #include <QPointer>
+#include <QThread>
 #include <QTimer>
 #include <algorithm>
 #include <deque>
@@ -34,7 +36,6 @@ struct Exchange {
     HttpResponseHead head;
     bool headKnown = false;
     bool ended = false;
-    qint64 delivered = 0;
     // The connections to the peer when the head arrived, with what each had
     // received by then: what they receive beyond the body's limit is read by
     // Qt's HTTP thread whether or not anyone takes it.
@@ -260,12 +261,6 @@ private:
         const QByteArray piece = exchange->reply->readAll();
         if (piece.isEmpty())
             return false;
-        exchange->delivered += piece.size();
-        const qint64 limit = exchange->request.maxBodyBytes;
-        if (limit > 0 && exchange->delivered > limit) {
-            finish(exchange, HttpExchange::replyTooLarge(limit));
-            return true;
-        }
         try {
             if (exchange->reader(exchange->head, piece)) {
                 finish(exchange, {});
@@ -384,6 +379,19 @@ void HttpSession::cancelAll()
         core->cancelAll();
     else
         m_thread->sync([core] { core->cancelAll(); });
+}
+
+void HttpSession::endShared(const std::shared_ptr<HttpTransport>& transport)
+{
+    const auto session = std::dynamic_pointer_cast<HttpSession>(transport);
+    if (!session)
+        return;
+    session->cancelAll();
+    // A caller's coroutine that never resumed would hold the session, and
+    // with it the manager and the thread, past the end of the application.
+    QCoreApplication* application = QCoreApplication::instance();
+    if (application && QThread::currentThread() == application->thread())
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::MetaCall);
 }
 
 QCoro::Task<HttpResponseHead> HttpSession::send(HttpRequest request, BodyReader reader, CancellationToken token)

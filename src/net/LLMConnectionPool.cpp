@@ -5,9 +5,6 @@
 #include "core/shared/SharedSlot.h"
 #include "net/HttpSession.h"
 
-#include <QCoreApplication>
-#include <QThread>
-
 namespace {
 SharedSlot<LLMConnectionPool>& sharedSlot()
 {
@@ -48,16 +45,9 @@ void LLMConnectionPool::resetForTests()
     const auto old = sharedSlot().take();
     const auto thread = threadSlot().take();
     // What is still in flight ends now, while the thread and the application
-    // still run, and its callers here take their cancellation at once: a
-    // caller's coroutine that never resumed would hold the session, and with
-    // it the manager and the thread, past the end of the application.
-    if (old) {
-        if (const auto session = std::dynamic_pointer_cast<HttpSession>(old->m_stored)) {
-            session->cancelAll();
-            if (QCoreApplication::instance() && QThread::currentThread() == QCoreApplication::instance()->thread())
-                QCoreApplication::sendPostedEvents(nullptr, QEvent::MetaCall);
-        }
-    }
+    // still run.
+    if (old)
+        HttpSession::endShared(old->m_stored);
 }
 
 LLMConnectionPool::LLMConnectionPool()
