@@ -64,3 +64,14 @@ std::optional<QString> X11WindowProperties::titleOf(Display* display, unsigned l
         return QString::fromLatin1(*latin);
     return std::nullopt;
 }
+
+std::vector<unsigned long> X11WindowProperties::clientWindows(Display* display)
+{
+    const auto bytes = property(display, DefaultRootWindow(display), "_NET_CLIENT_LIST", XA_WINDOW);
+    std::vector<unsigned long> windows;
+    if (!bytes)
+        return windows;
+    const auto* first = reinterpret_cast<const unsigned long*>(bytes->constData());
+    windows.assign(first, first + bytes->size() / qsizetype(sizeof(long)));
+    return windows;
+}
