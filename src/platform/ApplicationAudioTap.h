@@ -59,8 +59,9 @@ public:
 
     virtual std::vector<PlaybackStream> playbackStreams() = 0;
     // Opens a paused monitor of playback stream `index`, asking for mono
-    // float at that stream's rate.
-    virtual void open(uint32_t index) = 0;
+    // float at that stream's rate; `name` is what the sound server's
+    // recording list shows for it.
+    virtual void open(uint32_t index, const QString& name) = 0;
     // The monitored playback stream's format as it is now (mono float at its
     // current rate); throws when the stream is gone.
     virtual Format format() = 0;

@@ -253,6 +253,7 @@ TEST(MeetingSystemAudioCapture, DeliversConvertedFramesAndStopsCleanly)
     EXPECT_EQ(h.script->calls, (QStringList{u"list"_s, u"open 7"_s, u"format"_s, u"watch"_s, u"read"_s, u"start"_s}));
     EXPECT_EQ(h.startError(), MeetingCaptureError(Kind::alreadyRecording));
     EXPECT_TRUE(h.capture.isRunning()) << "a refused second start leaves the session running";
+    EXPECT_EQ(h.script->openedName, u"Talvenora Quive Meeting Input"_s);
 
     h.deliver({0.5f, -1.0f}, 123'456'789ull);
     h.deliver({}); // empty: ignored

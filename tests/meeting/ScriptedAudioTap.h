@@ -22,6 +22,7 @@ struct ScriptedAudioTapScript {
     // The step that throws ("list", "open", "format", "start", "stop").
     QString failAt;
     QStringList calls;
+    QString openedName;
     ApplicationAudioTap::Reader reader;
     std::function<void()> onChange;
 };
@@ -38,7 +39,11 @@ public:
         step(u"list"_s);
         return m_script->streams;
     }
-    void open(uint32_t index) override { step(QStringLiteral("open %1").arg(index), u"open"_s); }
+    void open(uint32_t index, const QString& name) override
+    {
+        step(QStringLiteral("open %1").arg(index), u"open"_s);
+        m_script->openedName = name;
+    }
     Format format() override
     {
         step(u"format"_s);

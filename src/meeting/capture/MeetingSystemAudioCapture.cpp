@@ -201,8 +201,9 @@ void MeetingSystemAudioCapture::prepare(Session& session, std::function<void(con
     if (!index)
         throw CaptureError(Kind::sourceUnavailable);
     try {
-        session.tap->open(*index);
+        // Closed even when opening fails half-way: close is safe either way.
         session.opened = true;
+        session.tap->open(*index, inputName);
     } catch (const SoundServerError& error) {
         throw CaptureError::soundServer(QStringLiteral("open monitor stream"), error.description());
     }

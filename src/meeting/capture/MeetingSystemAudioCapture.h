@@ -39,6 +39,8 @@ public:
     using TapFactory = std::function<std::unique_ptr<ApplicationAudioTap>()>;
 
     static constexpr std::chrono::seconds noAudioDeadline{8};
+    // The capture's name in the sound server's list of recordings while it runs.
+    static inline const QString inputName = QStringLiteral("Talvenora Quive Meeting Input");
 
     // The live workspace, clock and sound server unless given.
     MeetingSystemAudioCapture();

@@ -147,7 +147,7 @@ std::vector<ApplicationAudioTap::PlaybackStream> PulseApplicationAudioTap::playb
     return query.found;
 }
 
-void PulseApplicationAudioTap::open(uint32_t index)
+void PulseApplicationAudioTap::open(uint32_t index, const QString& name)
 {
     m_connection->ensureConnected();
     PulseMainloopLock lock(m_connection->mainloop());
@@ -171,7 +171,7 @@ void PulseApplicationAudioTap::open(uint32_t index)
     if (pa_operation* op = pa_context_subscribe(context, PA_SUBSCRIPTION_MASK_SINK_INPUT, nullptr, nullptr))
         pa_operation_unref(op);
 
-    m_stream = pa_stream_new(context, "Meeting application audio", &spec, nullptr);
+    m_stream = pa_stream_new(context, name.toUtf8().constData(), &spec, nullptr);
     if (!m_stream)
         throw SoundServerError::stream(QStringLiteral("Cannot make a monitor stream: ") + serverError(context));
     m_sinkInput = index;

@@ -20,7 +20,7 @@ public:
     ~PulseApplicationAudioTap() override;
 
     std::vector<PlaybackStream> playbackStreams() override;
-    void open(uint32_t index) override;
+    void open(uint32_t index, const QString& name) override;
     Format format() override;
     void setOnChange(std::function<void()> onChange) override;
     void setReader(Reader reader) override;

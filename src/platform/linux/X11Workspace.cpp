@@ -23,7 +23,6 @@
 #include <X11/Xlib.h>
 
 #include <algorithm>
-#include <tuple>
 
 X11Workspace::X11Workspace()
     : m_queries(std::make_unique<X11Display>())
@@ -164,30 +163,33 @@ std::optional<RunningApplication> X11Workspace::applicationOf(qint32 processIden
     return app;
 }
 
+std::vector<X11Workspace::ClientWindow> X11Workspace::clientWindows()
+{
+    std::vector<ClientWindow> windows;
+    QMutexLocker lock(&m_queries->mutex());
+    Display* display = m_queries->display();
+    if (!display)
+        return windows;
+    for (const unsigned long window : X11WindowProperties::clientWindows(display)) {
+        const auto pid = X11WindowProperties::processOf(display, window);
+        if (!pid)
+            continue;
+        const auto [instance, windowClass] = X11WindowProperties::classOf(display, window);
+        windows.push_back({*pid, windowClass, instance});
+    }
+    return windows;
+}
+
 std::vector<RunningApplication> X11Workspace::runningApplications()
 {
-    std::vector<std::tuple<qint32, QString, QString>> windows;
-    {
-        QMutexLocker lock(&m_queries->mutex());
-        Display* display = m_queries->display();
-        if (!display)
-            return {};
-        for (const unsigned long window : X11WindowProperties::clientWindows(display)) {
-            const auto pid = X11WindowProperties::processOf(display, window);
-            if (!pid)
-                continue;
-            const auto [instance, windowClass] = X11WindowProperties::classOf(display, window);
-            windows.emplace_back(*pid, windowClass, instance);
-        }
-    }
     std::vector<RunningApplication> apps;
-    for (const auto& [pid, windowClass, instance] : windows) {
-        const bool listed = std::any_of(apps.begin(), apps.end(), [pid = pid](const RunningApplication& app) {
-            return app.processIdentifier == pid;
+    for (const ClientWindow& window : clientWindows()) {
+        const bool listed = std::any_of(apps.begin(), apps.end(), [&](const RunningApplication& app) {
+            return app.processIdentifier == window.processIdentifier;
         });
         if (listed)
             continue;
-        if (auto app = applicationOf(pid, windowClass, instance))
+        if (auto app = applicationOf(window.processIdentifier, window.windowClass, window.instance))
             apps.push_back(std::move(*app));
     }
     return apps;
@@ -195,9 +197,9 @@ std::vector<RunningApplication> X11Workspace::runningApplications()
 
 std::optional<RunningApplication> X11Workspace::runningApplication(qint32 processIdentifier)
 {
-    for (RunningApplication& app : runningApplications()) {
-        if (app.processIdentifier == processIdentifier)
-            return std::move(app);
+    for (const ClientWindow& window : clientWindows()) {
+        if (window.processIdentifier == processIdentifier)
+            return applicationOf(processIdentifier, window.windowClass, window.instance);
     }
     return applicationOf(processIdentifier, QString(), QString());
 }

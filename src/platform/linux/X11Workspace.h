@@ -32,6 +32,13 @@ private slots:
     void sessionPropertiesChanged(const QString& interface, const QVariantMap& changed, const QStringList&);
 
 private:
+    struct ClientWindow {
+        qint32 processIdentifier = 0;
+        QString windowClass;
+        QString instance;
+    };
+    // The managed windows' processes and classes, oldest window first.
+    std::vector<ClientWindow> clientWindows();
     // A window's process as an application; absent when it no longer runs.
     static std::optional<RunningApplication> applicationOf(qint32 processIdentifier, const QString& windowClass,
                                                            const QString& windowInstance);
