@@ -12,9 +12,10 @@
 
 namespace {
 
-// About 20 ms of mono float per read at 48 kHz: small blocks keep the
-// stamps close to the moment the audio was played.
-constexpr uint32_t fragmentBytes = 960 * 4;
+// A tenth of a second of mono float per read: few enough wakeups that a
+// consumer with a handful of blocks in flight rides out a busy moment, and
+// the stamps are counted in samples, so a larger block costs no precision.
+constexpr uint32_t fragmentsPerSecond = 10;
 
 uint64_t uptimeNanos()
 {
@@ -189,7 +190,7 @@ void PulseApplicationAudioTap::open(uint32_t index, const QString& name)
     }
     pa_buffer_attr attributes;
     std::memset(&attributes, 0xff, sizeof attributes);
-    attributes.fragsize = fragmentBytes;
+    attributes.fragsize = uint32_t(pa_bytes_per_second(&spec) / fragmentsPerSecond);
     const auto flags = pa_stream_flags_t(PA_STREAM_START_CORKED | PA_STREAM_ADJUST_LATENCY | PA_STREAM_DONT_MOVE);
     const bool connected = pa_stream_connect_record(m_stream, sink.monitorSource.constData(), &attributes, flags) == 0;
     pa_stream_state_t state = PA_STREAM_UNCONNECTED;
