@@ -172,7 +172,8 @@ std::vector<X11Workspace::ClientWindow> X11Workspace::clientWindows()
         return windows;
     for (const unsigned long window : X11WindowProperties::clientWindows(display)) {
         const auto pid = X11WindowProperties::processOf(display, window);
-        if (!pid)
+        // Panels and the desktop are no applications a user would pick.
+        if (!pid || X11WindowProperties::isDesktopFurniture(display, window))
             continue;
         const auto [instance, windowClass] = X11WindowProperties::classOf(display, window);
         windows.push_back({*pid, windowClass, instance});
