@@ -17,14 +17,17 @@ using LiveRunningApplications = TextFieldDesktopTest;
 TEST_F(LiveRunningApplications, ListsAWindowedApplicationUntilItEnds)
 {
     const qint32 pid = target->pid();
-    const auto apps = platform.workspace->runningApplications();
-    const auto listed = std::find_if(apps.begin(), apps.end(),
-                                     [&](const RunningApplication& app) { return app.processIdentifier == pid; });
-    ASSERT_NE(listed, apps.end());
-    EXPECT_EQ(std::count_if(apps.begin(), apps.end(),
-                            [&](const RunningApplication& app) { return app.processIdentifier == pid; }),
-              1)
-        << "one entry per process";
+    std::vector<RunningApplication> apps;
+    const auto isTarget = [&](const RunningApplication& app) { return app.processIdentifier == pid; };
+    // The window manager lists a new window a moment after it shows it.
+    ASSERT_TRUE(pumpUntil(
+        [&] {
+            apps = platform.workspace->runningApplications();
+            return std::any_of(apps.begin(), apps.end(), isTarget);
+        },
+        10s));
+    const auto listed = std::find_if(apps.begin(), apps.end(), isTarget);
+    EXPECT_EQ(std::count_if(apps.begin(), apps.end(), isTarget), 1) << "one entry per process";
     ASSERT_TRUE(listed->bundleIdentifier.has_value());
     EXPECT_FALSE(listed->bundleIdentifier->isEmpty());
     ASSERT_TRUE(listed->launchDate.has_value());
