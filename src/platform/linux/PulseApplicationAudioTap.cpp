@@ -164,15 +164,15 @@ void PulseApplicationAudioTap::open(uint32_t index, const QString& name)
     if (sink.monitorSource.isEmpty())
         throw SoundServerError::noSource(QStringLiteral("The playback device has no monitor"));
     const uint32_t rate = uint32_t(input.found.front().sampleRate);
-    const pa_sample_spec spec{PA_SAMPLE_FLOAT32LE, rate, 1};
-    if (!pa_sample_spec_valid(&spec))
+    const pa_sample_spec sampleFormat{PA_SAMPLE_FLOAT32LE, rate, 1};
+    if (!pa_sample_spec_valid(&sampleFormat))
         throw SoundServerError::badFormat(QStringLiteral("Playback stream %1 has no usable rate").arg(index));
 
     pa_context_set_subscribe_callback(context, onEvent, this);
     if (pa_operation* op = pa_context_subscribe(context, PA_SUBSCRIPTION_MASK_SINK_INPUT, nullptr, nullptr))
         pa_operation_unref(op);
 
-    m_stream = pa_stream_new(context, name.toUtf8().constData(), &spec, nullptr);
+    m_stream = pa_stream_new(context, name.toUtf8().constData(), &sampleFormat, nullptr);
     if (!m_stream)
         throw SoundServerError::stream(QStringLiteral("Cannot make a monitor stream: ") + serverError(context));
     m_sinkInput = index;
@@ -190,7 +190,7 @@ void PulseApplicationAudioTap::open(uint32_t index, const QString& name)
     }
     pa_buffer_attr attributes;
     std::memset(&attributes, 0xff, sizeof attributes);
-    attributes.fragsize = uint32_t(pa_bytes_per_second(&spec) / fragmentsPerSecond);
+    attributes.fragsize = uint32_t(pa_bytes_per_second(&sampleFormat) / fragmentsPerSecond);
     const auto flags = pa_stream_flags_t(PA_STREAM_START_CORKED | PA_STREAM_ADJUST_LATENCY | PA_STREAM_DONT_MOVE);
     const bool connected = pa_stream_connect_record(m_stream, sink.monitorSource.constData(), &attributes, flags) == 0;
     pa_stream_state_t state = PA_STREAM_UNCONNECTED;
@@ -222,16 +222,16 @@ ApplicationAudioTap::Format PulseApplicationAudioTap::format()
         pa_context_get_sink_input_info(m_connection->context(), m_sinkInput, onSinkInputInfo, &input), "sink input");
     if (input.found.empty())
         throw SoundServerError::noSuchSource(QStringLiteral("The monitored playback stream is gone"));
-    const pa_sample_spec* spec = pa_stream_get_sample_spec(m_stream);
+    const pa_sample_spec* sampleFormat = pa_stream_get_sample_spec(m_stream);
     Format format;
-    format.isFloat = spec && spec->format == PA_SAMPLE_FLOAT32LE;
+    format.isFloat = sampleFormat && sampleFormat->format == PA_SAMPLE_FLOAT32LE;
     format.isBigEndian = false;
     // The record stream keeps the rate it opened with (the server would
     // resample); the playback stream's own rate is what tells a change.
     format.sampleRate = input.found.front().sampleRate;
-    format.channels = spec ? spec->channels : 0;
-    format.bitsPerChannel = spec ? uint32_t(pa_sample_size(spec) * 8) : 0;
-    format.bytesPerFrame = spec ? uint32_t(pa_frame_size(spec)) : 0;
+    format.channels = sampleFormat ? sampleFormat->channels : 0;
+    format.bitsPerChannel = sampleFormat ? uint32_t(pa_sample_size(sampleFormat) * 8) : 0;
+    format.bytesPerFrame = sampleFormat ? uint32_t(pa_frame_size(sampleFormat)) : 0;
     return format;
 }
 
@@ -326,14 +326,14 @@ void PulseApplicationAudioTap::handleRead(pa_stream* stream)
 
 void PulseApplicationAudioTap::deliver(const void* data, std::size_t bytes)
 {
-    const pa_sample_spec* spec = pa_stream_get_sample_spec(m_stream);
-    if (!spec || spec->rate == 0)
+    const pa_sample_spec* sampleFormat = pa_stream_get_sample_spec(m_stream);
+    if (!sampleFormat || sampleFormat->rate == 0)
         return;
     const std::size_t frameBytes = sizeof(float);
     if (!m_anchored) {
         // The first block ended a moment ago: its first sample was played
         // its own length before now.
-        const uint64_t length = uint64_t(bytes / frameBytes) * 1'000'000'000ull / spec->rate;
+        const uint64_t length = uint64_t(bytes / frameBytes) * 1'000'000'000ull / sampleFormat->rate;
         const uint64_t now = uptimeNanos();
         m_anchorNanos = now > length ? now - length : 0;
         m_anchored = true;
@@ -341,10 +341,10 @@ void PulseApplicationAudioTap::deliver(const void* data, std::size_t bytes)
     const auto* bytesIn = static_cast<const char*>(data);
     for (std::size_t offset = 0; offset < bytes; offset += maximumBufferBytes) {
         const std::size_t part = std::min(maximumBufferBytes, bytes - offset);
-        const uint64_t stamp = m_anchorNanos + m_framesSinceAnchor * 1'000'000'000ull / spec->rate;
+        const uint64_t stamp = m_anchorNanos + m_framesSinceAnchor * 1'000'000'000ull / sampleFormat->rate;
         m_framesSinceAnchor += part / frameBytes;
         if (m_reader)
-            m_reader({Buffer{.data = bytesIn + offset, .bytes = part, .channels = spec->channels}},
+            m_reader({Buffer{.data = bytesIn + offset, .bytes = part, .channels = sampleFormat->channels}},
                      stamp > 0 ? std::optional<uint64_t>(stamp) : std::nullopt);
     }
 }
