@@ -405,9 +405,9 @@ bool MeetingExportStore::prepareForTermination(bool erasing)
     return !m_active.isEmpty() || m_sealing > 0;
 }
 
-void MeetingExportStore::waitForLocalStaging()
+bool MeetingExportStore::waitForLocalStaging()
 {
     auto reached = std::make_shared<QSemaphore>(0);
     m_queue->async([reached] { reached->release(); });
-    reached->tryAcquire(1, int(stagingWait.count()));
+    return reached->tryAcquire(1, int(stagingWait.count()));
 }

@@ -80,8 +80,9 @@ public:
     // At quit: no meeting may begin any more; with `erasing` no folder is
     // created or sealed either. True while work is still pending.
     bool prepareForTermination(bool erasing);
-    // Waits until what was queued before has run, at most 0.75 s.
-    void waitForLocalStaging();
+    // Waits until what was queued before has run, at most 0.75 s; false when
+    // it stopped waiting at the limit.
+    bool waitForLocalStaging();
 
     static QByteArray wavHeader(double rate, quint32 bytes);
     static MeetingTranscriptText::Result transcript(const MeetingTranscriptText::Facts& facts)
