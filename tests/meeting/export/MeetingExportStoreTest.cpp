@@ -44,10 +44,10 @@ protected:
         FAIL() << "the store's queue did not settle";
     }
 
-    QUuid begin(bool expectsApp = true, const QDateTime& start = tenAm)
+    QUuid begin(bool expectsApp = true, const QString& source = QString())
     {
         const QUuid id = QUuid::createUuid();
-        EXPECT_TRUE(store.begin(id, start, newYork, u"Video Call"_s, expectsApp));
+        EXPECT_TRUE(store.begin(id, tenAm, newYork, source, expectsApp));
         return id;
     }
 
@@ -89,7 +89,7 @@ TEST_F(MeetingExportStoreTest, AMeetingIsSealedIntoOneDatedFolder)
 {
     EXPECT_FALSE(store.hasSavedMeeting());
     EXPECT_FALSE(QDir(library()).exists());
-    const QUuid id = begin();
+    const QUuid id = begin(true, u"Video Call"_s);
     store.setDetails(id, {.title = u"Weekly sync"_s, .participants = u"Ada, Grace"_s, .about = u""_s});
     store.appendAppAudio(id, samples(3200, '\x01'), 16000);
     store.appendAppAudio(id, samples(1600, '\x02'), 16000);

@@ -132,9 +132,11 @@ public:
             factory, &clock);
     }
 
-    // Moves the stream's clock and lets the stream's queue run what fell due.
+    // Moves the stream's clock once the stream has done what was asked of it
+    // (so it reads the clock before the move), then lets it run what fell due.
     void advance(Stream& stream, Clock::Duration by)
     {
+        (void)stream.phase();
         clock.advance(by);
         (void)stream.phase();
     }
