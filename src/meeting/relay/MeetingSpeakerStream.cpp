@@ -67,11 +67,11 @@ void Stream::start()
     m_session.post([this] { startOnQueue(); });
 }
 
-void Stream::append(QByteArray pcm)
+void Stream::append(const QByteArray& pcm)
 {
     if (pcm.isEmpty())
         return;
-    m_session.post([this, pcm = std::move(pcm)]() mutable { appendOnQueue(std::move(pcm)); });
+    m_session.post([this, pcm]() mutable { appendOnQueue(std::move(pcm)); });
 }
 
 void Stream::finish()

@@ -10,6 +10,7 @@
 // Every public call only enqueues work on the stream's own serial queue, in
 // call order; results reach the owner on the main queue. Nothing is called
 // after cancel() or once the stream is destroyed.
+#include "meeting/input/MeetingTrackStream.h"
 #include "meeting/relay/MeetingAzureRelayProtocol.h"
 #include "meeting/relay/MeetingSendCadence.h"
 #include "meeting/relay/MeetingSpeakerSegment.h"
@@ -33,7 +34,7 @@
 
 namespace MeetingSpeakerStreaming {
 
-class Stream {
+class Stream final : public MeetingTrackStream {
 public:
     enum class Phase { idle, authorizing, connecting, ready, finishing, done };
 
@@ -62,16 +63,16 @@ public:
            std::function<void(std::vector<Segment>)> onInterrupted, SocketFactory socketFactory = {},
            Clock* clock = nullptr);
     // Cancels the authorisation and closes the socket; no callback follows.
-    ~Stream();
+    ~Stream() override;
     Stream(const Stream&) = delete;
     Stream& operator=(const Stream&) = delete;
 
     void start();
     // PCM16 mono 16 kHz audio; an empty buffer is ignored at once.
-    void append(QByteArray pcm);
-    void finish();
-    void cancel();
-    void interrupt();
+    void append(const QByteArray& pcm) override;
+    void finish() override;
+    void cancel() override;
+    void interrupt() override;
 
     // Read on the stream's queue; never call from a callback of the stream's
     // socket or timers.
