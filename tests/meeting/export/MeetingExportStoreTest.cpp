@@ -4,6 +4,8 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
+#include <QSemaphore>
 #include <QTemporaryDir>
 #include <QtEndian>
 #include <gtest/gtest.h>
@@ -273,4 +275,30 @@ TEST_F(MeetingExportStoreTest, SavedMeetingsAreVisibleFolders)
     ASSERT_TRUE(QDir().mkpath(library() + u"/2026-11-01 10-00 -0500 - Meeting"_s));
     EXPECT_TRUE(store.hasSavedMeeting());
     EXPECT_EQ(store.libraryDirectory(), library());
+}
+
+TEST_F(MeetingExportStoreTest, ApplicationAudioBeyondTheQueueLimitCapsTheMeeting)
+{
+    // Another meeting's saved callback holds the store's queue, so the
+    // application audio of this one waits there.
+    const QUuid holder = begin(false);
+    const QUuid capped = begin();
+    QSemaphore entered, release;
+    store.finishAudio(holder, true);
+    store.finishTranscript(holder, u"held"_s, {}, std::nullopt, std::nullopt, [&](const QString&) {
+        entered.release();
+        release.acquire();
+    });
+    ASSERT_TRUE(entered.tryAcquire(1, 10000));
+    store.appendAppAudio(capped, samples(MeetingExportStore::maximumQueuedAudioBytes), 16000);
+    store.appendAppAudio(capped, samples(2), 16000);
+    release.release();
+    settle();
+    // Once capped, later chunks stay out even with the queue empty.
+    store.appendAppAudio(capped, samples(320), 16000);
+    const QString folder = finish(capped);
+    ASSERT_FALSE(folder.isEmpty());
+    EXPECT_EQ(QFileInfo(folder + u"/app.wav"_s).size(), 44 + MeetingExportStore::maximumQueuedAudioBytes);
+    EXPECT_TRUE(QString::fromUtf8(readAll(folder + u"/transcript.md"_s))
+                    .contains(u"Meeting app audio may be partial or unavailable."_s));
 }
