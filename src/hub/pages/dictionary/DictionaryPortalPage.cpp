@@ -103,13 +103,19 @@ std::shared_ptr<CorrectionLearningCoordinator> coordinatorOf(const HubContext& c
 
 DictionaryPortalPage::DictionaryPortalPage(const HubContext& context, PortalModalPresenter* modal,
                                            DictionaryPageOptions options, QWidget* parent)
+    : DictionaryPortalPage(context, modal, nullptr, std::move(options), parent)
+{
+}
+
+DictionaryPortalPage::DictionaryPortalPage(const HubContext& context, PortalModalPresenter* modal,
+                                           DictionaryGridModel* grid, DictionaryPageOptions options, QWidget* parent)
     : QWidget(parent)
     , m_context(context)
     , m_modal(modal)
     , m_options(std::move(options))
     , m_ownSettings(context.settings ? nullptr : std::make_unique<Settings>(std::make_shared<InMemoryDefaults>()))
     , m_settings(context.settings ? context.settings : m_ownSettings.get())
-    , m_grid(nullptr)
+    , m_grid(grid)
     , m_search(new ExpandingSearch(Logic::searchPlaceholder, Logic::clearSearch, true))
     , m_bannerHolder(new QVBoxLayout)
     , m_pillsHolder(new QVBoxLayout)
@@ -118,7 +124,9 @@ DictionaryPortalPage::DictionaryPortalPage(const HubContext& context, PortalModa
 {
     using namespace Portal;
     setObjectName(u"dictionary-page"_s);
-    if (const auto coordinator = coordinatorOf(context))
+    if (m_grid)
+        m_grid->setParent(this);
+    else if (const auto coordinator = coordinatorOf(context))
         m_grid = new DictionaryGridModel(*m_settings, coordinator, this);
     else
         m_grid = new DictionaryGridModel(*m_settings, this);

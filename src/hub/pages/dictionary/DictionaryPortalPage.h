@@ -11,6 +11,7 @@
 #include "hub/pages/dictionary/DictionaryWordSheetResult.h"
 #include "hub/window/HubContext.h"
 
+#include <QMessageBox>
 #include <QPointer>
 #include <QWidget>
 #include <functional>
@@ -23,7 +24,6 @@ class ExpandingSearch;
 class PortalModalPresenter;
 class PortalSwitch;
 class PortalText;
-class QMessageBox;
 class QVBoxLayout;
 class Settings;
 
@@ -33,6 +33,9 @@ public:
     // `modal` null: sheets are shown as windows of their own (outside the main window).
     DictionaryPortalPage(const HubContext& context, PortalModalPresenter* modal, DictionaryPageOptions options = {},
                          QWidget* parent = nullptr);
+    // Over a grid model made elsewhere (previews and fixtures); takes it.
+    DictionaryPortalPage(const HubContext& context, PortalModalPresenter* modal, DictionaryGridModel* grid,
+                         DictionaryPageOptions options = {}, QWidget* parent = nullptr);
     ~DictionaryPortalPage() override;
 
     DictionaryGridModel& grid() const { return *m_grid; }
