@@ -254,6 +254,15 @@ QString DictionaryPortalPage::readOnlyNotice() const
     return Logic::readOnlyNotice(m_grid->list().notice(), learningAvailable(), m_settings->learnFromCorrections());
 }
 
+void DictionaryPortalPage::writeTexts(const DictionaryTexts& texts)
+{
+    // Each setting only when it changed: every write is saved and published.
+    if (m_settings->dictionaryText() != texts.dictionaryText)
+        m_settings->setDictionaryText(texts.dictionaryText);
+    if (m_settings->replacementsText() != texts.replacementsText)
+        m_settings->setReplacementsText(texts.replacementsText);
+}
+
 DictionaryTexts DictionaryPortalPage::texts() const
 {
     return {.dictionaryText = m_settings->dictionaryText(), .replacementsText = m_settings->replacementsText()};
@@ -522,17 +531,14 @@ void DictionaryPortalPage::runMenuAction(const Chip& chip, DictionaryGridModel::
     if (const auto removal = Logic::removal(chip, texts())) {
         const DictionaryTexts before = removal->before;
         const DictionaryTexts after = removal->after;
-        m_settings->setDictionaryText(after.dictionaryText);
-        m_settings->setReplacementsText(after.replacementsText);
+        writeTexts(after);
         QPointer<DictionaryPortalPage> self(this);
         toast(PortalToastMessage(Logic::removedToast(chip), {}, Logic::undo, false, [self, before, after] {
             if (!self)
                 return;
             // Only while nothing else changed the texts since.
-            if (const auto restored = Logic::undoRemoval(before, after, self->texts())) {
-                self->m_settings->setDictionaryText(restored->dictionaryText);
-                self->m_settings->setReplacementsText(restored->replacementsText);
-            }
+            if (const auto restored = Logic::undoRemoval(before, after, self->texts()))
+                self->writeTexts(*restored);
         }));
         return;
     }

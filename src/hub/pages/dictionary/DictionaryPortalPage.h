@@ -74,6 +74,7 @@ private:
     void toast(const PortalToastMessage& message);
     QString readOnlyNotice() const;
     DictionaryTexts texts() const;
+    void writeTexts(const DictionaryTexts& texts);
 
     HubContext m_context;
     PortalModalPresenter* m_modal;
