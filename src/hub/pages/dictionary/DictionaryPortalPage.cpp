@@ -464,6 +464,13 @@ void DictionaryPortalPage::openWordSheet(const DictionaryWordDraft& draft)
             self->finishWordSheet(result);
         });
     present(Logic::wordSheetID, sheet);
+    connect(sheet, &DictionaryWordSheet::idealSizeChanged, this, [this, sheet] {
+        // Presenting the same content again lays the sheet out anew.
+        if (m_modal && m_modal->isPresenting(Logic::wordSheetID))
+            m_modal->presentSheet(Logic::wordSheetID, sheet);
+        else if (m_localSheet == sheet)
+            sheet->adjustSize();
+    });
 }
 
 void DictionaryPortalPage::openManageSheet()

@@ -258,7 +258,12 @@ void DictionaryWordSheet::refresh()
     m_save->setAccessibleName(m_save->text());
     m_save->setEnabled(result.canSubmit() && !m_saving);
     m_save->updateGeometry();
-    adjustSize();
+    if (layout())
+        layout()->activate();
+    if (sizeHint() != m_idealSize) {
+        m_idealSize = sizeHint();
+        emit idealSizeChanged();
+    }
 }
 
 void DictionaryWordSheet::writeTexts(const DictionaryTexts& texts)

@@ -44,6 +44,11 @@ public:
     void submit();
     void cancel();
 
+signals:
+    // The sheet's ideal size changed (the spoken block came or went, a
+    // warning wrapped): whoever frames it lays it out again.
+    void idealSizeChanged();
+
 protected:
     void showEvent(QShowEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
@@ -61,6 +66,7 @@ private:
     QString m_readOnlyNotice;
     std::function<void()> m_importFromFile;
     std::function<void(DictionaryWordSheetResult)> m_close;
+    QSize m_idealSize;
     bool m_saving = false;
     bool m_finished = false;
     std::optional<QString> m_outcomeMessage;
