@@ -105,7 +105,7 @@ TEST(DictionaryImport, MergesLikeAPastedList)
         {u"\uFEFFLorvik\r\nQenta\rVelour"_s, {u"Lorvik"_s, u"Qenta"_s, u"Velour"_s}, 0, 0},
         {u"# comment, with comma\n  # indented\nLorvik"_s, {u"Lorvik"_s}, 0, 0},
         {u"a, b,, ,c"_s, {u"a"_s, u"b"_s, u"c"_s}, 0, 0},
-        {u"existing\nEXISTING\nnew\n NEW "_s, {u"new"_s}, 2, 0},
+        {u"existing\nEXISTING\nnew\n NEW "_s, {u"new"_s}, 3, 0},
         {u"Ve\u0301lour\nV\u00E9lour"_s, {u"Ve\u0301lour"_s}, 1, 0},
         {QString(100, u'x') + u"\n"_s + QString(101, u'y') + u"\na<b\nc>d"_s, {QString(100, u'x')}, 0, 3},
     };
