@@ -89,7 +89,7 @@ TEST(DictionaryPageSnapshotTest, LearnedWordsWithLearningOff)
     scene.expectMatches(u"dictionary-learned"_s);
 }
 
-TEST(DictionaryPageSnapshotTest, EmptyAndNoMatch)
+TEST(DictionaryPageSnapshotTest, EmptyWithoutLearning)
 {
     Scene scene({}, false);
     scene.expectMatches(u"dictionary-empty"_s);
