@@ -3,6 +3,7 @@
 // and edited words with learning switched off, the empty page, and the word
 // sheet over a pasted list.
 #include "hub/pages/dictionary/DictionaryPortalPage.h"
+#include "hub/pages/dictionary/DictionaryWordField.h"
 #include "hub/pages/dictionary/DictionaryWordSheet.h"
 #include "hub/window/PortalView.h"
 

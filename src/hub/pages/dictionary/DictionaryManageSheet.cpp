@@ -134,3 +134,12 @@ void DictionaryManageSheet::keyPressEvent(QKeyEvent* event)
     }
     QWidget::keyPressEvent(event);
 }
+
+QSize DictionaryManageSheet::sizeHint() const
+{
+    QSize size = QWidget::sizeHint();
+    size.setWidth(int(Portal::Metrics::sheetWidth));
+    if (layout() && layout()->hasHeightForWidth())
+        size.setHeight(layout()->totalHeightForWidth(size.width()));
+    return size;
+}

@@ -24,6 +24,10 @@ public:
 
     QStringList shownKeys() const;
 
+    // At the sheet's fixed width, wrapped lines included: whoever frames
+    // the sheet sizes it from this.
+    QSize sizeHint() const override;
+
 protected:
     void keyPressEvent(QKeyEvent* event) override;
 

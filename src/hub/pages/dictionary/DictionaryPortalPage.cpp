@@ -112,6 +112,8 @@ DictionaryPortalPage::DictionaryPortalPage(const HubContext& context, PortalModa
     : QWidget(parent)
     , m_context(context)
     , m_modal(modal)
+    , m_modalObject(dynamic_cast<QObject*>(modal))
+    , m_modalIsObject(m_modalObject != nullptr)
     , m_options(std::move(options))
     , m_ownSettings(context.settings ? nullptr : std::make_unique<Settings>(std::make_shared<InMemoryDefaults>()))
     , m_settings(context.settings ? context.settings : m_ownSettings.get())
@@ -234,10 +236,10 @@ DictionaryPortalPage::DictionaryPortalPage(const HubContext& context, PortalModa
 DictionaryPortalPage::~DictionaryPortalPage()
 {
     // Sheets of this page must not outlive the models they edit.
-    if (m_modal) {
+    if (PortalModalPresenter* presenter = modal()) {
         for (const QString& id : {Logic::wordSheetID, Logic::manageSheetID}) {
-            if (m_modal->isPresenting(id))
-                m_modal->dismissSheet(id);
+            if (presenter->isPresenting(id))
+                presenter->dismissSheet(id);
         }
     }
     if (m_localSheet)
@@ -409,10 +411,17 @@ void DictionaryPortalPage::rebuildContent()
     m_contentHolder->addWidget(m_content);
 }
 
+PortalModalPresenter* DictionaryPortalPage::modal() const
+{
+    if (!m_modalIsObject)
+        return m_modal; // a presenter that is no object lives as long as the page
+    return m_modalObject ? m_modal : nullptr;
+}
+
 void DictionaryPortalPage::present(const QString& id, QWidget* content)
 {
-    if (m_modal) {
-        m_modal->presentSheet(id, content);
+    if (PortalModalPresenter* presenter = modal()) {
+        presenter->presentSheet(id, content);
         return;
     }
     // Outside the main window: the sheet is a window of its own.
@@ -426,8 +435,8 @@ void DictionaryPortalPage::present(const QString& id, QWidget* content)
 
 void DictionaryPortalPage::dismiss(const QString& id)
 {
-    if (m_modal) {
-        m_modal->dismissSheet(id);
+    if (PortalModalPresenter* presenter = modal()) {
+        presenter->dismissSheet(id);
         return;
     }
     if (m_localSheet) {
@@ -466,8 +475,8 @@ void DictionaryPortalPage::openWordSheet(const DictionaryWordDraft& draft)
     present(Logic::wordSheetID, sheet);
     connect(sheet, &DictionaryWordSheet::idealSizeChanged, this, [this, sheet] {
         // Presenting the same content again lays the sheet out anew.
-        if (m_modal && m_modal->isPresenting(Logic::wordSheetID))
-            m_modal->presentSheet(Logic::wordSheetID, sheet);
+        if (PortalModalPresenter* presenter = modal(); presenter && presenter->isPresenting(Logic::wordSheetID))
+            presenter->presentSheet(Logic::wordSheetID, sheet);
         else if (m_localSheet == sheet)
             sheet->adjustSize();
     });

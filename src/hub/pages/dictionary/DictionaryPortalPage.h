@@ -72,12 +72,17 @@ private:
     void present(const QString& id, QWidget* content);
     void dismiss(const QString& id);
     void toast(const PortalToastMessage& message);
+    PortalModalPresenter* modal() const;
     QString readOnlyNotice() const;
     DictionaryTexts texts() const;
     void writeTexts(const DictionaryTexts& texts);
 
     HubContext m_context;
     PortalModalPresenter* m_modal;
+    // The presenter as an object, when it is one: the window may release it
+    // before its pages.
+    QPointer<QObject> m_modalObject;
+    bool m_modalIsObject;
     DictionaryPageOptions m_options;
     std::unique_ptr<Settings> m_ownSettings;
     Settings* m_settings;

@@ -9,7 +9,7 @@
 
 namespace {
 constexpr int verticalPadding = 7;
-constexpr int horizontalPadding = 10;
+constexpr int horizontalPadding = 2;
 }
 
 DictionaryWordField::DictionaryWordField(QWidget* parent)
@@ -18,14 +18,16 @@ DictionaryWordField::DictionaryWordField(QWidget* parent)
     setFont(HubFont::make(Portal::Metrics::fieldFont));
     setFrameShape(QFrame::NoFrame);
     setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     setTabChangesFocus(true);
     setViewportMargins(horizontalPadding, verticalPadding, horizontalPadding, verticalPadding);
     document()->setDocumentMargin(0);
     viewport()->setAutoFillBackground(false);
     setAttribute(Qt::WA_TranslucentBackground);
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
-    connect(this, &QPlainTextEdit::textChanged, this, [this] { updateGeometry(); });
+    // Grows and shrinks with its lines; layouts take the fixed height as given.
+    connect(this, &QPlainTextEdit::textChanged, this, [this] { setFixedHeight(sizeHint().height()); });
+    setFixedHeight(sizeHint().height());
     applyInks();
 }
 
@@ -40,12 +42,12 @@ int DictionaryWordField::lines() const
 QSize DictionaryWordField::sizeHint() const
 {
     const int line = fontMetrics().lineSpacing();
-    return {240, lines() * line + 2 * verticalPadding + 2};
+    return {240, lines() * line + 2 * verticalPadding + 2 * frameWidth() + 6};
 }
 
 QSize DictionaryWordField::minimumSizeHint() const
 {
-    return {80, fontMetrics().lineSpacing() + 2 * verticalPadding + 2};
+    return {80, fontMetrics().lineSpacing() + 2 * verticalPadding + 2 * frameWidth() + 6};
 }
 
 void DictionaryWordField::keyPressEvent(QKeyEvent* event)
@@ -62,6 +64,13 @@ void DictionaryWordField::keyPressEvent(QKeyEvent* event)
         return;
     }
     QPlainTextEdit::keyPressEvent(event);
+}
+
+void DictionaryWordField::paintEvent(QPaintEvent* event)
+{
+    // The window's appearance may have changed since the last paint.
+    applyInks();
+    QPlainTextEdit::paintEvent(event);
 }
 
 void DictionaryWordField::focusInEvent(QFocusEvent* event)

@@ -120,6 +120,7 @@ DictionaryWordSheet::DictionaryWordSheet(DictionaryWordDraft draft, DictionaryGr
     m_replace->setFont(HubFont::make(13));
     m_replace->setToolTip(L10n::show(Logic::replaceHelp));
     m_replace->setChecked(m_draft.replacesSpokenPhrase);
+    m_replace->installEventFilter(this);
     column->addWidget(m_replace);
     column->addSpacing(4);
     column->addWidget(m_replaceNote);
@@ -336,6 +337,21 @@ void DictionaryWordSheet::finish(DictionaryWordSheetResult result)
         m_close(std::move(result));
 }
 
+bool DictionaryWordSheet::eventFilter(QObject* watched, QEvent* event)
+{
+    // The box's label follows the window's appearance, read when it paints.
+    if (watched == m_replace && event->type() == QEvent::Paint) {
+        const QColor ink = Portal::color(Portal::Tokens::ink2).resolve(m_replace);
+        if (m_replace->palette().color(QPalette::WindowText) != ink) {
+            QPalette inks = m_replace->palette();
+            inks.setColor(QPalette::WindowText, ink);
+            inks.setColor(QPalette::ButtonText, ink);
+            m_replace->setPalette(inks);
+        }
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
 void DictionaryWordSheet::showEvent(QShowEvent* event)
 {
     QWidget::showEvent(event);
@@ -361,4 +377,13 @@ void DictionaryWordSheet::keyPressEvent(QKeyEvent* event)
         return;
     }
     QWidget::keyPressEvent(event);
+}
+
+QSize DictionaryWordSheet::sizeHint() const
+{
+    QSize size = QWidget::sizeHint();
+    size.setWidth(int(Portal::Metrics::sheetWidth));
+    if (layout() && layout()->hasHeightForWidth())
+        size.setHeight(layout()->totalHeightForWidth(size.width()));
+    return size;
 }

@@ -44,6 +44,10 @@ public:
     void submit();
     void cancel();
 
+    // At the sheet's fixed width, wrapped lines included: whoever frames
+    // the sheet sizes it from this.
+    QSize sizeHint() const override;
+
 signals:
     // The sheet's ideal size changed (the spoken block came or went, a
     // warning wrapped): whoever frames it lays it out again.
@@ -51,6 +55,7 @@ signals:
 
 protected:
     void showEvent(QShowEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
 
 private:
