@@ -102,6 +102,8 @@ TEST_F(DictionaryPageDesktop, AddsAWordThroughTheWordSheet)
     ASSERT_TRUE(pumpUntil([&] { return !modal.isPresenting(u"dictionary-word"_s); }));
     ASSERT_TRUE(pumpUntil([&] { return page->chips().size() == 2; }));
     EXPECT_EQ(page->flashID(), u"manual-qenta"_s);
+    // The closed sheet is released on a later turn.
+    ASSERT_TRUE(pumpUntil([&] { return window->findChild<DictionaryWordSheet*>() == nullptr; }));
 
     // A second sheet refuses the same word and Escape closes it unchanged.
     newWord->setFocus(Qt::TabFocusReason);
