@@ -1,0 +1,139 @@
+// The dictionary page's actions without a desktop: removing a word with
+// undo, importing a file, the manage sheet, and the grid's columns.
+#include "hub/pages/dictionary/DictionaryChipView.h"
+#include "hub/pages/dictionary/DictionaryManageSheet.h"
+#include "hub/pages/dictionary/DictionaryPortalPage.h"
+#include "hub/pages/dictionary/DictionaryWordGridLayout.h"
+#include "ui/controls/PortalToastMessage.h"
+#include "ui/environment/PortalEnvironment.h"
+
+#include "support/TextTestPrinters.h"
+
+#include "HubFixture.h"
+
+#include <QAbstractButton>
+#include <QCoreApplication>
+#include <QFile>
+#include <QKeyEvent>
+#include <gtest/gtest.h>
+
+using namespace Qt::StringLiterals;
+using Chip = DictionaryGridModel::Chip;
+
+namespace {
+
+struct PageScene {
+    HubFixture fixture;
+    std::vector<PortalToastMessage> toasts;
+    std::unique_ptr<DictionaryPortalPage> page;
+
+    PageScene(const QString& words, const QString& rules)
+    {
+        fixture.settings.setDictionaryText(words);
+        fixture.settings.setReplacementsText(rules);
+        page = std::make_unique<DictionaryPortalPage>(fixture.context(), nullptr);
+        PortalEnvironment environment;
+        environment.animates = false;
+        environment.showToast = [this](const PortalToastMessage& message) { toasts.push_back(message); };
+        PortalEnvironment::set(page.get(), environment);
+    }
+
+    Chip chip(const QString& id)
+    {
+        for (const Chip& chip : page->grid().visibleChips()) {
+            if (chip.id == id)
+                return chip;
+        }
+        ADD_FAILURE() << "no chip " << id.toStdString();
+        return {};
+    }
+};
+
+}
+
+TEST(DictionaryPage, RemovingAWordOffersUndoUntilSomethingElseChanges)
+{
+    PageScene scene(u"Lorvik, Qenta\nVelour"_s, u"q b r => QBR\r\nlor => Lorvik"_s);
+    scene.page->runMenuAction(scene.chip(u"manual-qenta"_s), DictionaryGridModel::MenuAction::remove);
+    EXPECT_EQ(scene.fixture.settings.dictionaryText(), u"Lorvik\nVelour"_s);
+    ASSERT_EQ(scene.toasts.size(), 1u);
+    EXPECT_EQ(scene.toasts[0].text, u"Removed Qenta from dictionary"_s);
+    EXPECT_EQ(scene.toasts[0].actionTitle, u"Undo"_s);
+    scene.toasts[0].action();
+    EXPECT_EQ(scene.fixture.settings.dictionaryText(), u"Lorvik, Qenta\nVelour"_s);
+
+    scene.page->runMenuAction(scene.chip(u"rule-q b r"_s), DictionaryGridModel::MenuAction::remove);
+    EXPECT_EQ(scene.fixture.settings.replacementsText(), u"lor => Lorvik"_s);
+    EXPECT_EQ(scene.toasts.back().text, u"Removed q b r \u2192 QBR from dictionary"_s);
+    scene.fixture.settings.setReplacementsText(u"lor => Lorvik\nnew => New"_s);
+    scene.toasts.back().action();
+    EXPECT_EQ(scene.fixture.settings.replacementsText(), u"lor => Lorvik\nnew => New"_s);
+}
+
+TEST(DictionaryPage, ImportsAFileAndShowsWhatHappened)
+{
+    PageScene scene(u"Lorvik"_s, {});
+    const QString path = scene.fixture.folder.filePath(u"terms.csv"_s);
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write("Qenta, lorvik\n# skipped\nVelour\n");
+    file.close();
+    scene.page->setFileChooser([path](std::function<void(const QString&)> chosen) { chosen(path); });
+    scene.page->importFromFile();
+    EXPECT_EQ(scene.fixture.settings.dictionaryText(), u"Lorvik\nQenta\nVelour"_s);
+    EXPECT_EQ(scene.page->importResult(), u"Added 2 terms from terms.csv. 1 was already in your dictionary."_s);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_EQ(scene.page->chips().size(), 3);
+}
+
+TEST(DictionaryManageSheet, AllowsKeysAgainAndClosesWithEscape)
+{
+    LearnedTermStore::Snapshot snapshot{
+        .terms = {},
+        .suppressed = {{.key = u"Brakka"_s, .reason = LearnedTermStore::SuppressionReason::removed, .date = {}},
+                       {.key = u"tamsk"_s, .reason = LearnedTermStore::SuppressionReason::removed, .date = {}}},
+        .status = {.kind = LearnedTermStore::Status::Kind::ok, .reason = {}}};
+    QStringList allowed;
+    DictionaryGridModel::Actions actions;
+    actions.allowAgain = [&](const QString& key, auto) { allowed << key; };
+    DictionaryGridModel grid(new DictionaryListModel({}, snapshot, {}, true), {}, actions, true, true);
+    int closed = 0;
+    DictionaryManageSheet sheet(grid, [&] { ++closed; });
+    EXPECT_EQ(sheet.shownKeys(), (QStringList{u"brakka"_s, u"tamsk"_s}));
+    const auto buttons = sheet.findChildren<QAbstractButton*>(u"dictionary-allow-again"_s);
+    ASSERT_EQ(buttons.size(), 2);
+    EXPECT_EQ(buttons[1]->accessibleName(), u"Allow learning tamsk again"_s);
+    buttons[1]->click();
+    EXPECT_EQ(allowed, QStringList{u"tamsk"_s});
+    QKeyEvent escape(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+    QCoreApplication::sendEvent(&sheet, &escape);
+    EXPECT_EQ(closed, 1);
+
+    snapshot.status = {.kind = LearnedTermStore::Status::Kind::readOnly, .reason = u"unreadable"_s};
+    grid.list().update(snapshot);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    for (QAbstractButton* button : sheet.findChildren<QAbstractButton*>(u"dictionary-allow-again"_s))
+        EXPECT_FALSE(button->isEnabled());
+}
+
+TEST(DictionaryWordGridLayout, ColumnsFollowTheMainPane)
+{
+    DictionaryWordGridLayout own(0);
+    // Without a main pane the grid's width plus the page padding stands for it.
+    for (const auto& [width, columns] : {std::pair{403.0, 1}, {404.0, 2}, {644.0, 2}, {645.0, 3}})
+        EXPECT_EQ(own.columns(width), columns) << width;
+    DictionaryWordGridLayout pane(1040);
+    EXPECT_EQ(pane.columns(200), 3);
+
+    QWidget host;
+    auto* grid = new DictionaryWordGridLayout(0, &host);
+    for (int index = 0; index < 5; ++index) {
+        auto* cell = new QWidget;
+        cell->setFixedHeight(index == 1 ? 60 : 42);
+        grid->addWidget(cell);
+    }
+    grid->setGeometry(QRect(0, 0, 700, grid->heightForWidth(700)));
+    EXPECT_EQ(grid->heightForWidth(700), 60 + 10 + 42);
+    EXPECT_EQ(grid->itemAt(3)->geometry().topLeft(), QPoint(0, 70));
+    EXPECT_EQ(grid->itemAt(4)->geometry().x(), grid->itemAt(1)->geometry().x());
+}
