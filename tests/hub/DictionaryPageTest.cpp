@@ -4,6 +4,7 @@
 #include "hub/pages/dictionary/DictionaryManageSheet.h"
 #include "hub/pages/dictionary/DictionaryPortalPage.h"
 #include "hub/pages/dictionary/DictionaryWordGridLayout.h"
+#include "hub/pages/dictionary/DictionaryWrapRow.h"
 #include "ui/controls/PortalToastMessage.h"
 #include "ui/environment/PortalEnvironment.h"
 
@@ -136,4 +137,25 @@ TEST(DictionaryWordGridLayout, ColumnsFollowTheMainPane)
     EXPECT_EQ(grid->heightForWidth(700), 60 + 10 + 42);
     EXPECT_EQ(grid->itemAt(3)->geometry().topLeft(), QPoint(0, 70));
     EXPECT_EQ(grid->itemAt(4)->geometry().x(), grid->itemAt(1)->geometry().x());
+}
+
+TEST(DictionaryWrapRow, SpreadsALineAndStacksWhenNarrow)
+{
+    QWidget host;
+    auto* row = new DictionaryWrapRow(16, 10, &host);
+    auto* leading = new QWidget;
+    leading->setFixedSize(200, 40);
+    auto* trailing = new QWidget;
+    trailing->setFixedSize(150, 30);
+    row->addWidget(leading);
+    row->addWidget(trailing);
+
+    row->setGeometry(QRect(0, 0, 600, row->heightForWidth(600)));
+    EXPECT_EQ(row->heightForWidth(600), 40);
+    EXPECT_EQ(leading->geometry(), QRect(0, 0, 200, 40));
+    EXPECT_EQ(trailing->geometry(), QRect(450, 5, 150, 30)); // at the trailing edge, centred on the line
+
+    row->setGeometry(QRect(0, 0, 300, row->heightForWidth(300)));
+    EXPECT_EQ(row->heightForWidth(300), 40 + 10 + 30);
+    EXPECT_EQ(trailing->geometry().topLeft(), QPoint(0, 50));
 }

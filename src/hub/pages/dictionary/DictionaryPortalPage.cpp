@@ -8,6 +8,7 @@
 #include "hub/pages/dictionary/DictionaryWordGridLayout.h"
 #include "hub/pages/dictionary/DictionaryWordSheet.h"
 #include "hub/pages/dictionary/DictionaryWordSheetLogic.h"
+#include "hub/pages/dictionary/DictionaryWrapRow.h"
 #include "hub/pages/dictionary/LearnedWordsCopy.h"
 #include "hub/window/PortalModalPresenter.h"
 #include "learning/coordinator/CorrectionLearningCoordinator.h"
@@ -139,13 +140,12 @@ DictionaryPortalPage::DictionaryPortalPage(const HubContext& context, PortalModa
     page->setContentsMargins(0, 0, 0, 0);
     page->setSpacing(0);
 
-    // Title row.
-    auto* titleRow = new QHBoxLayout;
-    titleRow->setContentsMargins(0, 0, 0, 0);
-    titleRow->setSpacing(int(Metrics::titleRowGap));
+    // The title and its actions wrap onto two lines in a narrow window.
+    auto* titleHolder = new QWidget;
+    auto* titleRow = new DictionaryWrapRow(Metrics::titleRowGap, 10, titleHolder);
     auto* title = new PortalText(L10n::show(Logic::pageTitle), TextStyle::pageTitle, color(Tokens::ink1));
     title->setLineLimit(1);
-    titleRow->addWidget(title, 1);
+    titleRow->addWidget(title);
     auto* actions = new QHBoxLayout;
     actions->setSpacing(8);
     if (m_grid->hasCoordinator()) {
@@ -188,9 +188,10 @@ DictionaryPortalPage::DictionaryPortalPage(const HubContext& context, PortalModa
     connect(newWord, &QAbstractButton::clicked, this,
             [this] { openWordSheet(DictionaryWordDraft::adding(QString(), QString(), false)); });
     actions->addWidget(newWord);
-    titleRow->addLayout(actions);
-    auto* titleHolder = new QWidget;
-    titleHolder->setLayout(titleRow);
+    auto* actionsHolder = new QWidget;
+    actions->setContentsMargins(0, 0, 0, 0);
+    actionsHolder->setLayout(actions);
+    titleRow->addWidget(actionsHolder);
     titleHolder->setMinimumHeight(int(Metrics::titleRowMinHeight));
     page->addWidget(titleHolder);
     page->addSpacing(int(Metrics::titleRowBottom));
@@ -199,11 +200,12 @@ DictionaryPortalPage::DictionaryPortalPage(const HubContext& context, PortalModa
     page->addLayout(m_bannerHolder);
 
     // Filter pills and search.
-    auto* filterRow = new QHBoxLayout;
-    filterRow->setSpacing(12);
-    filterRow->setContentsMargins(0, 0, 0, 6);
-    filterRow->addLayout(m_pillsHolder);
-    filterRow->addStretch(1);
+    auto* filterHolder = new QWidget;
+    auto* filterRow = new DictionaryWrapRow(12, 8, filterHolder);
+    auto* pillsHolder = new QWidget;
+    m_pillsHolder->setContentsMargins(0, 0, 0, 0);
+    pillsHolder->setLayout(m_pillsHolder);
+    filterRow->addWidget(pillsHolder);
     m_search->setObjectName(u"dictionary-search"_s);
     if (!m_grid->query().isEmpty()) {
         m_search->send(ExpandingSearchModel::Event::open);
@@ -211,7 +213,8 @@ DictionaryPortalPage::DictionaryPortalPage(const HubContext& context, PortalModa
     }
     connect(m_search->field(), &QLineEdit::textChanged, this, [this](const QString& text) { m_grid->setQuery(text); });
     filterRow->addWidget(m_search);
-    page->addLayout(filterRow);
+    page->addWidget(filterHolder);
+    page->addSpacing(6);
 
     m_contentHolder->setContentsMargins(0, 14, 0, 0);
     page->addLayout(m_contentHolder);
