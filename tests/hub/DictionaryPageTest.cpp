@@ -5,6 +5,7 @@
 #include "hub/pages/dictionary/DictionaryPortalPage.h"
 #include "hub/pages/dictionary/DictionaryWordGridLayout.h"
 #include "hub/pages/dictionary/DictionaryWrapRow.h"
+#include "ui/controls/IconButton.h"
 #include "ui/controls/PortalToastMessage.h"
 #include "ui/environment/PortalEnvironment.h"
 
@@ -158,4 +159,33 @@ TEST(DictionaryWrapRow, SpreadsALineAndStacksWhenNarrow)
     row->setGeometry(QRect(0, 0, 300, row->heightForWidth(300)));
     EXPECT_EQ(row->heightForWidth(300), 40 + 10 + 30);
     EXPECT_EQ(trailing->geometry().topLeft(), QPoint(0, 50));
+}
+
+TEST(DictionaryChipView, RevealsItsButtonsAndNamesItsEntry)
+{
+    const Chip rule{.id = u"rule-q b r"_s, .kind = Chip::Kind::rule, .text = u"QBR"_s, .spoken = u"q b r"_s,
+                    .termID = std::nullopt, .date = std::nullopt};
+    std::vector<DictionaryGridModel::MenuAction> chosen;
+    int edits = 0;
+    DictionaryChipView quiet(rule, {.query = {}, .changeable = false, .menuItems = {}, .revealActions = false, .flash = false},
+                             [&] { ++edits; }, [&](DictionaryGridModel::MenuAction action) { chosen.push_back(action); });
+    EXPECT_FALSE(quiet.actionsRevealed());
+    EXPECT_FALSE(quiet.editButton()->isEnabled());
+    EXPECT_EQ(quiet.editButton()->accessibleName(), u"Edit q b r \u2192 QBR"_s);
+    EXPECT_EQ(quiet.moreButton()->accessibleName(), u"More actions for q b r \u2192 QBR"_s);
+
+    DictionaryChipView shown(rule, {.query = {}, .changeable = true, .menuItems = {}, .revealActions = true, .flash = false},
+                             [&] { ++edits; }, [&](DictionaryGridModel::MenuAction action) { chosen.push_back(action); });
+    EXPECT_TRUE(shown.actionsRevealed());
+    shown.editButton()->click();
+    EXPECT_EQ(edits, 1);
+
+    // A long label is cut and then carries its whole text as a tooltip.
+    const Chip manual{.id = u"manual-x"_s, .kind = Chip::Kind::manual, .text = QString(80, u'W'), .spoken = std::nullopt,
+                      .termID = std::nullopt, .date = std::nullopt};
+    DictionaryChipView narrow(manual, {}, {}, {});
+    narrow.resize(200, 42);
+    narrow.show();
+    EXPECT_TRUE(narrow.isTruncated());
+    EXPECT_EQ(narrow.toolTip(), manual.text);
 }
