@@ -314,6 +314,7 @@ HubWindowHost& LiveAppServices::mainWindow()
         context.history = &History::shared();
         context.controller = m_controller.get();
         context.learnedTerms = m_learnedTerms.get();
+        context.learning = m_learning;
         context.usageTally = m_usageTally.get();
         context.permissionsReady = [this] { return accessibilityGranted() && microphoneAuthorized(); };
         context.shortcutReady = [this] { return m_hotkeys->isRunning(); };

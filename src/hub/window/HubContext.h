@@ -8,8 +8,10 @@
 #include <QDateTime>
 #include <QString>
 #include <functional>
+#include <memory>
 
 class Clock;
+class CorrectionLearningCoordinator;
 class DictationController;
 class History;
 class LearnedTermStore;
@@ -24,6 +26,9 @@ struct HubContext {
     History* history = nullptr;
     DictationController* controller = nullptr;
     LearnedTermStore* learnedTerms = nullptr;
+    // The application's correction learning; none in previews and snapshots
+    // (the dictionary page then works on the settings alone).
+    std::weak_ptr<CorrectionLearningCoordinator> learning;
     // Null: the home page shows no insights panel.
     UsageTally* usageTally = nullptr;
     // Null: the live clock.

@@ -2,6 +2,7 @@
 
 #include "core/time/Clock.h"
 #include "core/time/LiveClock.h"
+#include "hub/pages/dictionary/DictionaryPortalPage.h"
 #include "hub/pages/history/HistoryPortalPage.h"
 #include "hub/pages/home/HomePortalPage.h"
 #include "hub/rail/PortalControllerStatus.h"
@@ -133,6 +134,9 @@ PortalView::PortalView(HubContext context, PortalModalStack* modal, bool animate
     });
     m_factories.insert_or_assign(HubPage::history, [](const HubContext& context, QWidget*) -> QWidget* {
         return new HistoryPortalPage(context);
+    });
+    m_factories.insert_or_assign(HubPage::dictionary, [](const HubContext& context, QWidget* view) -> QWidget* {
+        return new DictionaryPortalPage(context, &static_cast<PortalView*>(view)->modal());
     });
 
     // The stack learns whether a sign-in runs from the controller, held weakly.
