@@ -6,6 +6,7 @@
 #include "hub/pages/home/HomePortalPage.h"
 #include "hub/rail/PortalControllerStatus.h"
 #include "hub/rail/PortalRail.h"
+#include "hub/settings/SettingsDialog.h"
 #include "hub/window/MacHubWindow.h"
 #include "hub/window/PortalModalStack.h"
 #include "hub/window/PortalPopSurface.h"
@@ -134,6 +135,8 @@ PortalView::PortalView(HubContext context, PortalModalStack* modal, bool animate
     m_factories.insert_or_assign(HubPage::history, [](const HubContext& context, QWidget*) -> QWidget* {
         return new HistoryPortalPage(context);
     });
+
+    m_settingsFactory = [this]() -> QWidget* { return new SettingsDialog(m_context, *m_modal); };
 
     // The stack learns whether a sign-in runs from the controller, held weakly.
     QPointer<DictationController> controller(m_context.controller);
