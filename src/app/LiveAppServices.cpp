@@ -5,6 +5,7 @@
 #include "account/TalvenoraCredentialStore.h"
 #include "app/AppReset.h"
 #include "app/DeferredUserPaste.h"
+#include "app/LiveSettingsServices.h"
 #include "app/StatusItemHost.h"
 #include "app/TrayStatusItem.h"
 #include "app/copies/InstalledCopiesMonitor.h"
@@ -326,6 +327,8 @@ HubWindowHost& LiveAppServices::mainWindow()
         context.retryHosted = [this] { refreshHostedService(); };
         context.installedVersion = QCoreApplication::applicationVersion();
         context.showOnboarding = [this] { showOnboarding(); };
+        context.updater = &LiveSettingsServices::updaterSnapshot;
+        context.settingsServices = LiveSettingsServices::make();
         // Interface tests neither restore nor save the frame.
         m_mainWindow = std::make_unique<HubWindowHost>(
             context, m_options.uiTesting ? nullptr : std::shared_ptr<DefaultsStore>(JsonFileDefaults::shared()));
