@@ -16,12 +16,22 @@
 
 #include <QHBoxLayout>
 #include <QPainter>
+#include <QPainterPath>
 #include <QTimer>
 #include <QVBoxLayout>
 
 using namespace Qt::StringLiterals;
 
 namespace {
+
+// The dialog's outline: the window clips the dialog to it, so nothing here
+// paints past the rounded corners.
+QPainterPath outline(const QWidget* dialog)
+{
+    QPainterPath path;
+    path.addRoundedRect(QRectF(dialog->rect()), Portal::Radius::dialog, Portal::Radius::dialog);
+    return path;
+}
 
 // The section list's column, on the thin fill.
 class NavColumn final : public QWidget {
@@ -31,7 +41,12 @@ public:
 protected:
     void paintEvent(QPaintEvent*) override
     {
-        QPainter(this).fillRect(rect(), Portal::color(Portal::Tokens::fillThin).resolve(this));
+        QPainter painter(this);
+        painter.setRenderHint(QPainter::Antialiasing);
+        const QPainterPath shape = outline(parentWidget()).translated(-pos());
+        QPainterPath column;
+        column.addRect(QRectF(rect()));
+        painter.fillPath(shape.intersected(column), Portal::color(Portal::Tokens::fillThin).resolve(this));
     }
 };
 
@@ -193,7 +208,9 @@ void SettingsDialog::resizeEvent(QResizeEvent* event)
 
 void SettingsDialog::paintEvent(QPaintEvent*)
 {
-    QPainter(this).fillRect(rect(), Portal::color(Portal::Tokens::card).resolve(this));
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.fillPath(outline(this), Portal::color(Portal::Tokens::card).resolve(this));
 }
 
 void SettingsDialog::showEvent(QShowEvent* event)

@@ -12,6 +12,7 @@
 #include "hub/settings/SettingsRewriteExample.h"
 #include "hub/settings/SettingsRewriteModePicker.h"
 #include "hub/settings/SettingsTranslationSection.h"
+#include "hub/settings/VynKeySettings.h"
 #include "hub/window/PortalModalStack.h"
 
 #include "product/ChineseVariant.h"
@@ -267,4 +268,19 @@ TEST_F(SettingsSections, AboutFollowsTheUpdater)
     expectDrawn(idle, state(), SettingsSection::about);
     EXPECT_FALSE(idle.autoCheckSwitch()->isEnabled());
     EXPECT_FALSE(idle.checkButton()->isEnabled());
+}
+
+TEST_F(SettingsSections, RewriteCheckSwitchIsIndependentOfItsKey)
+{
+    auto* keyField = new QWidget;
+    VynKeySettings block(fixture.settings, keyField);
+    EXPECT_EQ(keyField->parentWidget(), &block);
+    ASSERT_TRUE(fixture.settings.useVyn());
+    block.useSwitch()->click();
+    EXPECT_FALSE(fixture.settings.useVyn());
+    fixture.settings.setUseVyn(true);
+    EXPECT_TRUE(block.useSwitch()->isChecked());
+    EXPECT_TRUE(VynKeySettings::help().endsWith(u"are sent to Orvalis."_s));
+    expectDrawn(block, state(), SettingsSection::account,
+                {C::accountCard, C::accountSignIn, C::accountDataFlow, C::personalProviderKeys});
 }
