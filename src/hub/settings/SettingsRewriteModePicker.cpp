@@ -57,7 +57,11 @@ void SettingsRewriteModePicker::rebuild()
             m_basicCleanupMark->setVisible(m_reportsBasicCleanup && mode == DictationMode::light);
             return;
         }
-        delete m_segments;
+        // The old control may be the one whose click got here: it goes once the click is over.
+        layout()->removeWidget(m_segments);
+        m_segments->hide();
+        m_segments->disconnect(this);
+        m_segments->deleteLater();
         m_segments = nullptr;
     }
     m_segments = new PillSegmented(segments, int(mode), PortalControlSize::small, m_probe);
