@@ -11,6 +11,7 @@
 #include "app/copies/InstalledCopiesMonitor.h"
 #include "app/login/LiveLoginItem.h"
 #include "app/updates/AppUpdater.h"
+#include "app/updates/InlineUpdateDrafts.h"
 #include "audio/AudioCapture.h"
 #include "audio/SystemAudioDucker.h"
 #include "controller/DictationController.h"
@@ -332,6 +333,8 @@ HubWindowHost& LiveAppServices::mainWindow()
         // Interface tests neither restore nor save the frame.
         m_mainWindow = std::make_unique<HubWindowHost>(
             context, m_options.uiTesting ? nullptr : std::shared_ptr<DefaultsStore>(JsonFileDefaults::shared()));
+        // A key typed but not saved holds the settings dialog open.
+        m_mainWindow->modal().hasDrafts = [] { return InlineUpdateDrafts::shared().hasUnsavedChanges(); };
     }
     return *m_mainWindow;
 }
