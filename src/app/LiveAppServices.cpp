@@ -21,6 +21,7 @@
 #include "core/store/JsonFileDefaults.h"
 #include "history/History.h"
 #include "hub/window/HubWindowHost.h"
+#include "hub/window/PortalModalStack.h"
 #include "insertion/InsertionCaretRecovery.h"
 #include "learning/coordinator/CorrectionLearningCoordinator.h"
 #include "learning/session/SystemLearnerClock.h"
