@@ -78,7 +78,8 @@ void SettingsSectionPage::scrollToAnchor()
     // After the page is laid out: the next turn of the main queue.
     QPointer<SettingsSectionPage> self(this);
     QTimer::singleShot(0, this, [self, name = *anchor] {
-        if (!self)
+        // Another request of the same turn may have scrolled to it already.
+        if (!self || self->m_modal.navigation().anchor != name)
             return;
         if (QWidget* target = self->widget()->findChild<QWidget*>(name)) {
             self->widget()->adjustSize();
