@@ -21,6 +21,8 @@ SettingsNavItem::SettingsNavItem(SettingsSection section, QWidget* parent)
     setText(L10n::show(title(section)));
     setAccessibleName(text());
     setFocusPolicy(Qt::StrongFocus);
+    // Checked is how assistive technologies hear which section is selected.
+    setCheckable(true);
     setAttribute(Qt::WA_Hover);
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
 }
@@ -30,7 +32,7 @@ void SettingsNavItem::setSelected(bool selected)
     if (m_selected == selected)
         return;
     m_selected = selected;
-    setAccessibleDescription(selected ? QStringLiteral("selected") : QString());
+    setChecked(selected);
     update();
 }
 
@@ -82,6 +84,11 @@ void SettingsNavItem::keyPressEvent(QKeyEvent* event)
         return;
     }
     QAbstractButton::keyPressEvent(event);
+}
+
+void SettingsNavItem::nextCheckState()
+{
+    // A click asks the modal stack to select; the selection comes back through setSelected.
 }
 
 void SettingsNavItem::enterEvent(QEnterEvent* event)

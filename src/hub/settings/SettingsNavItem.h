@@ -25,6 +25,7 @@ protected:
     void enterEvent(QEnterEvent* event) override;
     void leaveEvent(QEvent* event) override;
     bool hitButton(const QPoint& position) const override;
+    void nextCheckState() override;
 
 private:
     SettingsSection m_section;

@@ -17,7 +17,6 @@ SettingsSectionHeader::SettingsSectionHeader(SettingsSection section, const std:
     layout->setContentsMargins(0, 0, 36, 0);
     layout->setSpacing(4);
     auto* heading = new PortalText(L10n::show(title(section)), TextStyle::sectionTitle, color(Tokens::ink1));
-    heading->setAccessibleDescription(QStringLiteral("heading"));
     layout->addWidget(heading);
     if (lead) {
         m_lead = new PortalText(*lead, TextStyle::secondary, color(Tokens::ink3));
