@@ -97,6 +97,7 @@ SettingsDialog::SettingsDialog(const HubContext& context, PortalModalStack& moda
 
     m_close->setObjectName(u"settings-close"_s);
     m_close->setParent(this);
+    m_close->show();
     connect(m_close, &QAbstractButton::clicked, this,
             [this] { m_modal.requestCloseTop(PortalCloseReason::closeButton); });
 

@@ -54,7 +54,8 @@ TEST_F(SettingsDialogFollows, AccountStaysAliveAndARefusedCloseReturnsToIt)
     EXPECT_FALSE(account->isEnabled());
     EXPECT_TRUE(SettingsDrawnControls::drawn(&dialog).count(SettingsControl::saveHistory));
     EXPECT_FALSE(SettingsDrawnControls::drawn(&dialog).count(SettingsControl::accountCard));
-    EXPECT_TRUE(pumpUntil([&] { return general.isNull(); })) << "a left section is not kept";
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(general.isNull()) << "a left section is not kept";
 
     // Unsaved text on the Account page: the close is refused and Account comes back.
     SettingsDrawnControls::setDraftPending(account->sectionView(), true);
