@@ -1,10 +1,12 @@
 #include "hub/settings/SettingsCopy.h"
 
+#include "core/l10n/MessageResolver.h"
 #include "product/L10n.h"
 
 QString SettingsCopy::join(const QStringList& fragments)
 {
-    const QString language = L10n::interfaceLanguage();
+    // The language texts are shown in, as the shared resolver holds it.
+    const QString language = L10n::resolver()->language();
     const QString separator = language.startsWith(u"zh") || language == u"ja" ? QString() : QStringLiteral(" ");
     QStringList kept;
     for (const QString& fragment : fragments) {
