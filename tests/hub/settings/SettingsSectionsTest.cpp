@@ -281,6 +281,6 @@ TEST_F(SettingsSections, RewriteCheckSwitchIsIndependentOfItsKey)
     fixture.settings.setUseVyn(true);
     EXPECT_TRUE(block.useSwitch()->isChecked());
     EXPECT_TRUE(VynKeySettings::help().endsWith(u"are sent to Orvalis."_s));
-    expectDrawn(block, state(), SettingsSection::account,
-                {C::accountCard, C::accountSignIn, C::accountDataFlow, C::personalProviderKeys});
+    // The connection settings that hold the block mark it; the block marks nothing itself.
+    EXPECT_TRUE(SettingsDrawnControls::drawn(&block).empty());
 }
