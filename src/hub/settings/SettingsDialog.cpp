@@ -22,6 +22,13 @@
 
 using namespace Qt::StringLiterals;
 
+// Resources of a static library are registered by hand; the dialog may be
+// drawn without the window that usually does it.
+static void loadHubIcons()
+{
+    Q_INIT_RESOURCE(hub);
+}
+
 namespace {
 
 // The dialog's outline: the window clips the dialog to it, so nothing here
@@ -62,6 +69,8 @@ SettingsDialog::SettingsDialog(const HubContext& context, PortalModalStack& moda
     , m_anchorRequest(modal.navigation().anchorRequest)
     , m_draftRefusals(modal.draftRefusals())
 {
+    static const bool loaded = (loadHubIcons(), true);
+    Q_UNUSED(loaded);
     setObjectName(SettingsProbes::dialog);
     setAccessibleName(L10n::show(u"Settings"_s));
     auto* layout = new QHBoxLayout(this);

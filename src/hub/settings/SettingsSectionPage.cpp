@@ -50,13 +50,14 @@ SettingsSectionPage::SettingsSectionPage(SettingsSection section, const HubConte
     setAutoFillBackground(false);
     viewport()->setAutoFillBackground(false);
     auto* padded = new QWidget;
-    padded->setAutoFillBackground(false);
     auto* layout = new QVBoxLayout(padded);
     layout->setContentsMargins(32, 26, 32, 36);
     layout->setSpacing(0);
     layout->addWidget(m_view);
     layout->addStretch();
     setWidget(padded);
+    // The scroll area fills the widget it is given; the dialog paints the background.
+    padded->setAutoFillBackground(false);
     scrollToAnchor();
 }
 
