@@ -23,6 +23,17 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
+// The dialog inside the window (it declares no meta-object of its own, so
+// findChild cannot tell it from other widgets).
+SettingsDialog* dialogIn(const QWidget& window)
+{
+    for (QWidget* child : window.findChildren<QWidget*>()) {
+        if (auto* dialog = dynamic_cast<SettingsDialog*>(child))
+            return dialog;
+    }
+    return nullptr;
+}
+
 struct SettingsDialogDesktop : ::testing::Test {
     Display* user = nullptr;
 
@@ -64,7 +75,7 @@ TEST_F(SettingsDialogDesktop, OpensMovesTogglesAndClosesByKeyboard)
 
     chord({XK_Control_L, XK_comma});
     SettingsDialog* dialog = nullptr;
-    ASSERT_TRUE(pumpUntil([&] { return (dialog = window->findChild<SettingsDialog*>()) != nullptr; }))
+    ASSERT_TRUE(pumpUntil([&] { return (dialog = dialogIn(*window)) != nullptr; }))
         << "Ctrl+, opened no settings dialog";
     EXPECT_EQ(modal.navigation().section, SettingsSection::general);
     ASSERT_TRUE(pumpUntil([&] { return QApplication::focusWidget() == dialog->navItem(SettingsSection::general); }))
@@ -98,5 +109,5 @@ TEST_F(SettingsDialogDesktop, OpensMovesTogglesAndClosesByKeyboard)
 
     chord({XK_Escape});
     ASSERT_TRUE(pumpUntil([&] { return !modal.navigation().settingsOpen(); })) << "Escape did not close settings";
-    ASSERT_TRUE(pumpUntil([&] { return window->findChild<SettingsDialog*>() == nullptr; }));
+    ASSERT_TRUE(pumpUntil([&] { return dialogIn(*window) == nullptr; }));
 }
