@@ -5,11 +5,13 @@
 #include "account/TalvenoraCredentialStore.h"
 #include "app/AppReset.h"
 #include "app/DeferredUserPaste.h"
+#include "app/LiveSettingsServices.h"
 #include "app/StatusItemHost.h"
 #include "app/TrayStatusItem.h"
 #include "app/copies/InstalledCopiesMonitor.h"
 #include "app/login/LiveLoginItem.h"
 #include "app/updates/AppUpdater.h"
+#include "app/updates/InlineUpdateDrafts.h"
 #include "audio/AudioCapture.h"
 #include "audio/SystemAudioDucker.h"
 #include "controller/DictationController.h"
@@ -19,6 +21,7 @@
 #include "core/store/JsonFileDefaults.h"
 #include "history/History.h"
 #include "hub/window/HubWindowHost.h"
+#include "hub/window/PortalModalStack.h"
 #include "insertion/InsertionCaretRecovery.h"
 #include "learning/coordinator/CorrectionLearningCoordinator.h"
 #include "learning/session/SystemLearnerClock.h"
@@ -327,9 +330,13 @@ HubWindowHost& LiveAppServices::mainWindow()
         context.retryHosted = [this] { refreshHostedService(); };
         context.installedVersion = QCoreApplication::applicationVersion();
         context.showOnboarding = [this] { showOnboarding(); };
+        context.updater = &LiveSettingsServices::updaterSnapshot;
+        context.settingsServices = LiveSettingsServices::make();
         // Interface tests neither restore nor save the frame.
         m_mainWindow = std::make_unique<HubWindowHost>(
             context, m_options.uiTesting ? nullptr : std::shared_ptr<DefaultsStore>(JsonFileDefaults::shared()));
+        // A key typed but not saved holds the settings dialog open.
+        m_mainWindow->modal().hasDrafts = [] { return InlineUpdateDrafts::shared().hasUnsavedChanges(); };
     }
     return *m_mainWindow;
 }

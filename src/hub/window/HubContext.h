@@ -3,6 +3,7 @@
 // state they read, the live facts they cannot ask a store for, and the
 // preview state that overrides them. The controller and the learned-term
 // store may be absent (previews and snapshots draw without them).
+#include "hub/settings/SettingsServices.h"
 #include "hub/window/PortalPreviewState.h"
 
 #include <QDateTime>
@@ -51,6 +52,8 @@ struct HubContext {
     std::function<void(const QString&)> copyText;
     // Fixes "now" for relative times (snapshots); none: the wall clock.
     std::optional<QDateTime> now;
+    // What the settings dialog reaches beyond the stores.
+    SettingsServices settingsServices;
 
     QDateTime currentTime() const;
     bool connectionConfiguredNow() const { return preview.connectionConfiguredOr(connectionConfigured); }

@@ -7,6 +7,7 @@
 #include "hub/pages/home/HomePortalPage.h"
 #include "hub/rail/PortalControllerStatus.h"
 #include "hub/rail/PortalRail.h"
+#include "hub/settings/SettingsDialog.h"
 #include "hub/window/MacHubWindow.h"
 #include "hub/window/PortalModalStack.h"
 #include "hub/window/PortalPopSurface.h"
@@ -138,6 +139,8 @@ PortalView::PortalView(HubContext context, PortalModalStack* modal, bool animate
     m_factories.insert_or_assign(HubPage::dictionary, [](const HubContext& context, QWidget* view) -> QWidget* {
         return new DictionaryPortalPage(context, &static_cast<PortalView*>(view)->modal());
     });
+
+    m_settingsFactory = [this]() -> QWidget* { return new SettingsDialog(m_context, *m_modal); };
 
     // The stack learns whether a sign-in runs from the controller, held weakly.
     QPointer<DictationController> controller(m_context.controller);

@@ -39,7 +39,7 @@ public:
 
     // The page shown for a page of the window; home and history are built in.
     void setPageFactory(HubPage page, PageFactory factory);
-    // The content of the settings dialog; without one its frame stays empty.
+    // The content of the settings dialog; the settings sections unless replaced.
     void setSettingsDialogFactory(std::function<QWidget*()> factory);
     // A toast shown at once that never expires (snapshot seeds).
     void seedToast(const PortalToastMessage& message);
