@@ -1,5 +1,6 @@
 #include "hub/rail/PortalRail.h"
 
+#include "product/copies/InstalledCopiesMonitor.h"
 #include "hub/rail/PortalControllerStatus.h"
 #include "hub/rail/PortalRailItem.h"
 #include "hub/rail/RailStatusCard.h"
@@ -108,6 +109,8 @@ PortalRail::PortalRail(const HubContext& context, PortalControllerStatus& status
     column->addLayout(buttons);
 
     connect(&m_status, &PortalControllerStatus::changed, this, &PortalRail::refresh);
+    if (m_context.copies)
+        connect(m_context.copies, &InstalledCopiesMonitor::reportChanged, this, &PortalRail::refresh);
     setPage(HubPage::home);
     refresh();
 }
@@ -141,7 +144,9 @@ void PortalRail::refresh()
     m_card->setModel(
         RailStatusModel::make(preview.phase.value_or(m_status.phase()), m_readiness, m_status.finishingInBackground(),
                               m_context.settings->triggerKey().shortName(), m_context.installedVersion, updater));
-    m_settings->setBadge(RailStatusModel::gearBadge(updater.updateReady, m_context.connectionConfiguredNow(), false));
+    const auto copies = preview.installedCopiesOf(m_context.copies);
+    m_settings->setBadge(RailStatusModel::gearBadge(updater.updateReady, m_context.connectionConfiguredNow(),
+                                                    copies && copies->needsAttention()));
 }
 
 void PortalRail::paintEvent(QPaintEvent*)

@@ -12,6 +12,7 @@
 class Clock;
 class DictationController;
 class History;
+class InstalledCopiesMonitor;
 class LearnedTermStore;
 class Settings;
 class UIState;
@@ -26,6 +27,8 @@ struct HubContext {
     LearnedTermStore* learnedTerms = nullptr;
     // Null: the home page shows no insights panel.
     UsageTally* usageTally = nullptr;
+    // Null: no installed-copies report (previews, tests).
+    InstalledCopiesMonitor* copies = nullptr;
     // Null: the live clock.
     Clock* clock = nullptr;
     PortalPreviewState preview;

@@ -22,9 +22,7 @@
 #include "ui/type/HubFont.h"
 #include "ui/type/PortalTextStyle.h"
 
-#include <QClipboard>
 #include <QCursor>
-#include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QLineEdit>
 #include <QMenu>
@@ -121,8 +119,8 @@ HistoryPortalPage::HistoryPortalPage(const HubContext& context, const std::optio
     if (preset) {
         m_filter = preset->filter;
         m_query = m_appliedQuery = preset->query;
-        m_expanded = preset->expanded;
-        m_showingOriginal = preset->showingWhatYouSaid;
+        m_rows.expanded = preset->expanded;
+        m_rows.showingOriginal = preset->showingWhatYouSaid;
         m_revealing = preset->revealingActions;
     }
 
@@ -370,32 +368,12 @@ void HistoryPortalPage::appendNextBlock()
         options.query = m_appliedQuery;
         options.isFirst = index == 0;
         options.time = Model::timeText(item.date, locale, zone);
-        options.expanded = m_expanded.contains(item.id);
-        options.showingOriginal = m_showingOriginal.contains(item.id);
+        options.expanded = m_rows.expanded.contains(item.id);
+        options.showingOriginal = m_rows.showingOriginal.contains(item.id);
         options.revealActions = m_revealing.contains(item.id);
         options.writesRefused = refused;
         const QString id = item.id;
-        HistoryPortalRow::Actions actions;
-        actions.toggleExpanded = [this, id] {
-            if (!m_expanded.remove(id))
-                m_expanded.insert(id);
-            rebuildList();
-        };
-        actions.toggleOriginal = [this, id] {
-            if (!m_showingOriginal.remove(id))
-                m_showingOriginal.insert(id);
-            rebuildList();
-        };
-        actions.remove = [this, id] { remove(id); };
-        actions.copyText = m_context.copyText ? m_context.copyText : [](const QString& text) {
-            QGuiApplication::clipboard()->setText(text);
-        };
-        QPointer<HistoryPortalPage> self(this);
-        actions.toast = [self](const QString& text) {
-            if (self)
-                if (auto show = PortalEnvironment::of(self).showToast)
-                    show(PortalToastMessage(text, {}, std::nullopt, false, nullptr));
-        };
+        auto actions = m_rows.actions(id, this, m_context, [this] { rebuildList(); }, [this, id] { remove(id); });
         rows->addWidget(new HistoryPortalRow(item, options, std::move(actions), clock));
     }
     blocks->addWidget(block);
@@ -408,8 +386,7 @@ void HistoryPortalPage::remove(const QString& id)
     auto undo = Model::deleteWithUndo(id, *m_context.history);
     if (!undo)
         return;
-    m_expanded.remove(id);
-    m_showingOriginal.remove(id);
+    m_rows.forget(id);
     m_revealing.remove(id);
     if (auto show = PortalEnvironment::of(this).showToast)
         show(PortalToastMessage(undo->text, {}, undo->actionTitle, false, undo->undo));
@@ -418,8 +395,7 @@ void HistoryPortalPage::remove(const QString& id)
 void HistoryPortalPage::clearConfirmed()
 {
     if (m_context.history && Model::clearIfWritable(*m_context.history)) {
-        m_expanded.clear();
-        m_showingOriginal.clear();
+        m_rows.clear();
     }
 }
 

@@ -8,6 +8,7 @@
 #include "history/HistoryDayGroup.h"
 #include "history/HistoryPageModel.h"
 #include "history/HistoryPagePreset.h"
+#include "hub/pages/history/HistoryRowState.h"
 #include "hub/window/HubContext.h"
 
 #include "core/time/TimerHandle.h"
@@ -61,8 +62,7 @@ private:
     HistoryPageModel::Filter m_filter = HistoryPageModel::Filter::all;
     QString m_query;
     QString m_appliedQuery;
-    QSet<QString> m_expanded;
-    QSet<QString> m_showingOriginal;
+    HistoryRowState m_rows;
     QSet<QString> m_revealing;
     TimerHandle m_debounce;
     TimerHandle m_dayRefresh;
