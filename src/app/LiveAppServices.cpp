@@ -8,8 +8,8 @@
 #include "app/StatusItemHost.h"
 #include "app/TrayStatusItem.h"
 #include "app/login/LiveLoginItem.h"
-#include "app/windows/OnboardingWindowHost.h"
 #include "app/updates/AppUpdater.h"
+#include "app/windows/OnboardingWindowHost.h"
 #include "audio/AudioCapture.h"
 #include "audio/SystemAudioDucker.h"
 #include "controller/DictationController.h"
@@ -162,9 +162,8 @@ void LiveAppServices::createStatusItem()
     links.controller = m_controller.get();
     links.hotkeys = m_hotkeys.get();
     links.item = m_statusItem.get();
-    links.windowsVisible = [this] {
-        return (m_mainWindow && m_mainWindow->isShown()) || (m_onboarding && m_onboarding->isShown());
-    };
+    links.windowsVisible
+        = [this] { return (m_mainWindow && m_mainWindow->isShown()) || (m_onboarding && m_onboarding->isShown()); };
     links.updater = &AppUpdater::shared();
     links.connectionReady = [this] { return hasAnyKeys(); };
     links.requestQuit = [this] {
@@ -345,8 +344,7 @@ HubWindowHost& LiveAppServices::mainWindow()
             context, m_options.uiTesting ? nullptr : std::shared_ptr<DefaultsStore>(JsonFileDefaults::shared()));
         m_mainWindow->endOtherActivity = [this] { onboardingWindow().endActivity(); };
         m_mainWindow->presented = [this] { refreshUpdateInteraction(); };
-        connect(m_mainWindow.get(), &HubWindowHost::closed, this,
-                [this] { onboardingWindow().windowClosed(false); });
+        connect(m_mainWindow.get(), &HubWindowHost::closed, this, [this] { onboardingWindow().windowClosed(false); });
     }
     return *m_mainWindow;
 }

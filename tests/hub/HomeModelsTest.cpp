@@ -164,8 +164,7 @@ TEST(HomeModelsTest, HeadlineShortcutsRecentAndLearning)
     const auto recent = HomeRecentFormat::items(history);
     ASSERT_EQ(recent.size(), 3);
     EXPECT_EQ(recent.first().id, u"9"_s);
-    EXPECT_EQ(HomeRecentFormat::meta(item(u"1"_s, u"translate→fr"_s)).translation,
-              u"Translated to French"_s);
+    EXPECT_EQ(HomeRecentFormat::meta(item(u"1"_s, u"translate→fr"_s)).translation, u"Translated to French"_s);
     EXPECT_EQ(HomeRecentFormat::meta(item(u"1"_s, u"translate"_s)).translation, u"Translation"_s);
 
     using Term = LearnedTermStore::Term;
@@ -202,14 +201,15 @@ TEST(HomeModelsTest, TheSideColumnSticksBelowTheTopUntilItsRowEnds)
     };
     const Case cases[] = {
         {std::nullopt, 100, 900, 300, 0}, // not in a scrolling area
-        {0, 100, 900, 300, 0},            // the row's top is still well below the viewport's
-        {84, 100, 900, 300, 0},           // exactly 16 below the top
-        {184, 100, 900, 300, 100},        // follows the viewport
-        {2000, 100, 900, 300, 600},       // stops at the row's bottom
-        {500, 100, 300, 400, 0},          // a column taller than its row never moves
+        {0, 100, 900, 300, 0}, // the row's top is still well below the viewport's
+        {84, 100, 900, 300, 0}, // exactly 16 below the top
+        {184, 100, 900, 300, 100}, // follows the viewport
+        {2000, 100, 900, 300, 600}, // stops at the row's bottom
+        {500, 100, 300, 400, 0}, // a column taller than its row never moves
         {500, 100, nan, 300, 0},
     };
     for (const Case& test : cases)
-        EXPECT_EQ(HomeLayout::stickyOffset(test.viewportTop, test.rowTop, test.rowHeight, test.columnHeight), test.offset)
+        EXPECT_EQ(HomeLayout::stickyOffset(test.viewportTop, test.rowTop, test.rowHeight, test.columnHeight),
+                  test.offset)
             << test.viewportTop.value_or(-1) << " " << test.rowHeight;
 }

@@ -2,8 +2,8 @@
 // asked page, a reopen keeps what was open, and only a route that moved the
 // window (or brought it back on screen) ends the other activity; a refused
 // route ends nothing.
-#include "hub/window/HubMainWindow.h"
 #include "hub/window/HubWindowHost.h"
+#include "hub/window/HubMainWindow.h"
 #include "hub/window/PortalModalStack.h"
 
 #include "HubFixture.h"
@@ -51,12 +51,12 @@ TEST(HubWindowHostTest, EachRouteEndsTheOtherActivityOnlyWhenItMovedTheWindow)
         {"the same page again", [](HubWindowHost& host) { host.showPage(HubPage::history); }, HubPage::history, false,
          1},
         {"another page", [](HubWindowHost& host) { host.show(SettingsTab::home); }, HubPage::home, false, 2},
-        {"the settings dialog", [](HubWindowHost& host) { host.showSettings(SettingsSection::about); },
-         HubPage::home, true, 3},
+        {"the settings dialog", [](HubWindowHost& host) { host.showSettings(SettingsSection::about); }, HubPage::home,
+         true, 3},
         {"the same section", [](HubWindowHost& host) { host.showSettings(SettingsSection::about); }, HubPage::home,
          true, 3},
-        {"another section", [](HubWindowHost& host) { host.showSettings(SettingsSection::privacy); },
-         HubPage::home, true, 4},
+        {"another section", [](HubWindowHost& host) { host.showSettings(SettingsSection::privacy); }, HubPage::home,
+         true, 4},
     };
     for (const Step& step : steps) {
         SCOPED_TRACE(step.name);

@@ -1,7 +1,7 @@
 // The learning card's "Why paused?" button opens the explanation as a note
 // below itself, which closes on Escape and is gone once closed.
-#include "hub/pages/home/HomeCards.h"
 #include "hub/pages/home/WhyPausedPopover.h"
+#include "hub/pages/home/HomeCards.h"
 
 #include "support/EventLoopPump.h"
 #include "ui/controls/PortalPill.h"

@@ -25,10 +25,10 @@ OnboardingWindow::OnboardingWindow(QWidget* content, QWidget* parent)
     : QWidget(parent, Qt::Window)
     , m_content(content)
 {
-    using namespace SharedProduct::Metrics;
+    namespace Metrics = SharedProduct::Metrics;
     setObjectName(QStringLiteral("onboarding-window"));
     setWindowTitle(L10n::show(QStringLiteral("Welcome to Talvenora Quive")));
-    setMinimumSize(int(minimumWidth), int(onboardingMinimumHeight));
+    setMinimumSize(int(Metrics::minimumWidth), int(Metrics::onboardingMinimumHeight));
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     if (m_content)
@@ -37,7 +37,7 @@ OnboardingWindow::OnboardingWindow(QWidget* content, QWidget* parent)
     const QScreen* screen = QGuiApplication::primaryScreen();
     const std::optional<int> available
         = screen ? std::optional<int>(screen->availableGeometry().height()) : std::nullopt;
-    QRect frame(0, 0, int(onboardingWidth), heightFor(available));
+    QRect frame(0, 0, int(Metrics::onboardingWidth), heightFor(available));
     if (screen)
         frame.moveCenter(screen->availableGeometry().center());
     setGeometry(frame);

@@ -86,8 +86,7 @@ InstalledCopiesNotice::InstalledCopiesNotice(const InstalledCopiesReport& report
     column->addWidget(note);
 }
 
-QWidget* InstalledCopiesNotice::copyRow(const QString& label, const InstalledCopy& copy, const QString& home,
-                                        int index)
+QWidget* InstalledCopiesNotice::copyRow(const QString& label, const InstalledCopy& copy, const QString& home, int index)
 {
     auto* row = new QWidget;
     row->setObjectName(u"installed-copies-row-"_s + QString::number(index));

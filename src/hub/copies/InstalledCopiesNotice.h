@@ -17,8 +17,8 @@ public:
 
     // `home`: the folder shown as "~"; `reveal`: opens the file manager at a
     // copy (by default the desktop's opener).
-    explicit InstalledCopiesNotice(const InstalledCopiesReport& report, const QString& home = {},
-                                   Reveal reveal = {}, QWidget* parent = nullptr);
+    explicit InstalledCopiesNotice(const InstalledCopiesReport& report, const QString& home = {}, Reveal reveal = {},
+                                   QWidget* parent = nullptr);
 
     static inline const QString footer
         = QStringLiteral("Talvenora Quive never moves or deletes copies and does not change permissions.");

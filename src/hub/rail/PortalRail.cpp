@@ -1,6 +1,5 @@
 #include "hub/rail/PortalRail.h"
 
-#include "product/copies/InstalledCopiesMonitor.h"
 #include "hub/rail/PortalControllerStatus.h"
 #include "hub/rail/PortalRailItem.h"
 #include "hub/rail/RailStatusCard.h"
@@ -8,6 +7,7 @@
 #include "navigation/UIState.h"
 #include "product/Settings.h"
 #include "product/SharedProduct.h"
+#include "product/copies/InstalledCopiesMonitor.h"
 #include "ui/controls/IconButton.h"
 #include "ui/controls/PortalText.h"
 #include "ui/tokens/PortalColor.h"

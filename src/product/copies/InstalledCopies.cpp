@@ -7,9 +7,9 @@
 #include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
+#include <QProcess>
 #include <QSet>
 #include <QStorageInfo>
-#include <QProcess>
 #include <algorithm>
 
 namespace {

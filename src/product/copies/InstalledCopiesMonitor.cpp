@@ -1,8 +1,7 @@
 #include "product/copies/InstalledCopiesMonitor.h"
 
-#include "product/copies/InstalledCopies.h"
 #include "core/log/Log.h"
-
+#include "product/copies/InstalledCopies.h"
 
 InstalledCopiesMonitor::InstalledCopiesMonitor(QObject* parent)
     : QObject(parent)

@@ -2,8 +2,8 @@
 // while a dictation runs, otherwise made once and brought back with its
 // content; closing it or routing away suspends the walkthrough; finishing
 // hides it and shows the main window's home page.
-#include "app/windows/OnboardingWindow.h"
 #include "app/windows/OnboardingWindowHost.h"
+#include "app/windows/OnboardingWindow.h"
 #include "onboarding/OnboardingSession.h"
 
 #include "support/EventLoopPump.h"
@@ -57,8 +57,7 @@ TEST(OnboardingWindowHostTest, ShowsOnceKeepsItsContentAndRefusesDuringADictatio
 
     shell.running = false;
     shell.host->show();
-    EXPECT_EQ(shell.take(),
-              (QStringList{u"stopMicTest"_s, u"hideMain"_s, u"resume"_s, u"refresh"_s}));
+    EXPECT_EQ(shell.take(), (QStringList{u"stopMicTest"_s, u"hideMain"_s, u"resume"_s, u"refresh"_s}));
     OnboardingWindow* window = shell.host->window();
     ASSERT_TRUE(window);
     EXPECT_TRUE(shell.host->isShown());

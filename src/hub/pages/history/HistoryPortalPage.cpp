@@ -373,7 +373,8 @@ void HistoryPortalPage::appendNextBlock()
         options.revealActions = m_revealing.contains(item.id);
         options.writesRefused = refused;
         const QString id = item.id;
-        auto actions = m_rows.actions(id, this, m_context, [this] { rebuildList(); }, [this, id] { remove(id); });
+        auto actions = m_rows.actions(
+            id, this, m_context, [this] { rebuildList(); }, [this, id] { remove(id); });
         rows->addWidget(new HistoryPortalRow(item, options, std::move(actions), clock));
     }
     blocks->addWidget(block);

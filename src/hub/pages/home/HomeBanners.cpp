@@ -106,14 +106,9 @@ QList<HomeBanner> make(const Input& input)
         // The banner only points the way; the full notice with every copy
         // lives in the settings' about section.
         const QStringList explanation = InstalledCopies::explanation(*input.installedCopies);
-        banners.append({HomeBanner::Kind::installedCopies,
-                        InstalledCopies::title(*input.installedCopies),
-                        explanation.isEmpty() ? QStringList() : QStringList{explanation.first()},
-                        false,
-                        u"Settings"_s,
-                        HomeBanner::Action::aboutAndHelp,
-                        false,
-                        false});
+        banners.append({HomeBanner::Kind::installedCopies, InstalledCopies::title(*input.installedCopies),
+                        explanation.isEmpty() ? QStringList() : QStringList{explanation.first()}, false, u"Settings"_s,
+                        HomeBanner::Action::aboutAndHelp, false, false});
     }
     return banners;
 }

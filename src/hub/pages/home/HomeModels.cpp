@@ -7,8 +7,8 @@
 #include "ui/tokens/PortalMetrics.h"
 #include "usage/UsageDayKeys.h"
 
-#include <cmath>
 #include <QLocale>
+#include <cmath>
 
 using namespace Qt::StringLiterals;
 

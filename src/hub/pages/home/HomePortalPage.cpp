@@ -5,7 +5,6 @@
 #include "history/HistoryPageModel.h"
 #include "hub/pages/history/HistoryPortalRow.h"
 #include "hub/pages/home/HomeBanners.h"
-#include "product/copies/InstalledCopiesMonitor.h"
 #include "hub/pages/home/HomeCards.h"
 #include "hub/pages/home/HomeModels.h"
 #include "learning/store/LearnedTermStore.h"
@@ -14,14 +13,15 @@
 #include "overlay/model/OverlayModel.h"
 #include "product/L10n.h"
 #include "product/Settings.h"
+#include "product/copies/InstalledCopiesMonitor.h"
 #include "ui/controls/IconButton.h"
 #include "ui/controls/PortalBanner.h"
 #include "ui/controls/PortalLink.h"
 #include "ui/controls/PortalPill.h"
 #include "ui/controls/PortalText.h"
-#include "ui/insights/InsightsPanel.h"
 #include "ui/controls/PortalToastMessage.h"
 #include "ui/environment/PortalEnvironment.h"
+#include "ui/insights/InsightsPanel.h"
 #include "ui/tokens/PortalColor.h"
 #include "ui/tokens/PortalMetrics.h"
 #include "ui/type/PortalTextStyle.h"
@@ -322,13 +322,15 @@ void HomePortalPage::rebuildRecent()
             options.writesRefused = refused;
             const QString id = item.id;
             QPointer<HomePortalPage> self(this);
-            auto actions = m_rows.actions(id, this, m_context, [this] { rebuildRecent(); }, [self, id] {
-                if (!self || !self->m_context.history)
-                    return;
-                if (auto undo = HistoryPageModel::deleteWithUndo(id, *self->m_context.history))
-                    if (auto show = PortalEnvironment::of(self).showToast)
-                        show(PortalToastMessage(undo->text, {}, undo->actionTitle, false, undo->undo));
-            });
+            auto actions = m_rows.actions(
+                id, this, m_context, [this] { rebuildRecent(); },
+                [self, id] {
+                    if (!self || !self->m_context.history)
+                        return;
+                    if (auto undo = HistoryPageModel::deleteWithUndo(id, *self->m_context.history))
+                        if (auto show = PortalEnvironment::of(self).showToast)
+                            show(PortalToastMessage(undo->text, {}, undo->actionTitle, false, undo->undo));
+                });
             auto* row = new HistoryPortalRow(item, options, std::move(actions), clock);
             row->copyButton()->setObjectName(u"home-recent-copy-"_s + item.id);
             row->moreButton()->setObjectName(u"home-recent-more-"_s + item.id);

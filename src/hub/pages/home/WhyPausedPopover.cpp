@@ -80,7 +80,8 @@ void WhyPausedPopover::paintEvent(QPaintEvent*)
     const QColor fill = Portal::color(Portal::Tokens::card).resolve(look);
     const QRectF body = surface();
     PortalPopBackground::paint(painter, body, radius, fill, look);
-    const double x = std::clamp(m_arrowX, body.left() + radius + arrowWidth / 2, body.right() - radius - arrowWidth / 2);
+    const double x
+        = std::clamp(m_arrowX, body.left() + radius + arrowWidth / 2, body.right() - radius - arrowWidth / 2);
     QPainterPath arrow;
     arrow.moveTo(x - arrowWidth / 2, body.top() + 0.5);
     arrow.lineTo(x, body.top() - arrowHeight);
