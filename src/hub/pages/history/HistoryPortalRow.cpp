@@ -1,5 +1,7 @@
 #include "hub/pages/history/HistoryPortalRow.h"
 
+#include "hub/pages/history/HistoryRowAccessible.h"
+
 #include "core/time/Clock.h"
 #include "history/HistoryFilter.h"
 #include "history/HistoryPageModel.h"
@@ -122,6 +124,7 @@ HistoryPortalRow::HistoryPortalRow(const HistoryItem& item, const Options& optio
 {
     using namespace Portal;
     setObjectName(u"history-row"_s);
+    HistoryRowAccessible::install();
     setAttribute(Qt::WA_Hover);
     const auto* padding = Model::Metrics::rowPadding;
     auto* row = new QHBoxLayout(this);
@@ -257,6 +260,28 @@ void HistoryPortalRow::copyOriginal()
         m_actions.copyText(m_item.raw);
     if (m_actions.toast)
         m_actions.toast(Model::Text::copied);
+}
+
+QList<HistoryPortalRow::NamedAction> HistoryPortalRow::namedActions() const
+{
+    // Copies of the callbacks, so an action that rebuilds the list (and so
+    // deletes this row) still runs to its end.
+    auto* self = const_cast<HistoryPortalRow*>(this);
+    QList<NamedAction> actions{{L10n::show(u"Copy"_s), [self] { self->copy(); }}};
+    if (m_truncatable || m_options.expanded)
+        actions.append({L10n::show(Model::expandLabel(m_options.expanded)), m_actions.toggleExpanded});
+    if (HistoryFilter::showsOriginal(m_item)) {
+        actions.append({L10n::show(Model::toggleOriginalLabel(m_options.showingOriginal)), m_actions.toggleOriginal});
+        actions.append({L10n::show(Model::MenuEntry{Model::MenuEntry::Kind::copyOriginal, true}.title()),
+                        [self] { self->copyOriginal(); }});
+    }
+    if (!m_options.writesRefused)
+        actions.append(
+            {L10n::show(Model::MenuEntry{Model::MenuEntry::Kind::deleteItem, true}.title()), m_actions.remove});
+    for (NamedAction& action : actions)
+        if (!action.run)
+            action.run = [] {};
+    return actions;
 }
 
 QMenu* HistoryPortalRow::makeRowMenu(QWidget* parent)

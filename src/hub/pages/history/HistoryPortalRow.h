@@ -55,6 +55,14 @@ public:
     void copy();
     void copyOriginal();
 
+    // The actions assistive technologies offer on the row, in order, with
+    // their names in the interface language.
+    struct NamedAction {
+        QString name;
+        std::function<void()> run;
+    };
+    QList<NamedAction> namedActions() const;
+
 protected:
     void paintEvent(QPaintEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
