@@ -11,6 +11,7 @@
 
 #include "HubFixture.h"
 
+#include <QLayout>
 #include <gtest/gtest.h>
 
 using namespace Qt::StringLiterals;
@@ -116,4 +117,36 @@ TEST(HistoryPortalPageTest, ScrollingBuildsTheRestOfTheDays)
     page->buildUntil(1'000'000);
     EXPECT_EQ(page->rows().size(), 500);
     EXPECT_GT(500, first);
+}
+
+TEST(HistoryPortalPageTest, ANarrowPageStacksTheCountAndTheSaveSwitch)
+{
+    Page test;
+    const auto place = [&](const char* name) {
+        QWidget* widget = test.page->findChild<QWidget*>(QString::fromLatin1(name));
+        EXPECT_TRUE(widget) << name;
+        return widget ? QRect(widget->mapTo(test.page, QPoint(0, 0)), widget->size()) : QRect();
+    };
+    const auto layOut = [&](int width) {
+        test.page->resize(width, 800);
+        test.page->layout()->activate();
+    };
+    layOut(1000);
+    QRect pills = place("history-filters");
+    QRect count = place("history-count");
+    EXPECT_GT(count.left(), pills.right()) << "wide: the count beside the pills";
+    QRect stack = place("history-save-stack");
+    const QRect privacy = place("history-privacy");
+    EXPECT_GE(stack.left(), privacy.left() + 14 + 30 + 12 + 220) << "wide: the switch beside the text";
+
+    layOut(330);
+    pills = place("history-filters");
+    count = place("history-count");
+    EXPECT_EQ(count.top(), pills.bottom() + 1 + 6) << "narrow: the count 6 under the pills";
+    EXPECT_EQ(count.left(), pills.left());
+    stack = place("history-save-stack");
+    EXPECT_EQ(stack.left() - place("history-privacy").left(), 14 + 42) << "narrow: under the text, lined up with it";
+
+    layOut(1000);
+    EXPECT_GT(place("history-count").left(), place("history-filters").right()) << "and back";
 }

@@ -20,6 +20,8 @@ class ExpandingSearch;
 class HistoryPortalRow;
 class PillSegmented;
 class PortalText;
+class QBoxLayout;
+class QHBoxLayout;
 class QVBoxLayout;
 
 class HistoryPortalPage final : public QWidget {
@@ -48,9 +50,13 @@ public:
 
 protected:
     void showEvent(QShowEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
 
 private:
     void rebuild();
+    // The wide or the narrow arrangement of the filter row and the privacy
+    // card, whichever fits `width`.
+    void arrange(int width);
     void rebuildList();
     void appendNextBlock();
     void refreshCounts();
@@ -75,6 +81,11 @@ private:
     PortalText* m_error;
     PillSegmented* m_pills = nullptr;
     QVBoxLayout* m_pillsHolder;
+    QBoxLayout* m_filterRow = nullptr;
+    QHBoxLayout* m_privacyRow = nullptr;
+    QHBoxLayout* m_privacyBelow = nullptr;
+    QWidget* m_lockTile = nullptr;
+    QWidget* m_switchStack = nullptr;
     PortalText* m_count;
     QWidget* m_list = nullptr;
     QVBoxLayout* m_listLayout;
