@@ -20,6 +20,7 @@
 #include <QFontMetricsF>
 #include <QHBoxLayout>
 #include <QMenu>
+#include <QMouseEvent>
 #include <QPainter>
 #include <QPainterPath>
 #include <QPointer>
@@ -138,7 +139,12 @@ HistoryPortalRow::HistoryPortalRow(const HistoryItem& item, const Options& optio
 
     auto* column = new QVBoxLayout;
     column->setSpacing(0);
-    m_text->setSelectable(true);
+    const bool expandsOnClick = options.clickExpands && !options.expanded;
+    m_text->setSelectable(!expandsOnClick);
+    if (expandsOnClick) {
+        m_text->setCursor(Qt::PointingHandCursor);
+        m_text->installEventFilter(this);
+    }
     if (!options.expanded)
         m_text->setLineLimit(Model::Metrics::lineClamp);
     column->addWidget(m_text);
@@ -386,6 +392,14 @@ void HistoryPortalRow::leaveEvent(QEvent* event)
 
 bool HistoryPortalRow::eventFilter(QObject* watched, QEvent* event)
 {
+    if (watched == m_text && event->type() == QEvent::MouseButtonRelease
+        && static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton && m_actions.toggleExpanded) {
+        // Expanding rebuilds the list, which deletes this row: nothing may
+        // touch it afterwards.
+        auto toggle = m_actions.toggleExpanded;
+        toggle();
+        return true;
+    }
     // Keyboard focus on a hidden action reveals the whole column.
     if (event->type() == QEvent::FocusIn || event->type() == QEvent::FocusOut)
         refreshActions();

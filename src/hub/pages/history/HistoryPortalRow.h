@@ -29,6 +29,9 @@ public:
         bool showingOriginal = false;
         bool revealActions = false;
         bool writesRefused = false;
+        // A click on the collapsed text expands it (the home page's recent
+        // rows); the text becomes selectable only once expanded.
+        bool clickExpands = false;
     };
     struct Actions {
         std::function<void()> toggleExpanded;
@@ -49,6 +52,7 @@ public:
     IconButton* copyButton() const { return m_copy; }
     IconButton* moreButton() const { return m_more; }
     PortalLink* expandLink() const { return m_expand; }
+    HighlightedText* textView() const { return m_text; }
     // The menu the more-actions button opens (built afresh each time).
     QMenu* makeRowMenu(QWidget* parent);
 

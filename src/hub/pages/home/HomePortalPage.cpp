@@ -320,6 +320,7 @@ void HomePortalPage::rebuildRecent()
             options.expanded = m_rows.expanded.contains(item.id);
             options.showingOriginal = m_rows.showingOriginal.contains(item.id);
             options.writesRefused = refused;
+            options.clickExpands = true;
             const QString id = item.id;
             QPointer<HomePortalPage> self(this);
             auto actions = m_rows.actions(
