@@ -1,8 +1,11 @@
 #include "hub/rail/PortalRail.h"
 
+#include "core/time/LiveClock.h"
 #include "hub/rail/PortalControllerStatus.h"
 #include "hub/rail/PortalRailItem.h"
 #include "hub/rail/RailStatusCard.h"
+#include "hub/window/ClockTween.h"
+#include "hub/window/Motion.h"
 #include "navigation/PreferencesAnchor.h"
 #include "navigation/UIState.h"
 #include "product/Settings.h"
@@ -10,6 +13,7 @@
 #include "product/copies/InstalledCopiesMonitor.h"
 #include "ui/controls/IconButton.h"
 #include "ui/controls/PortalText.h"
+#include "ui/environment/PortalEnvironment.h"
 #include "ui/tokens/PortalColor.h"
 #include "ui/tokens/PortalMetrics.h"
 #include "ui/type/PortalTextStyle.h"
@@ -47,6 +51,7 @@ PortalRail::PortalRail(const HubContext& context, PortalControllerStatus& status
     , m_status(status)
     , m_card(new RailStatusCard)
     , m_settings(new IconButton(u"gear"_s, u"Settings"_s, std::nullopt))
+    , m_slide(std::make_unique<ClockTween>(context.clock ? *context.clock : LiveClock::shared()))
 {
     using namespace Portal;
     setObjectName(u"rail"_s);
@@ -115,10 +120,55 @@ PortalRail::PortalRail(const HubContext& context, PortalControllerStatus& status
     refresh();
 }
 
+PortalRail::~PortalRail() = default;
+
 void PortalRail::setPage(HubPage page)
 {
+    const PortalRailItem* before = selectedItem();
+    const QRectF from = highlightRect();
     for (PortalRailItem* item : std::as_const(m_items))
         item->setSelected(item->page() == page);
+    const PortalRailItem* after = selectedItem();
+    if (!before || !after || before == after || !isVisible()) {
+        m_slide->stop();
+        m_slideFrom.reset();
+        update();
+        return;
+    }
+    const PortalEnvironment environment = PortalEnvironment::of(this);
+    // Reduced motion: the highlight moves at once rather than travel.
+    const auto animation
+        = environment.reduceMotion ? std::nullopt : Portal::animation(Motion::page(), environment.animates, false);
+    m_slideFrom = from;
+    m_slide->start(animation, [this](double progress) {
+        m_slideProgress = progress;
+        if (progress >= 1)
+            m_slideFrom.reset();
+        update();
+    });
+}
+
+PortalRailItem* PortalRail::selectedItem() const
+{
+    for (PortalRailItem* item : m_items)
+        if (item->isSelected())
+            return item;
+    return nullptr;
+}
+
+QRectF PortalRail::highlightRect() const
+{
+    const PortalRailItem* item = selectedItem();
+    if (!item)
+        return {};
+    // The row's place now, so a relayout during the slide is followed.
+    const QRectF target(item->mapTo(this, QPoint(0, 0)), item->size());
+    if (!m_slideFrom)
+        return target;
+    const double t = m_slideProgress;
+    const auto mix = [t](double a, double b) { return a + (b - a) * t; };
+    return QRectF(QPointF(mix(m_slideFrom->left(), target.left()), mix(m_slideFrom->top(), target.top())),
+                  QSizeF(mix(m_slideFrom->width(), target.width()), mix(m_slideFrom->height(), target.height())));
 }
 
 void PortalRail::setReadiness(DictationReadiness readiness)
@@ -156,4 +206,10 @@ void PortalRail::paintEvent(QPaintEvent*)
     QPainterPath shape;
     shape.addRoundedRect(QRectF(rect()), Portal::Radius::rail, Portal::Radius::rail);
     painter.fillPath(shape, Portal::color(Portal::Tokens::fillThin).resolve(this));
+    const QRectF highlight = highlightRect();
+    if (!highlight.isEmpty()) {
+        QPainterPath selection;
+        selection.addRoundedRect(highlight, Portal::Radius::nav, Portal::Radius::nav);
+        painter.fillPath(selection, Portal::color(Portal::Tokens::greenSel).resolve(this));
+    }
 }
