@@ -6,6 +6,7 @@
 #include "hub/pages/home/HomePortalPage.h"
 #include "hub/rail/PortalControllerStatus.h"
 #include "hub/rail/PortalRail.h"
+#include "hub/window/ClockTween.h"
 #include "hub/window/MacHubWindow.h"
 #include "hub/window/PortalModalStack.h"
 #include "hub/window/PortalPopSurface.h"
@@ -19,6 +20,7 @@
 #include "ui/tokens/PortalColor.h"
 #include "ui/tokens/PortalMetrics.h"
 
+#include <QGraphicsOpacityEffect>
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QMessageBox>
@@ -27,6 +29,7 @@
 #include <QPushButton>
 #include <QScrollArea>
 #include <QScrollBar>
+#include <cmath>
 
 using namespace Qt::StringLiterals;
 using namespace std::chrono_literals;
@@ -294,7 +297,38 @@ void PortalView::showPage(HubPage page)
     // The scroll area fills what it is given; the view paints the background.
     column->setAutoFillBackground(false);
     m_scroll->verticalScrollBar()->setValue(0);
+    enterPage(column);
     emit pageShown(page);
+}
+
+void PortalView::enterPage(QWidget* column)
+{
+    // The first page is simply there when the window opens.
+    const bool first = !m_pageEntrance;
+    if (first)
+        m_pageEntrance = std::make_unique<ClockTween>(m_context.clock ? *m_context.clock : LiveClock::shared());
+    const PortalEnvironment environment = PortalEnvironment::of(this);
+    const auto animation = Portal::animation(Portal::Animation::page(), m_animate, environment.reduceMotion);
+    if (first || !animation) {
+        m_pageEntrance->stop();
+        return;
+    }
+    auto* fade = new QGraphicsOpacityEffect(column);
+    fade->setOpacity(0);
+    column->setGraphicsEffect(fade);
+    const double rise = environment.reduceMotion ? 0 : Portal::Timing::pageRise;
+    QPointer<QWidget> entering(column);
+    m_pageEntrance->start(animation, [entering, fade, rise](double progress) {
+        if (!entering)
+            return;
+        const int y = progress >= 1 ? 0 : int(std::round(rise * (1 - progress)));
+        if (entering->y() != y)
+            entering->move(entering->x(), y);
+        if (progress >= 1)
+            entering->setGraphicsEffect(nullptr);
+        else
+            fade->setOpacity(progress);
+    });
 }
 
 void PortalView::resizeEvent(QResizeEvent* event)

@@ -15,8 +15,10 @@
 #include <QWidget>
 #include <functional>
 #include <map>
+#include <memory>
 #include <optional>
 
+class ClockTween;
 class PortalControllerStatus;
 class PortalRail;
 class PortalSettingsFocusReturn;
@@ -74,6 +76,9 @@ private:
     void applyRoute();
     void modalChanged();
     void showPage(HubPage page);
+    // A new page rises a few points into place while it fades in (only
+    // fades with reduced motion; nothing when animations are off).
+    void enterPage(QWidget* column);
     void layOutLayers();
     void layOutOverlays();
     void toastChanged();
@@ -91,6 +96,7 @@ private:
     QScrollArea* m_scroll;
     QWidget* m_page = nullptr;
     std::optional<HubPage> m_shownPage;
+    std::unique_ptr<ClockTween> m_pageEntrance;
     QWidget* m_modalHost;
     QWidget* m_settingsFrame = nullptr;
     PortalToast* m_toastView = nullptr;
