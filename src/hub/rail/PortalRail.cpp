@@ -18,9 +18,11 @@
 #include "ui/tokens/PortalMetrics.h"
 #include "ui/type/PortalTextStyle.h"
 
+#include <QFile>
 #include <QHBoxLayout>
 #include <QPainter>
 #include <QPainterPath>
+#include <QSvgRenderer>
 #include <QVBoxLayout>
 
 using namespace Qt::StringLiterals;
@@ -45,6 +47,36 @@ protected:
 
 }
 
+namespace {
+
+// The application's icon before its name: decoration only, without a name
+// or clicks of its own.
+class BrandIcon final : public QWidget {
+public:
+    static inline const QString path = QStringLiteral(":/ui/AppIcon.svg");
+    static constexpr int size = 26;
+
+    BrandIcon()
+    {
+        setFixedSize(size, size);
+        setAccessibleName({});
+        setAttribute(Qt::WA_TransparentForMouseEvents);
+    }
+
+protected:
+    void paintEvent(QPaintEvent*) override
+    {
+        // Drawn from the vector at the painter's density, so it stays sharp at 2x.
+        static QSvgRenderer renderer(path);
+        QPainter painter(this);
+        painter.setRenderHint(QPainter::Antialiasing);
+        painter.setRenderHint(QPainter::SmoothPixmapTransform);
+        renderer.render(&painter, QRectF(rect()));
+    }
+};
+
+}
+
 PortalRail::PortalRail(const HubContext& context, PortalControllerStatus& status, QWidget* parent)
     : QWidget(parent)
     , m_context(context)
@@ -64,8 +96,15 @@ PortalRail::PortalRail(const HubContext& context, PortalControllerStatus& status
 
     auto* brand = new PortalText(SharedProduct::name, TextStyle::brand, color(Tokens::greenText));
     brand->setLineLimit(1);
-    brand->setContentsMargins(8, 4, 8, 18);
-    column->addWidget(brand);
+    auto* brandRow = new QHBoxLayout;
+    brandRow->setContentsMargins(8, 4, 8, 18);
+    brandRow->setSpacing(9);
+    if (QFile::exists(BrandIcon::path)) {
+        auto* icon = new BrandIcon;
+        brandRow->addWidget(icon, 0, Qt::AlignVCenter);
+    }
+    brandRow->addWidget(brand, 1, Qt::AlignVCenter);
+    column->addLayout(brandRow);
 
     auto* rows = new QVBoxLayout;
     rows->setSpacing(int(Gap::railNav));
