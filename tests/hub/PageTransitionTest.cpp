@@ -41,3 +41,19 @@ TEST(PageTransitionTest, WithoutAnimationThePageIsThereAtOnce)
     EXPECT_FALSE(view.pageArea()->widget()->graphicsEffect());
     EXPECT_EQ(view.pageArea()->widget()->y(), 0);
 }
+
+TEST(PageTransitionTest, TheScrimAndDialogFadeInTogether)
+{
+    HubFixture fixture(3);
+    PortalView view(fixture.context(), nullptr, true, 0.0);
+    view.resize(1040, 720);
+    view.show();
+    fixture.ui.openSettings(SettingsSection::general);
+    auto* fade = view.findChild<QGraphicsOpacityEffect*>();
+    ASSERT_TRUE(fade);
+    EXPECT_EQ(fade->opacity(), 0);
+    fixture.clock.advance(90ms);
+    EXPECT_GT(fade->opacity(), 0);
+    fixture.clock.advance(200ms);
+    EXPECT_FALSE(view.findChild<QGraphicsOpacityEffect*>()) << "the effect is gone once the fade ends";
+}

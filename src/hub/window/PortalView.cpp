@@ -271,7 +271,10 @@ void PortalView::modalChanged()
         m_settingsFrame->deleteLater();
         m_settingsFrame = nullptr;
     }
+    const bool uncovering = covered && !m_modalHost->isVisible();
     m_modalHost->setVisible(covered);
+    if (uncovering)
+        fadeIn(m_modalHost, m_overlayEntrance, Portal::Animation::dialog());
     layOutOverlays();
     alertChanged();
 }
@@ -299,6 +302,30 @@ void PortalView::showPage(HubPage page)
     m_scroll->verticalScrollBar()->setValue(0);
     enterPage(column);
     emit pageShown(page);
+}
+
+void PortalView::fadeIn(QWidget* layer, std::unique_ptr<ClockTween>& tween, const Portal::Animation& animation)
+{
+    if (!tween)
+        tween = std::make_unique<ClockTween>(m_context.clock ? *m_context.clock : LiveClock::shared());
+    const auto running = Portal::animation(animation, m_animate, PortalEnvironment::of(this).reduceMotion);
+    if (!running || !isVisible()) {
+        tween->stop();
+        layer->setGraphicsEffect(nullptr);
+        return;
+    }
+    auto* fade = new QGraphicsOpacityEffect(layer);
+    fade->setOpacity(0);
+    layer->setGraphicsEffect(fade);
+    QPointer<QWidget> target(layer);
+    tween->start(running, [target, fade](double progress) {
+        if (!target)
+            return;
+        if (progress >= 1)
+            target->setGraphicsEffect(nullptr);
+        else
+            fade->setOpacity(progress);
+    });
 }
 
 void PortalView::enterPage(QWidget* column)

@@ -19,6 +19,9 @@
 #include <optional>
 
 class ClockTween;
+namespace Portal {
+struct Animation;
+}
 class PortalControllerStatus;
 class PortalRail;
 class PortalSettingsFocusReturn;
@@ -79,6 +82,9 @@ private:
     // A new page rises a few points into place while it fades in (only
     // fades with reduced motion; nothing when animations are off).
     void enterPage(QWidget* column);
+    // The scrim and the dialog or sheet over it fade in together when the
+    // page first gets covered.
+    void fadeIn(QWidget* layer, std::unique_ptr<ClockTween>& tween, const Portal::Animation& animation);
     void layOutLayers();
     void layOutOverlays();
     void toastChanged();
@@ -97,6 +103,7 @@ private:
     QWidget* m_page = nullptr;
     std::optional<HubPage> m_shownPage;
     std::unique_ptr<ClockTween> m_pageEntrance;
+    std::unique_ptr<ClockTween> m_overlayEntrance;
     QWidget* m_modalHost;
     QWidget* m_settingsFrame = nullptr;
     PortalToast* m_toastView = nullptr;
