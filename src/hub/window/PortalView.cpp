@@ -434,6 +434,7 @@ void PortalView::toastChanged()
             *current, [this] { m_toasts->dismiss(); }, this);
         m_toastView->setObjectName(u"portal-toast"_s);
         m_toastView->show();
+        fadeIn(m_toastView, m_toastEntrance, Portal::Animation::hover());
     }
     if (m_toastView) {
         // Bottom centre of the whole window, above the scrim and any overlay.

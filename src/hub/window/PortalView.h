@@ -83,7 +83,7 @@ private:
     // fades with reduced motion; nothing when animations are off).
     void enterPage(QWidget* column);
     // The scrim and the dialog or sheet over it fade in together when the
-    // page first gets covered.
+    // page first gets covered; a new toast fades in.
     void fadeIn(QWidget* layer, std::unique_ptr<ClockTween>& tween, const Portal::Animation& animation);
     void layOutLayers();
     void layOutOverlays();
@@ -104,6 +104,7 @@ private:
     std::optional<HubPage> m_shownPage;
     std::unique_ptr<ClockTween> m_pageEntrance;
     std::unique_ptr<ClockTween> m_overlayEntrance;
+    std::unique_ptr<ClockTween> m_toastEntrance;
     QWidget* m_modalHost;
     QWidget* m_settingsFrame = nullptr;
     PortalToast* m_toastView = nullptr;
