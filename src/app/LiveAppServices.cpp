@@ -171,6 +171,7 @@ void LiveAppServices::createStatusItem()
             terminate();
     };
     links.showSettings = [this](SettingsTab tab) { showSettings(tab); };
+    links.showHubPage = [this](HubPage page) { mainWindow().showPage(page); };
     links.showSettingsDialog = [this](std::optional<SettingsSection> section) {
         showSettingsDialog(section.value_or(SettingsSection::dictation));
     };
