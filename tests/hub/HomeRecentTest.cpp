@@ -34,6 +34,7 @@ TEST(HomeRecentTest, AClickOnACollapsedTextExpandsIt)
     HubFixture fixture(3);
     HomePortalPage page(fixture.context(), DictationReadiness::ready);
     page.resize(1000, 900);
+    page.show();
     HistoryPortalRow* row = newest(page);
     ASSERT_TRUE(row);
     EXPECT_FALSE(row->textView()->textInteractionFlags() & Qt::TextSelectableByMouse);

@@ -90,9 +90,9 @@ TEST(HubWindowHostTest, ReopenShowsHomeFirstThenWhatWasLeftOpen)
 
 TEST(HubWindowHostTest, ARefusedRouteEndsNothing)
 {
+    bool draft = true;
     Host test;
     test.host.show(SettingsTab::home);
-    bool draft = true;
     test.host.modal().hasDrafts = [&] { return draft; };
     test.host.modal().presentSheet(u"word-sheet"_s, new QWidget);
     const int ended = test.ended;
@@ -100,7 +100,6 @@ TEST(HubWindowHostTest, ARefusedRouteEndsNothing)
     EXPECT_EQ(test.navigation().page, HubPage::home) << "the unsaved draft holds the page";
     EXPECT_TRUE(test.host.modal().alert());
     EXPECT_EQ(test.ended, ended);
-    draft = false;
 }
 
 TEST(HubWindowHostTest, ClosingOnlyHidesAndIsReported)

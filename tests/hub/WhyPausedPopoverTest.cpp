@@ -3,7 +3,6 @@
 #include "hub/pages/home/WhyPausedPopover.h"
 #include "hub/pages/home/HomeCards.h"
 
-#include "support/EventLoopPump.h"
 #include "ui/controls/PortalPill.h"
 #include "ui/controls/PortalText.h"
 
@@ -47,6 +46,7 @@ TEST(WhyPausedPopoverTest, OpensBelowTheButtonAndClosesOnEscape)
     QPointer<WhyPausedPopover> alive(popover);
     QKeyEvent escape(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
     QApplication::sendEvent(popover, &escape);
-    ASSERT_TRUE(pumpUntil([&] { return alive.isNull(); })) << "closing it deletes it";
     EXPECT_FALSE(openPopover());
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(alive.isNull()) << "closing it deletes it";
 }
