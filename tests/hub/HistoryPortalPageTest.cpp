@@ -6,6 +6,7 @@
 #include "hub/window/PortalView.h"
 
 #include "support/EventLoopPump.h"
+#include "ui/controls/PillSegmented.h"
 #include "ui/controls/PortalToastMessage.h"
 #include "ui/environment/PortalEnvironment.h"
 
@@ -123,13 +124,18 @@ TEST(HistoryPortalPageTest, ANarrowPageStacksTheCountAndTheSaveSwitch)
 {
     Page test;
     const auto place = [&](const char* name) {
-        QWidget* widget = test.page->findChild<QWidget*>(QString::fromLatin1(name));
+        // The pills are found by type: their name is the accessibility identifier.
+        QWidget* widget = qstrcmp(name, "history-filters") == 0
+            ? test.page->findChild<PillSegmented*>()
+            : test.page->findChild<QWidget*>(QString::fromLatin1(name));
         EXPECT_TRUE(widget) << name;
         return widget ? QRect(widget->mapTo(test.page, QPoint(0, 0)), widget->size()) : QRect();
     };
+    test.host.show();
     const auto layOut = [&](int width) {
         test.page->resize(width, 800);
-        test.page->layout()->activate();
+        for (int pass = 0; pass < 3; ++pass)
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
     };
     layOut(1000);
     QRect pills = place("history-filters");

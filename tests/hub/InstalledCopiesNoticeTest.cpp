@@ -9,7 +9,10 @@
 #include "ui/controls/PortalPill.h"
 #include "ui/controls/PortalText.h"
 #include "ui/hub/HubPillButton.h"
+#include "ui/tokens/PortalColor.h"
 #include "ui/type/FontLoader.h"
+
+#include <QPainter>
 
 #include "HubFixture.h"
 
@@ -33,6 +36,15 @@ QStringList texts(const QWidget& widget, const QString& name)
         found.append(text->text());
     return found;
 }
+
+// The page behind the card, so both looks render as they show.
+class PageBackground final : public QWidget {
+protected:
+    void paintEvent(QPaintEvent*) override
+    {
+        QPainter(this).fillRect(rect(), Portal::color(Portal::Tokens::bg).resolve(this));
+    }
+};
 
 QStringList rowLabels(const QWidget& notice)
 {
@@ -105,11 +117,15 @@ TEST(InstalledCopiesNoticeTest, LooksTheSameInBothLooks)
 {
     FontLoader::registerBundledFonts();
     const InstalledCopiesReport report{downloaded, RunningCopyLocation::elsewhere, {older}};
-    InstalledCopiesNotice notice(report, home, [](const InstalledCopy&) {});
-    notice.resize(560, notice.heightForWidth(560) > 0 ? notice.heightForWidth(560) : notice.sizeHint().height());
+    PageBackground page;
+    auto* notice = new InstalledCopiesNotice(
+        report, home, [](const InstalledCopy&) {}, &page);
+    const int height = notice->heightForWidth(560) > 0 ? notice->heightForWidth(560) : notice->sizeHint().height();
+    page.resize(584, height + 24);
+    notice->setGeometry(12, 12, 560, height);
     for (Appearance look : {Appearance::light, Appearance::dark}) {
         const QString suffix = look == Appearance::light ? u"-light"_s : u"-dark"_s;
-        EXPECT_TRUE(Snapshot::matches(Snapshot::render(notice, look), u"hub"_s, u"installed-copies-notice"_s + suffix));
+        EXPECT_TRUE(Snapshot::matches(Snapshot::render(page, look), u"hub"_s, u"installed-copies-notice"_s + suffix));
     }
 }
 
