@@ -1,7 +1,7 @@
 #include "app/LiveSettingsServices.h"
 
-#include "app/copies/InstalledCopies.h"
-#include "app/copies/InstalledCopiesMonitor.h"
+#include "product/copies/InstalledCopies.h"
+#include "product/copies/InstalledCopiesMonitor.h"
 #include "app/login/LaunchAtLogin.h"
 #include "app/login/LiveLoginItem.h"
 #include "app/updates/AppUpdater.h"

@@ -15,6 +15,7 @@ class Clock;
 class CorrectionLearningCoordinator;
 class DictationController;
 class History;
+class InstalledCopiesMonitor;
 class LearnedTermStore;
 class Settings;
 class UIState;
@@ -32,6 +33,8 @@ struct HubContext {
     std::weak_ptr<CorrectionLearningCoordinator> learning;
     // Null: the home page shows no insights panel.
     UsageTally* usageTally = nullptr;
+    // Null: no installed-copies report (previews, tests).
+    InstalledCopiesMonitor* copies = nullptr;
     // Null: the live clock.
     Clock* clock = nullptr;
     PortalPreviewState preview;

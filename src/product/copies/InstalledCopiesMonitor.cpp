@@ -1,9 +1,7 @@
-#include "app/copies/InstalledCopiesMonitor.h"
+#include "product/copies/InstalledCopiesMonitor.h"
 
-#include "app/copies/InstalledCopies.h"
 #include "core/log/Log.h"
-
-#include <QGuiApplication>
+#include "product/copies/InstalledCopies.h"
 
 InstalledCopiesMonitor::InstalledCopiesMonitor(QObject* parent)
     : QObject(parent)
@@ -45,14 +43,11 @@ void InstalledCopiesMonitor::refresh()
               + others.join(QStringLiteral(", ")) + u']');
 }
 
-void InstalledCopiesMonitor::startWatching()
+void InstalledCopiesMonitor::startWatching(const ActivationHook& onActivation)
 {
     refresh();
-    if (m_watching || !qobject_cast<QGuiApplication*>(QCoreApplication::instance()))
+    if (m_watching || !onActivation)
         return;
     m_watching = true;
-    connect(qGuiApp, &QGuiApplication::applicationStateChanged, this, [this](Qt::ApplicationState state) {
-        if (state == Qt::ApplicationActive)
-            refresh();
-    });
+    onActivation([this] { refresh(); });
 }

@@ -1,7 +1,7 @@
 // Where the running copy lives and which other copies count, with the
 // advice each report gives, and the monitor's change-only publishing.
-#include "app/copies/InstalledCopies.h"
-#include "app/copies/InstalledCopiesMonitor.h"
+#include "product/copies/InstalledCopies.h"
+#include "product/copies/InstalledCopiesMonitor.h"
 
 #include <QDir>
 #include <QFile>

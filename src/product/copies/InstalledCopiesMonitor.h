@@ -3,7 +3,7 @@
 // the application becomes active, so a copy moved to the Trash drops out at
 // the next refresh. `otherCopies` may be read from any thread (the text
 // inserter reads it while refusing an insertion). Main thread otherwise.
-#include "app/copies/InstalledCopiesReport.h"
+#include "product/copies/InstalledCopiesReport.h"
 
 #include <QMutex>
 #include <QObject>
@@ -24,7 +24,10 @@ public:
 
     // Publishes (and logs) the source's report only when it changed.
     void refresh();
-    void startWatching();
+    // Refreshes now and, the first time only, on every activation the hook
+    // reports (the desktop's activation lives above this area).
+    using ActivationHook = std::function<void(std::function<void()> refresh)>;
+    void startWatching(const ActivationHook& onActivation);
 
 signals:
     void reportChanged();

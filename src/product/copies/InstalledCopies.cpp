@@ -1,16 +1,15 @@
-#include "app/copies/InstalledCopies.h"
+#include "product/copies/InstalledCopies.h"
 
 #include "core/io/AppBundle.h"
 
 #include <QCollator>
-#include <QDesktopServices>
 #include <QDir>
 #include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
+#include <QProcess>
 #include <QSet>
 #include <QStorageInfo>
-#include <QUrl>
 #include <algorithm>
 
 namespace {
@@ -267,7 +266,9 @@ QString accessibilitySetupDetail(const QList<InstalledCopy>& others)
 
 void revealInFileManager(const InstalledCopy& copy)
 {
-    QDesktopServices::openUrl(QUrl::fromLocalFile(QFileInfo(copy.path).absolutePath()));
+    // The desktop's own opener picks the user's file manager; the folder is
+    // passed as one argument, never through a shell.
+    QProcess::startDetached(QStringLiteral("xdg-open"), {QFileInfo(copy.path).absolutePath()});
 }
 
 }

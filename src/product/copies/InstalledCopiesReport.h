@@ -1,7 +1,7 @@
 #pragma once
 // The running copy, where it lives, and every other existing copy, sorted by path.
-#include "app/copies/InstalledCopy.h"
-#include "app/copies/RunningCopyLocation.h"
+#include "product/copies/InstalledCopy.h"
+#include "product/copies/RunningCopyLocation.h"
 
 #include <QList>
 

@@ -3,7 +3,7 @@
 // and the title and advice that explain them. Looks only: nothing here moves,
 // deletes or changes a copy. The rules take their system facts as arguments,
 // so they apply to any given paths; current() applies them to this machine.
-#include "app/copies/InstalledCopiesReport.h"
+#include "product/copies/InstalledCopiesReport.h"
 
 #include <QStringList>
 #include <functional>
