@@ -1,16 +1,16 @@
 #include "app/LiveSettingsServices.h"
 
-#include "product/copies/InstalledCopies.h"
-#include "product/copies/InstalledCopiesMonitor.h"
 #include "app/login/LaunchAtLogin.h"
 #include "app/login/LiveLoginItem.h"
 #include "app/updates/AppUpdater.h"
 #include "audio/cues/Sounds.h"
 #include "core/error/AppError.h"
 #include "core/store/JsonFileDefaults.h"
+#include "hub/copies/InstalledCopiesNotice.h"
 #include "platform/Permissions.h"
-#include "ui/controls/PortalBanner.h"
+#include "product/copies/InstalledCopiesMonitor.h"
 
+#include <QDir>
 #include <memory>
 
 UpdaterSnapshot LiveSettingsServices::updaterSnapshot()
@@ -62,11 +62,7 @@ SettingsServices LiveSettingsServices::make()
         const auto& report = InstalledCopiesMonitor::shared().report();
         if (!report || !report->needsAttention())
             return nullptr;
-        PortalBanner::Content content;
-        content.title = InstalledCopies::title(*report);
-        content.lines = InstalledCopies::explanation(*report);
-        content.verbatimLines = true;
-        return new PortalBanner(PortalBanner::Style::noticeWarning, content);
+        return new InstalledCopiesNotice(*report, QDir::homePath());
     };
     services.refreshInstalledCopies = [] { InstalledCopiesMonitor::shared().refresh(); };
     return services;
