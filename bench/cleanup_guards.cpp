@@ -5,6 +5,7 @@
 // lists, French, Chinese). Also: the first call of a process against the
 // second, and how the near-verbatim check grows with the text.
 #include "DictationTexts.h"
+#include "cleanup/pipeline/HeapRetention.h"
 #include "cleanup/pipeline/RuleWarmup.h"
 #include "cleanup/rules/LocalCleanup.h"
 #include "cleanup/rules/MeaningGuard.h"
@@ -209,6 +210,8 @@ BENCHMARK(BM_FirstCallAgainstSecond)
 int main(int argc, char** argv)
 {
     QCoreApplication app(argc, argv);
+    // As the application and the cleanup commands do at start.
+    HeapRetention::keepFreedMemory();
     if (argc == 2 && std::strncmp(argv[1], "--probe-first-call=", 19) == 0)
         return probeFirstCall(std::strcmp(argv[1] + 19, "warm") == 0);
     // For an instruction count under a profiler, which the shared machine's

@@ -4,6 +4,7 @@
 // so the difference is the scheduling and bookkeeping of the run; on
 // repeated sentences (0) and on varied dictation (1).
 #include "DictationTexts.h"
+#include "cleanup/pipeline/HeapRetention.h"
 #include "cleanup/pipeline/CleanupPipeline.h"
 #include "cleanup/pipeline/ModelReply.h"
 #include "cleanup/pipeline/SectionJoining.h"
@@ -159,6 +160,8 @@ BENCHMARK(BM_CleanModeLocalChecks1000Words)
 int main(int argc, char** argv)
 {
     QCoreApplication app(argc, argv);
+    // As the application and the cleanup commands do at start.
+    HeapRetention::keepFreedMemory();
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();

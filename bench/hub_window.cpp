@@ -10,7 +10,6 @@
 #include "core/store/InMemoryDefaults.h"
 #include "core/time/VirtualClock.h"
 
-#include <QApplication>
 #include <QImage>
 #include <QPainter>
 #include <QTemporaryDir>
@@ -107,14 +106,4 @@ void BM_SwitchToHistoryOf500(benchmark::State& state)
 }
 BENCHMARK(BM_SwitchToHistoryOf500)->Unit(benchmark::kMillisecond);
 
-}
-
-int main(int argc, char** argv)
-{
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
 }

@@ -10,7 +10,6 @@
 #include "overlay/views/OverlayView.h"
 #include "overlay/waveform/WaveformLayerView.h"
 
-#include <QApplication>
 #include <QPainter>
 #include <benchmark/benchmark.h>
 
@@ -89,14 +88,4 @@ void BM_PartialTextToBar(benchmark::State& state)
 }
 BENCHMARK(BM_PartialTextToBar)->Unit(benchmark::kMicrosecond);
 
-}
-
-int main(int argc, char** argv)
-{
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
 }

@@ -18,7 +18,6 @@
 #include "ui/tokens/PortalColor.h"
 #include "ui/type/FontLoader.h"
 
-#include <QApplication>
 #include <QHBoxLayout>
 #include <QImage>
 #include <QPainter>
@@ -159,14 +158,4 @@ void BM_PanelBuildLayoutAndPaint(benchmark::State& state)
 }
 BENCHMARK(BM_PanelBuildLayoutAndPaint)->Unit(benchmark::kMillisecond);
 
-}
-
-int main(int argc, char** argv)
-{
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
 }

@@ -5,11 +5,13 @@
 #include "account/TalvenoraCredentialStore.h"
 #include "app/AppReset.h"
 #include "app/DeferredUserPaste.h"
+#include "app/LiveSettingsServices.h"
 #include "app/StatusItemHost.h"
 #include "app/TrayStatusItem.h"
-#include "app/copies/InstalledCopiesMonitor.h"
 #include "app/login/LiveLoginItem.h"
 #include "app/updates/AppUpdater.h"
+#include "app/updates/InlineUpdateDrafts.h"
+#include "app/windows/OnboardingWindowHost.h"
 #include "audio/AudioCapture.h"
 #include "audio/SystemAudioDucker.h"
 #include "controller/DictationController.h"
@@ -19,6 +21,7 @@
 #include "core/store/JsonFileDefaults.h"
 #include "history/History.h"
 #include "hub/window/HubWindowHost.h"
+#include "hub/window/PortalModalStack.h"
 #include "insertion/InsertionCaretRecovery.h"
 #include "learning/coordinator/CorrectionLearningCoordinator.h"
 #include "learning/session/SystemLearnerClock.h"
@@ -27,6 +30,8 @@
 #include "learning/vocabulary/EffectiveVocabulary.h"
 #include "learning/watch/AXWatchFieldReader.h"
 #include "learning/watch/SystemKnownWords.h"
+#include "navigation/WindowNotifications.h"
+#include "onboarding/OnboardingSession.h"
 #include "overlay/model/OverlayModel.h"
 #include "platform/Permissions.h"
 #include "product/Keychain.h"
@@ -34,10 +39,12 @@
 #include "product/STTEngine.h"
 #include "product/Settings.h"
 #include "product/SharedProduct.h"
+#include "product/copies/InstalledCopiesMonitor.h"
 #include "trigger/HotkeyMonitor.h"
 #include "usage/UsageTally.h"
 
 #include <QCoreApplication>
+#include <QGuiApplication>
 #include <QMessageBox>
 #include <QPointer>
 
@@ -158,6 +165,8 @@ void LiveAppServices::createStatusItem()
     links.controller = m_controller.get();
     links.hotkeys = m_hotkeys.get();
     links.item = m_statusItem.get();
+    links.windowsVisible
+        = [this] { return (m_mainWindow && m_mainWindow->isShown()) || (m_onboarding && m_onboarding->isShown()); };
     links.updater = &AppUpdater::shared();
     links.connectionReady = [this] { return hasAnyKeys(); };
     links.requestQuit = [this] {
@@ -165,12 +174,19 @@ void LiveAppServices::createStatusItem()
             terminate();
     };
     links.showSettings = [this](SettingsTab tab) { showSettings(tab); };
+    links.showHubPage = [this](HubPage page) { mainWindow().showPage(page); };
     links.showSettingsDialog = [this](std::optional<SettingsSection> section) {
         showSettingsDialog(section.value_or(SettingsSection::dictation));
     };
     m_statusHost = std::make_unique<StatusItemHost>(std::move(links), m_options);
     if (!m_options.uiTesting)
-        InstalledCopiesMonitor::shared().startWatching();
+        InstalledCopiesMonitor::shared().startWatching([](std::function<void()> refresh) {
+            QObject::connect(qGuiApp, &QGuiApplication::applicationStateChanged, &InstalledCopiesMonitor::shared(),
+                             [refresh = std::move(refresh)](Qt::ApplicationState state) {
+                                 if (state == Qt::ApplicationActive)
+                                     refresh();
+                             });
+        });
     if (m_loginSnapshot) {
         LiveLoginItem::applyInitialPolicy(*m_loginSnapshot, m_options.realApp());
         m_loginSnapshot.reset();
@@ -314,7 +330,9 @@ HubWindowHost& LiveAppServices::mainWindow()
         context.history = &History::shared();
         context.controller = m_controller.get();
         context.learnedTerms = m_learnedTerms.get();
+        context.learning = m_learning;
         context.usageTally = m_usageTally.get();
+        context.copies = &InstalledCopiesMonitor::shared();
         context.permissionsReady = [this] { return accessibilityGranted() && microphoneAuthorized(); };
         context.shortcutReady = [this] { return m_hotkeys->isRunning(); };
         context.connectionConfigured = [this] { return hasAnyKeys(); };
@@ -326,11 +344,50 @@ HubWindowHost& LiveAppServices::mainWindow()
         context.retryHosted = [this] { refreshHostedService(); };
         context.installedVersion = QCoreApplication::applicationVersion();
         context.showOnboarding = [this] { showOnboarding(); };
+        context.updater = &LiveSettingsServices::updaterSnapshot;
+        context.settingsServices = LiveSettingsServices::make();
         // Interface tests neither restore nor save the frame.
         m_mainWindow = std::make_unique<HubWindowHost>(
             context, m_options.uiTesting ? nullptr : std::shared_ptr<DefaultsStore>(JsonFileDefaults::shared()));
+        // A key typed but not saved holds the settings dialog open.
+        m_mainWindow->modal().hasDrafts = [] { return InlineUpdateDrafts::shared().hasUnsavedChanges(); };
+        m_mainWindow->endOtherActivity = [this] { onboardingWindow().endActivity(); };
+        m_mainWindow->presented = [this] { refreshUpdateInteraction(); };
+        connect(m_mainWindow.get(), &HubWindowHost::closed, this, [this] { onboardingWindow().windowClosed(false); });
     }
     return *m_mainWindow;
+}
+
+OnboardingWindowHost& LiveAppServices::onboardingWindow()
+{
+    if (!m_onboarding) {
+        OnboardingWindowHost::Links links;
+        links.dictationRunning = [this] { return m_controller->phase() != DictationController::Phase::idle; };
+        links.stopMicTest = [this] { m_controller->stopMicTest(); };
+        links.hideMainWindow = [this] {
+            if (m_mainWindow)
+                m_mainWindow->hide();
+        };
+        // This build has no walkthrough view yet: the home page's setup
+        // checklist is where the same checks are made.
+        links.showSetupInstead = [this] { mainWindow().show(SettingsTab::setup); };
+        links.showHome = [this] { mainWindow().show(SettingsTab::home); };
+        links.alert = [](const QString& title, const QString& text) {
+            auto* box = new QMessageBox(QMessageBox::Information, title, text);
+            box->setAttribute(Qt::WA_DeleteOnClose);
+            box->open();
+        };
+        links.resumeOnboarding = [] { WindowNotifications::shared().postResumeOnboarding(); };
+        links.refreshUpdateInteraction = [this] { refreshUpdateInteraction(); };
+        m_onboarding = std::make_unique<OnboardingWindowHost>(std::move(links), OnboardingSession::shared());
+    }
+    return *m_onboarding;
+}
+
+void LiveAppServices::refreshUpdateInteraction()
+{
+    if (m_statusHost)
+        m_statusHost->refreshUpdateInteraction();
 }
 
 void LiveAppServices::showSettings(SettingsTab tab)
@@ -350,6 +407,7 @@ void LiveAppServices::requestSignIn()
 
 void LiveAppServices::showOnboarding()
 {
+    onboardingWindow().show();
 }
 
 void LiveAppServices::announceResetWaits()

@@ -14,6 +14,7 @@ class DictationController;
 class HotkeyMonitor;
 class HubWindowHost;
 class LearnedTermStore;
+class OnboardingWindowHost;
 class Settings;
 class StatusItemHost;
 class SystemAudioDucker;
@@ -88,6 +89,8 @@ public:
 
 private:
     HubWindowHost& mainWindow();
+    OnboardingWindowHost& onboardingWindow();
+    void refreshUpdateInteraction();
     void clearCredentials();
     void switchUsageStatistics();
 
@@ -104,4 +107,5 @@ private:
     std::shared_ptr<SystemAudioDucker> m_ducker;
     std::unique_ptr<DictationController> m_controller;
     std::unique_ptr<HubWindowHost> m_mainWindow;
+    std::unique_ptr<OnboardingWindowHost> m_onboarding;
 };

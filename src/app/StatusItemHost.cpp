@@ -87,6 +87,10 @@ StatusItemHost::StatusItemHost(Links links, AppLaunchOptions options, QObject* p
     out.openHistory = [this] { m_links.showSettings(SettingsTab::history); };
     out.fixPermissions = [this] { m_links.showSettings(SettingsTab::setup); };
     out.showHubPage = [this](HubPage page) {
+        if (m_links.showHubPage) {
+            m_links.showHubPage(page);
+            return;
+        }
         m_links.showSettings(page == HubPage::history          ? SettingsTab::history
                                  : page == HubPage::dictionary ? SettingsTab::dictionary
                                                                : SettingsTab::home);

@@ -6,6 +6,7 @@
 // microphone test, overlay card, drafts, the menu opening) is handed to the
 // update driver. Main thread only.
 #include "app/AppLaunchOptions.h"
+#include "navigation/HubPage.h"
 #include "navigation/SettingsSection.h"
 #include "navigation/SettingsTab.h"
 
@@ -36,6 +37,8 @@ public:
         std::function<void()> requestQuit;
         std::function<void(SettingsTab)> showSettings;
         std::function<void(std::optional<SettingsSection>)> showSettingsDialog;
+        // A page as its keyboard shortcut opens it; none: through its tab.
+        std::function<void(HubPage)> showHubPage;
     };
 
     StatusItemHost(Links links, AppLaunchOptions options, QObject* parent = nullptr);

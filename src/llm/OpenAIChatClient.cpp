@@ -77,6 +77,7 @@ QCoro::Task<Reply> readStreamed(Clock& clock, std::shared_ptr<HttpTransport> tra
         state->body.append(piece);
         return false;
     };
+    request.maxBodyBytes = std::max(VerifierEventStream::maxBytes, qint64(maxStreamedErrorBytes));
     Reply reply;
     auto read = HttpExchange::readStreamed(clock, std::move(transport), std::move(request), reader, token);
     reply.head = co_await read;

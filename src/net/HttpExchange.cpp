@@ -5,6 +5,11 @@
 
 namespace HttpExchange {
 
+std::exception_ptr replyTooLarge(qint64 limit)
+{
+    return std::make_exception_ptr(LLMError::badResponse(QStringLiteral("The reply is larger than %1 bytes").arg(limit)));
+}
+
 QCoro::Task<HttpResponseHead> readStreamed(Clock& clock, std::shared_ptr<HttpTransport> transport, HttpRequest request,
                                            HttpTransport::BodyReader reader, CancellationToken token)
 {
@@ -22,10 +27,11 @@ QCoro::Task<HttpReply> readWhole(Clock& clock, std::shared_ptr<HttpTransport> tr
     auto body = std::make_shared<QByteArray>();
     auto reader = [body](const HttpResponseHead&, QByteArrayView piece) {
         if (body->size() + piece.size() > maxPlainBodyBytes)
-            throw LLMError::badResponse(QStringLiteral("The reply is larger than %1 bytes").arg(maxPlainBodyBytes));
+            std::rethrow_exception(replyTooLarge(maxPlainBodyBytes));
         body->append(piece);
         return false;
     };
+    request.maxBodyBytes = maxPlainBodyBytes;
     HttpReply reply;
     auto read = readStreamed(clock, std::move(transport), std::move(request),
                              HttpTransport::BodyReader(std::move(reader)), token);

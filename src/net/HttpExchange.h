@@ -5,6 +5,7 @@
 #include "core/time/Clock.h"
 #include "net/HttpTransport.h"
 
+#include <exception>
 #include <memory>
 
 struct HttpReply {
@@ -17,6 +18,9 @@ namespace HttpExchange {
 // Larger plain replies are refused: no answer of a text model comes near it,
 // and a proxy's endless page must not fill the memory.
 inline constexpr qsizetype maxPlainBodyBytes = 4 * 1024 * 1024;
+
+// The failure of a reply whose body passes `limit` bytes.
+std::exception_ptr replyTooLarge(qint64 limit);
 
 // The whole body, at most maxPlainBodyBytes (more fails with
 // LLMError::badResponse). Ends with NetworkError::timedOut when the

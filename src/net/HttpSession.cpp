@@ -4,15 +4,22 @@
 #include "core/error/CancellationError.h"
 #include "core/queue/SerialQueue.h"
 #include "net/LowDelaySockets.h"
+#include "net/HttpExchange.h"
 #include "net/NetworkError.h"
+#include "net/PeerConnections.h"
 
+#include <QCoreApplication>
 #include <QHash>
+#include <QHostInfo>
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
 #include <QNetworkRequest>
 #include <QPointer>
+#include <QThread>
+#include <QTimer>
 #include <algorithm>
 #include <deque>
+#include <utility>
 
 namespace {
 
@@ -29,6 +36,14 @@ struct Exchange {
     HttpResponseHead head;
     bool headKnown = false;
     bool ended = false;
+    // The connections to the peer when the head arrived, with what each had
+    // received by then: what they receive beyond the body's limit is read by
+    // Qt's HTTP thread whether or not anyone takes it.
+    struct Watched {
+        PeerConnections::Connection connection;
+        quint64 receivedAtHead = 0;
+    };
+    std::vector<Watched> watched;
 };
 
 QString hostKeyOf(const QUrl& url)
@@ -87,6 +102,20 @@ public:
             m_waiting[exchange->hostKey].push_back(exchange);
     }
 
+    void cancelAll()
+    {
+        for (auto it = m_waiting.begin(); it != m_waiting.end(); ++it) {
+            const auto queued = std::exchange(it.value(), {});
+            for (const auto& exchange : queued) {
+                exchange->ended = true;
+                exchange->done.fail(std::make_exception_ptr(CancellationError()));
+            }
+        }
+        const auto running = m_running;
+        for (const auto& exchange : running)
+            finish(exchange, std::make_exception_ptr(CancellationError()));
+    }
+
     void cancel(const std::shared_ptr<Exchange>& exchange)
     {
         if (exchange->ended)
@@ -131,6 +160,12 @@ private:
         QObject::connect(reply, &QNetworkReply::encrypted, reply, [port] { LowDelaySockets::apply(port); });
         QObject::connect(reply, &QNetworkReply::metaDataChanged, reply, [port] { LowDelaySockets::apply(port); });
         std::weak_ptr<Exchange> weak = exchange;
+        if (exchange->request.maxBodyBytes > 0) {
+            QObject::connect(reply, &QNetworkReply::metaDataChanged, reply, [this, weak] {
+                if (auto exchange = weak.lock())
+                    watchConnections(exchange);
+            }, Qt::SingleShotConnection);
+        }
         QObject::connect(reply, &QNetworkReply::readyRead, reply, [this, weak] {
             if (auto exchange = weak.lock()) {
                 const InsideReplySignal inside(m_insideReplySignal);
@@ -143,6 +178,65 @@ private:
                 complete(exchange);
             }
         });
+    }
+
+    // Once the head is in, the connections that can carry the body are
+    // known: those to the peer's address and port. Their kernel counts are
+    // checked every `watchInterval`; past the limit (and what Qt may hold)
+    // the exchange fails and its connection is shut before Qt's HTTP thread
+    // fills the memory with a body nobody will read.
+    void watchConnections(const std::shared_ptr<Exchange>& exchange)
+    {
+        const QUrl url = exchange->request.url;
+        std::weak_ptr<Exchange> weak = exchange;
+        const auto watch = [this, weak, url](const QList<QHostAddress>& peers) {
+            auto exchange = weak.lock();
+            if (!exchange || exchange->ended || !exchange->reply || peers.isEmpty())
+                return;
+            PeerConnections::forEach(portOf(url), std::nullopt, peers, [&](const PeerConnections::Connection& c) {
+                if (const auto received = PeerConnections::bytesReceived(c))
+                    exchange->watched.push_back({.connection = c, .receivedAtHead = *received});
+            });
+            auto* timer = new QTimer(exchange->reply);
+            QObject::connect(timer, &QTimer::timeout, timer, [this, weak] {
+                if (auto exchange = weak.lock(); exchange && !exchange->ended && overLimit(*exchange))
+                    finish(exchange, HttpExchange::replyTooLarge(exchange->request.maxBodyBytes));
+            });
+            timer->start(watchInterval);
+        };
+        if (const QHostAddress literal(url.host()); !literal.isNull()) {
+            watch({literal});
+            return;
+        }
+        // Qt resolved the name for the request, so its cache answers.
+        QHostInfo::lookupHost(url.host(), exchange->reply, [watch](const QHostInfo& info) { watch(info.addresses()); });
+    }
+
+    static quint16 portOf(const QUrl& url) { return quint16(url.port(url.scheme() == u"http" ? 80 : 443)); }
+
+    static quint64 receivedSinceHead(const Exchange::Watched& watched)
+    {
+        const std::optional<quint64> now = PeerConnections::bytesReceived(watched.connection);
+        return now && *now > watched.receivedAtHead ? *now - watched.receivedAtHead : 0;
+    }
+
+    static bool overLimit(const Exchange& exchange)
+    {
+        const quint64 allowed = quint64(exchange.request.maxBodyBytes) + quint64(readBufferBytes) + headSlackBytes;
+        return std::any_of(exchange.watched.begin(), exchange.watched.end(),
+                           [allowed](const Exchange::Watched& w) { return receivedSinceHead(w) > allowed; });
+    }
+
+    // Only the connections still receiving at speed: another request's
+    // connection to the same peer that happens to be among them carries
+    // little, and is left alone.
+    static void shutFlooding(const Exchange& exchange)
+    {
+        const quint16 port = portOf(exchange.request.url);
+        for (const Exchange::Watched& watched : exchange.watched) {
+            if (receivedSinceHead(watched) > quint64(readBufferBytes))
+                PeerConnections::shutDown(watched.connection, port);
+        }
     }
 
     void readHead(Exchange& exchange)
@@ -200,6 +294,8 @@ private:
         if (exchange->ended)
             return;
         exchange->ended = true;
+        if (error)
+            shutFlooding(*exchange);
         if (QNetworkReply* reply = exchange->reply) {
             // Only our own connections (their context is the reply): the
             // manager's own ones carry the abort to its HTTP thread.
@@ -250,6 +346,10 @@ private:
         bool m_was;
     };
 
+    static constexpr int watchInterval = 50;
+    // Headers and chunk framing counted by the kernel along with the body.
+    static constexpr quint64 headSlackBytes = 64 * 1024;
+
     bool m_insideReplySignal = false;
     int m_maxPerHost;
     QNetworkRequest::RedirectPolicy m_redirects;
@@ -271,6 +371,28 @@ HttpSession::HttpSession(std::shared_ptr<SerialQueue> networkThread, int maxPerH
 }
 
 HttpSession::~HttpSession() = default;
+
+void HttpSession::cancelAll()
+{
+    auto core = m_core;
+    if (m_thread->isCurrent())
+        core->cancelAll();
+    else
+        m_thread->sync([core] { core->cancelAll(); });
+}
+
+void HttpSession::endShared(const std::shared_ptr<HttpTransport>& transport)
+{
+    const auto session = std::dynamic_pointer_cast<HttpSession>(transport);
+    if (!session)
+        return;
+    session->cancelAll();
+    // A caller's coroutine that never resumed would hold the session, and
+    // with it the manager and the thread, past the end of the application.
+    QCoreApplication* application = QCoreApplication::instance();
+    if (application && QThread::currentThread() == application->thread())
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::MetaCall);
+}
 
 QCoro::Task<HttpResponseHead> HttpSession::send(HttpRequest request, BodyReader reader, CancellationToken token)
 {

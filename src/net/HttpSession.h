@@ -31,6 +31,16 @@ public:
 
     QCoro::Task<HttpResponseHead> send(HttpRequest request, BodyReader reader, CancellationToken token) override;
 
+    // Ends every request still waiting or in flight with a cancellation and
+    // returns once they have ended. For the owner of the network thread at
+    // exit: a request nobody waits for (a warm-up) would otherwise keep its
+    // caller's coroutine, this session and the thread alive for ever.
+    void cancelAll();
+    // The end of a shared session's owner (at exit, or a test's reset): when
+    // `transport` is a session, cancels what it has in flight and lets the
+    // callers waiting on the application's thread take that cancellation now.
+    static void endShared(const std::shared_ptr<HttpTransport>& transport);
+
     class Core;
 
 private:

@@ -44,6 +44,10 @@ void LLMConnectionPool::resetForTests()
     // the last of them.
     const auto old = sharedSlot().take();
     const auto thread = threadSlot().take();
+    // What is still in flight ends now, while the thread and the application
+    // still run.
+    if (old)
+        HttpSession::endShared(old->m_stored);
 }
 
 LLMConnectionPool::LLMConnectionPool()

@@ -18,7 +18,7 @@ namespace Permissions {
 using MicrophoneStatus = AudioInputSystem::MicrophoneStatus;
 
 // The settings pages the application opens.
-enum class Pane { accessibility, inputMonitoring, microphone, keyboard, loginItems };
+enum class Pane { accessibility, inputMonitoring, microphone, keyboard, loginItems, region };
 
 bool accessibilityGranted();
 // Switches the session's accessibility on; the answer is not used.

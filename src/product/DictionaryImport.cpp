@@ -1,11 +1,19 @@
 #include "product/DictionaryImport.h"
 
+#include "core/text/TextUtils.h"
+
 #include <QSet>
 
 namespace DictionaryImport {
 
 namespace {
 constexpr qsizetype maximumEntryLength = 100;
+
+// Composed before lower-casing: a decomposed spelling is the same entry.
+QString keyOf(const QString& entry)
+{
+    return TextUtils::nfc(entry.trimmed()).toLower();
+}
 }
 
 Result merge(const QStringList& existing, const QString& file)
@@ -18,7 +26,7 @@ Result merge(const QStringList& existing, const QString& file)
 
     QSet<QString> known;
     for (const QString& term : existing)
-        known.insert(term.toLower());
+        known.insert(keyOf(term));
 
     Result result;
     for (const QString& line : text.split(QLatin1Char('\n'))) {
@@ -33,7 +41,7 @@ Result merge(const QStringList& existing, const QString& file)
                 ++result.rejected;
                 continue;
             }
-            const QString key = entry.toLower();
+            const QString key = keyOf(entry);
             if (known.contains(key)) {
                 ++result.duplicates;
                 continue;
@@ -45,6 +53,22 @@ Result merge(const QStringList& existing, const QString& file)
     return result;
 }
 
+QStringList detailSentences(const Result& result)
+{
+    QStringList sentences;
+    if (result.duplicates > 0) {
+        sentences.append(result.duplicates == 1 ? QStringLiteral("1 was already in your dictionary.")
+                                                : QStringLiteral("%1 were already in your dictionary.").arg(result.duplicates));
+    }
+    if (result.rejected > 0) {
+        sentences.append(
+            result.rejected == 1 ? QStringLiteral("1 entry was skipped (over 100 characters or containing < or >).")
+                                 : QStringLiteral("%1 entries were skipped (over 100 characters or containing < or >).")
+                                       .arg(result.rejected));
+    }
+    return sentences;
+}
+
 QString summary(const Result& result, const QString& fileName, const std::function<QString(const QString&)>& localize)
 {
     const qsizetype added = result.added.size();
@@ -52,17 +76,8 @@ QString summary(const Result& result, const QString& fileName, const std::functi
     sentences.append(
         localize(added == 1 ? QStringLiteral("Added 1 term from ") + fileName + QStringLiteral(".")
                             : QStringLiteral("Added %1 terms from ").arg(added) + fileName + QStringLiteral(".")));
-    if (result.duplicates > 0) {
-        sentences.append(localize(result.duplicates == 1
-                                      ? QStringLiteral("1 was already in your dictionary.")
-                                      : QStringLiteral("%1 were already in your dictionary.").arg(result.duplicates)));
-    }
-    if (result.rejected > 0) {
-        sentences.append(localize(
-            result.rejected == 1 ? QStringLiteral("1 entry was skipped (over 100 characters or containing < or >).")
-                                 : QStringLiteral("%1 entries were skipped (over 100 characters or containing < or >).")
-                                       .arg(result.rejected)));
-    }
+    for (const QString& sentence : detailSentences(result))
+        sentences.append(localize(sentence));
     return sentences.join(QLatin1Char(' '));
 }
 

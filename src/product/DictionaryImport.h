@@ -14,9 +14,14 @@ struct Result {
     QStringList added; // new entries, in file order, spelled as in the file
     int duplicates = 0;
     int rejected = 0; // over 100 UTF-16 units, or holding "<" or ">"
+    bool operator==(const Result&) const = default;
 };
 
 Result merge(const QStringList& existing, const QString& file);
+
+// The sentences about duplicates and skipped entries, in English; a pasted
+// list reports them word for word too.
+QStringList detailSentences(const Result& result);
 
 // The sentences shown to the user, each passed through localize, joined
 // with single spaces.

@@ -156,7 +156,10 @@ QString Settings::importDictionaryTerms(const QString& filePath, const std::func
         return fileTooLarge;
     QStringDecoder decoder(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
     const QString text = decoder.decode(*bytes);
-    if (decoder.hasError())
+    // A NUL never occurs in a text file: bytes that happen to decode are
+    // still a binary file, and importing them would fill the dictionary with
+    // garbage.
+    if (decoder.hasError() || text.contains(QChar(0)))
         return notUtf8;
 
     const DictionaryImport::Result result = DictionaryImport::merge(dictionaryTerms(), text);

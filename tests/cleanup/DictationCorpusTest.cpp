@@ -10,7 +10,9 @@
 #include "cleanup/rules/NearVerbatim.h"
 #include "cleanup/verification/RewriteVerification.h"
 
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QStringList>
 #include <gtest/gtest.h>
 
@@ -138,6 +140,14 @@ TEST(DictationCorpus, RulesAndGuardsGiveTheStoredOutputs)
     // The whole corpus as one dictation, and a few lines as paragraphs.
     describe(out, lines.join(u' '));
     describe(out, lines.mid(10, 8).join(u'\n'));
+    // Spoken repairs of a word ("Anna, sorry, Hanna"), which the corpus
+    // seldom says, with the characters outside ASCII around them.
+    const QString repairsPath
+        = QFileInfo(QString::fromUtf8(VORLENTIC_DICTATION_EXPECTED)).dir().filePath(u"spoken-repairs.txt"_s);
+    const QString repairs = readText(repairsPath.toUtf8().constData());
+    ASSERT_FALSE(repairs.isEmpty());
+    for (const QString& line : repairs.split(u'\n', Qt::SkipEmptyParts))
+        describe(out, line);
     const QString actual = out.join(u'\n') + u'\n';
 
     if (qEnvironmentVariableIsSet("VORLENTIC_WRITE_DICTATION_OUTPUTS")) {

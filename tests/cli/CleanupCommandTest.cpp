@@ -1,8 +1,10 @@
 // `vorlentic --cleanup` and `--cleanup-file` against the loopback provider.
 #include "llm/ChatReplies.h"
 #include "CommandProcess.h"
+#include "support/EndlessHttpPeer.h"
 
 #include <QJsonDocument>
+#include <sys/resource.h>
 
 namespace {
 
@@ -192,4 +194,32 @@ TEST(CleanupCommandTest, AFastPathNeedsNoKeyAndARunWithoutAModelKeepsTheLocalTex
     EXPECT_EQ(report[QStringLiteral("outputText")].toString(), QStringLiteral("hello there. this needs the model"));
     EXPECT_TRUE(noModel.err.startsWith(QStringLiteral("cleanup failed: Add an OpenAI or Anthropic API key")))
         << noModel.err.toStdString();
+}
+
+// An endpoint whose reply never ends: the call fails by its deadline, and the
+// process never holds much more than the reply's cap (Qt's HTTP thread would
+// read the endless body into memory for as long as the call waited).
+TEST(CleanupCommandTest, AnEndlessReplyEndsOnTimeWithoutFillingTheMemory)
+{
+    using Framing = EndlessHttpPeer::Framing;
+    for (const Framing framing : {Framing::chunked, Framing::untilClosed}) {
+        SCOPED_TRACE(int(framing));
+        EndlessHttpPeer peer("application/json", R"({"choices": [{"message": {"content": ")",
+                             QByteArray(65536, 'x'), framing);
+        CommandProcess process;
+        process.writeSettings("\"usesHostedService\":false,\"usesTalvenoraAccount\":false,\"openAIBaseURL\":\""
+                              + peer.baseURL().toUtf8() + "\",\"llmTimeout\":3");
+        process.environment.insert(QStringLiteral("OPENAI_API_KEY"), QStringLiteral("sk-endless-0123456789abcdef"));
+        const auto started = std::chrono::steady_clock::now();
+        const CommandRun run = process.run({QStringLiteral("--cleanup"), transcript, QStringLiteral("--no-fast-path")});
+        const auto took = std::chrono::steady_clock::now() - started;
+
+        EXPECT_EQ(run.status, 1) << run.err.toStdString();
+        EXPECT_GE(peer.requests(), 1);
+        EXPECT_LT(took, std::chrono::seconds(3 + 5));
+        // The largest child so far (these runs are this test's only ones), in KiB.
+        rusage usage{};
+        ASSERT_EQ(getrusage(RUSAGE_CHILDREN, &usage), 0);
+        EXPECT_LT(usage.ru_maxrss, 100 * 1024) << "peak memory of the run, KiB";
+    }
 }

@@ -138,3 +138,35 @@ TEST(RegexTest, MatchAtIsAnchoredAndSeesTheTextBefore)
     EXPECT_FALSE(Regex(QStringLiteral("^cd")).matchAt(text, 3));
     EXPECT_FALSE(word.matchAt(text, 9));
 }
+
+// One Regex serves call after call on the same thread: no call sees the
+// text, region or bounds an earlier one left behind, even an earlier text
+// that was longer or a match that began inside it.
+TEST(RegexTest, EachCallStartsAfresh)
+{
+    const Regex leading(QStringLiteral("^[a-z]+|(?<=-)[a-z]+"));
+    const QString longer = QStringLiteral("abc-def ghi-jkl");
+    for (int round = 0; round < 3; ++round) {
+        const auto inside = leading.matchAt(longer, 12);
+        ASSERT_TRUE(inside);
+        EXPECT_EQ(inside->range, (Regex::Range{12, 3}));
+        EXPECT_FALSE(leading.matchAt(longer, 8)); // "^" only at the text's start
+        const auto first = leading.firstMatch(QStringLiteral("xy-z"));
+        ASSERT_TRUE(first);
+        EXPECT_EQ(first->range, (Regex::Range{0, 2}));
+        EXPECT_EQ(leading.allMatches(QStringLiteral("x-y")).size(), 2u);
+        EXPECT_TRUE(leading.contains(QStringLiteral("q")));
+        EXPECT_FALSE(leading.matches(QStringLiteral("ab-")));
+        EXPECT_EQ(leading.replace(QStringLiteral("ab-cd"), QStringLiteral("<$0>")), QStringLiteral("<ab>-<cd>"));
+        EXPECT_EQ(leading.replaceFirst(QStringLiteral("ab-cd"), QStringLiteral("_")), QStringLiteral("_-cd"));
+    }
+    // A copy shares the compiled pattern and works on after the original
+    // is gone.
+    std::optional<Regex> copy;
+    {
+        const Regex original(QStringLiteral("[0-9]+"));
+        EXPECT_TRUE(original.contains(QStringLiteral("a1")));
+        copy.emplace(original);
+    }
+    EXPECT_EQ(copy->firstMatch(QStringLiteral("ab 42"))->range, (Regex::Range{3, 2}));
+}

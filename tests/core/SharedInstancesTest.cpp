@@ -66,10 +66,10 @@ TEST(LifetimeGuardTest, WatchersSeeTheOwnerGoAndCopiesHaveTheirOwnGuard)
 // lines it prints on the way out.
 namespace {
 
+// One call per line: the queue's thread and the main thread both write.
 void say(const char* line)
 {
-    std::fputs(line, stdout);
-    std::fputc('\n', stdout);
+    std::printf("%s\n", line);
     std::fflush(stdout);
 }
 
@@ -133,9 +133,17 @@ TEST(SharedInstancesTest, EndsRunNewestFirstWhileTheApplicationStillDeliversWork
 {
     const ExitRun run = runExitRoutine(QStringLiteral("ends-with-application"));
     ASSERT_TRUE(run.ended) << "the process hung after main() returned";
-    EXPECT_EQ(run.lines,
-              (QStringList{QStringLiteral("main returns"), QStringLiteral("newest end"),
-                           QStringLiteral("queued work ran"), QStringLiteral("queue ended")}));
+    // The queue's work may run as soon as it is handed over, before or after
+    // main() returns; it must run before its queue ends.
+    QStringList sorted = run.lines;
+    sorted.sort();
+    EXPECT_EQ(sorted, (QStringList{QStringLiteral("main returns"), QStringLiteral("newest end"),
+                                   QStringLiteral("queue ended"), QStringLiteral("queued work ran")}))
+        << run.lines.join(u'|').toStdString();
+    const auto at = [&](const char* line) { return run.lines.indexOf(QString::fromLatin1(line)); };
+    EXPECT_LT(at("main returns"), at("newest end"));
+    EXPECT_LT(at("newest end"), at("queue ended"));
+    EXPECT_LT(at("queued work ran"), at("queue ended"));
 }
 
 TEST(SharedInstancesTest, AQueueDestroyedAfterTheApplicationStillLetsTheProcessEnd)

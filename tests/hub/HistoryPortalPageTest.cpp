@@ -6,11 +6,13 @@
 #include "hub/window/PortalView.h"
 
 #include "support/EventLoopPump.h"
+#include "ui/controls/PillSegmented.h"
 #include "ui/controls/PortalToastMessage.h"
 #include "ui/environment/PortalEnvironment.h"
 
 #include "HubFixture.h"
 
+#include <QLayout>
 #include <gtest/gtest.h>
 
 using namespace Qt::StringLiterals;
@@ -116,4 +118,41 @@ TEST(HistoryPortalPageTest, ScrollingBuildsTheRestOfTheDays)
     page->buildUntil(1'000'000);
     EXPECT_EQ(page->rows().size(), 500);
     EXPECT_GT(500, first);
+}
+
+TEST(HistoryPortalPageTest, ANarrowPageStacksTheCountAndTheSaveSwitch)
+{
+    Page test;
+    const auto place = [&](const char* name) {
+        // The pills are found by type: their name is the accessibility identifier.
+        QWidget* widget = qstrcmp(name, "history-filters") == 0
+            ? test.page->findChild<PillSegmented*>()
+            : test.page->findChild<QWidget*>(QString::fromLatin1(name));
+        EXPECT_TRUE(widget) << name;
+        return widget ? QRect(widget->mapTo(test.page, QPoint(0, 0)), widget->size()) : QRect();
+    };
+    test.host.show();
+    const auto layOut = [&](int width) {
+        test.page->resize(width, 800);
+        for (int pass = 0; pass < 3; ++pass)
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+    };
+    layOut(1000);
+    QRect pills = place("history-filters");
+    QRect count = place("history-count");
+    EXPECT_GT(count.left(), pills.right()) << "wide: the count beside the pills";
+    QRect stack = place("history-save-stack");
+    const QRect privacy = place("history-privacy");
+    EXPECT_GE(stack.left(), privacy.left() + 14 + 30 + 12 + 220) << "wide: the switch beside the text";
+
+    layOut(330);
+    pills = place("history-filters");
+    count = place("history-count");
+    EXPECT_EQ(count.top(), pills.bottom() + 1 + 6) << "narrow: the count 6 under the pills";
+    EXPECT_EQ(count.left(), pills.left());
+    stack = place("history-save-stack");
+    EXPECT_EQ(stack.left() - place("history-privacy").left(), 14 + 42) << "narrow: under the text, lined up with it";
+
+    layOut(1000);
+    EXPECT_GT(place("history-count").left(), place("history-filters").right()) << "and back";
 }

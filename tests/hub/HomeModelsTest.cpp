@@ -88,6 +88,53 @@ TEST(HomeBannersTest, OrderPhaseAndTheConnectionQuestion)
     EXPECT_EQ(HomeBanners::recordingsTitle(1), u"1 saved recording is waiting to be transcribed."_s);
 }
 
+TEST(HomeBannersTest, InstalledCopiesComeLastWithOneLineAndOnlyWhenTheyMatter)
+{
+    const InstalledCopy running{u"/usr/bin/vorlentic"_s, u"1.1.19"_s};
+    const InstalledCopy other{u"/home/synthetic/.local/bin/vorlentic"_s, u"1.1.13"_s};
+    struct Case {
+        const char* name;
+        std::optional<InstalledCopiesReport> report;
+        Phase phase;
+        std::optional<QString> title;
+        int lines;
+    };
+    const Case cases[] = {
+        {"no report", std::nullopt, Phase::idle, std::nullopt, 0},
+        {"installed, alone", InstalledCopiesReport{running, RunningCopyLocation::applications, {}}, Phase::idle,
+         std::nullopt, 0},
+        // The explanation has two lines here; the banner shows only the first.
+        {"installed, one other", InstalledCopiesReport{running, RunningCopyLocation::applications, {other}},
+         Phase::idle, u"Another copy of Talvenora Quive is on this computer"_s, 1},
+        {"elsewhere", InstalledCopiesReport{running, RunningCopyLocation::elsewhere, {}}, Phase::idle,
+         u"Talvenora Quive is running outside an installed location"_s, 1},
+        {"elsewhere while recording", InstalledCopiesReport{running, RunningCopyLocation::elsewhere, {}},
+         Phase::recording, std::nullopt, 0},
+    };
+    for (const Case& test : cases) {
+        SCOPED_TRACE(test.name);
+        HomeBanners::Input input;
+        input.phase = test.phase;
+        input.recoveryCount = 2;
+        input.installedCopies = test.report;
+        const auto banners = HomeBanners::make(input);
+        if (!test.title) {
+            for (const HomeBanner& banner : banners)
+                EXPECT_NE(banner.kind, HomeBanner::Kind::installedCopies);
+            continue;
+        }
+        ASSERT_EQ(banners.size(), 2);
+        EXPECT_EQ(banners[0].kind, HomeBanner::Kind::recordings);
+        const HomeBanner& copies = banners[1];
+        EXPECT_EQ(copies.id(), u"installedCopies"_s);
+        EXPECT_EQ(copies.title, *test.title);
+        EXPECT_EQ(copies.lines.size(), test.lines);
+        EXPECT_EQ(copies.action, HomeBanner::Action::aboutAndHelp);
+        EXPECT_EQ(copies.actionTitle, u"Settings"_s);
+        EXPECT_FALSE(copies.primary);
+    }
+}
+
 TEST(HomeModelsTest, HeadlineShortcutsRecentAndLearning)
 {
     EXPECT_EQ(HomeHeadline::make(Phase::recording, DictationReadiness::setup, false, false, u"Fn"_s).sub,
@@ -117,8 +164,7 @@ TEST(HomeModelsTest, HeadlineShortcutsRecentAndLearning)
     const auto recent = HomeRecentFormat::items(history);
     ASSERT_EQ(recent.size(), 3);
     EXPECT_EQ(recent.first().id, u"9"_s);
-    EXPECT_EQ(HomeRecentFormat::meta(item(u"1"_s, u"translate→fr"_s)).translation,
-              u"Translated to French"_s);
+    EXPECT_EQ(HomeRecentFormat::meta(item(u"1"_s, u"translate→fr"_s)).translation, u"Translated to French"_s);
     EXPECT_EQ(HomeRecentFormat::meta(item(u"1"_s, u"translate"_s)).translation, u"Translation"_s);
 
     using Term = LearnedTermStore::Term;
@@ -144,4 +190,26 @@ TEST(HomeModelsTest, HeadlineShortcutsRecentAndLearning)
     EXPECT_EQ(HomeLearning::monthPrefix(QDateTime(QDate(2026, 12, 1), QTime(2, 0), QTimeZone::utc()),
                                         QTimeZone("America/New_York")),
               u"2026-11-"_s);
+}
+
+TEST(HomeModelsTest, TheSideColumnSticksBelowTheTopUntilItsRowEnds)
+{
+    constexpr double nan = std::numeric_limits<double>::quiet_NaN();
+    struct Case {
+        std::optional<double> viewportTop;
+        double rowTop, rowHeight, columnHeight, offset;
+    };
+    const Case cases[] = {
+        {std::nullopt, 100, 900, 300, 0}, // not in a scrolling area
+        {0, 100, 900, 300, 0}, // the row's top is still well below the viewport's
+        {84, 100, 900, 300, 0}, // exactly 16 below the top
+        {184, 100, 900, 300, 100}, // follows the viewport
+        {2000, 100, 900, 300, 600}, // stops at the row's bottom
+        {500, 100, 300, 400, 0}, // a column taller than its row never moves
+        {500, 100, nan, 300, 0},
+    };
+    for (const Case& test : cases)
+        EXPECT_EQ(HomeLayout::stickyOffset(test.viewportTop, test.rowTop, test.rowHeight, test.columnHeight),
+                  test.offset)
+            << test.viewportTop.value_or(-1) << " " << test.rowHeight;
 }

@@ -55,6 +55,11 @@ TEST(PortalViewSnapshotTest, HomeWithBannersAndNothingSaved)
     preview.readiness = DictationReadiness::setup;
     preview.providerNotice = std::optional(u"The speech service did not answer."_s);
     preview.recoveryCount = 2;
+    preview.installedCopies = InstalledCopiesReport{
+        {u"/usr/bin/vorlentic"_s, u"1.1.22"_s},
+        RunningCopyLocation::applications,
+        {{u"/home/synthetic/.local/bin/vorlentic"_s, u"1.1.13"_s}},
+    };
     Scene scene(0, HubPage::home, preview);
     scene.expectMatches(u"home-banners"_s);
 }

@@ -176,10 +176,13 @@ TEST(VynWireTest, UnreadableRepliesAreBadResponses)
         {R"({"answers":[]})", QStringLiteral("no answers")},
         {R"({"answers":"none"})", QStringLiteral("no answers")},
     };
-    for (const auto& [body, reason] : cases)
+    for (const auto& entry : cases) {
+        // A lambda takes the member, not a structured binding (clang 14 cannot).
+        const QByteArray& body = entry.first;
         EXPECT_EQ(reasonOf([&] { VynClient::parse(body, oneNoul()); }),
-                  QStringLiteral("Unexpected Vyn response: ") + reason)
+                  QStringLiteral("Unexpected Vyn response: ") + entry.second)
             << body.constData();
+    }
 }
 
 TEST(VynWireTest, StatusesBecomeTheirErrorsWithTextsAndTags)

@@ -9,6 +9,7 @@
 #include "product/LLMError.h"
 
 #include "support/EndlessHttpPeer.h"
+#include "support/FloodingHttpPeer.h"
 #include "support/EventLoopPump.h"
 #include "support/TaskProbe.h"
 
@@ -50,6 +51,20 @@ TEST_F(HttpSessionTest, AnEndlessBodyIsCutAtTheCapAndItsConnectionDropped)
         ASSERT_TRUE(pumpUntil([&] { return peer.dropped() == 1; }, 10s)) << "the connection is dropped at the cap";
         EXPECT_LT(peer.sent(), HttpExchange::maxPlainBodyBytes + slack);
     }
+}
+
+// A peer that sends as fast as the kernel takes it: Qt's HTTP thread then
+// loops on the socket without handing anything over or taking an abort, so
+// the reply ends only because its connection is shut at the cap.
+TEST_F(HttpSessionTest, APeerThatFloodsIsCutAtTheCap)
+{
+    FloodingHttpPeer peer;
+    auto call = probe(HttpExchange::readWhole(clock, session, get(peer.baseURL()), {}));
+    ASSERT_TRUE(pumpUntil([&] { return call->done; }, 20s));
+    EXPECT_TRUE(call->failedWith<LLMError>());
+    ASSERT_TRUE(pumpUntil([&] { return peer.cutOff(); }, 10s)) << "the connection is shut at the cap";
+    // The kernel's buffers on both ends hold a few megabytes more.
+    EXPECT_LT(peer.sent(), HttpExchange::maxPlainBodyBytes + 4 * slack);
 }
 
 TEST_F(HttpSessionTest, TheDeadlineEndsAReplyThatNeverStopsOnTime)

@@ -149,3 +149,63 @@ TEST(SettingsDefaultsStore, AReadOnlyStoreLeavesTheFileAndAWriteKeepsEveryText)
     EXPECT_TRUE(contents().contains(R"("a\ud800b")")) << contents().toStdString();
     EXPECT_EQ(JsonFileDefaults(path).string(u"odd"_s), u"a"_s + QChar(0xD800) + u"b"_s);
 }
+
+// Saving one setting writes every other one back exactly as the file held
+// it, including numbers a double cannot hold; a number set back as the double
+// it reads as is unchanged, and a new 64-bit integer is written in full.
+TEST(SettingsDefaultsStore, NumbersGoBackExactlyAsTheFileHeldThem)
+{
+    struct Case {
+        const char* text;
+        bool setBackAsDouble;
+    };
+    const Case cases[] = {
+        {.text = "9007199254740993", .setBackAsDouble = false},
+        {.text = "9007199254740993", .setBackAsDouble = true},
+        {.text = "-9223372036854775808", .setBackAsDouble = false},
+        {.text = "18446744073709551616", .setBackAsDouble = true},
+        {.text = "123456789012345678901234567890", .setBackAsDouble = false},
+        {.text = "0.1000000000000000055511151231257827", .setBackAsDouble = true},
+        {.text = "1E+2", .setBackAsDouble = false},
+        {.text = "{\"id\": 1311768467294899695, \"tags\": [\"a\\ud800\"]}", .setBackAsDouble = false},
+        {.text = "\"a \\\"}, [b\"", .setBackAsDouble = false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        QTemporaryDir dir;
+        const QString path = dir.filePath(u"defaults.json"_s);
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(QByteArray("{\n  \"held\" : ") + c.text + ",\n  \"other\" : 1\n}");
+        file.close();
+        {
+            JsonFileDefaults store(path);
+            if (c.setBackAsDouble)
+                store.set(u"held"_s, store.object(u"held"_s)->toDouble());
+            store.set(u"other"_s, 2);
+            store.set(u"id"_s, QJsonValue(qint64(-1311768467294899695)));
+            store.flush();
+        }
+        ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+        EXPECT_EQ(file.readAll(), QByteArray("{\n  \"held\" : ") + c.text
+                      + ",\n  \"id\" : -1311768467294899695,\n  \"other\" : 2\n}");
+        file.close();
+    }
+
+    // A changed value is written as it now is, and a whole number read from
+    // the file reads back in full.
+    QTemporaryDir dir;
+    const QString path = dir.filePath(u"defaults.json"_s);
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(R"({"held": 9007199254740993, "other": 1})");
+    file.close();
+    {
+        JsonFileDefaults store(path);
+        EXPECT_EQ(store.integer(u"held"_s), 9007199254740993);
+        store.set(u"held"_s, 0.5);
+        store.flush();
+    }
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    EXPECT_EQ(file.readAll(), QByteArray("{\n  \"held\" : 0.5,\n  \"other\" : 1\n}"));
+}

@@ -120,6 +120,9 @@ TEST_F(SettingsOperations, ImportRefusesUnreadableOversizedAndNonUtf8Files)
     EXPECT_EQ(import(fileWith(QByteArray(DictionaryImport::maximumBytes + 1, 'a'))),
               u"That file is too large for a term list."_s);
     EXPECT_EQ(import(fileWith("Caf\xE9")), u"Save the term list as UTF-8 text, then import it again."_s);
+    // Valid UTF-8 that is no text (an image, an archive) is refused too.
+    EXPECT_EQ(import(fileWith(QByteArray("Spark\0\x01PK", 9))),
+              u"Save the term list as UTF-8 text, then import it again."_s);
     EXPECT_EQ(settings.dictionaryText(), u"Kafka"_s);
 
     QByteArray largest(DictionaryImport::maximumBytes, ' ');

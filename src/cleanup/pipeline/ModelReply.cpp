@@ -5,6 +5,8 @@
 #include "core/text/Regex.h"
 #include "product/Replacements.h"
 
+#include <QSet>
+
 namespace LongTextProcessing {
 
 namespace {
@@ -94,9 +96,22 @@ bool echoesPrecedingText(const QString& text, const QString& transcript, const s
         return false;
     const QString output = letters(text);
     const QString source = letters(transcript);
+    // Each run of the preceding text is looked up among the runs of the
+    // answer and of the transcript, instead of searched for in both: a
+    // search per run made the check quadratic in the section's length.
+    const auto runsOf = [](const QString& letters) {
+        QSet<QStringView> runs;
+        for (qsizetype at = 0; at + window <= letters.size(); ++at)
+            runs.insert(QStringView(letters).mid(at, window));
+        return runs;
+    };
+    const QSet<QStringView> outputRuns = runsOf(output);
+    if (outputRuns.isEmpty())
+        return false;
+    const QSet<QStringView> sourceRuns = runsOf(source);
     for (qsizetype at = 0; at + window <= before.size(); ++at) {
         const QStringView run = QStringView(before).mid(at, window);
-        if (output.contains(run) && !source.contains(run))
+        if (outputRuns.contains(run) && !sourceRuns.contains(run))
             return true;
     }
     return false;

@@ -26,11 +26,23 @@ std::unique_ptr<icu::BreakIterator> characterIterator()
 
 namespace {
 // Code units that always form a character of their own: below the first
-// combining marks (U+0300), except CR (it joins a following LF), and the
-// CJK ideographs and punctuation, which never combine with a neighbour.
+// combining marks (U+0300), except CR (it joins a following LF); the
+// dashes, curly quotes, ellipsis and other general punctuation (but the
+// joiners, separators and direction marks around them) and the currency
+// signs, which dictation is full of; and the CJK ideographs and
+// punctuation. None of them combines with a neighbour that is itself one
+// of them, so a text made only of them breaks at every code unit.
+// The supplementary and tertiary ideographic planes: CJK ideographs only,
+// none of which combines with a neighbour.
+bool isAstralIdeograph(char32_t scalar)
+{
+    return scalar >= 0x20000 && scalar <= 0x3FFFD;
+}
+
 bool standsAlone(char16_t u)
 {
-    return (u < 0x300 && u != u'\r') || (u >= 0x3000 && u <= 0x3029) || (u >= 0x3030 && u <= 0x303F)
+    return (u < 0x300 && u != u'\r') || (u >= 0x2010 && u <= 0x2027) || (u >= 0x2030 && u <= 0x205E)
+        || (u >= 0x20A0 && u <= 0x20C0) || (u >= 0x3000 && u <= 0x3029) || (u >= 0x3030 && u <= 0x303F)
         || (u >= 0x3400 && u <= 0x9FFF) || (u >= 0xFF01 && u <= 0xFF5E);
 }
 }
@@ -38,13 +50,31 @@ bool standsAlone(char16_t u)
 CharacterBoundaries::CharacterBoundaries(const QString& text)
     : m_text(text)
 {
-    m_simple = std::all_of(text.begin(), text.end(), [](QChar c) { return standsAlone(c.unicode()); });
+    // Ideographs past the first plane (a surrogate pair each) are
+    // characters of their own as well: such text needs a scan, not the
+    // break iterator.
+    bool scannable = true;
+    bool pairs = false;
+    for (qsizetype i = 0; i < text.size() && scannable; ++i) {
+        const char16_t u = text[i].unicode();
+        if (standsAlone(u))
+            continue;
+        scannable = QChar::isHighSurrogate(u) && i + 1 < text.size() && text[i + 1].isLowSurrogate()
+            && isAstralIdeograph(QChar::surrogateToUcs4(text[i], text[i + 1]));
+        pairs = true;
+        ++i;
+    }
+    m_simple = scannable && !pairs;
     if (m_simple)
         return;
     m_starts.reserve(text.size() + 1);
-    m_starts.push_back(0);
-    if (text.isEmpty())
+    if (scannable) {
+        for (qsizetype i = 0; i < text.size(); i += text[i].isHighSurrogate() ? 2 : 1)
+            m_starts.push_back(i);
+        m_starts.push_back(text.size());
         return;
+    }
+    m_starts.push_back(0);
     const auto alias = IcuText::alias(text);
     auto it = characterIterator();
     it->setText(alias);

@@ -214,33 +214,45 @@ std::optional<QChar> fullWidth(QChar c)
     }
 }
 
-bool isMark(const QString& character)
-{
-    return character.size() == 1 && fullWidth(character[0]);
-}
-bool isSpaceOrTab(const QString& character)
-{
-    return character == u" " || character == u"\t";
-}
-
+// Runs of ASCII marks turned full width where they follow Han text (or,
+// for soft marks, lead into it). A scan over the user-perceived characters
+// as views of the text: a transcript has thousands of them and no copy of
+// each is needed.
 QString fullWidthRuns(const QString& text)
 {
+    const auto isMarkCharacter = [](QChar c) { return fullWidth(c).has_value(); };
+    if (std::none_of(text.begin(), text.end(), isMarkCharacter))
+        return text;
     const CharacterBoundaries boundaries(text);
-    const QStringList chars = boundaries.characters();
-    const qsizetype n = chars.size();
+    const std::vector<qsizetype>& starts = boundaries.starts();
+    const qsizetype n = boundaries.simple() ? text.size() : static_cast<qsizetype>(starts.size()) - 1;
+    const auto character = [&](qsizetype k) {
+        if (boundaries.simple())
+            return QStringView(text).mid(k, 1);
+        const auto at = static_cast<size_t>(k);
+        return QStringView(text).mid(starts[at], starts[at + 1] - starts[at]);
+    };
+    const auto isMark = [&](qsizetype k) {
+        const QStringView c = character(k);
+        return c.size() == 1 && isMarkCharacter(c[0]);
+    };
+    const auto isSpaceOrTab = [&](qsizetype k) {
+        const QStringView c = character(k);
+        return c.size() == 1 && (c[0] == u' ' || c[0] == u'\t');
+    };
     QString out;
     out.reserve(text.size());
     qsizetype i = 0;
     while (i < n) {
-        if (!isMark(chars[i])) {
-            out += chars[i++];
+        if (!isMark(i)) {
+            out += character(i++);
             continue;
         }
         qsizetype j = i;
         bool hasPeriod = false;
         bool onlySoftMarks = true; // , ; :
-        while (j < n && isMark(chars[j])) {
-            const QChar c = chars[j][0];
+        while (j < n && isMark(j)) {
+            const QChar c = character(j)[0];
             hasPeriod = hasPeriod || c == u'.';
             onlySoftMarks = onlySoftMarks && (c == u',' || c == u';' || c == u':');
             ++j;
@@ -248,16 +260,18 @@ QString fullWidthRuns(const QString& text)
         bool convert = false;
         if (!(j - i >= 2 && hasPeriod)) {
             qsizetype p = i - 1;
-            while (p >= 0 && isSpaceOrTab(chars[p]))
+            while (p >= 0 && isSpaceOrTab(p))
                 --p;
             qsizetype q = j;
-            while (q < n && isSpaceOrTab(chars[q]))
+            while (q < n && isSpaceOrTab(q))
                 ++q;
-            convert = (p >= 0 && LayoutIntent::isHan(chars[p]))
-                || (onlySoftMarks && q < n && LayoutIntent::isHan(chars[q]));
+            convert = (p >= 0 && LayoutIntent::isHan(character(p)))
+                || (onlySoftMarks && q < n && LayoutIntent::isHan(character(q)));
         }
-        for (qsizetype k = i; k < j; ++k)
-            out += convert ? *fullWidth(chars[k][0]) : chars[k][0];
+        for (qsizetype k = i; k < j; ++k) {
+            const QChar c = character(k)[0];
+            out += convert ? *fullWidth(c) : c;
+        }
         i = j;
     }
     return out;

@@ -79,9 +79,39 @@ std::vector<qsizetype> fillerStartsAnywhere(size_t index, const QString& text)
 {
     std::vector<qsizetype> starts;
     if (index == 4) {
+        // Both tests run at every character: a switch each, not a search.
+        const auto isLineBreak = [](QChar c) {
+            switch (c.unicode()) {
+            case u'\n':
+            case u'\r':
+            case u'\v':
+            case u'\f':
+            case 0x0085:
+            case 0x2028:
+            case 0x2029:
+                return true;
+            default:
+                return false;
+            }
+        };
+        const auto isMark = [](QChar c) {
+            switch (c.unicode()) {
+            case u',':
+            case u'.':
+            case u';':
+            case u':':
+            case u'!':
+            case u'?':
+            case u'—':
+            case u'–':
+                return true;
+            default:
+                return false;
+            }
+        };
         for (qsizetype p = 0; p < text.size(); ++p) {
-            const bool lineStart = p == 0 || QStringView(u"\n\r\v\f\u0085\u2028\u2029").contains(text[p - 1]);
-            const bool mark = QStringView(u",.;:!?—–").contains(text[p]);
+            const bool lineStart = p == 0 || isLineBreak(text[p - 1]);
+            const bool mark = isMark(text[p]);
             if ((lineStart && likeFollowsAnywhere(text, p, false)) || (mark && likeFollowsAnywhere(text, p + 1, false)))
                 starts.push_back(p);
         }
@@ -318,10 +348,11 @@ QString comparisonText(const QString& text)
     QString out = SpokenNumbers::comparisonForm(text);
     // Each filler rule needs its word; a text without it skips the scan.
     const auto has = [&](QStringView word) { return out.contains(word, Qt::CaseInsensitive); };
-    const bool approximation
-        = has(u"like") || has(u"around") || has(u"roughly") || has(u"approximately") || has(u"about");
-    const std::array<bool, 6> needed{approximation, has(u"just"), has(u"just"),
-                                     has(u"like"),  has(u"like"), has(u"like")};
+    // Each word is looked for once: a search that ignores case is slow.
+    const bool like = has(u"like");
+    const bool just = has(u"just");
+    const bool approximation = like || has(u"around") || has(u"roughly") || has(u"approximately") || has(u"about");
+    const std::array<bool, 6> needed{approximation, just, just, like, like, like};
     for (size_t i = 0; i < contextualFillers.size(); ++i) {
         if (!needed[i])
             continue;

@@ -4,6 +4,7 @@
 #include "cleanup/rules/DictationPunctuation.h"
 #include "cleanup/rules/MeaningGuard.h"
 #include "core/text/Regex.h"
+#include "core/text/TextMemo.h"
 #include "layout/LayoutIntent.h"
 
 #include <QHash>
@@ -20,7 +21,7 @@ const QSet<QString>& fillerSounds()
     return words;
 }
 
-bool isFillerHan(const QString& c)
+bool isFillerHan(QStringView c)
 {
     return c == u"嗯" || c == u"呃" || c == u"啊" || c == u"哦" || c == u"额";
 }
@@ -59,7 +60,7 @@ std::vector<Regex::Range> englishWordRanges(const QString& text)
     return out;
 }
 
-QStringList englishTokens(const QString& text, bool dropDiscourse)
+QStringList foundEnglishTokens(const QString& text, bool dropDiscourse)
 {
     const QString prose = DictationPunctuation::proseWithoutLiterals(text);
     QStringList out;
@@ -75,14 +76,44 @@ QStringList englishTokens(const QString& text, bool dropDiscourse)
     return out;
 }
 
+// The guard compares the words of the output with those of each candidate
+// transcript, strictly and leniently, and a transcript without corrections
+// is its own second candidate: each text is read once.
+QStringList englishTokens(const QString& text, bool dropDiscourse)
+{
+    thread_local TextMemo<QStringList> strict;
+    thread_local TextMemo<QStringList> lenient;
+    return (dropDiscourse ? lenient : strict).get(text, [&] { return foundEnglishTokens(text, dropDiscourse); });
+}
+
+// Calls `visit` with each user-perceived character of the text, as a view.
+template <typename Visit>
+void forEachCharacter(const QString& text, Visit visit)
+{
+    const CharacterBoundaries boundaries(text);
+    if (boundaries.simple()) {
+        for (qsizetype i = 0; i < text.size(); ++i) {
+            if (visit(QStringView(text).mid(i, 1)))
+                return;
+        }
+        return;
+    }
+    const auto& starts = boundaries.starts();
+    for (size_t k = 0; k + 1 < starts.size(); ++k) {
+        if (visit(QStringView(text).mid(starts[k], starts[k + 1] - starts[k])))
+            return;
+    }
+}
+
 QHash<QString, int> hanCounts(const QString& text)
 {
     const QString prose = DictationPunctuation::proseWithoutLiterals(text);
     QHash<QString, int> counts;
-    for (const QString& c : CharacterBoundaries(prose).characters()) {
+    forEachCharacter(prose, [&](QStringView c) {
         if (LayoutIntent::isHan(c))
-            ++counts[c];
-    }
+            ++counts[c.toString()];
+        return false;
+    });
     return counts;
 }
 
@@ -152,11 +183,12 @@ bool isMixed(const QString& text)
     if (std::none_of(text.begin(), text.end(), [](QChar c) { return c.unicode() >= 0x2E80; }))
         return false;
     const QString prose = DictationPunctuation::proseWithoutLiterals(text);
-    for (const QString& c : CharacterBoundaries(prose).characters()) {
-        if (LayoutIntent::isHan(c) && !isFillerHan(c))
-            return true;
-    }
-    return false;
+    bool mixed = false;
+    forEachCharacter(prose, [&](QStringView c) {
+        mixed = LayoutIntent::isHan(c) && !isFillerHan(c);
+        return mixed;
+    });
+    return mixed;
 }
 
 bool addsNoHan(const QString& transcript, const QString& output)

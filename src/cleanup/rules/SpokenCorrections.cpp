@@ -128,6 +128,55 @@ const std::array<Regex, 4>& wordRepairs()
     return repairs;
 }
 
+// Where a word repair may begin: a word that no letter or number precedes,
+// followed by separators (white space, commas, dashes, stops) and the cue,
+// whose first letter is `cueLetter` in either case; where the rule lets
+// the cue follow the repeated word without a separator
+// (`cueMayJoinWord`), any word holding that letter after its first. The
+// repeated word and the cue are all a match needs to begin, so the engine
+// is spared every other word of the text. Unsure (a candidate) wherever a
+// character outside ASCII stands in the way: it may be a letter, a
+// separator or fold into the cue's letter.
+std::vector<qsizetype> wordRepairStarts(const QString& text, char16_t cueLetter, bool cueMayJoinWord)
+{
+    const auto isAsciiWord = [](QChar c) {
+        return (c >= u'a' && c <= u'z') || (c >= u'A' && c <= u'Z') || (c >= u'0' && c <= u'9');
+    };
+    const auto isAsciiSeparator = [](QChar c) {
+        return c == u' ' || c == u'\t' || c == u'\n' || c == u'\r' || c == u'\f' || c == u'\v' || c == u','
+            || c == u'?' || c == u'.' || c == u'!' || c == u'-';
+    };
+    const char16_t upperCue = cueLetter - (u'a' - u'A');
+    const auto isCue = [&](QChar c) { return c == cueLetter || c == upperCue; };
+    const auto cueMayFollow = [&](qsizetype end) {
+        while (end < text.size() && text[end].unicode() < 0x80 && isAsciiSeparator(text[end]))
+            ++end;
+        return end < text.size() && (text[end].unicode() >= 0x80 || isCue(text[end]));
+    };
+    std::vector<qsizetype> starts;
+    qsizetype p = 0;
+    while (p < text.size()) {
+        const QChar c = text[p];
+        const bool mayOpen = (c.unicode() >= 0x80 && !c.isLowSurrogate()) || isAsciiWord(c);
+        if (!mayOpen || (p > 0 && isAsciiWord(text[p - 1]))) {
+            ++p;
+            continue;
+        }
+        qsizetype end = p;
+        while (end < text.size() && isAsciiWord(text[end]))
+            ++end;
+        // A word that opens with a character outside ASCII or runs into one
+        // is left to the rule.
+        const bool unsure = c.unicode() >= 0x80 || (end < text.size() && text[end].unicode() >= 0x80);
+        const bool joined
+            = cueMayJoinWord && end > p + 1 && std::any_of(text.begin() + p + 1, text.begin() + end, isCue);
+        if (unsure || joined || cueMayFollow(end))
+            starts.push_back(p);
+        p = unsure ? p + 1 : end;
+    }
+    return starts;
+}
+
 // One pass: every match, handled from the last to the first so earlier
 // offsets stay valid.
 // Whether up to `words` leading words, each followed by white space, can
@@ -297,9 +346,14 @@ QString resolvedExplicitly(const QString& text)
         MeaningGuard::hasWord(out, u"not"),
         out.contains(u"wait", Qt::CaseInsensitive) || out.contains(u"make", Qt::CaseInsensitive),
         out.contains(u"sorry", Qt::CaseInsensitive), out.contains(u"sorry", Qt::CaseInsensitive)};
+    // Repair 2's cue opens with "sorry", the others' with "no" or "not";
+    // only repair 3 lets its cue follow the word with no separator.
+    static constexpr std::array<char16_t, 4> cueLetters{u'n', u'n', u's', u'n'};
     for (size_t i = 0; i < wordRepairs().size(); ++i) {
-        if (needed[i])
-            out = wordRepairs()[i].replace(out, u"$2"_s);
+        if (!needed[i])
+            continue;
+        const auto starts = wordRepairStarts(out, cueLetters[i], i == 3);
+        out = CandidateMatches::replaced(out, CandidateMatches::at(wordRepairs()[i], out, starts), u"$2");
     }
     return out;
 }

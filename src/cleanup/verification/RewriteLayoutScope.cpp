@@ -171,8 +171,12 @@ qsizetype nextWordStart(const QString& text, qsizetype from)
 
 QuestionScopes questionScopes(const QString& text)
 {
-    const QString prose = DictationPunctuation::proseWithoutLiterals(text);
     QuestionScopes out;
+    // Taking the literals out only blanks characters: a text without a
+    // question mark asks nothing, and needs neither its prose nor its words.
+    if (!text.contains(u'?') && !text.contains(u'？'))
+        return out;
+    const QString prose = DictationPunctuation::proseWithoutLiterals(text);
     const auto tokens = NearVerbatim::tokens(prose);
     size_t next = 0;
     for (qsizetype i = 0; i < prose.size(); ++i) {

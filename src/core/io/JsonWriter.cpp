@@ -2,6 +2,7 @@
 
 #include <QJsonArray>
 #include <QJsonObject>
+#include <QVariant>
 #include <algorithm>
 #include <cmath>
 
@@ -27,7 +28,12 @@ public:
             m_out += v.toBool() ? "true" : "false";
             break;
         case QJsonValue::Double:
-            number(v.toDouble());
+            // A whole number read or set as an integer is held exactly (to
+            // 64 bits); as a double it would lose its digits past 2^53.
+            if (const QVariant held = v.toVariant(); held.typeId() == QMetaType::LongLong)
+                m_out += QByteArray::number(held.toLongLong());
+            else
+                number(v.toDouble());
             break;
         case QJsonValue::String:
             string(v.toString());
@@ -41,7 +47,8 @@ public:
         }
     }
 
-    void members(const JsonWriter::OrderedObject& members, int depth)
+    void members(const JsonWriter::OrderedObject& members, int depth,
+                 const QHash<QString, QByteArray>* verbatim = nullptr)
     {
         if (members.empty()) {
             m_out += "{}";
@@ -56,14 +63,16 @@ public:
             newline(depth + 1);
             string(key);
             m_out += m_options.pretty ? " : " : ":";
-            value(member, depth + 1);
+            if (verbatim && verbatim->contains(key))
+                m_out += verbatim->value(key);
+            else
+                value(member, depth + 1);
         }
         newline(depth);
         m_out += '}';
     }
 
-private:
-    void object(const QJsonObject& object, int depth)
+    void object(const QJsonObject& object, int depth, const QHash<QString, QByteArray>* verbatim = nullptr)
     {
         JsonWriter::OrderedObject ordered;
         ordered.reserve(object.size());
@@ -74,9 +83,10 @@ private:
                 return QString::compare(a.first, b.first, Qt::CaseSensitive) < 0;
             });
         }
-        members(ordered, depth);
+        members(ordered, depth, verbatim);
     }
 
+private:
     void array(const QJsonArray& array, int depth)
     {
         if (array.isEmpty()) {
@@ -196,6 +206,13 @@ QByteArray write(const QJsonValue& value, const Options& options)
 {
     Writer writer(options);
     writer.value(value, 0);
+    return writer.take();
+}
+
+QByteArray write(const QJsonObject& object, const QHash<QString, QByteArray>& verbatim, const Options& options)
+{
+    Writer writer(options);
+    writer.object(object, 0, &verbatim);
     return writer.take();
 }
 

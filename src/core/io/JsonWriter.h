@@ -4,6 +4,8 @@
 // with "key" : value spacing and two-space indentation, and "/" escaped as
 // "\/". Nothing else in the product formats JSON by hand.
 #include <QByteArray>
+#include <QHash>
+#include <QJsonObject>
 #include <QJsonValue>
 #include <QString>
 #include <utility>
@@ -18,6 +20,12 @@ struct Options {
 };
 
 QByteArray write(const QJsonValue& value, const Options& options = {});
+
+// An object whose members named in `verbatim` are written with the given JSON
+// text instead of their value: what was read from a file and is unchanged
+// goes back exactly as it was, even where a QJsonValue cannot hold it (an
+// integer beyond 64 bits, more digits than a double keeps).
+QByteArray write(const QJsonObject& object, const QHash<QString, QByteArray>& verbatim, const Options& options = {});
 
 // An object whose member order is kept as given (QJsonObject always sorts),
 // for files that are written with unsorted keys.

@@ -1,6 +1,7 @@
 #include "core/store/DefaultsStore.h"
 
 #include <QJsonArray>
+#include <QVariant>
 #include <cmath>
 #include <limits>
 
@@ -58,6 +59,12 @@ double DefaultsStore::doubleValue(const QString& key) const
 
 qint64 DefaultsStore::integer(const QString& key) const
 {
+    // A whole number read from the file is held to 64 bits; through a
+    // double it would lose its digits past 2^53 (a 64-bit id).
+    if (const std::optional<QJsonValue> value = object(key); value && value->isDouble()) {
+        if (const QVariant held = value->toVariant(); held.typeId() == QMetaType::LongLong)
+            return held.toLongLong();
+    }
     const double number = doubleValue(key);
     // Out-of-range and not-a-number readings would be undefined as a cast.
     if (!std::isfinite(number) || std::fabs(number) >= 9.2e18)

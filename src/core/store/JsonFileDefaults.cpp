@@ -2,6 +2,7 @@
 
 #include "core/error/FileError.h"
 #include "core/io/AtomicFile.h"
+#include "core/io/JsonMemberTexts.h"
 #include "core/io/JsonWriter.h"
 #include "core/io/OsPlaces.h"
 #include "core/log/Log.h"
@@ -30,6 +31,16 @@ SharedSlot<JsonFileDefaults, std::shared_ptr<JsonFileDefaults>>& sharedSlot()
 {
     static SharedSlot<JsonFileDefaults, std::shared_ptr<JsonFileDefaults>> slot;
     return slot;
+}
+
+// Setting back the value read keeps the text read. A number counts as the
+// same when it reads as the same double: a caller that read a larger integer
+// or a long fraction as a double and saves it again has not changed it.
+bool isTheValueRead(const QJsonValue& read, const QJsonValue& value)
+{
+    if (read.isDouble() && value.isDouble())
+        return read.toDouble() == value.toDouble();
+    return read == value;
 }
 
 }
@@ -99,6 +110,11 @@ void JsonFileDefaults::load()
     const QJsonDocument document = QJsonDocument::fromJson(*bytes, &parseError);
     if (parseError.error == QJsonParseError::NoError && document.isObject()) {
         m_values = document.object();
+        const QHash<QString, QByteArray> texts = JsonMemberTexts::of(*bytes);
+        for (auto it = texts.begin(); it != texts.end(); ++it) {
+            if (m_values.contains(it.key()))
+                m_asRead.insert(it.key(), AsRead{.value = m_values.value(it.key()), .text = it.value()});
+        }
         return;
     }
     if (!m_persisting) {
@@ -145,6 +161,9 @@ void JsonFileDefaults::set(const QString& key, const QJsonValue& value)
             m_values.remove(key);
         else
             m_values.insert(key, value);
+        const auto asRead = m_asRead.constFind(key);
+        if (asRead != m_asRead.constEnd() && !isTheValueRead(asRead->value, value))
+            m_asRead.erase(asRead);
     }
     scheduleWrite();
 }
@@ -174,17 +193,20 @@ void JsonFileDefaults::scheduleWrite()
 void JsonFileDefaults::writePending()
 {
     QJsonObject values;
+    QHash<QString, QByteArray> verbatim;
     {
         QMutexLocker lock(&m_mutex);
         m_writeScheduled = false;
         values = m_values;
+        for (auto it = m_asRead.begin(); it != m_asRead.end(); ++it)
+            verbatim.insert(it.key(), it->text);
     }
     JsonWriter::Options options;
     options.pretty = true;
     options.escapeSlashes = false;
     try {
         AtomicFile::ensureDirectory(QFileInfo(m_path).absolutePath(), 0700);
-        AtomicFile::write(m_path, JsonWriter::write(QJsonValue(values), options), 0600);
+        AtomicFile::write(m_path, JsonWriter::write(values, verbatim, options), 0600);
     } catch (const FileError& error) {
         Log::warn(QStringLiteral("Defaults file could not be written (%1)").arg(error.code()));
     }

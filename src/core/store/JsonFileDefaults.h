@@ -7,6 +7,7 @@
 // be read at all is left alone and nothing is written over it.
 #include "core/store/DefaultsStore.h"
 
+#include <QHash>
 #include <QMutex>
 #include <memory>
 
@@ -57,6 +58,15 @@ private:
     QString m_path;
     mutable QMutex m_mutex;
     QJsonObject m_values;
+    // Each member as the file held it, while its value is still the one
+    // read: written back as that text, so nothing a JSON value cannot hold
+    // exactly (a 64-bit or larger integer, a long fraction, a lone
+    // surrogate) changes when another setting is saved.
+    struct AsRead {
+        QJsonValue value;
+        QByteArray text;
+    };
+    QHash<QString, AsRead> m_asRead;
     bool m_persisting = true;
     bool m_writeScheduled = false;
     std::unique_ptr<SerialQueue> m_queue;

@@ -3,6 +3,7 @@
 #include "core/text/IcuText.h"
 #include "core/text/RegexError.h"
 
+#include <atomic>
 #include <unicode/regex.h>
 #include <unicode/utypes.h>
 
@@ -35,6 +36,63 @@ std::unique_ptr<icu::RegexMatcher> makeMatcher(const icu::RegexPattern& pattern,
     return matcher;
 }
 
+// Deletes the compiled pattern and keeps one spare matcher beside it. Making
+// a matcher allocates its stack and frames, which costs more than most
+// matches it serves (the rules try a pattern at hundreds of positions of one
+// text), so a call borrows the spare and gives it back; a call that finds it
+// taken (another thread holds it) makes one of its own. Living in the
+// pattern's control block, the spare dies with the last copy of the Regex.
+struct PatternOwner {
+    std::unique_ptr<std::atomic<icu::RegexMatcher*>> spare = std::make_unique<std::atomic<icu::RegexMatcher*>>(nullptr);
+    void operator()(const icu::RegexPattern* pattern) const
+    {
+        delete spare->exchange(nullptr);
+        delete pattern;
+    }
+};
+
+// A matcher over `input` for the length of one call.
+class BorrowedMatcher {
+public:
+    BorrowedMatcher(const std::shared_ptr<const icu::RegexPattern>& compiled, const icu::UnicodeString& input)
+    {
+        const PatternOwner* owner = std::get_deleter<PatternOwner>(compiled);
+        m_slot = owner ? owner->spare.get() : nullptr;
+        icu::RegexMatcher* spare = m_slot ? m_slot->exchange(nullptr, std::memory_order_acquire) : nullptr;
+        if (!spare) {
+            m_matcher = makeMatcher(*compiled, input);
+            return;
+        }
+        m_matcher.reset(spare);
+        // As a new matcher: the whole input, bounds neither transparent nor
+        // anchoring anywhere but at its ends.
+        m_matcher->reset(input);
+        m_matcher->useTransparentBounds(false);
+        m_matcher->useAnchoringBounds(true);
+    }
+    ~BorrowedMatcher()
+    {
+        // A matcher that met an error may keep it: it is not lent again.
+        if (!m_slot || m_failed)
+            return;
+        icu::RegexMatcher* empty = nullptr;
+        if (m_slot->compare_exchange_strong(empty, m_matcher.get(), std::memory_order_release))
+            m_matcher.release();
+    }
+    BorrowedMatcher(const BorrowedMatcher&) = delete;
+    BorrowedMatcher& operator=(const BorrowedMatcher&) = delete;
+
+    icu::RegexMatcher* operator->() const { return m_matcher.get(); }
+    icu::RegexMatcher& operator*() const { return *m_matcher; }
+    // Records the outcome of a call that reports one.
+    void check(UErrorCode status) { m_failed = m_failed || U_FAILURE(status); }
+
+private:
+    std::atomic<icu::RegexMatcher*>* m_slot = nullptr;
+    std::unique_ptr<icu::RegexMatcher> m_matcher;
+    bool m_failed = false;
+};
+
 Regex::Match currentMatch(const icu::RegexMatcher& matcher)
 {
     UErrorCode status = U_ZERO_ERROR;
@@ -53,14 +111,16 @@ Regex::Match currentMatch(const icu::RegexMatcher& matcher)
     return match;
 }
 
-QString replaced(const icu::RegexPattern& pattern, const QString& text, const QString& replacementTemplate, bool all)
+QString replaced(const std::shared_ptr<const icu::RegexPattern>& pattern, const QString& text,
+                 const QString& replacementTemplate, bool all)
 {
     const auto input = IcuText::alias(text);
-    auto matcher = makeMatcher(pattern, input);
+    BorrowedMatcher matcher(pattern, input);
     UErrorCode status = U_ZERO_ERROR;
     const auto replacement = IcuText::alias(replacementTemplate);
     const icu::UnicodeString result
         = all ? matcher->replaceAll(replacement, status) : matcher->replaceFirst(replacement, status);
+    matcher.check(status);
     if (U_FAILURE(status))
         throw RegexError(RegexError::Kind::invalidTemplate,
                          QStringLiteral("Replacement template \"%1\" is invalid: %2")
@@ -90,7 +150,7 @@ Regex::Regex(const QString& pattern, Options options)
                          QStringLiteral("Pattern \"%1\" does not compile (%2 at offset %3)")
                              .arg(pattern, QString::fromLatin1(u_errorName(status)))
                              .arg(parseError.offset));
-    m_compiled = std::move(compiled);
+    m_compiled = std::shared_ptr<const icu::RegexPattern>(compiled.release(), PatternOwner{});
 }
 
 Regex::~Regex() = default;
@@ -108,9 +168,11 @@ std::optional<Regex::Match> Regex::firstMatch(const QString& text, qsizetype fro
     if (from < 0 || from > text.size())
         return std::nullopt;
     const auto input = IcuText::alias(text);
-    auto matcher = makeMatcher(*m_compiled, input);
+    BorrowedMatcher matcher(m_compiled, input);
     UErrorCode status = U_ZERO_ERROR;
-    if (!matcher->find(static_cast<int64_t>(from), status) || U_FAILURE(status))
+    const bool found = matcher->find(static_cast<int64_t>(from), status);
+    matcher.check(status);
+    if (!found || U_FAILURE(status))
         return std::nullopt;
     return currentMatch(*matcher);
 }
@@ -120,12 +182,17 @@ std::optional<Regex::Match> Regex::matchAt(const QString& text, qsizetype at) co
     if (at < 0 || at > text.size())
         return std::nullopt;
     const auto input = IcuText::alias(text);
-    auto matcher = makeMatcher(*m_compiled, input);
+    BorrowedMatcher matcher(m_compiled, input);
     UErrorCode status = U_ZERO_ERROR;
     matcher->region(static_cast<int64_t>(at), static_cast<int64_t>(text.size()), status);
     matcher->useTransparentBounds(true);
     matcher->useAnchoringBounds(false);
-    if (U_FAILURE(status) || !matcher->lookingAt(status) || U_FAILURE(status))
+    matcher.check(status);
+    if (U_FAILURE(status))
+        return std::nullopt;
+    const bool found = matcher->lookingAt(status);
+    matcher.check(status);
+    if (!found || U_FAILURE(status))
         return std::nullopt;
     return currentMatch(*matcher);
 }
@@ -134,35 +201,43 @@ std::vector<Regex::Match> Regex::allMatches(const QString& text) const
 {
     std::vector<Match> result;
     const auto input = IcuText::alias(text);
-    auto matcher = makeMatcher(*m_compiled, input);
+    BorrowedMatcher matcher(m_compiled, input);
+    UErrorCode status = U_ZERO_ERROR;
     // find() without a start position steps past empty matches by itself.
-    while (matcher->find())
+    while (matcher->find(status) && U_SUCCESS(status))
         result.push_back(currentMatch(*matcher));
+    matcher.check(status);
     return result;
 }
 
 bool Regex::contains(const QString& text) const
 {
     const auto input = IcuText::alias(text);
-    return makeMatcher(*m_compiled, input)->find();
+    BorrowedMatcher matcher(m_compiled, input);
+    UErrorCode status = U_ZERO_ERROR;
+    const bool found = matcher->find(status);
+    matcher.check(status);
+    return found;
 }
 
 bool Regex::matches(const QString& text) const
 {
     const auto input = IcuText::alias(text);
+    BorrowedMatcher matcher(m_compiled, input);
     UErrorCode status = U_ZERO_ERROR;
-    const bool result = makeMatcher(*m_compiled, input)->matches(status);
+    const bool result = matcher->matches(status);
+    matcher.check(status);
     return U_SUCCESS(status) && result;
 }
 
 QString Regex::replace(const QString& text, const QString& replacementTemplate) const
 {
-    return replaced(*m_compiled, text, replacementTemplate, true);
+    return replaced(m_compiled, text, replacementTemplate, true);
 }
 
 QString Regex::replaceFirst(const QString& text, const QString& replacementTemplate) const
 {
-    return replaced(*m_compiled, text, replacementTemplate, false);
+    return replaced(m_compiled, text, replacementTemplate, false);
 }
 
 QStringList Regex::split(const QString& text) const

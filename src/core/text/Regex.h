@@ -3,7 +3,7 @@
 // syntax and run on UTF-16 text, so every range reported here is in UTF-16
 // code units, the same units as QString indices. A Regex is compiled once
 // (construct it once, keep it as a static const where it is used) and may be
-// shared between threads: every call makes its own matcher.
+// shared between threads: calls borrow one spare matcher or make their own.
 #include <QFlags>
 #include <QString>
 #include <QStringList>

@@ -1,21 +1,28 @@
 #include "hub/rail/PortalRail.h"
 
+#include "core/time/LiveClock.h"
 #include "hub/rail/PortalControllerStatus.h"
 #include "hub/rail/PortalRailItem.h"
 #include "hub/rail/RailStatusCard.h"
+#include "hub/window/ClockTween.h"
+#include "hub/window/Motion.h"
 #include "navigation/PreferencesAnchor.h"
 #include "navigation/UIState.h"
 #include "product/Settings.h"
 #include "product/SharedProduct.h"
+#include "product/copies/InstalledCopiesMonitor.h"
 #include "ui/controls/IconButton.h"
 #include "ui/controls/PortalText.h"
+#include "ui/environment/PortalEnvironment.h"
 #include "ui/tokens/PortalColor.h"
 #include "ui/tokens/PortalMetrics.h"
 #include "ui/type/PortalTextStyle.h"
 
+#include <QFile>
 #include <QHBoxLayout>
 #include <QPainter>
 #include <QPainterPath>
+#include <QSvgRenderer>
 #include <QVBoxLayout>
 
 using namespace Qt::StringLiterals;
@@ -40,12 +47,43 @@ protected:
 
 }
 
+namespace {
+
+// The application's icon before its name: decoration only, without a name
+// or clicks of its own.
+class BrandIcon final : public QWidget {
+public:
+    static inline const QString path = QStringLiteral(":/ui/AppIcon.svg");
+    static constexpr int size = 26;
+
+    BrandIcon()
+    {
+        setFixedSize(size, size);
+        setAccessibleName({});
+        setAttribute(Qt::WA_TransparentForMouseEvents);
+    }
+
+protected:
+    void paintEvent(QPaintEvent*) override
+    {
+        // Drawn from the vector at the painter's density, so it stays sharp at 2x.
+        static QSvgRenderer renderer(path);
+        QPainter painter(this);
+        painter.setRenderHint(QPainter::Antialiasing);
+        painter.setRenderHint(QPainter::SmoothPixmapTransform);
+        renderer.render(&painter, QRectF(rect()));
+    }
+};
+
+}
+
 PortalRail::PortalRail(const HubContext& context, PortalControllerStatus& status, QWidget* parent)
     : QWidget(parent)
     , m_context(context)
     , m_status(status)
     , m_card(new RailStatusCard)
     , m_settings(new IconButton(u"gear"_s, u"Settings"_s, std::nullopt))
+    , m_slide(std::make_unique<ClockTween>(context.clock ? *context.clock : LiveClock::shared()))
 {
     using namespace Portal;
     setObjectName(u"rail"_s);
@@ -58,8 +96,15 @@ PortalRail::PortalRail(const HubContext& context, PortalControllerStatus& status
 
     auto* brand = new PortalText(SharedProduct::name, TextStyle::brand, color(Tokens::greenText));
     brand->setLineLimit(1);
-    brand->setContentsMargins(8, 4, 8, 18);
-    column->addWidget(brand);
+    auto* brandRow = new QHBoxLayout;
+    brandRow->setContentsMargins(8, 4, 8, 18);
+    brandRow->setSpacing(9);
+    if (QFile::exists(BrandIcon::path)) {
+        auto* icon = new BrandIcon;
+        brandRow->addWidget(icon, 0, Qt::AlignVCenter);
+    }
+    brandRow->addWidget(brand, 1, Qt::AlignVCenter);
+    column->addLayout(brandRow);
 
     auto* rows = new QVBoxLayout;
     rows->setSpacing(int(Gap::railNav));
@@ -108,14 +153,61 @@ PortalRail::PortalRail(const HubContext& context, PortalControllerStatus& status
     column->addLayout(buttons);
 
     connect(&m_status, &PortalControllerStatus::changed, this, &PortalRail::refresh);
+    if (m_context.copies)
+        connect(m_context.copies, &InstalledCopiesMonitor::reportChanged, this, &PortalRail::refresh);
     setPage(HubPage::home);
     refresh();
 }
 
+PortalRail::~PortalRail() = default;
+
 void PortalRail::setPage(HubPage page)
 {
+    const PortalRailItem* before = selectedItem();
+    const QRectF from = highlightRect();
     for (PortalRailItem* item : std::as_const(m_items))
         item->setSelected(item->page() == page);
+    const PortalRailItem* after = selectedItem();
+    if (!before || !after || before == after || !isVisible()) {
+        m_slide->stop();
+        m_slideFrom.reset();
+        update();
+        return;
+    }
+    const PortalEnvironment environment = PortalEnvironment::of(this);
+    // Reduced motion: the highlight moves at once rather than travel.
+    const auto animation
+        = environment.reduceMotion ? std::nullopt : Portal::animation(Motion::page(), environment.animates, false);
+    m_slideFrom = from;
+    m_slide->start(animation, [this](double progress) {
+        m_slideProgress = progress;
+        if (progress >= 1)
+            m_slideFrom.reset();
+        update();
+    });
+}
+
+PortalRailItem* PortalRail::selectedItem() const
+{
+    for (PortalRailItem* item : m_items)
+        if (item->isSelected())
+            return item;
+    return nullptr;
+}
+
+QRectF PortalRail::highlightRect() const
+{
+    const PortalRailItem* item = selectedItem();
+    if (!item)
+        return {};
+    // The row's place now, so a relayout during the slide is followed.
+    const QRectF target(item->mapTo(this, QPoint(0, 0)), item->size());
+    if (!m_slideFrom)
+        return target;
+    const double t = m_slideProgress;
+    const auto mix = [t](double a, double b) { return a + (b - a) * t; };
+    return QRectF(QPointF(mix(m_slideFrom->left(), target.left()), mix(m_slideFrom->top(), target.top())),
+                  QSizeF(mix(m_slideFrom->width(), target.width()), mix(m_slideFrom->height(), target.height())));
 }
 
 void PortalRail::setReadiness(DictationReadiness readiness)
@@ -141,7 +233,9 @@ void PortalRail::refresh()
     m_card->setModel(
         RailStatusModel::make(preview.phase.value_or(m_status.phase()), m_readiness, m_status.finishingInBackground(),
                               m_context.settings->triggerKey().shortName(), m_context.installedVersion, updater));
-    m_settings->setBadge(RailStatusModel::gearBadge(updater.updateReady, m_context.connectionConfiguredNow(), false));
+    const auto copies = preview.installedCopiesOf(m_context.copies);
+    m_settings->setBadge(RailStatusModel::gearBadge(updater.updateReady, m_context.connectionConfiguredNow(),
+                                                    copies && copies->needsAttention()));
 }
 
 void PortalRail::paintEvent(QPaintEvent*)
@@ -151,4 +245,10 @@ void PortalRail::paintEvent(QPaintEvent*)
     QPainterPath shape;
     shape.addRoundedRect(QRectF(rect()), Portal::Radius::rail, Portal::Radius::rail);
     painter.fillPath(shape, Portal::color(Portal::Tokens::fillThin).resolve(this));
+    const QRectF highlight = highlightRect();
+    if (!highlight.isEmpty()) {
+        QPainterPath selection;
+        selection.addRoundedRect(highlight, Portal::Radius::nav, Portal::Radius::nav);
+        painter.fillPath(selection, Portal::color(Portal::Tokens::greenSel).resolve(this));
+    }
 }

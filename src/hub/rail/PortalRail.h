@@ -8,7 +8,10 @@
 #include "onboarding/DictationReadiness.h"
 
 #include <QWidget>
+#include <memory>
+#include <optional>
 
+class ClockTween;
 class IconButton;
 class PortalControllerStatus;
 class PortalRailItem;
@@ -17,6 +20,7 @@ class RailStatusCard;
 class PortalRail final : public QWidget {
 public:
     PortalRail(const HubContext& context, PortalControllerStatus& status, QWidget* parent = nullptr);
+    ~PortalRail() override;
 
     void setPage(HubPage page);
     void setReadiness(DictationReadiness readiness);
@@ -27,15 +31,25 @@ public:
     QList<PortalRailItem*> items() const { return m_items; }
     RailStatusCard* statusCard() const { return m_card; }
     IconButton* settingsButton() const { return m_settings; }
+    // Where the selection highlight is drawn now: it slides from the old
+    // page's row to the new one (at once when animations are off or motion
+    // is reduced).
+    QRectF highlightRect() const;
 
 protected:
     void paintEvent(QPaintEvent* event) override;
 
 private:
+    PortalRailItem* selectedItem() const;
+
     const HubContext& m_context;
     PortalControllerStatus& m_status;
     DictationReadiness m_readiness = DictationReadiness::setup;
     QList<PortalRailItem*> m_items;
     RailStatusCard* m_card;
     IconButton* m_settings;
+    std::unique_ptr<ClockTween> m_slide;
+    // The slide's start and how far it has come; none once it has arrived.
+    std::optional<QRectF> m_slideFrom;
+    double m_slideProgress = 1;
 };

@@ -79,9 +79,8 @@ void PortalRailItem::paintEvent(QPaintEvent*)
     const bool hovering = m_hover->hovered();
     QPainterPath shape;
     shape.addRoundedRect(bounds, Radius::nav, Radius::nav);
-    if (m_selected)
-        painter.fillPath(shape, color(Tokens::greenSel).resolve(this));
-    else if (hovering)
+    // The rail draws the selection highlight, so it can slide between rows.
+    if (!m_selected && hovering)
         painter.fillPath(shape, color(Tokens::hover).resolve(this));
     if (hasFocus())
         PortalFocusRing::paint(painter, this, bounds, Radius::nav);

@@ -3,15 +3,19 @@
 // state they read, the live facts they cannot ask a store for, and the
 // preview state that overrides them. The controller and the learned-term
 // store may be absent (previews and snapshots draw without them).
+#include "hub/settings/SettingsServices.h"
 #include "hub/window/PortalPreviewState.h"
 
 #include <QDateTime>
 #include <QString>
 #include <functional>
+#include <memory>
 
 class Clock;
+class CorrectionLearningCoordinator;
 class DictationController;
 class History;
+class InstalledCopiesMonitor;
 class LearnedTermStore;
 class Settings;
 class UIState;
@@ -24,8 +28,13 @@ struct HubContext {
     History* history = nullptr;
     DictationController* controller = nullptr;
     LearnedTermStore* learnedTerms = nullptr;
+    // The application's correction learning; none in previews and snapshots
+    // (the dictionary page then works on the settings alone).
+    std::weak_ptr<CorrectionLearningCoordinator> learning;
     // Null: the home page shows no insights panel.
     UsageTally* usageTally = nullptr;
+    // Null: no installed-copies report (previews, tests).
+    InstalledCopiesMonitor* copies = nullptr;
     // Null: the live clock.
     Clock* clock = nullptr;
     PortalPreviewState preview;
@@ -46,6 +55,8 @@ struct HubContext {
     std::function<void(const QString&)> copyText;
     // Fixes "now" for relative times (snapshots); none: the wall clock.
     std::optional<QDateTime> now;
+    // What the settings dialog reaches beyond the stores.
+    SettingsServices settingsServices;
 
     QDateTime currentTime() const;
     bool connectionConfiguredNow() const { return preview.connectionConfiguredOr(connectionConfigured); }

@@ -126,4 +126,5 @@ void HubMainWindow::closeEvent(QCloseEvent* event)
     // the navigation survives until it comes back.
     hide();
     event->ignore();
+    emit closed();
 }

@@ -29,6 +29,10 @@ public:
     void clampToScreens();
     static std::optional<QRectF> savedFrame(const DefaultsStore& frames);
 
+signals:
+    // The user closed the window; it is only hidden.
+    void closed();
+
 protected:
     void closeEvent(QCloseEvent* event) override;
 

@@ -22,21 +22,70 @@ HubWindowHost::~HubWindowHost()
     m_window.reset();
 }
 
+bool HubWindowHost::isShown() const
+{
+    return m_window && (m_window->isVisible() || m_window->isMinimized());
+}
+
 void HubWindowHost::show(SettingsTab tab)
 {
-    m_context.ui->show(tab, PortalCloseReason::route);
-    present();
+    route([tab](UIState& ui) { ui.show(tab, PortalCloseReason::route); });
 }
 
 void HubWindowHost::showSettings(std::optional<SettingsSection> section)
 {
-    m_context.ui->openSettings(section);
+    route([section](UIState& ui) { ui.openSettings(section); });
+}
+
+void HubWindowHost::showPage(HubPage page)
+{
+    route([page](UIState& ui) { ui.showPage(page, PortalCloseReason::pageShortcut); });
+}
+
+void HubWindowHost::reopen()
+{
+    const bool made = m_window != nullptr;
+    route([made](UIState& ui) {
+        if (made)
+            ui.reopen();
+        else
+            ui.show(SettingsTab::home, PortalCloseReason::route);
+    });
+}
+
+void HubWindowHost::route(const std::function<void(UIState&)>& change)
+{
+    UIState& ui = *m_context.ui;
+    const bool wasShown = isShown();
+    const PortalNavigation before = m_modal->navigation();
+    const std::optional<qint64> previousID
+        = ui.routeRequest() ? std::optional<qint64>(ui.routeRequest()->id) : std::nullopt;
+    change(ui);
+    std::optional<PortalNavigation::Outcome> outcome;
+    const auto& request = ui.routeRequest();
+    if (request && request->id != previousID) {
+        // A window already on screen applied it when it was issued; the
+        // stack then only remembers what happened.
+        ui.apply(*request, *m_modal);
+        outcome = m_modal->outcome(request->id);
+    }
+    if (PortalNavigation::routeEndsOtherActivity(outcome, before, m_modal->navigation(), wasShown))
+        endOtherActivity();
     present();
 }
 
 void HubWindowHost::present()
 {
-    if (!m_window)
+    if (!m_window) {
         m_window = std::make_unique<HubMainWindow>(m_context, m_modal.get(), m_frames);
+        connect(m_window.get(), &HubMainWindow::closed, this, &HubWindowHost::closed);
+    }
     m_window->present();
+    presented();
+}
+
+void HubWindowHost::hide()
+{
+    if (m_window)
+        m_window->hide();
 }

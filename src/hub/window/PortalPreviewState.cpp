@@ -1,5 +1,7 @@
 #include "hub/window/PortalPreviewState.h"
 
+#include "product/copies/InstalledCopiesMonitor.h"
+
 PortalPreviewState::Phase PortalPreviewState::phaseOf(const DictationController* controller) const
 {
     if (phase)
@@ -40,4 +42,11 @@ bool PortalPreviewState::connectionConfiguredOr(const std::function<bool()>& liv
 UpdaterSnapshot PortalPreviewState::updaterOr(const std::function<UpdaterSnapshot()>& live) const
 {
     return updater ? *updater : live();
+}
+
+std::optional<InstalledCopiesReport> PortalPreviewState::installedCopiesOf(const InstalledCopiesMonitor* monitor) const
+{
+    if (installedCopies)
+        return *installedCopies;
+    return monitor ? monitor->report() : std::nullopt;
 }

@@ -6,11 +6,14 @@
 #include "controller/DictationController.h"
 #include "hub/window/UpdaterSnapshot.h"
 #include "onboarding/DictationReadiness.h"
+#include "product/copies/InstalledCopiesReport.h"
 
 #include "account/HostedServiceState.h"
 
 #include <functional>
 #include <optional>
+
+class InstalledCopiesMonitor;
 
 struct PortalPreviewState {
     using Phase = DictationController::Phase;
@@ -26,6 +29,8 @@ struct PortalPreviewState {
     std::optional<bool> connectionConfigured;
     std::optional<HostedServiceState> hostedState;
     std::optional<bool> learningAvailable;
+    // Outer: overridden; inner: whether there is a report.
+    std::optional<std::optional<InstalledCopiesReport>> installedCopies;
 
     static PortalPreviewState live() { return {}; }
     bool isLive() const { return *this == live(); }
@@ -43,4 +48,6 @@ struct PortalPreviewState {
     std::optional<float> micTestOf(const DictationController* controller) const;
     bool connectionConfiguredOr(const std::function<bool()>& live) const;
     UpdaterSnapshot updaterOr(const std::function<UpdaterSnapshot()>& live) const;
+    // The monitor is not asked when overridden; no monitor, no report.
+    std::optional<InstalledCopiesReport> installedCopiesOf(const InstalledCopiesMonitor* monitor) const;
 };

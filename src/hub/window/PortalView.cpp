@@ -2,10 +2,13 @@
 
 #include "core/time/Clock.h"
 #include "core/time/LiveClock.h"
+#include "hub/pages/dictionary/DictionaryPortalPage.h"
 #include "hub/pages/history/HistoryPortalPage.h"
 #include "hub/pages/home/HomePortalPage.h"
 #include "hub/rail/PortalControllerStatus.h"
 #include "hub/rail/PortalRail.h"
+#include "hub/settings/SettingsDialog.h"
+#include "hub/window/ClockTween.h"
 #include "hub/window/MacHubWindow.h"
 #include "hub/window/PortalModalStack.h"
 #include "hub/window/PortalPopSurface.h"
@@ -19,6 +22,7 @@
 #include "ui/tokens/PortalColor.h"
 #include "ui/tokens/PortalMetrics.h"
 
+#include <QGraphicsOpacityEffect>
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QMessageBox>
@@ -27,6 +31,7 @@
 #include <QPushButton>
 #include <QScrollArea>
 #include <QScrollBar>
+#include <cmath>
 
 using namespace Qt::StringLiterals;
 using namespace std::chrono_literals;
@@ -134,6 +139,11 @@ PortalView::PortalView(HubContext context, PortalModalStack* modal, bool animate
     m_factories.insert_or_assign(HubPage::history, [](const HubContext& context, QWidget*) -> QWidget* {
         return new HistoryPortalPage(context);
     });
+    m_factories.insert_or_assign(HubPage::dictionary, [](const HubContext& context, QWidget* view) -> QWidget* {
+        return new DictionaryPortalPage(context, &static_cast<PortalView*>(view)->modal());
+    });
+
+    m_settingsFactory = [this]() -> QWidget* { return new SettingsDialog(m_context, *m_modal); };
 
     // The stack learns whether a sign-in runs from the controller, held weakly.
     QPointer<DictationController> controller(m_context.controller);
@@ -268,7 +278,10 @@ void PortalView::modalChanged()
         m_settingsFrame->deleteLater();
         m_settingsFrame = nullptr;
     }
+    const bool uncovering = covered && !m_modalHost->isVisible();
     m_modalHost->setVisible(covered);
+    if (uncovering)
+        fadeIn(m_modalHost, m_overlayEntrance, Portal::Animation::dialog());
     layOutOverlays();
     alertChanged();
 }
@@ -294,7 +307,62 @@ void PortalView::showPage(HubPage page)
     // The scroll area fills what it is given; the view paints the background.
     column->setAutoFillBackground(false);
     m_scroll->verticalScrollBar()->setValue(0);
+    enterPage(column);
     emit pageShown(page);
+}
+
+void PortalView::fadeIn(QWidget* layer, std::unique_ptr<ClockTween>& tween, const Portal::Animation& animation)
+{
+    if (!tween)
+        tween = std::make_unique<ClockTween>(m_context.clock ? *m_context.clock : LiveClock::shared());
+    const auto running = Portal::animation(animation, m_animate, PortalEnvironment::of(this).reduceMotion);
+    if (!running || !isVisible()) {
+        tween->stop();
+        layer->setGraphicsEffect(nullptr);
+        return;
+    }
+    auto* fade = new QGraphicsOpacityEffect(layer);
+    fade->setOpacity(0);
+    layer->setGraphicsEffect(fade);
+    QPointer<QWidget> target(layer);
+    tween->start(running, [target, fade](double progress) {
+        if (!target)
+            return;
+        if (progress >= 1)
+            target->setGraphicsEffect(nullptr);
+        else
+            fade->setOpacity(progress);
+    });
+}
+
+void PortalView::enterPage(QWidget* column)
+{
+    // The first page is simply there when the window opens.
+    const bool first = !m_pageEntrance;
+    if (first)
+        m_pageEntrance = std::make_unique<ClockTween>(m_context.clock ? *m_context.clock : LiveClock::shared());
+    const PortalEnvironment environment = PortalEnvironment::of(this);
+    const auto animation = Portal::animation(Portal::Animation::page(), m_animate, environment.reduceMotion);
+    if (first || !animation) {
+        m_pageEntrance->stop();
+        return;
+    }
+    auto* fade = new QGraphicsOpacityEffect(column);
+    fade->setOpacity(0);
+    column->setGraphicsEffect(fade);
+    const double rise = environment.reduceMotion ? 0 : Portal::Timing::pageRise;
+    QPointer<QWidget> entering(column);
+    m_pageEntrance->start(animation, [entering, fade, rise](double progress) {
+        if (!entering)
+            return;
+        const int y = progress >= 1 ? 0 : int(std::round(rise * (1 - progress)));
+        if (entering->y() != y)
+            entering->move(entering->x(), y);
+        if (progress >= 1)
+            entering->setGraphicsEffect(nullptr);
+        else
+            fade->setOpacity(progress);
+    });
 }
 
 void PortalView::resizeEvent(QResizeEvent* event)
@@ -373,6 +441,7 @@ void PortalView::toastChanged()
             *current, [this] { m_toasts->dismiss(); }, this);
         m_toastView->setObjectName(u"portal-toast"_s);
         m_toastView->show();
+        fadeIn(m_toastView, m_toastEntrance, Portal::Animation::hover());
     }
     if (m_toastView) {
         // Bottom centre of the whole window, above the scrim and any overlay.

@@ -15,8 +15,13 @@
 #include <QWidget>
 #include <functional>
 #include <map>
+#include <memory>
 #include <optional>
 
+class ClockTween;
+namespace Portal {
+struct Animation;
+}
 class PortalControllerStatus;
 class PortalRail;
 class PortalSettingsFocusReturn;
@@ -39,7 +44,7 @@ public:
 
     // The page shown for a page of the window; home and history are built in.
     void setPageFactory(HubPage page, PageFactory factory);
-    // The content of the settings dialog; without one its frame stays empty.
+    // The content of the settings dialog; the settings sections unless replaced.
     void setSettingsDialogFactory(std::function<QWidget*()> factory);
     // A toast shown at once that never expires (snapshot seeds).
     void seedToast(const PortalToastMessage& message);
@@ -74,6 +79,12 @@ private:
     void applyRoute();
     void modalChanged();
     void showPage(HubPage page);
+    // A new page rises a few points into place while it fades in (only
+    // fades with reduced motion; nothing when animations are off).
+    void enterPage(QWidget* column);
+    // The scrim and the dialog or sheet over it fade in together when the
+    // page first gets covered; a new toast fades in.
+    void fadeIn(QWidget* layer, std::unique_ptr<ClockTween>& tween, const Portal::Animation& animation);
     void layOutLayers();
     void layOutOverlays();
     void toastChanged();
@@ -91,6 +102,9 @@ private:
     QScrollArea* m_scroll;
     QWidget* m_page = nullptr;
     std::optional<HubPage> m_shownPage;
+    std::unique_ptr<ClockTween> m_pageEntrance;
+    std::unique_ptr<ClockTween> m_overlayEntrance;
+    std::unique_ptr<ClockTween> m_toastEntrance;
     QWidget* m_modalHost;
     QWidget* m_settingsFrame = nullptr;
     PortalToast* m_toastView = nullptr;

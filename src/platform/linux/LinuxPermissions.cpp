@@ -71,15 +71,18 @@ Permissions::MicrophoneStatus inputDeviceStatus()
 struct DesktopSettings {
     QStringView desktop; // as named in XDG_CURRENT_DESKTOP
     QStringView program;
-    std::array<QStringView, 5> pages; // in the order of Permissions::Pane
+    std::array<QStringView, 6> pages; // in the order of Permissions::Pane
 };
 
 constexpr std::array<DesktopSettings, 3> desktopSettings{{
-    {u"GNOME", u"gnome-control-center", {u"universal-access", u"", u"sound", u"keyboard", u"applications"}},
-    {u"KDE", u"systemsettings", {u"kcm_access", u"", u"kcm_pulseaudio", u"kcm_keyboard", u"kcm_autostart"}},
+    {u"GNOME", u"gnome-control-center", {u"universal-access", u"", u"sound", u"keyboard", u"applications", u"region"}},
+    {u"KDE",
+     u"systemsettings",
+     {u"kcm_access", u"", u"kcm_pulseaudio", u"kcm_keyboard", u"kcm_autostart", u"kcm_regionandlang"}},
     {u"XFCE",
      u"",
-     {u"xfce4-accessibility-settings", u"", u"pavucontrol", u"xfce4-keyboard-settings", u"xfce4-session-settings"}},
+     {u"xfce4-accessibility-settings", u"", u"pavucontrol", u"xfce4-keyboard-settings", u"xfce4-session-settings",
+      u""}},
 }};
 
 void openSettings(Permissions::Pane pane)

@@ -64,3 +64,29 @@ std::optional<QString> X11WindowProperties::titleOf(Display* display, unsigned l
         return QString::fromLatin1(*latin);
     return std::nullopt;
 }
+
+std::vector<unsigned long> X11WindowProperties::clientWindows(Display* display)
+{
+    const auto bytes = property(display, DefaultRootWindow(display), "_NET_CLIENT_LIST", XA_WINDOW);
+    std::vector<unsigned long> windows;
+    if (!bytes)
+        return windows;
+    const auto* first = reinterpret_cast<const unsigned long*>(bytes->constData());
+    windows.assign(first, first + bytes->size() / qsizetype(sizeof(long)));
+    return windows;
+}
+
+bool X11WindowProperties::isDesktopFurniture(Display* display, unsigned long window)
+{
+    const auto bytes = property(display, window, "_NET_WM_WINDOW_TYPE", XA_ATOM);
+    if (!bytes)
+        return false;
+    const Atom dock = XInternAtom(display, "_NET_WM_WINDOW_TYPE_DOCK", False);
+    const Atom desktop = XInternAtom(display, "_NET_WM_WINDOW_TYPE_DESKTOP", False);
+    const auto* types = reinterpret_cast<const unsigned long*>(bytes->constData());
+    for (qsizetype i = 0; i < bytes->size() / qsizetype(sizeof(long)); ++i) {
+        if (types[i] == dock || types[i] == desktop)
+            return true;
+    }
+    return false;
+}

@@ -3,6 +3,8 @@
 #include "core/shared/SharedInstances.h"
 #include "core/shared/SharedSlot.h"
 #include "platform/ApplicationIdentity.h"
+#include "platform/linux/ProcProcessInfo.h"
+#include "platform/linux/ProcessExitWatch.h"
 #include "platform/linux/X11Display.h"
 #include "platform/linux/X11WindowProperties.h"
 
@@ -19,6 +21,8 @@
 #include <QThread>
 
 #include <X11/Xlib.h>
+
+#include <algorithm>
 
 X11Workspace::X11Workspace()
     : m_queries(std::make_unique<X11Display>())
@@ -133,6 +137,77 @@ std::optional<RunningApplication> X11Workspace::frontmostApplication()
     if (!target.isEmpty())
         app.bundlePath = QFileInfo(target).absolutePath();
     return app;
+}
+
+std::optional<RunningApplication> X11Workspace::applicationOf(qint32 processIdentifier, const QString& windowClass,
+                                                              const QString& windowInstance)
+{
+    const auto process = ProcProcessInfo::read(processIdentifier);
+    if (!process || process->ended)
+        return std::nullopt;
+    RunningApplication app;
+    app.processIdentifier = processIdentifier;
+    // A process without a window is known by its executable's name.
+    const QString executableName = QFileInfo(process->executable).fileName();
+    app.bundleIdentifier = windowClass.isEmpty() && windowInstance.isEmpty()
+        ? ApplicationIdentity::identify(QString(), executableName.isEmpty() ? process->command : executableName)
+        : ApplicationIdentity::identify(windowClass, windowInstance);
+    if (!windowClass.isEmpty())
+        app.localizedName = windowClass;
+    else if (!process->command.isEmpty())
+        app.localizedName = process->command;
+    if (!process->executable.isEmpty())
+        app.bundlePath = QFileInfo(process->executable).absolutePath();
+    if (process->launchDate.isValid())
+        app.launchDate = process->launchDate;
+    return app;
+}
+
+std::vector<X11Workspace::ClientWindow> X11Workspace::clientWindows()
+{
+    std::vector<ClientWindow> windows;
+    QMutexLocker lock(&m_queries->mutex());
+    Display* display = m_queries->display();
+    if (!display)
+        return windows;
+    for (const unsigned long window : X11WindowProperties::clientWindows(display)) {
+        const auto pid = X11WindowProperties::processOf(display, window);
+        // Panels and the desktop are no applications a user would pick.
+        if (!pid || X11WindowProperties::isDesktopFurniture(display, window))
+            continue;
+        const auto [instance, windowClass] = X11WindowProperties::classOf(display, window);
+        windows.push_back({*pid, windowClass, instance});
+    }
+    return windows;
+}
+
+std::vector<RunningApplication> X11Workspace::runningApplications()
+{
+    std::vector<RunningApplication> apps;
+    for (const ClientWindow& window : clientWindows()) {
+        const bool listed = std::any_of(apps.begin(), apps.end(), [&](const RunningApplication& app) {
+            return app.processIdentifier == window.processIdentifier;
+        });
+        if (listed)
+            continue;
+        if (auto app = applicationOf(window.processIdentifier, window.windowClass, window.instance))
+            apps.push_back(std::move(*app));
+    }
+    return apps;
+}
+
+std::optional<RunningApplication> X11Workspace::runningApplication(qint32 processIdentifier)
+{
+    for (const ClientWindow& window : clientWindows()) {
+        if (window.processIdentifier == processIdentifier)
+            return applicationOf(processIdentifier, window.windowClass, window.instance);
+    }
+    return applicationOf(processIdentifier, QString(), QString());
+}
+
+std::unique_ptr<QObject> X11Workspace::watchTermination(qint32 processIdentifier, std::function<void()> onTerminated)
+{
+    return std::make_unique<ProcessExitWatch>(processIdentifier, std::move(onTerminated));
 }
 
 std::optional<QString> X11Workspace::frontmostWindowTitle()

@@ -1,6 +1,8 @@
 #pragma once
 // The workspace over EWMH: the active window's process, class and title, and
-// /proc for the folder the application runs from. Activation and desktop
+// /proc for the folder the application runs from and when it started; the
+// running applications are the processes of the managed windows, and a
+// process's end is watched through its process file descriptor. Activation and desktop
 // notices come from PropertyNotify on the root window, read on the main
 // thread; sleep, wake and the session's lock and activity from logind on the
 // system bus; the screen saver from its interface on the session bus.
@@ -19,6 +21,9 @@ public:
 
     std::optional<RunningApplication> frontmostApplication() override;
     std::optional<QString> frontmostWindowTitle() override;
+    std::vector<RunningApplication> runningApplications() override;
+    std::optional<RunningApplication> runningApplication(qint32 processIdentifier) override;
+    std::unique_ptr<QObject> watchTermination(qint32 processIdentifier, std::function<void()> onTerminated) override;
     QString unavailableReason() const;
 
 private slots:
@@ -27,6 +32,16 @@ private slots:
     void sessionPropertiesChanged(const QString& interface, const QVariantMap& changed, const QStringList&);
 
 private:
+    struct ClientWindow {
+        qint32 processIdentifier = 0;
+        QString windowClass;
+        QString instance;
+    };
+    // The managed windows' processes and classes, oldest window first.
+    std::vector<ClientWindow> clientWindows();
+    // A window's process as an application; absent when it no longer runs.
+    static std::optional<RunningApplication> applicationOf(qint32 processIdentifier, const QString& windowClass,
+                                                           const QString& windowInstance);
     void readNotices();
     void connectSessionNotices();
 

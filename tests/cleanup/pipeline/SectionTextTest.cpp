@@ -186,6 +186,11 @@ TEST(ModelReplyTest, EchoOfTheTextBeforeTheCaret)
     EXPECT_FALSE(echoesPrecedingText(nineteen + QStringLiteral(" x"), QStringLiteral("x"), nineteen, false));
     // A run the transcript itself holds is no echo.
     EXPECT_FALSE(echoesPrecedingText(before, before, before, false));
+    // An answer of exactly one run of the text before echoes it; one letter
+    // fewer holds no run at all.
+    const QString twenty = QStringLiteral("abcdefghijklmnopqrst");
+    EXPECT_TRUE(echoesPrecedingText(twenty, QStringLiteral("x"), QStringLiteral("zz ") + twenty, false));
+    EXPECT_FALSE(echoesPrecedingText(twenty.chopped(1), QStringLiteral("x"), QStringLiteral("zz ") + twenty, false));
 }
 
 TEST(ModelReplyTest, SharedChecksFindEchoesAndReturningSpokenForms)

@@ -26,7 +26,7 @@ struct LearnerReaderTest : ::testing::Test {
     {
         field = ax.addTextField(pid, u"field"_s + QString::number(++fields), u"AXTextArea"_s, u"Meet Lorvik at noon"_s,
                                 {19, 0});
-        workspace.setFrontmost(RunningApplication{pid, u"org.example.editor"_s, {}, {}});
+        workspace.setFrontmost(RunningApplication{pid, u"org.example.editor"_s, {}, {}, {}});
         ax.set(app, N::focusedWindow, window);
         ax.set(app, N::focusedUIElement, field.separateHandle());
         ax.set(field, N::boundsForRange, QRect(10, 100, 50, 20));
@@ -82,7 +82,7 @@ TEST_F(LearnerReaderTest, ChangedFieldsNameWhy)
     };
     const Case cases[] = {
         {[](LearnerReaderTest& t) {
-             t.workspace.setFrontmost(RunningApplication{99, {}, {}, {}});
+             t.workspace.setFrontmost(RunningApplication{99, {}, {}, {}, {}});
          },
          u"AXTextArea"_s, u"app"_s},
         {[](LearnerReaderTest& t) { t.ax.set(t.app, N::focusedUIElement, t.ax.addElement(pid, u"other"_s)); },

@@ -22,9 +22,7 @@
 #include "ui/type/HubFont.h"
 #include "ui/type/PortalTextStyle.h"
 
-#include <QClipboard>
 #include <QCursor>
-#include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QLineEdit>
 #include <QMenu>
@@ -33,10 +31,12 @@
 #include <QPainterPath>
 #include <QPointer>
 #include <QPushButton>
+#include <QResizeEvent>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QTimeZone>
 #include <QVBoxLayout>
+#include <QtMath>
 
 using namespace Qt::StringLiterals;
 using namespace std::chrono_literals;
@@ -121,8 +121,8 @@ HistoryPortalPage::HistoryPortalPage(const HubContext& context, const std::optio
     if (preset) {
         m_filter = preset->filter;
         m_query = m_appliedQuery = preset->query;
-        m_expanded = preset->expanded;
-        m_showingOriginal = preset->showingWhatYouSaid;
+        m_rows.expanded = preset->expanded;
+        m_rows.showingOriginal = preset->showingWhatYouSaid;
         m_revealing = preset->revealingActions;
     }
 
@@ -159,11 +159,17 @@ HistoryPortalPage::HistoryPortalPage(const HubContext& context, const std::optio
 
     // Where history is kept, with the save-history switch.
     auto* privacy = new Block(Tokens::fillThin, Model::Metrics::privacyRadius, false);
-    auto* privacyRow = new QHBoxLayout(privacy);
+    privacy->setObjectName(u"history-privacy"_s);
+    auto* privacyColumn = new QVBoxLayout(privacy);
     const auto* padding = Model::Metrics::privacyPadding;
-    privacyRow->setContentsMargins(int(padding[1]), int(padding[0]), int(padding[3]), int(padding[2]));
+    privacyColumn->setContentsMargins(int(padding[1]), int(padding[0]), int(padding[3]), int(padding[2]));
+    privacyColumn->setSpacing(10);
+    auto* privacyRow = new QHBoxLayout;
+    m_privacyRow = privacyRow;
     privacyRow->setSpacing(12);
-    privacyRow->addWidget(new LockTile, 0, Qt::AlignVCenter);
+    privacyColumn->addLayout(privacyRow);
+    m_lockTile = new LockTile;
+    privacyRow->addWidget(m_lockTile, 0, Qt::AlignVCenter);
     auto* texts = new QVBoxLayout;
     texts->setSpacing(0);
     texts->addWidget(
@@ -173,9 +179,14 @@ HistoryPortalPage::HistoryPortalPage(const HubContext& context, const std::optio
         body.append(L10n::show(sentence));
     texts->addWidget(new PortalText(body.join(u' '), TextStyle::secondary, color(Tokens::ink3)));
     privacyRow->addLayout(texts, 1);
+    m_switchStack = new QWidget;
+    m_switchStack->setObjectName(u"history-save-stack"_s);
+    auto* switchRow = new QHBoxLayout(m_switchStack);
+    switchRow->setContentsMargins(0, 0, 0, 0);
+    switchRow->setSpacing(10);
     auto* saveLabel = new PortalText(L10n::show(Model::Text::saveHistoryLabel), HubFont::make(13), color(Tokens::ink2));
     saveLabel->setLineLimit(1);
-    privacyRow->addWidget(saveLabel, 0, Qt::AlignVCenter);
+    switchRow->addWidget(saveLabel, 0, Qt::AlignVCenter);
     auto* save = new PortalSwitch(Model::Text::saveHistoryLabel);
     save->setObjectName(u"history-save-switch"_s);
     if (m_context.settings) {
@@ -185,7 +196,13 @@ HistoryPortalPage::HistoryPortalPage(const HubContext& context, const std::optio
             rebuild();
         });
     }
-    privacyRow->addWidget(save, 0, Qt::AlignVCenter);
+    switchRow->addWidget(save, 0, Qt::AlignVCenter);
+    m_switchStack->setFixedSize(m_switchStack->sizeHint());
+    privacyRow->addWidget(m_switchStack, 0, Qt::AlignVCenter);
+    // Narrow: the switch goes under the text, lined up with it.
+    m_privacyBelow = new QHBoxLayout;
+    m_privacyBelow->setContentsMargins(int(Model::Metrics::privacyTile) + 12, 0, 0, 0);
+    privacyColumn->addLayout(m_privacyBelow);
     page->addWidget(privacy);
     page->addSpacing(int(Model::Metrics::privacyBottom));
 
@@ -195,14 +212,15 @@ HistoryPortalPage::HistoryPortalPage(const HubContext& context, const std::optio
     page->addWidget(m_error);
 
     // Filter pills and count.
-    auto* filterRow = new QHBoxLayout;
-    filterRow->setSpacing(12);
-    filterRow->addLayout(m_pillsHolder);
+    m_filterRow = new QBoxLayout(QBoxLayout::LeftToRight);
+    m_filterRow->setSpacing(12);
+    m_filterRow->addLayout(m_pillsHolder);
     m_count->setLineLimit(1);
-    filterRow->addWidget(m_count, 0, Qt::AlignVCenter);
-    filterRow->addStretch(1);
-    filterRow->setContentsMargins(0, 0, 0, int(Model::Metrics::filterRowBottom));
-    page->addLayout(filterRow);
+    m_count->setObjectName(u"history-count"_s);
+    m_filterRow->addWidget(m_count, 0, Qt::AlignVCenter);
+    m_filterRow->addStretch(1);
+    m_filterRow->setContentsMargins(0, 0, 0, int(Model::Metrics::filterRowBottom));
+    page->addLayout(m_filterRow);
 
     m_listLayout = new QVBoxLayout;
     m_listLayout->setContentsMargins(0, 0, 0, 0);
@@ -215,6 +233,40 @@ HistoryPortalPage::HistoryPortalPage(const HubContext& context, const std::optio
     }
     rebuild();
     scheduleDayRefresh();
+}
+
+void HistoryPortalPage::resizeEvent(QResizeEvent* event)
+{
+    arrange(event->size().width());
+    QWidget::resizeEvent(event);
+}
+
+void HistoryPortalPage::arrange(int width)
+{
+    // The filter pills and their count share a line while both fit at their
+    // natural widths; otherwise the count goes under the pills.
+    const int pills = m_pills ? m_pills->sizeHint().width() : 0;
+    const bool filterFits = pills + 12 + qCeil(m_count->idealWidth()) <= width;
+    m_filterRow->setDirection(filterFits ? QBoxLayout::LeftToRight : QBoxLayout::TopToBottom);
+    m_filterRow->setSpacing(filterFits ? 12 : 6);
+    m_filterRow->setAlignment(m_count, filterFits ? Qt::AlignVCenter : Qt::AlignLeft);
+
+    // The switch stays beside the privacy text while the text keeps its
+    // ideal width.
+    const auto* padding = Model::Metrics::privacyPadding;
+    const double wide = padding[1] + Model::Metrics::privacyTile + 12 + Model::Metrics::privacyTextIdealWidth + 12
+        + m_switchStack->width() + padding[3];
+    const bool privacyFits = wide <= width;
+    if (privacyFits == (m_privacyRow->indexOf(m_switchStack) >= 0))
+        return;
+    if (privacyFits) {
+        m_privacyBelow->removeWidget(m_switchStack);
+        m_privacyRow->addWidget(m_switchStack, 0, Qt::AlignVCenter);
+    } else {
+        m_privacyRow->removeWidget(m_switchStack);
+        m_privacyBelow->addWidget(m_switchStack, 0, Qt::AlignLeft);
+    }
+    m_privacyRow->setAlignment(m_lockTile, privacyFits ? Qt::AlignVCenter : Qt::AlignTop);
 }
 
 HistoryPortalPage::~HistoryPortalPage()
@@ -270,6 +322,7 @@ void HistoryPortalPage::rebuild()
     m_error->setVisible(!error.isEmpty());
     refreshCounts();
     rebuildList();
+    arrange(width());
 }
 
 void HistoryPortalPage::refreshCounts()
@@ -370,32 +423,13 @@ void HistoryPortalPage::appendNextBlock()
         options.query = m_appliedQuery;
         options.isFirst = index == 0;
         options.time = Model::timeText(item.date, locale, zone);
-        options.expanded = m_expanded.contains(item.id);
-        options.showingOriginal = m_showingOriginal.contains(item.id);
+        options.expanded = m_rows.expanded.contains(item.id);
+        options.showingOriginal = m_rows.showingOriginal.contains(item.id);
         options.revealActions = m_revealing.contains(item.id);
         options.writesRefused = refused;
         const QString id = item.id;
-        HistoryPortalRow::Actions actions;
-        actions.toggleExpanded = [this, id] {
-            if (!m_expanded.remove(id))
-                m_expanded.insert(id);
-            rebuildList();
-        };
-        actions.toggleOriginal = [this, id] {
-            if (!m_showingOriginal.remove(id))
-                m_showingOriginal.insert(id);
-            rebuildList();
-        };
-        actions.remove = [this, id] { remove(id); };
-        actions.copyText = m_context.copyText ? m_context.copyText : [](const QString& text) {
-            QGuiApplication::clipboard()->setText(text);
-        };
-        QPointer<HistoryPortalPage> self(this);
-        actions.toast = [self](const QString& text) {
-            if (self)
-                if (auto show = PortalEnvironment::of(self).showToast)
-                    show(PortalToastMessage(text, {}, std::nullopt, false, nullptr));
-        };
+        auto actions = m_rows.actions(
+            id, this, m_context, [this] { rebuildList(); }, [this, id] { remove(id); });
         rows->addWidget(new HistoryPortalRow(item, options, std::move(actions), clock));
     }
     blocks->addWidget(block);
@@ -408,8 +442,7 @@ void HistoryPortalPage::remove(const QString& id)
     auto undo = Model::deleteWithUndo(id, *m_context.history);
     if (!undo)
         return;
-    m_expanded.remove(id);
-    m_showingOriginal.remove(id);
+    m_rows.forget(id);
     m_revealing.remove(id);
     if (auto show = PortalEnvironment::of(this).showToast)
         show(PortalToastMessage(undo->text, {}, undo->actionTitle, false, undo->undo));
@@ -418,8 +451,7 @@ void HistoryPortalPage::remove(const QString& id)
 void HistoryPortalPage::clearConfirmed()
 {
     if (m_context.history && Model::clearIfWritable(*m_context.history)) {
-        m_expanded.clear();
-        m_showingOriginal.clear();
+        m_rows.clear();
     }
 }
 

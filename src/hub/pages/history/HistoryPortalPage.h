@@ -8,6 +8,7 @@
 #include "history/HistoryDayGroup.h"
 #include "history/HistoryPageModel.h"
 #include "history/HistoryPagePreset.h"
+#include "hub/pages/history/HistoryRowState.h"
 #include "hub/window/HubContext.h"
 
 #include "core/time/TimerHandle.h"
@@ -19,6 +20,8 @@ class ExpandingSearch;
 class HistoryPortalRow;
 class PillSegmented;
 class PortalText;
+class QBoxLayout;
+class QHBoxLayout;
 class QVBoxLayout;
 
 class HistoryPortalPage final : public QWidget {
@@ -47,9 +50,13 @@ public:
 
 protected:
     void showEvent(QShowEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
 
 private:
     void rebuild();
+    // The wide or the narrow arrangement of the filter row and the privacy
+    // card, whichever fits `width`.
+    void arrange(int width);
     void rebuildList();
     void appendNextBlock();
     void refreshCounts();
@@ -61,8 +68,7 @@ private:
     HistoryPageModel::Filter m_filter = HistoryPageModel::Filter::all;
     QString m_query;
     QString m_appliedQuery;
-    QSet<QString> m_expanded;
-    QSet<QString> m_showingOriginal;
+    HistoryRowState m_rows;
     QSet<QString> m_revealing;
     TimerHandle m_debounce;
     TimerHandle m_dayRefresh;
@@ -75,6 +81,11 @@ private:
     PortalText* m_error;
     PillSegmented* m_pills = nullptr;
     QVBoxLayout* m_pillsHolder;
+    QBoxLayout* m_filterRow = nullptr;
+    QHBoxLayout* m_privacyRow = nullptr;
+    QHBoxLayout* m_privacyBelow = nullptr;
+    QWidget* m_lockTile = nullptr;
+    QWidget* m_switchStack = nullptr;
     PortalText* m_count;
     QWidget* m_list = nullptr;
     QVBoxLayout* m_listLayout;

@@ -1,5 +1,7 @@
 #include "hub/pages/history/HistoryPortalRow.h"
 
+#include "hub/pages/history/HistoryRowAccessible.h"
+
 #include "core/time/Clock.h"
 #include "history/HistoryFilter.h"
 #include "history/HistoryPageModel.h"
@@ -18,6 +20,7 @@
 #include <QFontMetricsF>
 #include <QHBoxLayout>
 #include <QMenu>
+#include <QMouseEvent>
 #include <QPainter>
 #include <QPainterPath>
 #include <QPointer>
@@ -122,6 +125,7 @@ HistoryPortalRow::HistoryPortalRow(const HistoryItem& item, const Options& optio
 {
     using namespace Portal;
     setObjectName(u"history-row"_s);
+    HistoryRowAccessible::install();
     setAttribute(Qt::WA_Hover);
     const auto* padding = Model::Metrics::rowPadding;
     auto* row = new QHBoxLayout(this);
@@ -135,7 +139,12 @@ HistoryPortalRow::HistoryPortalRow(const HistoryItem& item, const Options& optio
 
     auto* column = new QVBoxLayout;
     column->setSpacing(0);
-    m_text->setSelectable(true);
+    const bool expandsOnClick = options.clickExpands && !options.expanded;
+    m_text->setSelectable(!expandsOnClick);
+    if (expandsOnClick) {
+        m_text->setCursor(Qt::PointingHandCursor);
+        m_text->installEventFilter(this);
+    }
     if (!options.expanded)
         m_text->setLineLimit(Model::Metrics::lineClamp);
     column->addWidget(m_text);
@@ -259,6 +268,28 @@ void HistoryPortalRow::copyOriginal()
         m_actions.toast(Model::Text::copied);
 }
 
+QList<HistoryPortalRow::NamedAction> HistoryPortalRow::namedActions() const
+{
+    // Copies of the callbacks, so an action that rebuilds the list (and so
+    // deletes this row) still runs to its end.
+    auto* self = const_cast<HistoryPortalRow*>(this);
+    QList<NamedAction> actions{{L10n::show(u"Copy"_s), [self] { self->copy(); }}};
+    if (m_truncatable || m_options.expanded)
+        actions.append({L10n::show(Model::expandLabel(m_options.expanded)), m_actions.toggleExpanded});
+    if (HistoryFilter::showsOriginal(m_item)) {
+        actions.append({L10n::show(Model::toggleOriginalLabel(m_options.showingOriginal)), m_actions.toggleOriginal});
+        actions.append({L10n::show(Model::MenuEntry{Model::MenuEntry::Kind::copyOriginal, true}.title()),
+                        [self] { self->copyOriginal(); }});
+    }
+    if (!m_options.writesRefused)
+        actions.append(
+            {L10n::show(Model::MenuEntry{Model::MenuEntry::Kind::deleteItem, true}.title()), m_actions.remove});
+    for (NamedAction& action : actions)
+        if (!action.run)
+            action.run = [] {};
+    return actions;
+}
+
 QMenu* HistoryPortalRow::makeRowMenu(QWidget* parent)
 {
     auto* menu = new QMenu(parent);
@@ -361,6 +392,14 @@ void HistoryPortalRow::leaveEvent(QEvent* event)
 
 bool HistoryPortalRow::eventFilter(QObject* watched, QEvent* event)
 {
+    if (watched == m_text && event->type() == QEvent::MouseButtonRelease
+        && static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton && m_actions.toggleExpanded) {
+        // Expanding rebuilds the list, which deletes this row: nothing may
+        // touch it afterwards.
+        auto toggle = m_actions.toggleExpanded;
+        toggle();
+        return true;
+    }
     // Keyboard focus on a hidden action reveals the whole column.
     if (event->type() == QEvent::FocusIn || event->type() == QEvent::FocusOut)
         refreshActions();

@@ -29,6 +29,9 @@ public:
         bool showingOriginal = false;
         bool revealActions = false;
         bool writesRefused = false;
+        // A click on the collapsed text expands it (the home page's recent
+        // rows); the text becomes selectable only once expanded.
+        bool clickExpands = false;
     };
     struct Actions {
         std::function<void()> toggleExpanded;
@@ -49,11 +52,20 @@ public:
     IconButton* copyButton() const { return m_copy; }
     IconButton* moreButton() const { return m_more; }
     PortalLink* expandLink() const { return m_expand; }
+    HighlightedText* textView() const { return m_text; }
     // The menu the more-actions button opens (built afresh each time).
     QMenu* makeRowMenu(QWidget* parent);
 
     void copy();
     void copyOriginal();
+
+    // The actions assistive technologies offer on the row, in order, with
+    // their names in the interface language.
+    struct NamedAction {
+        QString name;
+        std::function<void()> run;
+    };
+    QList<NamedAction> namedActions() const;
 
 protected:
     void paintEvent(QPaintEvent* event) override;

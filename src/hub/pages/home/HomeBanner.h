@@ -5,8 +5,8 @@
 #include <QStringList>
 
 struct HomeBanner {
-    enum class Kind { setup, hosted, connection, provider, recordings };
-    enum class Action { onboarding, retryHosted, openConnection, retryProviders, viewHistory };
+    enum class Kind { setup, hosted, connection, provider, recordings, installedCopies };
+    enum class Action { onboarding, retryHosted, openConnection, retryProviders, viewHistory, aboutAndHelp };
 
     Kind kind = Kind::setup;
     QString title;

@@ -1,6 +1,7 @@
 #include "hub/pages/home/HomeBanners.h"
 
 #include "hub/pages/home/HomeHeadline.h"
+#include "product/copies/InstalledCopies.h"
 
 using namespace Qt::StringLiterals;
 using Phase = DictationController::Phase;
@@ -18,13 +19,22 @@ QString HomeBanner::id() const
         return u"provider"_s;
     case Kind::recordings:
         return u"recordings"_s;
+    case Kind::installedCopies:
+        return u"installedCopies"_s;
     }
     return {};
 }
 
 QString HomeBanner::glyph() const
 {
-    return kind == Kind::recordings ? u"arrow-clockwise"_s : u"warning-triangle"_s;
+    switch (kind) {
+    case Kind::recordings:
+        return u"arrow-clockwise"_s;
+    case Kind::installedCopies:
+        return u"square-on-square"_s;
+    default:
+        return u"warning-triangle"_s;
+    }
 }
 
 namespace HomeBanners {
@@ -92,6 +102,14 @@ QList<HomeBanner> make(const Input& input)
                         HomeBanner::Action::viewHistory,
                         false,
                         false});
+    if (idle && input.installedCopies && input.installedCopies->needsAttention()) {
+        // The banner only points the way; the full notice with every copy
+        // lives in the settings' about section.
+        const QStringList explanation = InstalledCopies::explanation(*input.installedCopies);
+        banners.append({HomeBanner::Kind::installedCopies, InstalledCopies::title(*input.installedCopies),
+                        explanation.isEmpty() ? QStringList() : QStringList{explanation.first()}, false, u"Settings"_s,
+                        HomeBanner::Action::aboutAndHelp, false, false});
+    }
     return banners;
 }
 

@@ -1,11 +1,13 @@
 #pragma once
 // The ordered list of attention banners: setup, then the hosted service or
 // the personal connection, then the providers' notice, then saved
-// recordings. While a dictation runs only the provider banner can show.
+// recordings, then other installed copies. While a dictation runs only the
+// provider banner can show.
 #include "account/HostedServiceState.h"
 #include "controller/DictationController.h"
 #include "hub/pages/home/HomeBanner.h"
 #include "onboarding/DictationReadiness.h"
+#include "product/copies/InstalledCopiesReport.h"
 
 #include <functional>
 #include <optional>
@@ -23,6 +25,7 @@ struct Input {
     std::optional<QString> providerNotice;
     bool busy = false;
     int recoveryCount = 0;
+    std::optional<InstalledCopiesReport> installedCopies;
 };
 
 inline const QString accountSignIn

@@ -1,5 +1,6 @@
 #include "hub/pages/home/HomeCards.h"
 
+#include "hub/pages/home/WhyPausedPopover.h"
 #include "product/L10n.h"
 #include "ui/containers/PortalCard.h"
 #include "ui/containers/PortalPanel.h"
@@ -19,7 +20,6 @@
 #include <QHBoxLayout>
 #include <QPainter>
 #include <QPainterPath>
-#include <QToolTip>
 #include <QVBoxLayout>
 
 using namespace Qt::StringLiterals;
@@ -273,10 +273,8 @@ QWidget* learningCard(const HomeLearning::State& state, LearningActions actions)
         row->addWidget(texts(HomeLearning::pausedTitle, std::nullopt), 1);
         button = new PortalPill(HomeLearning::whyPaused, PortalPill::Kind::soft, PortalControlSize::small);
         button->setObjectName(u"home-learning-why-paused"_s);
-        QObject::connect(button, &QAbstractButton::clicked, button, [button] {
-            QToolTip::showText(button->mapToGlobal(QPoint(0, button->height())),
-                               L10n::show(HomeLearning::pausedExplanation), button);
-        });
+        QObject::connect(button, &QAbstractButton::clicked, button,
+                         [button] { (new WhyPausedPopover(button))->open(); });
         break;
     }
     row->addWidget(button, 0, Qt::AlignVCenter);

@@ -8,6 +8,7 @@
 #include "usage/UsageDayKeys.h"
 
 #include <QLocale>
+#include <cmath>
 
 using namespace Qt::StringLiterals;
 
@@ -167,6 +168,13 @@ double mainPaneWidth(double environmentMainWidth, double measuredPage)
 bool showsSideColumn(double environmentMainWidth, double measuredPage)
 {
     return MacHubWindow::showsSideColumn(mainPaneWidth(environmentMainWidth, measuredPage));
+}
+
+double stickyOffset(std::optional<double> viewportTop, double rowTop, double rowHeight, double columnHeight)
+{
+    if (!viewportTop || !std::isfinite(rowHeight) || !std::isfinite(columnHeight))
+        return 0;
+    return std::min(std::max(0.0, *viewportTop + stickyTop - rowTop), std::max(0.0, rowHeight - columnHeight));
 }
 
 }

@@ -13,6 +13,7 @@
 #include "learning/store/LearnedTermStore.h"
 
 #include <QTimeZone>
+#include <optional>
 
 namespace HomeSetup {
 inline const QString heading = QStringLiteral("Your setup");
@@ -82,4 +83,8 @@ inline constexpr double stickyTop = 16;
 // The environment's main width when set, else the page's own plus its padding.
 double mainPaneWidth(double environmentMainWidth, double measuredPage);
 bool showsSideColumn(double environmentMainWidth, double measuredPage);
+// How far the side column moves down its row so it stays `stickyTop` below
+// the top of the scrolling area, never past the row's bottom; 0 without a
+// viewport or with sizes that are not finite.
+double stickyOffset(std::optional<double> viewportTop, double rowTop, double rowHeight, double columnHeight);
 }

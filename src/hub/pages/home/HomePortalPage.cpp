@@ -13,25 +13,27 @@
 #include "overlay/model/OverlayModel.h"
 #include "product/L10n.h"
 #include "product/Settings.h"
+#include "product/copies/InstalledCopiesMonitor.h"
 #include "ui/controls/IconButton.h"
 #include "ui/controls/PortalBanner.h"
 #include "ui/controls/PortalLink.h"
 #include "ui/controls/PortalPill.h"
 #include "ui/controls/PortalText.h"
-#include "ui/insights/InsightsPanel.h"
 #include "ui/controls/PortalToastMessage.h"
 #include "ui/environment/PortalEnvironment.h"
+#include "ui/insights/InsightsPanel.h"
 #include "ui/tokens/PortalColor.h"
 #include "ui/tokens/PortalMetrics.h"
 #include "ui/type/PortalTextStyle.h"
 
-#include <QClipboard>
-#include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QPointer>
 #include <QResizeEvent>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QTimeZone>
 #include <QVBoxLayout>
+#include <cmath>
 
 using namespace Qt::StringLiterals;
 
@@ -103,6 +105,7 @@ HomePortalPage::HomePortalPage(const HubContext& context, DictationReadiness rea
     rebuildLearning();
     rebuildRecent();
     arrangeColumns(true);
+    m_sideHolder->installEventFilter(this);
 
     if (m_context.history)
         connect(m_context.history, &History::itemsChanged, this, &HomePortalPage::rebuildRecent);
@@ -119,6 +122,8 @@ HomePortalPage::HomePortalPage(const HubContext& context, DictationReadiness rea
         connect(controller, &DictationController::recoveryAvailableChanged, this, refresh);
         connect(controller, &DictationController::translatingChanged, this, refresh);
     }
+    if (m_context.copies)
+        connect(m_context.copies, &InstalledCopiesMonitor::reportChanged, this, &HomePortalPage::rebuildTop);
 }
 
 void HomePortalPage::setReadiness(DictationReadiness readiness)
@@ -155,6 +160,7 @@ QList<HomeBanner> HomePortalPage::banners() const
     input.providerNotice = m_context.preview.providerNoticeOf(controller);
     input.busy = controller && controller->isBusy();
     input.recoveryCount = m_context.preview.recoveryCountOf(controller);
+    input.installedCopies = m_context.preview.installedCopiesOf(m_context.copies);
     return HomeBanners::make(input);
 }
 
@@ -180,6 +186,10 @@ void HomePortalPage::perform(HomeBanner::Action action)
     case HomeBanner::Action::viewHistory:
         if (ui)
             ui->showPage(HubPage::history);
+        break;
+    case HomeBanner::Action::aboutAndHelp:
+        if (ui)
+            ui->openSettings(SettingsSection::about);
         break;
     }
 }
@@ -307,37 +317,21 @@ void HomePortalPage::rebuildRecent()
             HistoryPortalRow::Options options;
             options.isFirst = index == 0;
             options.time = HomeRecentFormat::time(item.date, now, zone, L10n::interfaceLanguage());
-            options.expanded = m_expanded.contains(item.id);
-            options.showingOriginal = m_showingOriginal.contains(item.id);
+            options.expanded = m_rows.expanded.contains(item.id);
+            options.showingOriginal = m_rows.showingOriginal.contains(item.id);
             options.writesRefused = refused;
+            options.clickExpands = true;
             const QString id = item.id;
-            HistoryPortalRow::Actions actions;
-            actions.toggleExpanded = [this, id] {
-                if (!m_expanded.remove(id))
-                    m_expanded.insert(id);
-                rebuildRecent();
-            };
-            actions.toggleOriginal = [this, id] {
-                if (!m_showingOriginal.remove(id))
-                    m_showingOriginal.insert(id);
-                rebuildRecent();
-            };
             QPointer<HomePortalPage> self(this);
-            actions.remove = [self, id] {
-                if (!self || !self->m_context.history)
-                    return;
-                if (auto undo = HistoryPageModel::deleteWithUndo(id, *self->m_context.history))
-                    if (auto show = PortalEnvironment::of(self).showToast)
-                        show(PortalToastMessage(undo->text, {}, undo->actionTitle, false, undo->undo));
-            };
-            actions.copyText = m_context.copyText ? m_context.copyText : [](const QString& text) {
-                QGuiApplication::clipboard()->setText(text);
-            };
-            actions.toast = [self](const QString& text) {
-                if (self)
-                    if (auto show = PortalEnvironment::of(self).showToast)
-                        show(PortalToastMessage(text, {}, std::nullopt, false, nullptr));
-            };
+            auto actions = m_rows.actions(
+                id, this, m_context, [this] { rebuildRecent(); },
+                [self, id] {
+                    if (!self || !self->m_context.history)
+                        return;
+                    if (auto undo = HistoryPageModel::deleteWithUndo(id, *self->m_context.history))
+                        if (auto show = PortalEnvironment::of(self).showToast)
+                            show(PortalToastMessage(undo->text, {}, undo->actionTitle, false, undo->undo));
+                });
             auto* row = new HistoryPortalRow(item, options, std::move(actions), clock);
             row->copyButton()->setObjectName(u"home-recent-copy-"_s + item.id);
             row->moreButton()->setObjectName(u"home-recent-more-"_s + item.id);
@@ -370,4 +364,43 @@ void HomePortalPage::resizeEvent(QResizeEvent* event)
     const bool sideBySide = HomeLayout::showsSideColumn(0, event->size().width());
     if (sideBySide != m_sideBySide)
         arrangeColumns(sideBySide);
+    followScrolling();
+}
+
+void HomePortalPage::showEvent(QShowEvent* event)
+{
+    QWidget::showEvent(event);
+    if (m_scroll)
+        return;
+    for (QWidget* ancestor = parentWidget(); ancestor; ancestor = ancestor->parentWidget()) {
+        if (auto* scroll = qobject_cast<QScrollArea*>(ancestor)) {
+            m_scroll = scroll;
+            connect(scroll->verticalScrollBar(), &QScrollBar::valueChanged, this, &HomePortalPage::followScrolling);
+            break;
+        }
+    }
+    followScrolling();
+}
+
+bool HomePortalPage::eventFilter(QObject* watched, QEvent* event)
+{
+    // A relayout puts the side column back at the row's top; put it where
+    // the scrolling wants it.
+    if (watched == m_sideHolder && event->type() == QEvent::Move)
+        followScrolling();
+    return QWidget::eventFilter(watched, event);
+}
+
+void HomePortalPage::followScrolling()
+{
+    const QRect row = m_columns->geometry();
+    if (!row.isValid())
+        return;
+    std::optional<double> viewportTop;
+    if (m_scroll && m_sideBySide)
+        viewportTop = mapFrom(m_scroll->viewport(), QPoint(0, 0)).y();
+    const double offset = HomeLayout::stickyOffset(viewportTop, row.top(), row.height(), m_sideHolder->height());
+    const int y = row.top() + int(std::round(offset));
+    if (m_sideHolder->y() != y)
+        m_sideHolder->move(m_sideHolder->x(), y);
 }

@@ -4,18 +4,20 @@
 // newest dictations in the main column, the shortcuts and "Your setup" in
 // the side column, which stands beside the main column on a wide page and
 // moves under it on a narrow one. Every route goes through the routing state.
+#include "hub/pages/history/HistoryRowState.h"
 #include "hub/pages/home/HomeBanner.h"
 #include "hub/pages/home/HomeHeadline.h"
 #include "hub/window/HubContext.h"
 #include "onboarding/DictationReadiness.h"
 
-#include <QSet>
+#include <QPointer>
 #include <QWidget>
 
 class QBoxLayout;
 class QVBoxLayout;
 
 class InsightsPanel;
+class QScrollArea;
 
 class HomePortalPage final : public QWidget {
     Q_OBJECT
@@ -30,12 +32,17 @@ public:
 
 protected:
     void resizeEvent(QResizeEvent* event) override;
+    void showEvent(QShowEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void rebuildTop();
     void rebuildRecent();
     void rebuildLearning();
     void arrangeColumns(bool sideBySide);
+    // Keeps the side column below the top of the scrolling area while its
+    // row passes (only beside the main column).
+    void followScrolling();
 
     HubContext m_context;
     DictationReadiness m_readiness;
@@ -51,7 +58,7 @@ private:
     QWidget* m_recent = nullptr;
     QVBoxLayout* m_learningSlot;
     QVBoxLayout* m_recentSlot;
-    QSet<QString> m_expanded;
-    QSet<QString> m_showingOriginal;
+    HistoryRowState m_rows;
     bool m_sideBySide = true;
+    QPointer<QScrollArea> m_scroll;
 };

@@ -1,0 +1,69 @@
+#include "app/LiveSettingsServices.h"
+
+#include "app/login/LaunchAtLogin.h"
+#include "app/login/LiveLoginItem.h"
+#include "app/updates/AppUpdater.h"
+#include "audio/cues/Sounds.h"
+#include "core/error/AppError.h"
+#include "core/store/JsonFileDefaults.h"
+#include "hub/copies/InstalledCopiesNotice.h"
+#include "platform/Permissions.h"
+#include "product/copies/InstalledCopiesMonitor.h"
+
+#include <QDir>
+#include <memory>
+
+UpdaterSnapshot LiveSettingsServices::updaterSnapshot()
+{
+    const AppUpdater& updater = AppUpdater::shared();
+    UpdaterSnapshot snapshot;
+    snapshot.isConfigured = updater.isConfigured();
+    snapshot.canCheckForUpdates = updater.canCheckForUpdates();
+    snapshot.canRestartToUpdate = updater.canRestartToUpdate();
+    snapshot.updateReady = updater.updateReady();
+    snapshot.availableVersion = updater.availableVersion();
+    snapshot.statusText = updater.statusText();
+    snapshot.actionUnavailableReason = updater.actionUnavailableReason();
+    snapshot.automaticallyChecks = updater.automaticallyChecksForUpdates();
+    snapshot.automaticallyDownloads = updater.automaticallyDownloadsUpdates();
+    return snapshot;
+}
+
+SettingsServices LiveSettingsServices::make()
+{
+    SettingsServices services;
+    std::shared_ptr<LoginItem> item = LiveLoginItem::make();
+    services.launchRequested = [item] { return LaunchAtLogin::isRequested(*item); };
+    services.launchNeedsApproval = [item] { return LaunchAtLogin::needsApproval(*item); };
+    services.setLaunchAtLogin = [item](bool on) -> std::optional<QString> {
+        try {
+            LaunchAtLogin::set(on, *JsonFileDefaults::shared(), *item);
+        } catch (const AppError& error) {
+            return error.userText();
+        } catch (const std::exception& error) {
+            return QString::fromUtf8(error.what());
+        }
+        return std::nullopt;
+    };
+    services.openLoginItems = [] { Permissions::open(Permissions::Pane::loginItems); };
+    services.openLanguageSettings = [] { Permissions::open(Permissions::Pane::region); };
+    services.previewSounds = [] { Sounds::previewMinimalPair(); };
+    services.restartToUpdate = [] { AppUpdater::shared().restartToUpdate(); };
+    services.checkForUpdates = [] { AppUpdater::shared().checkForUpdates(); };
+    services.setAutomaticallyChecks = [](bool on) { AppUpdater::shared().setAutomaticallyChecksForUpdates(on); };
+    services.setAutomaticallyDownloads = [](bool on) { AppUpdater::shared().setAutomaticallyDownloadsUpdates(on); };
+    services.updateInstalling = [] { return AppUpdater::shared().isInstallingUpdate(); };
+    services.observeUpdates = [](QObject* receiver, std::function<void()> changed) {
+        QObject::connect(&AppUpdater::shared(), &AppUpdater::stateChanged, receiver, changed);
+        QObject::connect(&AppUpdater::shared(), &AppUpdater::automaticSettingsChanged, receiver, changed);
+        QObject::connect(&InstalledCopiesMonitor::shared(), &InstalledCopiesMonitor::reportChanged, receiver, changed);
+    };
+    services.installedCopiesNotice = []() -> QWidget* {
+        const auto& report = InstalledCopiesMonitor::shared().report();
+        if (!report || !report->needsAttention())
+            return nullptr;
+        return new InstalledCopiesNotice(*report, QDir::homePath());
+    };
+    services.refreshInstalledCopies = [] { InstalledCopiesMonitor::shared().refresh(); };
+    return services;
+}

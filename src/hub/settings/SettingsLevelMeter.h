@@ -1,0 +1,31 @@
+#pragma once
+// The microphone test's level: 14 thin bars, lit from the left as the level
+// rises, their lit heights an irregular saw-tooth so the meter reads as a
+// waveform rather than a staircase. Assistive technologies read one element
+// named "Microphone" whose value is the level in percent.
+#include <QWidget>
+
+class SettingsLevelMeter : public QWidget {
+public:
+    static constexpr int bars = 14;
+
+    explicit SettingsLevelMeter(float level = 0, QWidget* parent = nullptr);
+
+    // Bar `index` is lit when the level is above index / 14.
+    static bool isLit(float level, int index);
+    static double litHeight(int index);
+    // "0 %" to "100 %": the level clamped to 0 ... 1, in whole percent.
+    static QString accessibleValue(float level);
+
+    float level() const { return m_level; }
+    void setLevel(float level);
+
+    QSize sizeHint() const override;
+    QSize minimumSizeHint() const override { return sizeHint(); }
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+
+private:
+    float m_level;
+};

@@ -1,0 +1,25 @@
+#pragma once
+// The rewrite-check service's block among the personal provider keys: the
+// field for its API key (kept under the key-store account "orvalis") and a
+// switch for whether the service is used once a key is saved. The switch and
+// the key are independent: neither moves the other.
+#include <QWidget>
+
+class PortalSwitch;
+class Settings;
+
+class VynKeySettings : public QWidget {
+public:
+    // The help of the key field, in the interface language of its first use.
+    static const QString& help();
+
+    // `keyField` is the key field for that account; null leaves its place
+    // empty. The block takes it.
+    VynKeySettings(Settings& settings, QWidget* keyField, QWidget* parent = nullptr);
+
+    PortalSwitch* useSwitch() const { return m_use; }
+
+private:
+    Settings& m_settings;
+    PortalSwitch* m_use;
+};
