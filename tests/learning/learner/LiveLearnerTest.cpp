@@ -204,7 +204,8 @@ TEST_F(LiveLearner, ACorrectionTypedInARealFieldIsLearnedAndTakenBackWhenRestore
         },
         10s))
         << log();
-    EXPECT_EQ(session->termID(), learned);
+    // The store publishes the term before the session hears of its commit.
+    EXPECT_TRUE(pumpUntil([&] { return session->termID() == learned; }, 5s)) << log();
 
     // The user puts "Lorvik" back: the term goes.
     ASSERT_TRUE(pumpUntil([&] { return observed->settledAt(19); }, 10s)) << log();
