@@ -31,6 +31,7 @@
 #include "core/time/VirtualClock.h"
 
 #include <QMenu>
+#include <QScreen>
 #include <QTest>
 #include <QVBoxLayout>
 #include <gtest/gtest.h>
@@ -134,7 +135,11 @@ TEST(InsightsPanelTest, PeriodsAreRememberedForTheRunAndCountUpAgain)
                 checked.append(action->text());
         }
         EXPECT_EQ(checked, QStringList{u"All time"_s});
-        EXPECT_EQ(menu->pos(), fixture.panel->periodPill()->menuOrigin()) << "4 points below, at the leading edge";
+        // Qt keeps a popup on its screen: near the right edge it moves left.
+        const QPoint origin = fixture.panel->periodPill()->menuOrigin();
+        const QRect screen = menu->screen()->availableGeometry();
+        EXPECT_EQ(menu->pos(), QPoint(std::min(origin.x(), screen.right() + 1 - menu->width()), origin.y()))
+            << "4 points below, at the leading edge";
         menu->actions().at(3)->trigger(); // Today
         menu->close();
         EXPECT_EQ(fixture.panel->period(), UsageInsights::Period::today);
