@@ -15,9 +15,7 @@
 #include <QApplication>
 #include <gtest/gtest.h>
 
-#include <X11/Xlib.h>
-#include <X11/extensions/XTest.h>
-#include <X11/keysym.h>
+#include "../HubDesktopTest.h"
 
 using namespace Qt::StringLiterals;
 
@@ -34,34 +32,7 @@ SettingsDialog* dialogIn(const QWidget& window)
     return nullptr;
 }
 
-struct SettingsDialogDesktop : ::testing::Test {
-    Display* user = nullptr;
-
-    void SetUp() override
-    {
-        if (qEnvironmentVariableIsEmpty("VORLENTIC_TEST_DISPLAY")) {
-            if (qEnvironmentVariable("VORLENTIC_TEST_DESKTOP") == u"1"_s)
-                FAIL() << "scripts/test started no private display";
-            GTEST_SKIP() << "needs the private desktop scripts/test starts";
-        }
-        user = XOpenDisplay(qgetenv("VORLENTIC_TEST_DISPLAY").constData());
-        ASSERT_TRUE(user);
-    }
-    void TearDown() override
-    {
-        if (user)
-            XCloseDisplay(user);
-    }
-
-    void chord(std::initializer_list<KeySym> keys)
-    {
-        for (KeySym key : keys)
-            XTestFakeKeyEvent(user, XKeysymToKeycode(user, key), True, CurrentTime);
-        for (auto key = std::rbegin(keys); key != std::rend(keys); ++key)
-            XTestFakeKeyEvent(user, XKeysymToKeycode(user, *key), False, CurrentTime);
-        XSync(user, False);
-    }
-};
+using SettingsDialogDesktop = HubDesktopTest;
 
 }
 
