@@ -120,7 +120,7 @@ const std::array<Regex, 4>& wordRepairs()
         };
         return std::array<Regex, 4>{
             make(uR"(+)[\s,?.!—–-]+(?:no[\s,]+)+not\s+\1\s*[,，—–]\s*()"_s),
-            make(uR"(+)[\s,—–-]+no\s*,?\s*(?:wait|make\s+that)\s*[,—–-]?\s*()"_s),
+            make(uR"(+)[\s,—–-]+no\s*,?\s*(?:wait(?:\s*,?\s*make\s+that)?|make\s+that)\s*[,—–-]?\s*()"_s),
             make(uR"(+)\s*[,，—–]\s*sorry(?:\s+i\s+mean)?\s*[,，—–]\s*()"_s),
             make(uR"(+)\s*[,，—–]?\s*no\s*[,，]?\s*sorry(?:\s+i\s+mean)?\s*[,，—–]?\s*()"_s),
         };
@@ -338,6 +338,31 @@ QString resolveExplicitCorrections(const QString& text)
 }
 
 namespace {
+// A speaker who restarts the phrase says its first word again ("the café,
+// no wait, the bar"): the repair, which keeps only the word after the cue
+// (its second group), then also takes the word before the one it replaces,
+// or the text would read "the the bar". None a previous repair has taken.
+void takeRestatedWord(const QString& text, Regex::Match& match, qsizetype previousEnd)
+{
+    if (match.groups.size() < 2 || !match.groups[1])
+        return;
+    const auto isWordChar = [](QChar c) { return c.isLetterOrNumber() || c.isMark(); };
+    qsizetype beforeEnd = match.range.start;
+    while (beforeEnd > previousEnd && text[beforeEnd - 1].isSpace())
+        --beforeEnd;
+    qsizetype before = beforeEnd;
+    while (before > previousEnd && isWordChar(text[before - 1]))
+        --before;
+    // Only a whole word, set apart from the one replaced.
+    if (before == beforeEnd || beforeEnd == match.range.start || (before > 0 && isWordChar(text[before - 1])))
+        return;
+    const QStringView restated = QStringView(text).sliced(match.groups[1]->start, match.groups[1]->length);
+    if (QStringView(text).sliced(before, beforeEnd - before).compare(restated, Qt::CaseInsensitive) != 0)
+        return;
+    match.range.length += match.range.start - before;
+    match.range.start = before;
+}
+
 QString resolvedExplicitly(const QString& text)
 {
     QString out = resolvedValues(text, false);
@@ -353,7 +378,13 @@ QString resolvedExplicitly(const QString& text)
         if (!needed[i])
             continue;
         const auto starts = wordRepairStarts(out, cueLetters[i], i == 3);
-        out = CandidateMatches::replaced(out, CandidateMatches::at(wordRepairs()[i], out, starts), u"$2");
+        auto matches = CandidateMatches::at(wordRepairs()[i], out, starts);
+        qsizetype previousEnd = 0;
+        for (Regex::Match& match : matches) {
+            takeRestatedWord(out, match, previousEnd);
+            previousEnd = match.range.end();
+        }
+        out = CandidateMatches::replaced(out, matches, u"$2");
     }
     return out;
 }

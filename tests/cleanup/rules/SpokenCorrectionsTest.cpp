@@ -37,6 +37,12 @@ INSTANTIATE_TEST_SUITE_P(
         CorrectionCase{u"see you Tuesday, no, Wednesday", u"see you Wednesday", u"see you Wednesday"},
         CorrectionCase{u"paint it red, no wait, blue", u"paint it blue", u"paint it red, no wait, blue"},
         CorrectionCase{u"green, sorry, blue", u"blue", u"green, sorry, blue"},
+        // A restarted phrase repeats its first word; "no wait, make that" is one cue.
+        CorrectionCase{u"ask about the café, no wait, the bar", u"ask about the bar",
+                       u"ask about the café, no wait, the bar"},
+        CorrectionCase{u"it is called report no wait make that summary", u"it is called summary",
+                       u"it is called report no wait make that summary"},
+        CorrectionCase{u"say that that red, no wait, blue", u"say that that blue", u"say that that red, no wait, blue"},
         CorrectionCase{u"cats no sorry dogs", u"dogs", u"cats no sorry dogs"},
         CorrectionCase{u"no cues in this text at 3 pm", u"no cues in this text at 3 pm",
                        u"no cues in this text at 3 pm"}));
