@@ -1,7 +1,10 @@
 #include "llm/VynClient.h"
+
 #include "core/async/CancellationSource.h"
 #include "core/error/CancellationError.h"
+#include "core/queue/SerialQueue.h"
 #include "core/time/VirtualClock.h"
+#include "net/HttpSession.h"
 
 #include "FakeProvider.h"
 #include "LLMTestSupport.h"
@@ -240,7 +243,11 @@ TEST_F(VynClientTest, WarmUpIsOneModelListPerBaseAddressEvery15Seconds)
 {
     service.reply(FakeProvider::Response::json(401, "{}"));
     service.setFallback([](const FakeProvider::Request&) { return FakeProvider::Response::json(200, "{}"); });
-    auto vyn = client(key + QLatin1Char('\n'));
+    // A session of its own, so the test can end the warm-up nobody waits for.
+    const auto session
+        = std::make_shared<HttpSession>(std::make_shared<SerialQueue>(QStringLiteral("test-network")));
+    auto vyn = std::make_shared<VynClient>(key + QLatin1Char('\n'), service.baseURL(), VynClient::modelAlias, session,
+                                           lines.sink(), &clock);
     vyn->prewarm();
     vyn->prewarm();
     ASSERT_TRUE(pumpUntil([&] { return lines.all().size() == 1; }, 10s));
@@ -252,8 +259,13 @@ TEST_F(VynClientTest, WarmUpIsOneModelListPerBaseAddressEvery15Seconds)
     clock.advance(15s);
     vyn->prewarm();
     ASSERT_TRUE(pumpUntil([&] { return service.requests().size() == 2; }, 10s));
+    // The second warm-up may still be on its way back: end it while its log
+    // sink lives, or its coroutine and the session outlive the test.
+    HttpSession::endShared(session);
     ASSERT_TRUE(drainMainQueue());
-    EXPECT_EQ(lines.all().size(), 1) << "a 200 logs nothing";
+    const QStringList logged = lines.all();
+    EXPECT_EQ(logged.first(), QStringLiteral("Vyn prewarm: HTTP 401"));
+    EXPECT_FALSE(logged.join(u'\n').contains(QStringLiteral("HTTP 200"))) << "a 200 logs nothing";
 }
 
 TEST(VynClientKeys, KeyResolutionPrefersTheEnvironmentAndSanitizes)
