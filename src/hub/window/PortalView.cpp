@@ -256,6 +256,10 @@ void PortalView::applyRoute()
 void PortalView::modalChanged()
 {
     const PortalNavigation& navigation = m_modal->navigation();
+    // The dictionary's requested filter lasts until the user leaves that page.
+    if (m_navigationPage == HubPage::dictionary && navigation.page != HubPage::dictionary && m_context.ui)
+        m_context.ui->setDictionaryFilter(std::nullopt);
+    m_navigationPage = navigation.page;
     showPage(navigation.page);
     m_rail->setPage(navigation.page);
 

@@ -1,5 +1,7 @@
 #include "hub/pages/dictionary/DictionaryPortalPage.h"
 
+#include "navigation/UIState.h"
+
 #include "hub/pages/dictionary/DictionaryChipView.h"
 #include "hub/pages/dictionary/DictionaryGlyph.h"
 #include "hub/pages/dictionary/DictionaryManageSheet.h"
@@ -12,6 +14,7 @@
 #include "hub/pages/dictionary/LearnedWordsCopy.h"
 #include "hub/window/PortalModalPresenter.h"
 #include "learning/coordinator/CorrectionLearningCoordinator.h"
+#include "navigation/UIState.h"
 #include "product/L10n.h"
 #include "product/Settings.h"
 #include "ui/controls/ExpandingSearch.h"
@@ -135,6 +138,12 @@ DictionaryPortalPage::DictionaryPortalPage(const HubContext& context, PortalModa
         m_grid = new DictionaryGridModel(*m_settings, this);
     if (m_options.query)
         m_grid->setQuery(*m_options.query);
+    // A route that asked for a filter (the home page's learned words) wins
+    // over the search, now and whenever it asks again.
+    if (m_context.ui) {
+        applyRequestedFilter();
+        connect(m_context.ui, &UIState::dictionaryFilterChanged, this, &DictionaryPortalPage::applyRequestedFilter);
+    }
 
     auto* page = new QVBoxLayout(this);
     page->setContentsMargins(0, 0, 0, 0);
@@ -641,6 +650,14 @@ void DictionaryPortalPage::confirmClearLearned()
     });
     m_clearAlert = alert;
     alert->open();
+}
+
+void DictionaryPortalPage::applyRequestedFilter()
+{
+    if (const auto requested = m_context.ui->dictionaryFilter()) {
+        m_grid->setFilter(*requested);
+        m_grid->setQuery(QString());
+    }
 }
 
 void DictionaryPortalPage::showEvent(QShowEvent* event)

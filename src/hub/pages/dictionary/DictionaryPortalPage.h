@@ -64,6 +64,7 @@ protected:
     void showEvent(QShowEvent* event) override;
 
 private:
+    void applyRequestedFilter();
     void rebuild();
     void rebuildContent();
     void finishWordSheet(const DictionaryWordSheetResult& result);

@@ -1,4 +1,4 @@
-#include "app/updates/InlineUpdateDrafts.h"
+#include "navigation/InlineUpdateDrafts.h"
 
 InlineUpdateDrafts::InlineUpdateDrafts(QObject* parent)
     : QObject(parent)

@@ -1,7 +1,7 @@
 // Unsaved inline edits: the registry announces only the passage between none
 // and some, and a released handle never keeps blocking.
-#include "app/updates/InlineUpdateDrafts.h"
-#include "app/updates/InlineUpdateDraft.h"
+#include "navigation/InlineUpdateDrafts.h"
+#include "navigation/InlineUpdateDraft.h"
 
 #include <QSignalSpy>
 #include <gtest/gtest.h>

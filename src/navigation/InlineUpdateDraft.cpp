@@ -1,6 +1,6 @@
-#include "app/updates/InlineUpdateDraft.h"
+#include "navigation/InlineUpdateDraft.h"
 
-#include "app/updates/InlineUpdateDrafts.h"
+#include "navigation/InlineUpdateDrafts.h"
 
 InlineUpdateDraft::InlineUpdateDraft(InlineUpdateDrafts& drafts)
     : m_drafts(drafts)
