@@ -7,6 +7,7 @@
 #include "hub/pages/dictionary/DictionaryManageSheet.h"
 #include "hub/pages/dictionary/DictionaryMenuEntry.h"
 #include "hub/pages/dictionary/DictionaryPageLogic.h"
+#include "hub/pages/dictionary/DictionarySheetScroll.h"
 #include "hub/pages/dictionary/DictionaryWordGridLayout.h"
 #include "hub/pages/dictionary/DictionaryWordSheet.h"
 #include "hub/pages/dictionary/DictionaryWordSheetLogic.h"
@@ -484,23 +485,29 @@ void DictionaryPortalPage::openWordSheet(const DictionaryWordDraft& draft)
             self->dismiss(Logic::wordSheetID);
             self->finishWordSheet(result);
         });
-    present(Logic::wordSheetID, sheet);
-    connect(sheet, &DictionaryWordSheet::idealSizeChanged, this, [this, sheet] {
-        // Presenting the same content again lays the sheet out anew.
-        if (PortalModalPresenter* presenter = modal(); presenter && presenter->isPresenting(Logic::wordSheetID))
-            presenter->presentSheet(Logic::wordSheetID, sheet);
-        else if (m_localSheet == sheet)
-            sheet->adjustSize();
-    });
+    presentScrolling(Logic::wordSheetID, sheet);
 }
 
 void DictionaryPortalPage::openManageSheet()
 {
     QPointer<DictionaryPortalPage> self(this);
-    present(Logic::manageSheetID, new DictionaryManageSheet(*m_grid, [self] {
-                if (self)
-                    self->dismiss(Logic::manageSheetID);
-            }));
+    presentScrolling(Logic::manageSheetID, new DictionaryManageSheet(*m_grid, [self] {
+                         if (self)
+                             self->dismiss(Logic::manageSheetID);
+                     }));
+}
+
+void DictionaryPortalPage::presentScrolling(const QString& id, QWidget* sheet)
+{
+    auto* frame = new DictionarySheetScroll(sheet);
+    present(id, frame);
+    connect(frame, &DictionarySheetScroll::idealSizeChanged, this, [this, id, frame] {
+        // Presenting the same content again lays the sheet out anew.
+        if (PortalModalPresenter* presenter = modal(); presenter && presenter->isPresenting(id))
+            presenter->presentSheet(id, frame);
+        else if (m_localSheet == frame)
+            frame->adjustSize();
+    });
 }
 
 void DictionaryPortalPage::finishWordSheet(const DictionaryWordSheetResult& result)

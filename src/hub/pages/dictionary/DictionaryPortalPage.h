@@ -71,6 +71,8 @@ private:
     void flash(const QString& chipID);
     void scrollToFlash();
     void present(const QString& id, QWidget* content);
+    // A dictionary sheet in its scrolling frame.
+    void presentScrolling(const QString& id, QWidget* sheet);
     void dismiss(const QString& id);
     void toast(const PortalToastMessage& message);
     PortalModalPresenter* modal() const;
