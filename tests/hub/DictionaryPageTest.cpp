@@ -1,5 +1,6 @@
 // The dictionary page's actions without a desktop: removing a word with
 // undo, importing a file, the manage sheet, and the grid's columns.
+#include "hub/pages/dictionary/DictionaryChipMeasure.h"
 #include "hub/pages/dictionary/DictionaryChipView.h"
 #include "hub/pages/dictionary/DictionaryManageSheet.h"
 #include "hub/pages/dictionary/DictionaryPortalPage.h"
@@ -18,6 +19,7 @@
 #include "HubFixture.h"
 
 #include <QAbstractButton>
+#include <QAccessible>
 #include <QCheckBox>
 #include <QCoreApplication>
 #include <QFile>
@@ -194,6 +196,45 @@ TEST(DictionaryChipView, RevealsItsButtonsAndNamesItsEntry)
     narrow.show();
     EXPECT_TRUE(narrow.isTruncated());
     EXPECT_EQ(narrow.toolTip(), manual.text);
+    narrow.resize(2000, 42);
+    EXPECT_FALSE(narrow.isTruncated()) << "a label that fits has no tooltip";
+}
+
+// Assistive technologies get one action per enabled menu entry, in menu
+// order; a disabled entry gives none.
+TEST(DictionaryChipView, OffersItsEnabledMenuEntriesAsNamedActions)
+{
+    using Action = DictionaryGridModel::MenuAction;
+    const Chip learned{.id = u"learned-1"_s, .kind = Chip::Kind::learned, .text = u"Qenta"_s, .spoken = std::nullopt,
+                       .termID = std::nullopt, .date = std::nullopt};
+    std::vector<Action> chosen;
+    DictionaryChipView chip(learned,
+                            {.query = {},
+                             .changeable = true,
+                             .menuItems = {{.action = Action::edit, .title = u"Edit"_s, .destructive = false, .enabled = true},
+                                           {.action = Action::remove, .title = u"Remove"_s, .destructive = true, .enabled = false},
+                                           {.action = Action::removeAndSuppress, .title = u"Don't learn again"_s, .destructive = true, .enabled = true}},
+                             .revealActions = false,
+                             .flash = false},
+                            {}, [&](Action action) { chosen.push_back(action); });
+    QAccessibleInterface* accessible = QAccessible::queryAccessibleInterface(&chip);
+    ASSERT_TRUE(accessible && accessible->actionInterface());
+    EXPECT_EQ(accessible->actionInterface()->actionNames(), (QStringList{u"Edit"_s, u"Don't learn again"_s}));
+    accessible->actionInterface()->doAction(u"Don't learn again"_s);
+    accessible->actionInterface()->doAction(u"Remove"_s);
+    EXPECT_EQ(chosen, std::vector<Action>{Action::removeAndSuppress});
+}
+
+TEST(DictionaryChipMeasure, MeasuresOnceInWholePointsAndKeepsTheCacheBounded)
+{
+    const double one = DictionaryChipMeasure::width(u"Orvalis"_s);
+    EXPECT_GT(one, 0);
+    EXPECT_EQ(one, std::ceil(one));
+    EXPECT_EQ(DictionaryChipMeasure::width(u"Orvalis"_s), one);
+    EXPECT_GT(DictionaryChipMeasure::width(u"OrvalisOrvalis"_s), one);
+    for (int n = 0; n < DictionaryChipMeasure::cacheLimit + 10; ++n)
+        DictionaryChipMeasure::width(QString::number(n));
+    EXPECT_LE(DictionaryChipMeasure::cachedCount(), DictionaryChipMeasure::cacheLimit + 1);
 }
 
 // The word sheet is as tall as its content; in a window too short for it, it
