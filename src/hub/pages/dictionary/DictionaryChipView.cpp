@@ -9,6 +9,7 @@
 #include "ui/controls/HighlightedText.h"
 #include "ui/controls/IconButton.h"
 #include "ui/environment/PortalEnvironment.h"
+#include "ui/environment/PortalProbeTag.h"
 #include "ui/tokens/PortalColor.h"
 #include "ui/tokens/PortalMetrics.h"
 #include "ui/type/PortalTextStyle.h"
@@ -83,6 +84,8 @@ DictionaryChipView::DictionaryChipView(Chip chip, Options options, std::function
     m_edit->setEnabled(m_options.changeable);
     // The tile's tooltip names the kind; the label's the whole text when cut.
     setToolTip(L10n::show(DictionaryPageLogic::iconTooltip(m_chip, L10n::interfaceLanguage())));
+    PortalProbeTag::attach(m_actions, u"chip-actions-"_s + m_chip.id,
+                           u"chip-actions"_s, u"chip-"_s + m_chip.id);
     auto* row = new QHBoxLayout(m_actions);
     row->setContentsMargins(0, 0, 6, 0);
     row->setSpacing(2);

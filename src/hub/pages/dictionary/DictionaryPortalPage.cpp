@@ -29,6 +29,7 @@
 #include "ui/controls/PortalText.h"
 #include "ui/controls/PortalToastMessage.h"
 #include "ui/environment/PortalEnvironment.h"
+#include "ui/environment/PortalProbeTag.h"
 #include "ui/tokens/PortalColor.h"
 #include "ui/tokens/PortalMetrics.h"
 #include "ui/type/HubFont.h"
@@ -163,6 +164,7 @@ DictionaryPortalPage::DictionaryPortalPage(const HubContext& context, PortalModa
         m_learnBlock->setObjectName(u"dictionary-learn-toggle"_s);
         m_learnBlock->setToolTip(L10n::show(Logic::learnToggleTooltip(learningAvailable())));
         m_learnBlock->setFixedHeight(32);
+        PortalProbeTag::attach(m_learnBlock, u"dictionary-learn"_s, u"title-actions"_s);
         auto* block = new QHBoxLayout(m_learnBlock);
         block->setContentsMargins(12, 0, 12, 0);
         block->setSpacing(9);
@@ -190,11 +192,13 @@ DictionaryPortalPage::DictionaryPortalPage(const HubContext& context, PortalModa
     }
     auto* more = new IconButton(u"more-dots"_s, Logic::moreActions);
     more->setObjectName(u"dictionary-more"_s);
+    PortalProbeTag::attach(more, u"dictionary-more"_s, u"title-actions"_s);
     connect(more, &QAbstractButton::clicked, this, &DictionaryPortalPage::openTitleMenu);
     actions->addWidget(more);
     auto* newWord = new PortalPill(Logic::newWord, PortalPill::Kind::green);
     newWord->setGlyph(u"plus"_s);
     newWord->setObjectName(u"dictionary-new-word"_s);
+    PortalProbeTag::attach(newWord, u"dictionary-new-word"_s, u"title-actions"_s);
     connect(newWord, &QAbstractButton::clicked, this,
             [this] { openWordSheet(DictionaryWordDraft::adding(QString(), QString(), false)); });
     actions->addWidget(newWord);
@@ -217,6 +221,7 @@ DictionaryPortalPage::DictionaryPortalPage(const HubContext& context, PortalModa
     pillsHolder->setLayout(m_pillsHolder);
     filterRow->addWidget(pillsHolder);
     m_search->setObjectName(u"dictionary-search"_s);
+    PortalProbeTag::attach(m_search, u"dictionary-search"_s, u"filter-pills"_s);
     if (!m_grid->query().isEmpty()) {
         m_search->send(ExpandingSearchModel::Event::open);
         m_search->field()->setText(m_grid->query());
@@ -344,6 +349,7 @@ void DictionaryPortalPage::rebuild()
     auto* pills = new PillSegmented(segments, QVariant::fromValue(int(m_grid->filter())), PortalControlSize::regular,
                                     u"dictionary-filters"_s);
     pills->setObjectName(u"dictionary-filters"_s);
+    PortalProbeTag::attach(pills, u"dictionary-filters"_s, u"filter-pills"_s);
     connect(pills, &PillSegmented::chosen, this, [this](const QVariant& value) {
         const Filter chosen = Filter(value.toInt());
         // Later, so the pill that sent this is not deleted under its own signal.
@@ -419,6 +425,7 @@ void DictionaryPortalPage::rebuildContent()
         auto* view = new DictionaryChipView(
             chip, options, [this, chip] { openWordSheet(DictionaryWordDraft::editing(chip)); },
             [this, chip](DictionaryGridModel::MenuAction action) { runMenuAction(chip, action); });
+        PortalProbeTag::attach(view, u"chip-"_s + chip.id, u"chips"_s);
         grid->addWidget(view);
     }
     m_contentHolder->addWidget(m_content);
