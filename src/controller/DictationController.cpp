@@ -59,17 +59,7 @@ InsertionTarget frontmostApplicationTarget(Workspace& workspace)
 
 QString DictationController::rawValue(Phase phase)
 {
-    switch (phase) {
-    case Phase::idle:
-        return u"idle"_s;
-    case Phase::recording:
-        return u"recording"_s;
-    case Phase::finishing:
-        return u"finishing"_s;
-    case Phase::processing:
-        return u"processing"_s;
-    }
-    return {};
+    return ::rawValue(phase);
 }
 
 DictationController::DictationController()
