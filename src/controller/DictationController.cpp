@@ -462,9 +462,9 @@ QString DictationController::overtakenCardReason()
     return u"Your next dictation went first while this one was reconnecting. Copy this text and paste it where you want."_s;
 }
 
-int DictationController::emptyResultNoticeMilliseconds()
+std::chrono::milliseconds DictationController::emptyResultNoticeAfter()
 {
-    return int(SharedProduct::Defaults::emptyResultNoticeMilliseconds);
+    return SharedProduct::Defaults::emptyResultNotice;
 }
 
 QString DictationController::emptyResultNotice()

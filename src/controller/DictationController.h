@@ -218,7 +218,7 @@ public:
     static QString savedRecordingNote();
     static QString savedNote();
     static QString overtakenCardReason();
-    static int emptyResultNoticeMilliseconds();
+    static std::chrono::milliseconds emptyResultNoticeAfter();
     static QString emptyResultNotice();
     static const QStringList& pasteLastPassThroughBundleIDs();
 
