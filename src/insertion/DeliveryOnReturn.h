@@ -5,6 +5,7 @@
 // application, the deadline or a hard failure drop it. Main thread only; all
 // platform access is injected.
 #include "core/EnumTable.h"
+
 #include <QString>
 #include <chrono>
 #include <functional>

@@ -3,6 +3,7 @@
 // tier, rendered as fields of its call log line. Only tier names from a fixed
 // list ever reach the log; any other reply value shows as "unrecognized".
 #include "core/EnumTable.h"
+
 #include <QJsonValue>
 #include <QStringList>
 #include <optional>

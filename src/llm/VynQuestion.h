@@ -2,6 +2,7 @@
 // One question to the rewrite-check service: the kind of answer wanted, what
 // to judge, and optionally what the possible answers mean.
 #include "core/EnumTable.h"
+
 #include <QJsonArray>
 #include <QJsonObject>
 #include <QJsonValue>

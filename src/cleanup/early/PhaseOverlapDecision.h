@@ -4,6 +4,7 @@
 // was used.
 
 #include "core/EnumTable.h"
+
 #include <QString>
 #include <optional>
 
