@@ -4,7 +4,6 @@
 // so the difference is the scheduling and bookkeeping of the run; on
 // repeated sentences (0) and on varied dictation (1).
 #include "DictationTexts.h"
-#include "cleanup/pipeline/HeapRetention.h"
 #include "cleanup/pipeline/CleanupPipeline.h"
 #include "cleanup/pipeline/ModelReply.h"
 #include "cleanup/pipeline/SectionJoining.h"
@@ -15,6 +14,7 @@
 #include "cleanup/rules/LocalCleanup.h"
 #include "cleanup/rules/MeaningGuard.h"
 #include "cleanup/rules/MixedLanguageGuard.h"
+#include "core/process/HeapRetention.h"
 #include "core/store/InMemoryDefaults.h"
 #include "llm/LLMClient.h"
 #include "product/PipelineLog.h"

@@ -18,6 +18,7 @@
 #include "cli/VerifyCommand.h"
 #include "core/io/ProcessContext.h"
 #include "core/log/Log.h"
+#include "core/process/HeapRetention.h"
 #include "core/store/JsonFileDefaults.h"
 #include "engines/LLMFactory.h"
 #include "learning/notice/LearnedNoticePlacement.h"
@@ -138,6 +139,9 @@ QSet<QString> commandNames()
 int main(int argc, char** argv)
 {
     ProcessContext::save(argc, argv);
+    // Before the first allocation that matters: every dictation finds the
+    // memory its checks freed still mapped.
+    HeapRetention::keepFreedMemory();
     Log::setPlaceResolver(&LogPlacement::resolve);
     CleanupLayoutServices::install();
     // A cleanup handed no client gets the one the settings, keys and sign-in choose.

@@ -133,15 +133,7 @@ LongTextProcessing::Tuning EarlyCleanupCoordinator::tuning(Kind kind, LongTextPr
 
 QString EarlyCleanupCoordinator::kindName(Kind kind)
 {
-    switch (kind) {
-    case Kind::block:
-        return u"block"_s;
-    case Kind::remainder:
-        return u"remainder"_s;
-    case Kind::speculative:
-        return u"speculative"_s;
-    }
-    return {};
+    return ::rawValue(kind);
 }
 
 void EarlyCleanupCoordinator::write(const QString& line) const

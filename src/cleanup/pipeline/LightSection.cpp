@@ -168,7 +168,7 @@ QCoro::Task<Attempt> runLight(int section, QString source, CleanupContext ctx, s
             const double spent = std::chrono::duration<double>(clock.uptime() - *budgetStarted).count();
             const double remaining = *deadline - spent;
             if (!(remaining > 0))
-                throw DeadlineExceeded(*deadline);
+                throw DeadlineExceeded(Durations::ofSeconds(*deadline));
             deadline = remaining;
         }
         const double timeout = deadline ? *deadline + clientTimeoutMargin : options.timeout;

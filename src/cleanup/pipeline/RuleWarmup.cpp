@@ -1,6 +1,5 @@
 #include "cleanup/pipeline/RuleWarmup.h"
 
-#include "cleanup/pipeline/HeapRetention.h"
 #include "cleanup/pipeline/ModelReply.h"
 #include "cleanup/pipeline/SectionJoining.h"
 #include "cleanup/pipeline/SectionSplitting.h"
@@ -83,12 +82,7 @@ void run()
 
 QFuture<void> start()
 {
-    static const QFuture<void> warming = [] {
-        // The heap first: every dictation after the warm-up finds its freed
-        // memory still mapped.
-        HeapRetention::keepFreedMemory();
-        return QtConcurrent::run(&run);
-    }();
+    static const QFuture<void> warming = QtConcurrent::run(&run);
     return warming;
 }
 }

@@ -8,7 +8,6 @@
 #include "hub/rail/PortalControllerStatus.h"
 #include "hub/rail/PortalRail.h"
 #include "hub/settings/SettingsDialog.h"
-#include "hub/window/ClockTween.h"
 #include "hub/window/MacHubWindow.h"
 #include "hub/window/PortalModalStack.h"
 #include "hub/window/PortalPopSurface.h"
@@ -17,6 +16,7 @@
 #include "navigation/UIState.h"
 #include "product/L10n.h"
 #include "product/Settings.h"
+#include "ui/animation/ClockTween.h"
 #include "ui/controls/PortalToast.h"
 #include "ui/environment/PortalEnvironment.h"
 #include "ui/environment/PortalProbeTag.h"
@@ -118,6 +118,7 @@ PortalView::PortalView(HubContext context, PortalModalStack* modal, bool animate
 
     PortalEnvironment environment;
     environment.animates = animate;
+    environment.clock = m_context.clock;
     QPointer<PortalToastCenter> toasts(m_toasts);
     environment.showToast = [toasts](const PortalToastMessage& message) {
         if (toasts)

@@ -1,4 +1,4 @@
-#include "cleanup/pipeline/HeapRetention.h"
+#include "core/process/HeapRetention.h"
 
 #if defined(__GLIBC__)
 #include <malloc.h>

@@ -4,8 +4,8 @@
 // 128 KB lie free there, and the checks of a 1,000-word dictation free more
 // than that at the end of nearly every step; the next step then grows the
 // heap again a page at a time, and those faults and the shootdowns of their
-// mappings cost more than the checks themselves. Set once at start, before
-// the first dictation.
+// mappings cost more than the checks themselves. Set once at the process's
+// start (main), before the first dictation.
 namespace HeapRetention {
 // Up to 32 MB of freed memory stays with the process, and blocks under
 // 4 MB come from the heap instead of a mapping of their own (which would be

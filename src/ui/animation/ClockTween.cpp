@@ -1,4 +1,4 @@
-#include "hub/window/ClockTween.h"
+#include "ui/animation/ClockTween.h"
 
 #include <algorithm>
 
@@ -24,6 +24,13 @@ void ClockTween::start(std::optional<Portal::Animation> animation, std::function
     m_started = m_clock.uptime();
     m_timer = m_clock.schedule(frameInterval, [this] { frame(); });
     m_step(0);
+}
+
+ClockTween& ClockTween::on(std::unique_ptr<ClockTween>& slot, Clock& clock)
+{
+    if (!slot || &slot->m_clock != &clock)
+        slot = std::make_unique<ClockTween>(clock);
+    return *slot;
 }
 
 void ClockTween::stop()

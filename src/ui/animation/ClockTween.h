@@ -8,6 +8,7 @@
 #include "ui/tokens/PortalAnimation.h"
 
 #include <functional>
+#include <memory>
 #include <optional>
 
 class ClockTween {
@@ -22,6 +23,11 @@ public:
     void start(std::optional<Portal::Animation> animation, std::function<void(double progress)> step);
     void stop();
     bool running() const { return m_timer.isValid() && !m_timer.isCancelled(); }
+    Clock& clock() const { return m_clock; }
+
+    // The tween in `slot` when it runs on `clock`, else a new one on it (the
+    // old one stops): for a control whose window may hand it another clock.
+    static ClockTween& on(std::unique_ptr<ClockTween>& slot, Clock& clock);
 
 private:
     void frame();
