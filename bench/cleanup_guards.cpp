@@ -8,9 +8,9 @@
 #include "cleanup/pipeline/HeapRetention.h"
 #include "cleanup/pipeline/RuleWarmup.h"
 #include "cleanup/rules/LocalCleanup.h"
-#include "cleanup/rules/MeaningGuard.h"
-#include "cleanup/rules/NearVerbatim.h"
 #include "cleanup/verification/RewriteVerification.h"
+#include "textrules/MeaningGuard.h"
+#include "textrules/NearVerbatim.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
