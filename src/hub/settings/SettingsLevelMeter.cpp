@@ -1,6 +1,8 @@
 #include "hub/settings/SettingsLevelMeter.h"
 
 #include "product/L10n.h"
+#include "ui/animation/ClockTween.h"
+#include "ui/environment/PortalEnvironment.h"
 #include "ui/tokens/PortalColor.h"
 #include "ui/type/PortalTextStyle.h"
 
@@ -14,16 +16,20 @@ constexpr double barWidth = 3;
 constexpr double barGap = 2;
 constexpr double meterHeight = 18;
 constexpr double unlitHeight = 3;
+const Portal::Animation levelChange{QEasingCurve(QEasingCurve::Linear), std::chrono::milliseconds(80)};
 
 }
 
 SettingsLevelMeter::SettingsLevelMeter(float level, QWidget* parent)
     : QWidget(parent)
-    , m_level(0)
+    , m_level(level)
+    , m_shown(level)
 {
     setAccessibleName(L10n::show(QStringLiteral("Microphone")));
-    setLevel(level);
+    setAccessibleDescription(accessibleValue(level));
 }
+
+SettingsLevelMeter::~SettingsLevelMeter() = default;
 
 bool SettingsLevelMeter::isLit(float level, int index)
 {
@@ -49,7 +55,16 @@ void SettingsLevelMeter::setLevel(float level)
         return;
     m_level = level;
     setAccessibleDescription(accessibleValue(level));
-    update();
+    const PortalEnvironment environment = PortalEnvironment::of(this);
+    // A level that is not a number has nothing to move towards.
+    const auto animation = std::isfinite(level) && std::isfinite(m_shown)
+        ? Portal::animation(levelChange, environment.animates, environment.reduceMotion)
+        : std::nullopt;
+    const float from = m_shown;
+    ClockTween::on(m_tween, environment.animationClock()).start(animation, [this, from, level](double progress) {
+        m_shown = progress >= 1 ? level : float(from + (level - from) * progress);
+        update();
+    });
 }
 
 QSize SettingsLevelMeter::sizeHint() const
@@ -65,7 +80,7 @@ void SettingsLevelMeter::paintEvent(QPaintEvent*)
     const QColor lit = Portal::color(Portal::Tokens::hm3).resolve(this);
     const QColor unlit = Portal::color(Portal::Tokens::lineStrong).resolve(this);
     for (int index = 0; index < bars; ++index) {
-        const bool on = isLit(m_level, index);
+        const bool on = isLit(m_shown, index);
         const double height = on ? litHeight(index) : unlitHeight;
         const QRectF bar(index * (barWidth + barGap), meterHeight - height, barWidth, height);
         painter.setBrush(on ? lit : unlit);

@@ -4,6 +4,7 @@
 #include "product/L10n.h"
 #include "ui/controls/PortalFocusRing.h"
 #include "ui/controls/PortalGlyph.h"
+#include "ui/controls/PortalHoverState.h"
 #include "ui/tokens/PortalColor.h"
 #include "ui/tokens/PortalMetrics.h"
 #include "ui/type/PortalTextRun.h"
@@ -16,6 +17,7 @@
 SettingsNavItem::SettingsNavItem(SettingsSection section, QWidget* parent)
     : QAbstractButton(parent)
     , m_section(section)
+    , m_hover(new PortalHoverState(this))
 {
     setObjectName(QStringLiteral("settings-nav-") + rawValue(section));
     setText(L10n::show(title(section)));
@@ -56,22 +58,27 @@ void SettingsNavItem::paintEvent(QPaintEvent*)
     painter.setRenderHint(QPainter::Antialiasing);
     const QRectF pill = rect();
     PortalFocusRing::paint(painter, this, pill, Radius::nav);
-    if (m_selected || m_hovering) {
+    const bool hovering = m_hover->hovered();
+    // The hover fill fades in and out; the selection's fill does not.
+    QColor fill = color(m_selected ? Tokens::greenSel : Tokens::hover).resolve(this);
+    if (!m_selected)
+        fill.setAlphaF(float(fill.alphaF() * m_hover->progress()));
+    if (fill.alphaF() > 0) {
         painter.setPen(Qt::NoPen);
-        painter.setBrush(color(m_selected ? Tokens::greenSel : Tokens::hover).resolve(this));
+        painter.setBrush(fill);
         painter.drawRoundedRect(pill, Radius::nav, Radius::nav);
     }
     const double glyphBox = Metrics::navGlyph + 3;
     const QColor glyphColour = color(m_selected       ? Tokens::greenText
-                                         : m_hovering ? Tokens::ink2
-                                                      : Tokens::ink3)
+                                         : hovering ? Tokens::ink2
+                                                    : Tokens::ink3)
                                    .resolve(this);
     const double glyphSize = Metrics::navGlyph - 2;
     const QRectF glyph(Metrics::navItemPadding + (glyphBox - glyphSize) / 2, (height() - glyphSize) / 2, glyphSize,
                        glyphSize);
     PortalGlyph::paint(painter, SettingsKit::glyph(symbol(m_section)), glyph, glyphColour);
     const double textLeft = Metrics::navItemPadding + glyphBox + Metrics::navItemGap;
-    painter.setPen(color(m_selected || m_hovering ? Tokens::ink1 : Tokens::ink2).resolve(this));
+    painter.setPen(color(m_selected || hovering ? Tokens::ink1 : Tokens::ink2).resolve(this));
     PortalTextRun::draw(painter, QRectF(textLeft, 0, width() - textLeft - Metrics::navItemPadding, height()),
                         Qt::AlignLeft | Qt::AlignVCenter, TextStyle::navLabel.font(), text());
 }
@@ -89,18 +96,4 @@ void SettingsNavItem::keyPressEvent(QKeyEvent* event)
 void SettingsNavItem::nextCheckState()
 {
     // A click asks the modal stack to select; the selection comes back through setSelected.
-}
-
-void SettingsNavItem::enterEvent(QEnterEvent* event)
-{
-    m_hovering = true;
-    update();
-    QAbstractButton::enterEvent(event);
-}
-
-void SettingsNavItem::leaveEvent(QEvent* event)
-{
-    m_hovering = false;
-    update();
-    QAbstractButton::leaveEvent(event);
 }

@@ -1,11 +1,14 @@
 #pragma once
 // One entry of the settings dialog's section list: the section's glyph and
-// title in a pill, filled green when selected and lightly when hovered. The
+// title in a pill, filled green when selected and lightly when hovered (the
+// fill fades with the design's hover animation). The
 // Up and Down keys are handed to the dialog, which moves the selection.
 #include "navigation/SettingsSection.h"
 
 #include <QAbstractButton>
 #include <functional>
+
+class PortalHoverState;
 
 class SettingsNavItem : public QAbstractButton {
 public:
@@ -22,13 +25,11 @@ public:
 protected:
     void paintEvent(QPaintEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
-    void enterEvent(QEnterEvent* event) override;
-    void leaveEvent(QEvent* event) override;
     bool hitButton(const QPoint& position) const override;
     void nextCheckState() override;
 
 private:
     SettingsSection m_section;
     bool m_selected = false;
-    bool m_hovering = false;
+    PortalHoverState* m_hover;
 };

@@ -1,12 +1,14 @@
 // The plain pieces under every settings page: joining help fragments in the
 // interface language, the chip flow and key-row arrangements, and the level
-// meter's bars and spoken value.
+// meter's bars, spoken value and movement.
 #include "hub/settings/SettingsCopy.h"
 #include "hub/settings/SettingsFlowLayout.h"
 #include "hub/settings/SettingsKeyRowLayout.h"
 #include "hub/settings/SettingsLevelMeter.h"
 
+#include "core/time/VirtualClock.h"
 #include "product/L10n.h"
+#include "ui/environment/PortalEnvironment.h"
 
 #include <gtest/gtest.h>
 
@@ -100,4 +102,30 @@ TEST(SettingsLayoutsTest, LevelMeterLightsBarsAndReadsPercent)
         heights.append(SettingsLevelMeter::litHeight(bar));
     EXPECT_EQ(heights, (QList<double>{6, 9, 13, 16, 8, 11, 15, 18, 10, 13, 17, 18, 12, 15}));
     EXPECT_EQ(SettingsLevelMeter::accessibleValue(std::nanf("")), u"0 %"_s);
+}
+
+// A new level is reached over 0.08 s on the window's clock; with animations
+// off it is drawn at once.
+TEST(SettingsLayoutsTest, LevelMeterMovesToANewLevelOverEightyMilliseconds)
+{
+    using namespace std::chrono_literals;
+    VirtualClock clock;
+    SettingsLevelMeter meter(0.0f);
+    PortalEnvironment environment;
+    environment.clock = &clock;
+    PortalEnvironment::set(&meter, environment);
+
+    meter.setLevel(0.8f);
+    EXPECT_EQ(meter.level(), 0.8f);
+    EXPECT_EQ(meter.accessibleDescription(), u"80 %"_s) << "assistive technologies hear the level at once";
+    clock.advance(40ms);
+    EXPECT_GT(meter.shownLevel(), 0.2f);
+    EXPECT_LT(meter.shownLevel(), 0.6f);
+    clock.advance(50ms);
+    EXPECT_EQ(meter.shownLevel(), 0.8f);
+
+    environment.animates = false;
+    PortalEnvironment::set(&meter, environment);
+    meter.setLevel(0.1f);
+    EXPECT_EQ(meter.shownLevel(), 0.1f);
 }
