@@ -75,6 +75,8 @@ DictionaryChipView::DictionaryChipView(Chip chip, Options options, std::function
                             PortalControlSize::small))
     , m_actions(new QWidget(this))
 {
+    // Before anything makes the chip's accessible interface.
+    DictionaryChipAccessible::install();
     setObjectName(u"chip-"_s + m_chip.id);
     setAccessibleName(DictionaryPageLogic::displayText(m_chip));
     setAttribute(Qt::WA_Hover);
@@ -98,7 +100,6 @@ DictionaryChipView::DictionaryChipView(Chip chip, Options options, std::function
             m_onEdit();
     });
     connect(m_more, &QAbstractButton::clicked, this, &DictionaryChipView::showMenu);
-    DictionaryChipAccessible::install();
     refreshReveal();
 }
 
