@@ -7,10 +7,10 @@
 #include "DictationTexts.h"
 #include "cleanup/pipeline/RuleWarmup.h"
 #include "cleanup/rules/LocalCleanup.h"
-#include "cleanup/rules/MeaningGuard.h"
-#include "cleanup/rules/NearVerbatim.h"
 #include "cleanup/verification/RewriteVerification.h"
 #include "core/process/HeapRetention.h"
+#include "textrules/MeaningGuard.h"
+#include "textrules/NearVerbatim.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>

@@ -9,16 +9,16 @@
 #include "cleanup/pipeline/SectionJoining.h"
 #include "cleanup/pipeline/SectionSplitting.h"
 #include "cleanup/prompts/CleanupPrompt.h"
-#include "cleanup/rules/CleanupLanguagePolicy.h"
-#include "cleanup/rules/DictationPunctuation.h"
 #include "cleanup/rules/LocalCleanup.h"
-#include "cleanup/rules/MeaningGuard.h"
-#include "cleanup/rules/MixedLanguageGuard.h"
 #include "core/process/HeapRetention.h"
 #include "core/store/InMemoryDefaults.h"
 #include "llm/LLMClient.h"
 #include "product/PipelineLog.h"
 #include "product/Settings.h"
+#include "textrules/CleanupLanguagePolicy.h"
+#include "textrules/DictationPunctuation.h"
+#include "textrules/MeaningGuard.h"
+#include "textrules/MixedLanguageGuard.h"
 
 #include <QCoreApplication>
 #include <QHash>

@@ -3,7 +3,6 @@
 #include "app/ApplicationMode.h"
 #include "cleanup/pipeline/CleanupModelSource.h"
 #include "cleanup/pipeline/RuleWarmup.h"
-#include "cleanup/rules/CleanupLayoutServices.h"
 #include "cli/CleanupBatchCommand.h"
 #include "cli/CleanupBench.h"
 #include "cli/CleanupCLI.h"
@@ -143,7 +142,6 @@ int main(int argc, char** argv)
     // memory its checks freed still mapped.
     HeapRetention::keepFreedMemory();
     Log::setPlaceResolver(&LogPlacement::resolve);
-    CleanupLayoutServices::install();
     // A cleanup handed no client gets the one the settings, keys and sign-in choose.
     CleanupModelSource::install(
         [](const Settings& settings) { return LLMFactory::make(settings.cleanupModel(), settings); });

@@ -10,7 +10,7 @@
 
 #include "audio/RecordingArchive.h"
 
-#include "cleanup/rules/EmailAddressFormatting.h"
+#include "textrules/EmailAddressFormatting.h"
 
 #include "product/Keychain.h"
 #include "product/STTError.h"

@@ -3,16 +3,16 @@
 #include "cleanup/pipeline/ModelReply.h"
 #include "cleanup/pipeline/SectionJoining.h"
 #include "cleanup/pipeline/SectionSplitting.h"
-#include "cleanup/rules/CleanupLanguagePolicy.h"
-#include "cleanup/rules/DictationPunctuation.h"
-#include "cleanup/rules/ListPunctuation.h"
 #include "cleanup/rules/LocalCleanup.h"
-#include "cleanup/rules/MeaningGuard.h"
-#include "cleanup/rules/MixedLanguageGuard.h"
-#include "cleanup/rules/SignOffPunctuation.h"
 #include "cleanup/verification/RewriteVerification.h"
 #include "layout/LayoutIntent.h"
 #include "layout/ParagraphLayout.h"
+#include "textrules/CleanupLanguagePolicy.h"
+#include "textrules/DictationPunctuation.h"
+#include "textrules/ListPunctuation.h"
+#include "textrules/MeaningGuard.h"
+#include "textrules/MixedLanguageGuard.h"
+#include "textrules/SignOffPunctuation.h"
 
 #include <QtConcurrent/QtConcurrentRun>
 
