@@ -1,5 +1,6 @@
 #include "cli/CleanupCommand.h"
 
+#include "cleanup/pipeline/CleanupModelSource.h"
 #include "cleanup/pipeline/CleanupPipeline.h"
 #include "cleanup/pipeline/SectionConstants.h"
 #include "cleanup/pipeline/SectionSplitting.h"
@@ -18,6 +19,7 @@
 #include "core/text/TextUtils.h"
 #include "core/text/Utf8Validation.h"
 #include "core/time/LiveClock.h"
+#include "llm/LLMWarmup.h"
 #include "product/CleanupModel.h"
 #include "product/ModelTimeout.h"
 #include "product/PipelineLog.h"
@@ -112,6 +114,24 @@ QCoro::Task<RunResult> cleanOnce(CleanupPipeline::Request request, Settings* set
     co_return result;
 }
 
+// Why the run cannot reach its model at all, asked before a long transcript's
+// local work (seconds of it before the first call): none when the provider
+// answers, when the check cannot tell, when there is no model to ask (the
+// run reports that itself), or when the run would not ask the model anyway.
+std::optional<QString> unreachableModel(Settings& settings, const CleanupPipeline::Request& request)
+{
+    try {
+        CleanupModelSource::make(settings);
+    } catch (...) {
+        return std::nullopt;
+    }
+    const auto reason
+        = MainThreadWait::wait([&] { return LLMWarmup::unreachableReason(settings); }, std::chrono::seconds(10));
+    if (!reason || !*reason || CleanupPipeline::fastPath(request, settings))
+        return std::nullopt;
+    return *reason;
+}
+
 CleanupPipeline::Outcome verbatimOutcome(const QString& transcript)
 {
     CleanupPipeline::Outcome outcome;
@@ -170,19 +190,29 @@ bool runCleanup(const QString& transcript, const std::optional<QString>& inputFi
     } else {
         const CleanupPipeline::Request request
             = options.request(transcript, mode, settings, std::nullopt, std::nullopt);
-        environment.out(policyLine(request, mode, settings));
-        const auto deadline = cleanupDeadline(chunks.size(), *modelTimeout, mode == DictationMode::rewrite);
-        CancellationSource cancel;
-        const auto finished = MainThreadWait::wait(
-            [&] { return cleanOnce(request, &settings, tuning, vyn.decider, log, environment.out, cancel.token()); },
-            deadline);
-        if (finished) {
-            result = *finished;
+        // A long transcript's local work takes seconds before its first call:
+        // a model that cannot be reached at all ends the run before it.
+        const std::optional<QString> unreachable
+            = chunks.size() > 1 ? unreachableModel(settings, request) : std::nullopt;
+        if (unreachable) {
+            result.error = unreachable;
         } else {
-            // Nothing waits for the cancelled run; a late result is ignored.
-            cancel.cancel();
-            evidence.finishedInTime = false;
-            result.error = deadlineText;
+            environment.out(policyLine(request, mode, settings));
+            const auto deadline = cleanupDeadline(chunks.size(), *modelTimeout, mode == DictationMode::rewrite);
+            CancellationSource cancel;
+            const auto finished = MainThreadWait::wait(
+                [&] {
+                    return cleanOnce(request, &settings, tuning, vyn.decider, log, environment.out, cancel.token());
+                },
+                deadline);
+            if (finished) {
+                result = *finished;
+            } else {
+                // Nothing waits for the cancelled run; a late result is ignored.
+                cancel.cancel();
+                evidence.finishedInTime = false;
+                result.error = deadlineText;
+            }
         }
     }
 

@@ -2,8 +2,9 @@
 
 #include "core/shared/SharedInstances.h"
 #include "core/time/LiveClock.h"
-#include "net/LLMConnectionPool.h"
 #include "net/APIEndpoint.h"
+#include "net/LLMConnectionPool.h"
+#include "net/NetworkError.h"
 #include "product/CleanupModel.h"
 #include "product/LLMError.h"
 #include "product/Settings.h"
@@ -44,6 +45,11 @@ bool claimWindow(Clock& clock)
     return true;
 }
 
+QString baseOf(Settings& settings)
+{
+    return isAnthropic(settings.cleanupModel()) ? settings.anthropicBaseURL() : settings.openAIBaseURL();
+}
+
 QCoro::Task<void> sendHead(std::shared_ptr<HttpTransport> transport, HttpRequest request)
 {
     try {
@@ -64,6 +70,36 @@ void prewarm(Settings& settings)
     prewarm(settings, LiveClock::shared());
 }
 
+QCoro::Task<std::optional<QString>> unreachableReason(Settings& settings)
+{
+    if (settings.usesHostedService() || settings.usesTalvenoraAccount())
+        co_return std::nullopt;
+    HttpRequest request;
+    try {
+        request.url = APIEndpoint::url(baseOf(settings), QStringLiteral("/v1/models"));
+    } catch (const LLMError&) {
+        co_return std::nullopt;
+    }
+    request.method = QByteArrayLiteral("HEAD");
+    request.timeout = std::chrono::seconds(5);
+    try {
+        HttpTransport::BodyReader ignore = [](const HttpResponseHead&, QByteArrayView) { return true; };
+        auto send = LLMConnectionPool::shared().current()->send(std::move(request), std::move(ignore), {});
+        co_await send;
+    } catch (const NetworkError& error) {
+        switch (error.kind()) {
+        case NetworkError::Kind::notConnectedToInternet:
+        case NetworkError::Kind::cannotFindHost:
+        case NetworkError::Kind::cannotConnectToHost:
+            co_return error.userText();
+        default:
+            break;
+        }
+    } catch (...) {
+    }
+    co_return std::nullopt;
+}
+
 void prewarm(Settings& settings, Clock& clock)
 {
     static const bool registered = (SharedInstances::registerReset(&LLMWarmup::reset), true);
@@ -72,10 +108,9 @@ void prewarm(Settings& settings, Clock& clock)
         return;
     if (!claimWindow(clock))
         return;
-    const QString base = isAnthropic(settings.cleanupModel()) ? settings.anthropicBaseURL() : settings.openAIBaseURL();
     HttpRequest request;
     try {
-        request.url = APIEndpoint::url(base, QStringLiteral("/v1/models"));
+        request.url = APIEndpoint::url(baseOf(settings), QStringLiteral("/v1/models"));
     } catch (const LLMError&) {
         return;
     }

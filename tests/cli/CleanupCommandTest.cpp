@@ -4,6 +4,7 @@
 #include "support/EndlessHttpPeer.h"
 
 #include <QJsonDocument>
+#include <QTcpServer>
 #include <sys/resource.h>
 
 namespace {
@@ -222,4 +223,40 @@ TEST(CleanupCommandTest, AnEndlessReplyEndsOnTimeWithoutFillingTheMemory)
         ASSERT_EQ(getrusage(RUSAGE_CHILDREN, &usage), 0);
         EXPECT_LT(usage.ru_maxrss, 100 * 1024) << "peak memory of the run, KiB";
     }
+}
+
+// A long transcript takes seconds of local work before its first model call;
+// with the provider refusing every connection the run ends before that work,
+// with the connection's reason and status 1.
+TEST(CleanupCommandTest, ALongTranscriptWhoseProviderRefusesFailsBeforeItsLocalWork)
+{
+    QTcpServer closed;
+    ASSERT_TRUE(closed.listen(QHostAddress::LocalHost));
+    const quint16 port = closed.serverPort();
+    closed.close(); // nothing listens there now: every connection is refused
+    CommandProcess process;
+    process.useOwnOpenAIKey(QStringLiteral("http://127.0.0.1:%1").arg(port),
+                            QStringLiteral("sk-refused-0123456789abcdef"));
+    QByteArray text;
+    const QByteArray sentence = "so um the quarterly numbers look fine and we ship the update on thursday. ";
+    while (text.size() < 4 * 1024 * 1024)
+        text += sentence;
+    const QString path = process.writeFile(QStringLiteral("long.txt"), text);
+
+    rusage before{};
+    ASSERT_EQ(getrusage(RUSAGE_CHILDREN, &before), 0);
+    const CommandRun run = process.run({QStringLiteral("--cleanup-file"), path});
+    rusage after{};
+    ASSERT_EQ(getrusage(RUSAGE_CHILDREN, &after), 0);
+
+    EXPECT_EQ(run.status, 1);
+    EXPECT_TRUE(run.err.contains(QStringLiteral("cleanup failed: Could not connect to the server.")))
+        << run.err.toStdString();
+    const auto [lines, report] = split(run);
+    EXPECT_FALSE(report.value(QStringLiteral("success")).toBool());
+    // The whole text's local work took about 9 s of processor time; what is
+    // left (reading, sectioning, the report) takes about 2.
+    const double cpu = double(after.ru_utime.tv_sec - before.ru_utime.tv_sec)
+        + double(after.ru_utime.tv_usec - before.ru_utime.tv_usec) / 1e6;
+    EXPECT_LT(cpu, 5.0) << "seconds of processor time";
 }

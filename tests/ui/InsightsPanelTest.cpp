@@ -3,6 +3,7 @@
 #include "support/EventLoopPump.h"
 #include "support/Snapshot.h"
 
+#include "ui/animation/ClockTween.h"
 #include "ui/insights/HeatmapPagerButton.h"
 #include "ui/insights/InsightsActivityCard.h"
 #include "ui/insights/InsightsActivityFooter.h"
@@ -128,7 +129,7 @@ TEST(InsightsPanelTest, PeriodsAreRememberedForTheRunAndCountUpAgain)
         fixture.clock.advance(Portal::Timing::counter / 2);
         EXPECT_GT(fixture.panel->displayProgress(), 0);
         EXPECT_LT(fixture.panel->displayProgress(), 1);
-        fixture.clock.advance(Portal::Timing::counter / 2);
+        fixture.clock.advance(Portal::Timing::counter / 2 + ClockTween::frameInterval);
         EXPECT_EQ(fixture.panel->displayProgress(), 1);
         EXPECT_NE(fixture.values().first(), u"0 words"_s);
 
@@ -150,7 +151,7 @@ TEST(InsightsPanelTest, PeriodsAreRememberedForTheRunAndCountUpAgain)
         menu->close();
         EXPECT_EQ(fixture.panel->period(), UsageInsights::Period::today);
         EXPECT_LT(fixture.panel->displayProgress(), 1) << "a new period counts up from zero";
-        fixture.clock.advance(Portal::Timing::counter);
+        fixture.clock.advance(Portal::Timing::counter + ClockTween::frameInterval);
         EXPECT_EQ(fixture.panel->displayProgress(), 1);
         EXPECT_EQ(fixture.values(), (QStringList{u"8.4K words"_s, u"2 hr 6 min"_s, u"156 wpm"_s, u"50 min"_s}));
     }

@@ -1,6 +1,7 @@
 #include "PortalTestPage.h"
 #include "core/time/VirtualClock.h"
 #include "support/Snapshot.h"
+#include "ui/animation/ClockTween.h"
 #include "ui/controls/PortalDisabledLook.h"
 #include "ui/controls/PortalHoverState.h"
 #include "ui/controls/PortalPill.h"
@@ -123,7 +124,8 @@ TEST(PortalControlsTest, SwitchAndHoverAnimateOnTheWindowsClock)
         clock.advance(test.duration / 2);
         EXPECT_GT(test.value(), 0);
         EXPECT_LT(test.value(), 1);
-        clock.advance(test.duration / 2);
+        // The last frame lands at or after the end.
+        clock.advance(test.duration / 2 + ClockTween::frameInterval);
         EXPECT_EQ(test.value(), 1);
     }
 }

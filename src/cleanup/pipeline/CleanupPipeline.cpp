@@ -57,14 +57,15 @@ bool isBlank(const QString& text)
 // same question.
 std::optional<CleanupPolicy::Decision> shortRewriteDecision(const Request& request, const Settings& settings)
 {
+    // The cheap refusals first: a long transcript never reads its language here.
     if (request.mode != DictationMode::rewrite || !request.allowFastPath)
-        return std::nullopt;
-    if (!CleanupLanguagePolicy::permitsWordRemoval(request.raw, settings.dictationLanguages()))
         return std::nullopt;
     if (!settings.skipLLMWhenClean() || !isBlank(request.rewritePromptOverride)
         || !isBlank(settings.customInstructions()))
         return std::nullopt;
     if (CleanupPolicy::tokenEstimate(request.raw) > rewriteFastPathTokenLimit)
+        return std::nullopt;
+    if (!CleanupLanguagePolicy::permitsWordRemoval(request.raw, settings.dictationLanguages()))
         return std::nullopt;
     return CleanupPolicy::decideForRewrite(request.raw, settings.cjkSpacing(), settings.spokenCommands(),
                                            AppCategories::fromBundleID(request.bundleID));
@@ -76,16 +77,17 @@ std::optional<QString> fastPath(const Request& request, const Settings& settings
 {
     if (!request.allowFastPath)
         return std::nullopt;
-    if (!CleanupLanguagePolicy::permitsWordRemoval(request.raw, settings.dictationLanguages()))
-        return std::nullopt;
     switch (request.mode) {
     case DictationMode::rewrite: {
+        // The decision asks the language policy itself, after its cheaper checks.
         const auto decision = shortRewriteDecision(request, settings);
         if (decision && !decision->needsModel)
             return QStringLiteral("already clean, no LLM");
         return std::nullopt;
     }
     case DictationMode::clean:
+        if (!CleanupLanguagePolicy::permitsWordRemoval(request.raw, settings.dictationLanguages()))
+            return std::nullopt;
         if (settings.skipLLMForShort() && LocalCleanup::isShort(request.raw)
             && !EnumerationCues::hasExplicitEnumeration(request.raw))
             return QStringLiteral("short, no LLM");
