@@ -13,6 +13,7 @@
 
 #include "support/Snapshot.h"
 
+#include <QCoreApplication>
 #include <QLayout>
 #include <QLineEdit>
 #include <gtest/gtest.h>
@@ -23,10 +24,19 @@ namespace {
 
 void expectSnapshot(QWidget& view, int width, const QString& name)
 {
-    QLayout* layout = view.layout();
-    const int height
-        = layout && layout->hasHeightForWidth() ? layout->totalHeightForWidth(width) : view.sizeHint().height();
-    view.resize(width, height);
+    // Shown as a window that never reaches the screen, so its layouts work
+    // as on screen; then as tall as its content at that width.
+    view.setAttribute(Qt::WA_DontShowOnScreen);
+    view.show();
+    for (int pass = 0; pass < 3; ++pass) {
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+        QLayout* layout = view.layout();
+        const int height
+            = layout && layout->hasHeightForWidth() ? layout->totalHeightForWidth(width) : view.sizeHint().height();
+        view.resize(width, height);
+        if (layout)
+            layout->activate();
+    }
     for (Appearance look : {Appearance::light, Appearance::dark}) {
         const QString suffix = look == Appearance::light ? u"-light"_s : u"-dark"_s;
         EXPECT_TRUE(Snapshot::matches(Snapshot::render(view, look), u"hub"_s, name + suffix));

@@ -26,7 +26,7 @@ public:
                        ConnectionLayout layout = ConnectionLayout::card, QWidget* parent = nullptr);
     ~ConnectionSettings() override;
 
-    ConnectionLayout layout() const { return m_layout; }
+    ConnectionLayout connectionLayout() const { return m_layout; }
     bool showsConnectionChoice() const { return m_showsConnectionChoice; }
     const ConnectionServices& services() const { return m_services; }
     Settings& settings() const { return *m_services.settings; }
