@@ -11,6 +11,7 @@
 #include "app/login/LiveLoginItem.h"
 #include "app/updates/AppUpdater.h"
 #include "app/updates/InlineUpdateDrafts.h"
+#include "app/windows/LiveOnboardingView.h"
 #include "app/windows/OnboardingWindowHost.h"
 #include "audio/AudioCapture.h"
 #include "audio/SystemAudioDucker.h"
@@ -368,8 +369,10 @@ OnboardingWindowHost& LiveAppServices::onboardingWindow()
             if (m_mainWindow)
                 m_mainWindow->hide();
         };
-        // This build has no walkthrough view yet: the home page's setup
-        // checklist is where the same checks are made.
+        links.makeContent = [this](std::function<void()> finish) {
+            return LiveOnboardingView::make(*m_controller, *m_hotkeys, m_settings, LiveSettingsServices::make(),
+                                            [this] { return hasAnyKeys(); }, std::move(finish));
+        };
         links.showSetupInstead = [this] { mainWindow().show(SettingsTab::setup); };
         links.showHome = [this] { mainWindow().show(SettingsTab::home); };
         links.alert = [](const QString& title, const QString& text) {

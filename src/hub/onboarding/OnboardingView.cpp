@@ -115,12 +115,7 @@ OnboardingView::OnboardingView(Settings& settings, OnboardingSession& session, O
 {
     setObjectName(u"onboarding-view"_s);
     setMinimumSize(int(Metrics::minimumWidth), int(Metrics::onboardingMinimumHeight));
-    links.focusPracticeField = [this] {
-        if (m_practiceField && m_practiceField->isVisible()) {
-            m_practiceField->window()->activateWindow();
-            m_practiceField->setFocus(Qt::OtherFocusReason);
-        }
-    };
+    links.focusPracticeField = [this] { focusPracticeField(0); };
     links.serviceReady = [this] { return serviceReady(); };
     m_flow = std::make_unique<OnboardingFlow>(settings, session, std::move(links), options);
 
@@ -292,7 +287,7 @@ void OnboardingView::refresh()
 void OnboardingView::rebuild()
 {
     m_shown = signature();
-    const bool fieldHadFocus = m_practiceField->hasFocus();
+    const bool fieldHadFocus = m_practiceField->hasFocus() || m_practiceFocusPending;
     setUpdatesEnabled(false);
     clear(m_headerSlot);
     clear(m_introductionSlot, this, {m_practiceField, m_meter});
@@ -307,8 +302,30 @@ void OnboardingView::rebuild()
     QWidget* footerContent = footer();
     m_footerSlot->addWidget(footerContent);
     setUpdatesEnabled(true);
-    if (fieldHadFocus && m_practiceField->isVisibleTo(this))
-        m_practiceField->setFocus(Qt::OtherFocusReason);
+    if (fieldHadFocus && m_flow->step() == OnboardingStep::practice)
+        focusPracticeField(0);
+}
+
+void OnboardingView::focusPracticeField(int attempt)
+{
+    // A card added to a shown window appears on a later turn of the event
+    // loop; the focus waits for it (a few turns at most).
+    m_practiceFocusPending = !m_practiceField->isVisible() && attempt < 20;
+    if (m_practiceFocusPending) {
+        QPointer<OnboardingView> self(this);
+        QMetaObject::invokeMethod(
+            this,
+            [self, attempt] {
+                if (self && self->m_practiceFocusPending)
+                    self->focusPracticeField(attempt + 1);
+            },
+            Qt::QueuedConnection);
+        return;
+    }
+    if (!m_practiceField->isVisible())
+        return;
+    m_practiceField->window()->activateWindow();
+    m_practiceField->setFocus(Qt::OtherFocusReason);
 }
 
 void OnboardingView::placeColumns()

@@ -60,6 +60,7 @@ private:
     void rebuild();
     void placeColumns();
     bool serviceReady() const;
+    void focusPracticeField(int attempt);
 
     QWidget* header();
     QWidget* progressBar();
@@ -89,6 +90,8 @@ private:
     std::unique_ptr<OnboardingFlow> m_flow;
     bool m_signedIn = false;
     bool m_showMicrophoneChoices = false;
+    // The practice field should take the focus once it is shown.
+    bool m_practiceFocusPending = false;
     std::optional<SetupGuideKind> m_guide;
     // The step whose card was built last (the permissions card refreshes
     // the installed copies when it comes into view).
