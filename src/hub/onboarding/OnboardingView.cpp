@@ -268,7 +268,6 @@ QString OnboardingView::signature() const
         QString::number(int(hosted.kind())) + hosted.message(),
         QString::number(flow.primaryEnabled()),
         QString::number(flow.canPractice()),
-        QString::number(flow.practiceFocused()),
         QString::number(m_showMicrophoneChoices),
         QString::number(m_services.otherCopies().size()),
         QString::number(flow.links().accountChanging()),
@@ -359,6 +358,7 @@ bool OnboardingView::eventFilter(QObject* watched, QEvent* event)
 {
     if (watched == m_practiceField && (event->type() == QEvent::FocusIn || event->type() == QEvent::FocusOut)) {
         m_flow->setPracticeFocused(event->type() == QEvent::FocusIn);
+        fillPracticeStatus();
         m_practiceField->parentWidget()->update();
     }
     return QWidget::eventFilter(watched, event);

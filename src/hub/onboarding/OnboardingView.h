@@ -81,6 +81,7 @@ private:
     QWidget* keyDisplay();
     QWidget* practiceInstructions();
     QWidget* practiceCard();
+    void fillPracticeStatus();
     QWidget* readyCard();
     QWidget* serviceStatus();
     QWidget* helpButton(const QString& title, SetupGuideKind kind);
@@ -109,4 +110,6 @@ private:
     // Kept across rebuilds.
     QPlainTextEdit* m_practiceField = nullptr;
     OnboardingAudioMeter* m_meter = nullptr;
+    // The practice card's status line, while that card is shown.
+    QPointer<QWidget> m_practiceStatus;
 };

@@ -504,7 +504,6 @@ QWidget* OnboardingView::practiceInstructions()
 QWidget* OnboardingView::practiceCard()
 {
     using Phase = OnboardingFlow::DictationPhase;
-    using State = OnboardingCopy::PracticeState;
     const OnboardingFlow& flow = *m_flow;
     const bool succeeded = flow.attempt().practiceSucceeded;
     const Phase phase = flow.links().phase();
@@ -527,17 +526,13 @@ QWidget* OnboardingView::practiceCard()
     m_practiceField->show();
     column->addWidget(frame);
 
-    const State state = succeeded   ? State::succeeded
-        : phase == Phase::recording ? State::recording
-        : phase != Phase::idle      ? State::working
-        : flow.practiceFocused()    ? State::idleFocused
-                                    : State::idleUnfocused;
-    auto* status = label(OnboardingCopy::practiceSymbol(state),
-                         L10n::show(OnboardingCopy::practiceStatus(state, m_services.recordingSeconds(),
-                                                                   flow.settings().triggerKey().shortName())),
-                         Metrics::helperSize, QFont::Medium, succeeded ? Hub::green() : Hub::helper());
-    status->setObjectName(u"onboarding-practice-status"_s);
-    column->addWidget(status);
+    // Refilled in place when the field's focus changes: rebuilding the card
+    // would take the field, and with it the focus, away.
+    m_practiceStatus = new QWidget;
+    auto* statusLine = new QVBoxLayout(m_practiceStatus);
+    statusLine->setContentsMargins(0, 0, 0, 0);
+    fillPracticeStatus();
+    column->addWidget(m_practiceStatus);
     if (phase == Phase::recording) {
         auto* cancel = new HubPillButton(u"Cancel recording"_s, HubPillButton::Kind::secondary, true);
         cancel->setObjectName(u"onboarding-practice-cancel"_s);
@@ -665,4 +660,31 @@ QWidget* OnboardingView::serviceStatus()
         column->addLayout(leading(useIncluded));
     }
     return block;
+}
+
+void OnboardingView::fillPracticeStatus()
+{
+    using Phase = OnboardingFlow::DictationPhase;
+    using State = OnboardingCopy::PracticeState;
+    if (!m_practiceStatus)
+        return;
+    const OnboardingFlow& flow = *m_flow;
+    const bool succeeded = flow.attempt().practiceSucceeded;
+    const Phase phase = flow.links().phase();
+    const State state = succeeded   ? State::succeeded
+        : phase == Phase::recording ? State::recording
+        : phase != Phase::idle      ? State::working
+        : flow.practiceFocused()    ? State::idleFocused
+                                    : State::idleUnfocused;
+    QLayout* line = m_practiceStatus->layout();
+    while (QLayoutItem* item = line->takeAt(0)) {
+        delete item->widget();
+        delete item;
+    }
+    auto* status = label(OnboardingCopy::practiceSymbol(state),
+                         L10n::show(OnboardingCopy::practiceStatus(state, m_services.recordingSeconds(),
+                                                                   flow.settings().triggerKey().shortName())),
+                         Metrics::helperSize, QFont::Medium, succeeded ? Hub::green() : Hub::helper());
+    status->setObjectName(u"onboarding-practice-status"_s);
+    line->addWidget(status);
 }
