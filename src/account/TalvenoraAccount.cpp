@@ -97,18 +97,18 @@ QCoro::Task<bool> TalvenoraAccount::hasSignIn()
     co_return true;
 }
 
-QCoro::Task<void> TalvenoraAccount::signIn(TalvenoraSession::OpenPage open)
+QCoro::Task<void> TalvenoraAccount::signIn(TalvenoraSession::OpenPage open, CancellationToken cancel)
 {
     const auto alive = m_guard.watch();
-    const QString email = co_await session().signIn(std::move(open));
+    const QString email = co_await session().signIn(std::move(open), std::move(cancel));
     if (alive.alive())
         setEmail(email);
 }
 
-QCoro::Task<void> TalvenoraAccount::signOut()
+QCoro::Task<void> TalvenoraAccount::signOut(CancellationToken cancel)
 {
     const auto alive = m_guard.watch();
-    co_await session().signOut();
+    co_await session().signOut(std::move(cancel));
     if (alive.alive())
         setEmail(QString());
 }

@@ -41,9 +41,10 @@ public:
     // published state says nobody is (and publishing what it finds).
     QCoro::Task<bool> hasSignIn();
     // The session's device sign-in; publishes the e-mail on success and
-    // leaves it as it was on failure.
-    QCoro::Task<void> signIn(TalvenoraSession::OpenPage open);
-    QCoro::Task<void> signOut();
+    // leaves it as it was on failure. A cancelled sign-in ends with a
+    // CancellationError while it waits for the browser.
+    QCoro::Task<void> signIn(TalvenoraSession::OpenPage open, CancellationToken cancel = {});
+    QCoro::Task<void> signOut(CancellationToken cancel = {});
     // Re-reads the secret service and publishes the signed-out state when the
     // sign-in has gone (the session's `expired` action).
     void refreshExpiredIdentity();

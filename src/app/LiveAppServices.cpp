@@ -21,6 +21,7 @@
 #include "core/log/Log.h"
 #include "core/store/JsonFileDefaults.h"
 #include "history/History.h"
+#include "hub/settings/connection/ConnectionConfigured.h"
 #include "hub/window/HubWindowHost.h"
 #include "hub/window/PortalModalStack.h"
 #include "insertion/InsertionCaretRecovery.h"
@@ -169,7 +170,7 @@ void LiveAppServices::createStatusItem()
     links.windowsVisible
         = [this] { return (m_mainWindow && m_mainWindow->isShown()) || (m_onboarding && m_onboarding->isShown()); };
     links.updater = &AppUpdater::shared();
-    links.connectionReady = [this] { return hasAnyKeys(); };
+    links.connectionReady = [this] { return connectionConfigured(); };
     links.requestQuit = [this] {
         if (mayQuitNow())
             terminate();
@@ -289,6 +290,13 @@ bool LiveAppServices::hasAnyKeys()
     return Keychain::shared().apiKey(keychainAccount(m_settings.sttEngine())).has_value();
 }
 
+bool LiveAppServices::connectionConfigured()
+{
+    return connectionIsConfigured(
+        m_settings, TalvenoraAccount::shared().signedIn(), HostedService::shared().state(),
+        [](const QString& account) { return Keychain::shared().apiKey(account).has_value(); });
+}
+
 bool LiveAppServices::quietForHandle()
 {
     return m_controller->phase() == DictationController::Phase::idle && !m_controller->micTesting()
@@ -336,7 +344,7 @@ HubWindowHost& LiveAppServices::mainWindow()
         context.copies = &InstalledCopiesMonitor::shared();
         context.permissionsReady = [this] { return accessibilityGranted() && microphoneAuthorized(); };
         context.shortcutReady = [this] { return m_hotkeys->isRunning(); };
-        context.connectionConfigured = [this] { return hasAnyKeys(); };
+        context.connectionConfigured = [this] { return connectionConfigured(); };
         context.automaticLearningAvailable = [learning = std::weak_ptr(m_learning)] {
             const auto coordinator = learning.lock();
             return coordinator && coordinator->automaticLearningAvailable();
@@ -346,7 +354,7 @@ HubWindowHost& LiveAppServices::mainWindow()
         context.installedVersion = QCoreApplication::applicationVersion();
         context.showOnboarding = [this] { showOnboarding(); };
         context.updater = &LiveSettingsServices::updaterSnapshot;
-        context.settingsServices = LiveSettingsServices::make();
+        context.settingsServices = LiveSettingsServices::make(m_settings, m_controller.get());
         // Interface tests neither restore nor save the frame.
         m_mainWindow = std::make_unique<HubWindowHost>(
             context, m_options.uiTesting ? nullptr : std::shared_ptr<DefaultsStore>(JsonFileDefaults::shared()));

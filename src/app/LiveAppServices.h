@@ -63,6 +63,8 @@ public:
     bool accessibilityGranted() override;
     bool microphoneAuthorized() override;
     bool hasAnyKeys() override;
+    // The readiness' rule: the chosen connection can process a dictation now.
+    bool connectionConfigured();
     bool quietForHandle() override;
     bool dictationBusy() override;
     bool micTesting() override;

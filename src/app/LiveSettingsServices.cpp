@@ -1,12 +1,20 @@
 #include "app/LiveSettingsServices.h"
 
+#include "app/LiveConnectionServices.h"
 #include "app/login/LaunchAtLogin.h"
 #include "app/login/LiveLoginItem.h"
 #include "app/updates/AppUpdater.h"
 #include "audio/cues/Sounds.h"
+#include "cleanup/prompts/CleanupPrompt.h"
 #include "core/error/AppError.h"
 #include "core/store/JsonFileDefaults.h"
 #include "hub/copies/InstalledCopiesNotice.h"
+#include "hub/settings/connection/ConnectionSettings.h"
+#include "hub/settings/editors/FnConflictNotice.h"
+#include "hub/settings/editors/LanguagePickerView.h"
+#include "hub/settings/editors/ResetAppSection.h"
+#include "hub/settings/editors/RewritePromptEditor.h"
+#include "hub/settings/editors/TranslationFavoritesEditor.h"
 #include "platform/Permissions.h"
 #include "product/copies/InstalledCopiesMonitor.h"
 
@@ -29,9 +37,32 @@ UpdaterSnapshot LiveSettingsServices::updaterSnapshot()
     return snapshot;
 }
 
-SettingsServices LiveSettingsServices::make()
+SettingsServices LiveSettingsServices::make(Settings& settings, DictationController* controller)
 {
     SettingsServices services;
+    services.connectionSettings = [&settings, controller]() -> QWidget* {
+        return new ConnectionSettings(LiveConnectionServices::make(settings, controller), true,
+                                      ConnectionLayout::settingsSection);
+    };
+    services.fnConflictNotice = [&settings]() -> QWidget* {
+        // This desktop keeps no fn-key action of its own: the notice reads
+        // the platform's answer and warns only where there is one.
+        FnConflictNotice::Desktop desktop;
+        desktop.hasSetting = false;
+        desktop.fnAction = [] { return Permissions::systemFnAction(); };
+        return new FnConflictNotice(settings, SettingsLook::portal, std::move(desktop));
+    };
+    services.translationFavorites
+        = [&settings]() -> QWidget* { return new TranslationFavoritesEditor(settings, SettingsLook::portal); };
+    services.resetAppSection = [](bool disabled, std::function<void()> request) -> QWidget* {
+        return new ResetAppSection(disabled, std::move(request));
+    };
+    services.languagePicker = [&settings](std::function<void()> dismiss) -> QWidget* {
+        return new LanguagePickerView(settings, std::move(dismiss));
+    };
+    services.rewritePromptEditor = [&settings](std::function<void()> dismiss) -> QWidget* {
+        return new RewritePromptEditor(settings, CleanupPrompt::defaultFullRewriteInstructions(), std::move(dismiss));
+    };
     std::shared_ptr<LoginItem> item = LiveLoginItem::make();
     services.launchRequested = [item] { return LaunchAtLogin::isRequested(*item); };
     services.launchNeedsApproval = [item] { return LaunchAtLogin::needsApproval(*item); };

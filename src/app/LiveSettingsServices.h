@@ -5,9 +5,12 @@
 #include "hub/settings/SettingsServices.h"
 #include "hub/window/UpdaterSnapshot.h"
 
+class DictationController;
+class Settings;
+
 namespace LiveSettingsServices {
 
-SettingsServices make();
+SettingsServices make(Settings& settings, DictationController* controller);
 // The shared updater's state now.
 UpdaterSnapshot updaterSnapshot();
 

@@ -67,7 +67,9 @@ SettingsDictationSection::SettingsDictationSection(const HubContext& context, Po
         u"Edit"_s, PortalPill::Kind::soft,
         [this] {
             if (m_modal && m_context.settingsServices.languagePicker)
-                m_modal->presentSheet(languagesSheet, m_context.settingsServices.languagePicker());
+                m_modal->presentSheet(languagesSheet, m_context.settingsServices.languagePicker([modal = m_modal] {
+                    modal->dismissSheet(languagesSheet);
+                }));
         },
         u"settings-languages-edit"_s);
     m_edit->setEnabled(bool(services.languagePicker));
@@ -98,7 +100,9 @@ SettingsDictationSection::SettingsDictationSection(const HubContext& context, Po
     editPrompt->setEnabled(bool(services.rewritePromptEditor));
     connect(editPrompt, &QAbstractButton::clicked, this, [this] {
         if (m_modal && m_context.settingsServices.rewritePromptEditor)
-            m_modal->presentSheet(promptSheet, m_context.settingsServices.rewritePromptEditor());
+            m_modal->presentSheet(promptSheet, m_context.settingsServices.rewritePromptEditor([modal = m_modal] {
+                modal->dismissSheet(promptSheet);
+            }));
     });
     m_promptRow = SettingsRow::english(u"Your rewrite prompt"_s, {promptHelp(settings.rewritePromptOverride())}, {},
                                        SettingsControl::rewritePrompt, editPrompt);

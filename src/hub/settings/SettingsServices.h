@@ -14,6 +14,8 @@ class QWidget;
 
 struct SettingsServices {
     using ViewFactory = std::function<QWidget*()>;
+    // A sheet's content, given how it closes itself.
+    using SheetFactory = std::function<QWidget*(std::function<void()> dismiss)>;
 
     // Launch at login: the system's answers, and the change, which returns
     // the failure's text when the system refused it.
@@ -51,6 +53,6 @@ struct SettingsServices {
     std::function<QWidget*(bool disabled, std::function<void()> request)> resetAppSection;
     // Sheets: the Fn setup guide, the language picker, the rewrite-prompt editor.
     ViewFactory fnSetupGuide;
-    ViewFactory languagePicker;
-    ViewFactory rewritePromptEditor;
+    SheetFactory languagePicker;
+    SheetFactory rewritePromptEditor;
 };

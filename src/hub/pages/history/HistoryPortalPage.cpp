@@ -1,4 +1,5 @@
 #include "hub/pages/history/HistoryPortalPage.h"
+#include "hub/pages/history/SavedRecordingsCard.h"
 
 #include "core/time/Clock.h"
 #include "core/time/LiveClock.h"
@@ -214,6 +215,19 @@ HistoryPortalPage::HistoryPortalPage(const HubContext& context, const std::optio
     m_error->setContentsMargins(0, 0, 0, 14);
     page->addWidget(m_error);
 
+    // Recordings waiting for a retry, above the list while no search runs.
+    if (m_context.controller) {
+        m_recovery = new QWidget;
+        auto* recovery = new QVBoxLayout(m_recovery);
+        recovery->setContentsMargins(0, 0, 0, 18);
+        recovery->addWidget(new SavedRecordingsCard(*m_context.controller));
+        page->addWidget(m_recovery);
+        connect(m_context.controller, &DictationController::recoveryRecordingURLsChanged, this,
+                &HistoryPortalPage::refreshRecovery);
+        connect(m_context.controller, &DictationController::recoveryAvailableChanged, this,
+                &HistoryPortalPage::refreshRecovery);
+    }
+
     // Filter pills and count.
     m_filterRow = new QBoxLayout(QBoxLayout::LeftToRight);
     m_filterRow->setSpacing(12);
@@ -344,8 +358,17 @@ void HistoryPortalPage::refreshCounts()
     m_pillsHolder->addWidget(m_pills);
 }
 
+void HistoryPortalPage::refreshRecovery()
+{
+    if (!m_recovery)
+        return;
+    const bool waiting = m_context.preview.recoveryCountOf(m_context.controller) > 0;
+    m_recovery->setVisible(waiting && !Model::isSearching(m_appliedQuery));
+}
+
 void HistoryPortalPage::rebuildList()
 {
+    refreshRecovery();
     const QList<HistoryItem> items = m_context.history ? m_context.history->items() : QList<HistoryItem>{};
     m_shown = Model::filtered(items, m_filter, m_appliedQuery);
     m_count->setText(L10n::show(Model::countLabel(m_shown.size(), Model::isSearching(m_appliedQuery))));

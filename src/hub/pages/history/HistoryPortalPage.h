@@ -58,6 +58,7 @@ private:
     // card, whichever fits `width`.
     void arrange(int width);
     void rebuildList();
+    void refreshRecovery();
     void appendNextBlock();
     void refreshCounts();
     void scheduleDayRefresh();
@@ -90,6 +91,7 @@ private:
     QWidget* m_list = nullptr;
     QVBoxLayout* m_listLayout;
     QWidget* m_empty = nullptr;
+    QWidget* m_recovery = nullptr;
     bool m_following = false;
     bool m_building = false;
 };
