@@ -11,7 +11,6 @@
 #include "app/login/LiveLoginItem.h"
 #include "app/updates/AppUpdater.h"
 #include "app/windows/LiveOnboardingView.h"
-#include "navigation/InlineUpdateDrafts.h"
 #include "app/windows/OnboardingWindowHost.h"
 #include "audio/AudioCapture.h"
 #include "audio/SystemAudioDucker.h"
@@ -32,6 +31,7 @@
 #include "learning/vocabulary/EffectiveVocabulary.h"
 #include "learning/watch/AXWatchFieldReader.h"
 #include "learning/watch/SystemKnownWords.h"
+#include "navigation/InlineUpdateDrafts.h"
 #include "navigation/WindowNotifications.h"
 #include "onboarding/OnboardingSession.h"
 #include "overlay/model/OverlayModel.h"
@@ -378,8 +378,9 @@ OnboardingWindowHost& LiveAppServices::onboardingWindow()
                 m_mainWindow->hide();
         };
         links.makeContent = [this](std::function<void()> finish) {
-            return LiveOnboardingView::make(*m_controller, *m_hotkeys, m_settings, LiveSettingsServices::make(),
-                                            [this] { return hasAnyKeys(); }, std::move(finish));
+            return LiveOnboardingView::make(
+                *m_controller, *m_hotkeys, m_settings, LiveSettingsServices::make(m_settings, m_controller.get()),
+                [this] { return hasAnyKeys(); }, std::move(finish));
         };
         links.showSetupInstead = [this] { mainWindow().show(SettingsTab::setup); };
         links.showHome = [this] { mainWindow().show(SettingsTab::home); };

@@ -1,5 +1,8 @@
 #include "app/windows/LiveOnboardingView.h"
 
+#include "app/LiveConnectionServices.h"
+#include "hub/settings/connection/ConnectionSettings.h"
+
 #include "account/HostedService.h"
 #include "account/TalvenoraAccount.h"
 #include "audio/AudioDevices.h"
@@ -115,7 +118,11 @@ QWidget* make(DictationController& controller, HotkeyMonitor& hotkeys, Settings&
     };
     services.refreshInstalledCopies = settingsServices.refreshInstalledCopies;
     services.installedCopiesNotice = settingsServices.installedCopiesNotice;
-    services.connectionCard = settingsServices.connectionSettings;
+    // The account step's card: the connection settings in their card layout,
+    // without the connection choice.
+    services.connectionCard = [&settings, dictation]() -> QWidget* {
+        return new ConnectionSettings(LiveConnectionServices::make(settings, dictation), false, ConnectionLayout::card);
+    };
     services.shortcutPicker = settingsServices.shortcutPicker;
     services.languagePicker = settingsServices.languagePicker;
 

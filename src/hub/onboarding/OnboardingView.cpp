@@ -571,7 +571,11 @@ void OnboardingView::showLanguages()
     if (m_languageSheet || !m_services.languagePicker)
         return;
     QPointer<OnboardingView> self(this);
-    m_languageSheet = OnboardingSheet::present(window(), m_services.languagePicker(), QSize(), [self] {
+    QWidget* picker = m_services.languagePicker([self] {
+        if (self && self->m_languageSheet)
+            self->m_languageSheet->dismiss();
+    });
+    m_languageSheet = OnboardingSheet::present(window(), picker, QSize(), [self] {
         if (self)
             self->refresh();
     });

@@ -51,5 +51,6 @@ struct OnboardingViewServices {
     ViewFactory connectionCard;
     ViewFactory shortcutPicker;
     ViewFactory installedCopiesNotice;
-    ViewFactory languagePicker;
+    // The language picker's sheet content; `dismiss` closes the sheet.
+    std::function<QWidget*(std::function<void()> dismiss)> languagePicker;
 };
