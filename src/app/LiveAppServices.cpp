@@ -10,7 +10,7 @@
 #include "app/TrayStatusItem.h"
 #include "app/login/LiveLoginItem.h"
 #include "app/updates/AppUpdater.h"
-#include "navigation/InlineUpdateDrafts.h"
+#include "app/windows/LiveOnboardingView.h"
 #include "app/windows/OnboardingWindowHost.h"
 #include "audio/AudioCapture.h"
 #include "audio/SystemAudioDucker.h"
@@ -31,6 +31,7 @@
 #include "learning/vocabulary/EffectiveVocabulary.h"
 #include "learning/watch/AXWatchFieldReader.h"
 #include "learning/watch/SystemKnownWords.h"
+#include "navigation/InlineUpdateDrafts.h"
 #include "navigation/WindowNotifications.h"
 #include "onboarding/OnboardingSession.h"
 #include "overlay/model/OverlayModel.h"
@@ -376,8 +377,11 @@ OnboardingWindowHost& LiveAppServices::onboardingWindow()
             if (m_mainWindow)
                 m_mainWindow->hide();
         };
-        // This build has no walkthrough view yet: the home page's setup
-        // checklist is where the same checks are made.
+        links.makeContent = [this](std::function<void()> finish) {
+            return LiveOnboardingView::make(
+                *m_controller, *m_hotkeys, m_settings, LiveSettingsServices::make(m_settings, m_controller.get()),
+                [this] { return hasAnyKeys(); }, std::move(finish));
+        };
         links.showSetupInstead = [this] { mainWindow().show(SettingsTab::setup); };
         links.showHome = [this] { mainWindow().show(SettingsTab::home); };
         links.alert = [](const QString& title, const QString& text) {

@@ -252,6 +252,7 @@ void OnboardingFlow::stopDictationFor(const QString& reason)
 
 void OnboardingFlow::move(OnboardingStep target)
 {
+    bool focusField = false;
     stopDictationFor(u"Setup navigation"_s);
     m_session.pausePractice();
     setStep(target);
@@ -271,9 +272,7 @@ void OnboardingFlow::move(OnboardingStep target)
             m_practiceEvidence = {};
             if (canPractice())
                 m_session.beginPractice();
-            // After the step's card exists.
-            QMetaObject::invokeMethod(
-                this, [this] { m_links.focusPracticeField(); }, Qt::QueuedConnection);
+            focusField = true;
         } else {
             setStep(OnboardingStep::shortcut);
             m_session.beginShortcutCheck(m_settings.triggerKey());
@@ -285,6 +284,11 @@ void OnboardingFlow::move(OnboardingStep target)
         break;
     }
     emit changed();
+    // Queued behind the step's new card, which `changed` made and which
+    // appears on the next turn of the event loop.
+    if (focusField)
+        QMetaObject::invokeMethod(
+            this, [this] { m_links.focusPracticeField(); }, Qt::QueuedConnection);
 }
 
 void OnboardingFlow::back()
