@@ -5,12 +5,12 @@
 // lists, French, Chinese). Also: the first call of a process against the
 // second, and how the near-verbatim check grows with the text.
 #include "DictationTexts.h"
-#include "cleanup/pipeline/HeapRetention.h"
 #include "cleanup/pipeline/RuleWarmup.h"
 #include "cleanup/rules/LocalCleanup.h"
-#include "cleanup/rules/MeaningGuard.h"
-#include "cleanup/rules/NearVerbatim.h"
 #include "cleanup/verification/RewriteVerification.h"
+#include "core/process/HeapRetention.h"
+#include "textrules/MeaningGuard.h"
+#include "textrules/NearVerbatim.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>

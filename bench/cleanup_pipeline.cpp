@@ -4,21 +4,21 @@
 // so the difference is the scheduling and bookkeeping of the run; on
 // repeated sentences (0) and on varied dictation (1).
 #include "DictationTexts.h"
-#include "cleanup/pipeline/HeapRetention.h"
 #include "cleanup/pipeline/CleanupPipeline.h"
 #include "cleanup/pipeline/ModelReply.h"
 #include "cleanup/pipeline/SectionJoining.h"
 #include "cleanup/pipeline/SectionSplitting.h"
 #include "cleanup/prompts/CleanupPrompt.h"
-#include "cleanup/rules/CleanupLanguagePolicy.h"
-#include "cleanup/rules/DictationPunctuation.h"
 #include "cleanup/rules/LocalCleanup.h"
-#include "cleanup/rules/MeaningGuard.h"
-#include "cleanup/rules/MixedLanguageGuard.h"
+#include "core/process/HeapRetention.h"
 #include "core/store/InMemoryDefaults.h"
 #include "llm/LLMClient.h"
 #include "product/PipelineLog.h"
 #include "product/Settings.h"
+#include "textrules/CleanupLanguagePolicy.h"
+#include "textrules/DictationPunctuation.h"
+#include "textrules/MeaningGuard.h"
+#include "textrules/MixedLanguageGuard.h"
 
 #include <QCoreApplication>
 #include <QHash>

@@ -1,8 +1,9 @@
 // Layout on every dictation's hot path: the layout intent of a transcript
 // (sentences, letter frame, script, topic shifts, ordinals and the sentence
 // forms), then the paragraph pass, on transcripts of 1,000 to 10,000 words
-// (growth should be close to linear). The cleanup rules are not installed:
-// the figure is layout's own work, without the cleanup's literal search.
+// (growth should be close to linear). The figure includes the text rules
+// layout calls on the way (the literal search, spoken addresses, the
+// enumeration cues).
 #include "layout/LayoutIntent.h"
 #include "layout/ParagraphLayout.h"
 

@@ -3,7 +3,6 @@
 #include "app/ApplicationMode.h"
 #include "cleanup/pipeline/CleanupModelSource.h"
 #include "cleanup/pipeline/RuleWarmup.h"
-#include "cleanup/rules/CleanupLayoutServices.h"
 #include "cli/CleanupBatchCommand.h"
 #include "cli/CleanupBench.h"
 #include "cli/CleanupCLI.h"
@@ -18,6 +17,7 @@
 #include "cli/VerifyCommand.h"
 #include "core/io/ProcessContext.h"
 #include "core/log/Log.h"
+#include "core/process/HeapRetention.h"
 #include "core/store/JsonFileDefaults.h"
 #include "engines/LLMFactory.h"
 #include "learning/notice/LearnedNoticePlacement.h"
@@ -138,8 +138,10 @@ QSet<QString> commandNames()
 int main(int argc, char** argv)
 {
     ProcessContext::save(argc, argv);
+    // Before the first allocation that matters: every dictation finds the
+    // memory its checks freed still mapped.
+    HeapRetention::keepFreedMemory();
     Log::setPlaceResolver(&LogPlacement::resolve);
-    CleanupLayoutServices::install();
     // A cleanup handed no client gets the one the settings, keys and sign-in choose.
     CleanupModelSource::install(
         [](const Settings& settings) { return LLMFactory::make(settings.cleanupModel(), settings); });

@@ -11,16 +11,18 @@
 using namespace Qt::StringLiterals;
 
 struct BearerTokenSocket::Core : std::enable_shared_from_this<Core> {
-    Core(SerialQueue& queue, QUrl url, Source source)
+    Core(SerialQueue& queue, QUrl url, Source source, Clock* clock)
         : queue(queue)
         , url(std::move(url))
         , source(std::move(source))
+        , clock(clock)
     {
     }
 
     SerialQueue& queue;
     const QUrl url;
     const Source source;
+    Clock* const clock;
 
     std::mutex lock; // guards what follows
     BearerTokenSocket* owner = nullptr;
@@ -42,7 +44,7 @@ struct BearerTokenSocket::Core : std::enable_shared_from_this<Core> {
         if (closed)
             return;
         QMap<QString, QString> headers{{u"Authorization"_s, u"Bearer "_s + token}};
-        socket = std::make_shared<WebSocketClient>(queue, url, std::move(headers), /*refuseRedirects*/ true);
+        socket = std::make_shared<WebSocketClient>(queue, url, std::move(headers), /*refuseRedirects*/ true, clock);
         const std::weak_ptr<Core> weak = shared_from_this();
         socket->onOpen = [weak] {
             if (auto core = weak.lock())
@@ -171,8 +173,8 @@ QCoro::Task<void> fetchToken(std::weak_ptr<BearerTokenSocket::Core> weak, Cancel
 }
 }
 
-BearerTokenSocket::BearerTokenSocket(SerialQueue& queue, QUrl url, Source source)
-    : m_core(std::make_shared<Core>(queue, std::move(url), std::move(source)))
+BearerTokenSocket::BearerTokenSocket(SerialQueue& queue, QUrl url, Source source, Clock* clock)
+    : m_core(std::make_shared<Core>(queue, std::move(url), std::move(source), clock))
 {
     m_core->owner = this;
 }

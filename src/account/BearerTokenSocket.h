@@ -16,6 +16,7 @@
 #include <QUrl>
 #include <memory>
 
+class Clock;
 class QThread;
 class SerialQueue;
 
@@ -34,7 +35,9 @@ public:
         std::function<QCoro::Task<void>(QString token)> forget;
     };
 
-    BearerTokenSocket(SerialQueue& queue, QUrl url, Source source);
+    // The upgrade's time-out runs on `clock` (null: the live clock), which is
+    // the engine's own, so a test's virtual clock drives it too.
+    BearerTokenSocket(SerialQueue& queue, QUrl url, Source source, Clock* clock = nullptr);
     ~BearerTokenSocket() override;
 
     // A second connect(), or one after close(), does nothing.

@@ -28,8 +28,8 @@ BearerTokenSocket::Source hostedSource(const QString& base, HostedAccess* access
 
 }
 
-HostedSocket::HostedSocket(SerialQueue& queue, QUrl url, QString base, HostedAccess* access)
-    : BearerTokenSocket(queue, std::move(url), hostedSource(base, access ? access : &HostedAccess::shared()))
+HostedSocket::HostedSocket(SerialQueue& queue, QUrl url, QString base, HostedAccess* access, Clock* clock)
+    : BearerTokenSocket(queue, std::move(url), hostedSource(base, access ? access : &HostedAccess::shared()), clock)
 {
 }
 

@@ -11,8 +11,8 @@ class HostedAccess;
 
 class HostedSocket final : public BearerTokenSocket {
 public:
-    // `access` null: HostedAccess::shared().
-    HostedSocket(SerialQueue& queue, QUrl url, QString base, HostedAccess* access = nullptr);
+    // `access` null: HostedAccess::shared(); `clock` null: the live clock.
+    HostedSocket(SerialQueue& queue, QUrl url, QString base, HostedAccess* access = nullptr, Clock* clock = nullptr);
 
     static QString disconnectedMessage();
 };

@@ -49,6 +49,9 @@ void resetForTests()
 {
     const std::shared_ptr<HttpTransport> old = sessionSlot().take();
     const std::shared_ptr<SerialQueue> thread = threadSlot().take();
+    // What is still in flight ends now, while the thread and the application
+    // still run; a request nobody waits for would otherwise keep both.
+    HttpSession::endShared(old);
 }
 
 }

@@ -14,8 +14,8 @@ namespace HostedTransport {
 const HostedRedirectPolicy& policy();
 // Made on first use.
 std::shared_ptr<HttpTransport> session();
-// Drops the session; requests in flight finish on it, later ones get a new one.
-// Also its end: it runs while the application object still exists.
+// Drops the session and cancels what it has in flight; later requests get a
+// new one. Also its end: it runs while the application object still exists.
 void resetForTests();
 
 }

@@ -23,7 +23,7 @@ BearerTokenSocket::Source accountSource(TalvenoraSession* session)
 
 }
 
-TalvenoraSocket::TalvenoraSocket(SerialQueue& queue, QUrl url, TalvenoraSession* session)
-    : BearerTokenSocket(queue, std::move(url), accountSource(session))
+TalvenoraSocket::TalvenoraSocket(SerialQueue& queue, QUrl url, TalvenoraSession* session, Clock* clock)
+    : BearerTokenSocket(queue, std::move(url), accountSource(session), clock)
 {
 }

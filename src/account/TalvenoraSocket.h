@@ -10,6 +10,6 @@ class TalvenoraSession;
 
 class TalvenoraSocket final : public BearerTokenSocket {
 public:
-    // `session` null: TalvenoraSession::shared().
-    TalvenoraSocket(SerialQueue& queue, QUrl url, TalvenoraSession* session = nullptr);
+    // `session` null: TalvenoraSession::shared(); `clock` null: the live clock.
+    TalvenoraSocket(SerialQueue& queue, QUrl url, TalvenoraSession* session = nullptr, Clock* clock = nullptr);
 };

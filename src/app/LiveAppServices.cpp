@@ -11,7 +11,7 @@
 #include "app/TrayStatusItem.h"
 #include "app/login/LiveLoginItem.h"
 #include "app/updates/AppUpdater.h"
-#include "app/updates/InlineUpdateDrafts.h"
+#include "navigation/InlineUpdateDrafts.h"
 #include "app/windows/OnboardingWindowHost.h"
 #include "audio/AudioCapture.h"
 #include "audio/SystemAudioDucker.h"

@@ -3,7 +3,7 @@
 #include "app/TrayStatusItem.h"
 #include "app/menus/StatusMenu.h"
 #include "app/updates/AppUpdater.h"
-#include "app/updates/InlineUpdateDrafts.h"
+#include "navigation/InlineUpdateDrafts.h"
 #include "app/updates/UpdateEditingState.h"
 #include "controller/DictationController.h"
 #include "controller/timing/PhaseStopCause.h"

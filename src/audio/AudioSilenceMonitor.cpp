@@ -191,7 +191,7 @@ bool AudioSilenceMonitor::shouldFinish(const QUuid& sessionID, Clock::Duration a
     std::lock_guard guard(m_lock);
     if (!matches(sessionID) || !std::isfinite(now) || now < m_startedAt)
         return false;
-    return now - m_lastActivity >= silenceSeconds;
+    return now - m_lastActivity >= secondsOf(silence);
 }
 
 AudioSilenceMonitor::SpeechStatistics AudioSilenceMonitor::speechStatistics(const QUuid& sessionID) const

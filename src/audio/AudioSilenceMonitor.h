@@ -32,7 +32,7 @@ public:
     };
 
     // Quiet time after which a recording finishes (the product default).
-    static constexpr double silenceSeconds = SharedProduct::Defaults::silenceSeconds;
+    static constexpr Clock::Duration silence = SharedProduct::Defaults::silence;
 
     AudioSilenceMonitor() = default;
 

@@ -2,19 +2,19 @@
 
 #include "cleanup/pipeline/CleanupPipeline.h"
 #include "cleanup/prompts/CleanupPrompt.h"
-#include "cleanup/rules/MeaningGuard.h"
 #include "cli/StandardStreams.h"
 #include "core/error/ErrorText.h"
 #include "core/text/StrictJson.h"
 #include "core/time/Durations.h"
 #include "core/time/LiveClock.h"
-#include "net/LLMConnectionPool.h"
 #include "net/HttpExchange.h"
+#include "net/LLMConnectionPool.h"
 #include "net/NetworkError.h"
 #include "product/GuardStrictness.h"
 #include "product/Keychain.h"
 #include "product/LLMError.h"
 #include "product/Settings.h"
+#include "textrules/MeaningGuard.h"
 
 #include <QEventLoop>
 #include <QJsonArray>

@@ -1,8 +1,8 @@
 #include "cli/CleanupEvidence.h"
 
-#include "cleanup/rules/CharacterBoundaries.h"
 #include "core/io/AtomicFile.h"
 #include "core/time/Durations.h"
+#include "textrules/CharacterBoundaries.h"
 
 #include <QJsonValue>
 #include <algorithm>

@@ -266,36 +266,22 @@ Decision decideCommandMode(const QString& command, const QStringList& remaining)
 
 QString rawValue(Kind kind)
 {
-    switch (kind) {
-    case Kind::command:
-        return QStringLiteral("command");
-    case Kind::launchOption:
-        return QStringLiteral("launchOption");
-    case Kind::option:
-        return QStringLiteral("option");
-    }
-    return {};
+    return ::rawValue(kind);
 }
 
 std::optional<Kind> kindFromRaw(const QString& raw)
 {
-    for (auto kind : {Kind::command, Kind::launchOption, Kind::option})
-        if (rawValue(kind) == raw)
-            return kind;
-    return std::nullopt;
+    return fromRaw<Kind>(raw);
 }
 
 QString rawValue(Role role)
 {
-    return role == Role::harness ? QStringLiteral("harness") : QStringLiteral("tool");
+    return ::rawValue(role);
 }
 
 std::optional<Role> roleFromRaw(const QString& raw)
 {
-    for (auto role : {Role::tool, Role::harness})
-        if (rawValue(role) == raw)
-            return role;
-    return std::nullopt;
+    return fromRaw<Role>(raw);
 }
 
 Entry Entry::command(const QString& name, const std::optional<QString>& alias, Role role, const SafeRun& safeRun,

@@ -1,6 +1,8 @@
 #pragma once
 // One row of the command-line table: a command, a launch option of the
 // application, or an option that belongs to particular commands.
+#include "core/EnumTable.h"
+
 #include <QString>
 #include <QStringList>
 #include <optional>
@@ -53,3 +55,32 @@ struct Entry {
 };
 
 }
+
+struct LaunchGuardKindRow {
+    LaunchGuard::Kind value;
+    QStringView raw;
+};
+
+template <>
+struct EnumTable<LaunchGuard::Kind> {
+    static constexpr std::array<LaunchGuardKindRow, 3> rows{{
+        {LaunchGuard::Kind::command, u"command"},
+        {LaunchGuard::Kind::launchOption, u"launchOption"},
+        {LaunchGuard::Kind::option, u"option"},
+    }};
+};
+static_assert(enumRowsInDeclarationOrder<LaunchGuard::Kind>());
+
+struct LaunchGuardRoleRow {
+    LaunchGuard::Role value;
+    QStringView raw;
+};
+
+template <>
+struct EnumTable<LaunchGuard::Role> {
+    static constexpr std::array<LaunchGuardRoleRow, 2> rows{{
+        {LaunchGuard::Role::tool, u"tool"},
+        {LaunchGuard::Role::harness, u"harness"},
+    }};
+};
+static_assert(enumRowsInDeclarationOrder<LaunchGuard::Role>());

@@ -4,13 +4,13 @@
 #include "cli/StandardStreams.h"
 
 #include "cleanup/rules/LocalCleanup.h"
-#include "cleanup/rules/MeaningGuard.h"
 #include "cleanup/verification/RewriteRepair.h"
 #include "cleanup/verification/RewriteVerification.h"
 #include "core/error/FileError.h"
 #include "core/io/BoundedRead.h"
 #include "core/io/JsonWriter.h"
 #include "product/GuardStrictness.h"
+#include "textrules/MeaningGuard.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>

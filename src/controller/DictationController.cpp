@@ -59,17 +59,7 @@ InsertionTarget frontmostApplicationTarget(Workspace& workspace)
 
 QString DictationController::rawValue(Phase phase)
 {
-    switch (phase) {
-    case Phase::idle:
-        return u"idle"_s;
-    case Phase::recording:
-        return u"recording"_s;
-    case Phase::finishing:
-        return u"finishing"_s;
-    case Phase::processing:
-        return u"processing"_s;
-    }
-    return {};
+    return ::rawValue(phase);
 }
 
 DictationController::DictationController()
@@ -472,9 +462,9 @@ QString DictationController::overtakenCardReason()
     return u"Your next dictation went first while this one was reconnecting. Copy this text and paste it where you want."_s;
 }
 
-int DictationController::emptyResultNoticeMilliseconds()
+std::chrono::milliseconds DictationController::emptyResultNoticeAfter()
 {
-    return int(SharedProduct::Defaults::emptyResultNoticeMilliseconds);
+    return SharedProduct::Defaults::emptyResultNotice;
 }
 
 QString DictationController::emptyResultNotice()

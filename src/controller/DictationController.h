@@ -30,6 +30,7 @@
 #include "controller/timing/PhaseOutcome.h"
 #include "controller/timing/PhaseStopCause.h"
 #include "controller/translation/TranslationTargets.h"
+#include "core/EnumTable.h"
 #include "core/shared/LifetimeGuard.h"
 #include "core/time/Clock.h"
 #include "core/time/TimerHandle.h"
@@ -217,7 +218,7 @@ public:
     static QString savedRecordingNote();
     static QString savedNote();
     static QString overtakenCardReason();
-    static int emptyResultNoticeMilliseconds();
+    static std::chrono::milliseconds emptyResultNoticeAfter();
     static QString emptyResultNotice();
     static const QStringList& pasteLastPassThroughBundleIDs();
 
@@ -693,3 +694,19 @@ private:
     // Last, so that it goes first: everything queued for later sees the controller gone.
     LifetimeGuard m_lifetime;
 };
+
+struct DictationControllerPhaseRow {
+    DictationController::Phase value;
+    QStringView raw;
+};
+
+template <>
+struct EnumTable<DictationController::Phase> {
+    static constexpr std::array<DictationControllerPhaseRow, 4> rows{{
+        {DictationController::Phase::idle, u"idle"},
+        {DictationController::Phase::recording, u"recording"},
+        {DictationController::Phase::finishing, u"finishing"},
+        {DictationController::Phase::processing, u"processing"},
+    }};
+};
+static_assert(enumRowsInDeclarationOrder<DictationController::Phase>());

@@ -505,7 +505,7 @@ void DictationController::recordingTick()
     if (m_phase != Phase::recording)
         return;
     const double left = m_settings->maxDurationSeconds() - m_recordingSeconds;
-    if (left <= SharedProduct::Defaults::recordingLimitWarningSeconds) {
+    if (left <= std::chrono::duration<double>(SharedProduct::Defaults::recordingLimitWarning).count()) {
         QString warning = SharedProduct::Copy::recordingLimitWarning;
         warning.replace(u"{seconds}"_s, QString::number(std::max(0, int(left))));
         m_overlay->setStatusDetail(warning);

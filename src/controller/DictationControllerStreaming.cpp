@@ -203,7 +203,8 @@ void DictationController::finishEmptyResult(const std::shared_ptr<DictationJob>&
               + u" partialChars="_s + QString::number(job->partial.size()));
     std::optional<QString> notice;
     bool kept = false;
-    if (!job->replayingSavedRecording && statistics.audibleMilliseconds >= emptyResultNoticeMilliseconds()) {
+    if (!job->replayingSavedRecording
+        && std::chrono::milliseconds(statistics.audibleMilliseconds) >= emptyResultNoticeAfter()) {
         if (!m_newestOutcome || m_newestOutcome->sequence <= job->sequence)
             m_newestOutcome = NewestOutcome{job->sequence, std::nullopt};
         if (job->recording && job->recording->keepRecordingAfterEmptyResult(m_clock.wallTime())) {

@@ -18,19 +18,7 @@ QCoro::Task<void> shutDown(std::shared_ptr<EarlyCleanupCoordinator> coordinator)
 
 QString DictationJob::rawValue(Stage stage)
 {
-    switch (stage) {
-    case Stage::idle:
-        return u"idle"_s;
-    case Stage::recording:
-        return u"recording"_s;
-    case Stage::finishing:
-        return u"finishing"_s;
-    case Stage::processing:
-        return u"processing"_s;
-    case Stage::settled:
-        return u"settled"_s;
-    }
-    return {};
+    return ::rawValue(stage);
 }
 
 DictationJob::DictationJob(int sequence, std::shared_ptr<DictationPhaseTrace> trace)

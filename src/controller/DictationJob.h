@@ -10,6 +10,7 @@
 // std::shared_ptr; closures hold it weakly.
 #include "audio/AudioSilenceMonitor.h"
 #include "controller/timing/SessionTimings.h"
+#include "core/EnumTable.h"
 #include "core/async/CancellationSource.h"
 #include "insertion/InsertionTarget.h"
 #include "product/DictationMode.h"
@@ -102,3 +103,20 @@ public:
     // A fresh generation: every callback made for the old one goes quiet.
     void renewGeneration() { generation = QUuid::createUuid(); }
 };
+
+struct DictationJobStageRow {
+    DictationJob::Stage value;
+    QStringView raw;
+};
+
+template <>
+struct EnumTable<DictationJob::Stage> {
+    static constexpr std::array<DictationJobStageRow, 5> rows{{
+        {DictationJob::Stage::idle, u"idle"},
+        {DictationJob::Stage::recording, u"recording"},
+        {DictationJob::Stage::finishing, u"finishing"},
+        {DictationJob::Stage::processing, u"processing"},
+        {DictationJob::Stage::settled, u"settled"},
+    }};
+};
+static_assert(enumRowsInDeclarationOrder<DictationJob::Stage>());

@@ -10,7 +10,7 @@
 
 #include "audio/RecordingArchive.h"
 
-#include "cleanup/rules/EmailAddressFormatting.h"
+#include "textrules/EmailAddressFormatting.h"
 
 #include "product/Keychain.h"
 #include "product/STTError.h"
@@ -186,9 +186,10 @@ ProviderFactory providerFactory(const Settings& settings, std::optional<STTEngin
     if (settings.usesTalvenoraAccount()) {
         // The socket brings the account's own credential; the key stays empty.
         OpenAIRealtimeSTT::Options options;
-        options.socketFactory
-            = [](const QUrl& url, const OpenAIRealtimeSTT::Headers&, SerialQueue& queue) -> std::shared_ptr<STTSocket> {
-            return std::make_shared<TalvenoraSocket>(queue, url);
+        options.clock = sources.clock;
+        options.socketFactory = [clock = sources.clock](const QUrl& url, const OpenAIRealtimeSTT::Headers&,
+                                                        SerialQueue& queue) -> std::shared_ptr<STTSocket> {
+            return std::make_shared<TalvenoraSocket>(queue, url, nullptr, clock);
         };
         return [config, options]() -> std::shared_ptr<STTSession> {
             return std::make_shared<OpenAIRealtimeSTT>(QString(), SharedProduct::Defaults::openAIBaseURL, config,
@@ -200,9 +201,11 @@ ProviderFactory providerFactory(const Settings& settings, std::optional<STTEngin
         if (!base)
             throw STTError::notConfigured(u"The free service has not been connected to this build yet."_s);
         OpenAIRealtimeSTT::Options options;
-        options.socketFactory = [base = *base](const QUrl& url, const OpenAIRealtimeSTT::Headers&,
-                                               SerialQueue& queue) -> std::shared_ptr<STTSocket> {
-            return std::make_shared<HostedSocket>(queue, url, base);
+        options.clock = sources.clock;
+        options.socketFactory
+            = [base = *base, clock = sources.clock](const QUrl& url, const OpenAIRealtimeSTT::Headers&,
+                                                    SerialQueue& queue) -> std::shared_ptr<STTSocket> {
+            return std::make_shared<HostedSocket>(queue, url, base, nullptr, clock);
         };
         return [base = *base, config, options]() -> std::shared_ptr<STTSession> {
             return std::make_shared<OpenAIRealtimeSTT>(QString(), base, config, liveModel, options);
@@ -213,8 +216,10 @@ ProviderFactory providerFactory(const Settings& settings, std::optional<STTEngin
         const std::optional<QString> key = keychain.apiKey(u"assemblyai"_s);
         if (!key)
             throw STTError::notConfigured(u"Add your AssemblyAI API key in Settings \u2192 Account."_s);
-        return [key = *key, config]() -> std::shared_ptr<STTSession> {
-            return std::make_shared<AssemblyAISTT>(key, config);
+        AssemblyAISTT::Options options;
+        options.clock = sources.clock;
+        return [key = *key, config, options]() -> std::shared_ptr<STTSession> {
+            return std::make_shared<AssemblyAISTT>(key, config, options);
         };
     }
 
@@ -222,6 +227,7 @@ ProviderFactory providerFactory(const Settings& settings, std::optional<STTEngin
     if (!key)
         throw STTError::notConfigured(u"Add your OpenAI API key in Settings \u2192 Account."_s);
     OpenAIRealtimeSTT::Options options;
+    options.clock = sources.clock;
     options.softCommits = chosen == STTEngine::openAIPost && softCommitsEnabled(sources);
     options.speculativeFinish = speculativeFinishEnabled(sources);
     const QString model = chosen == STTEngine::openAILive ? liveModel : postModel;

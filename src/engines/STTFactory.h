@@ -25,6 +25,7 @@
 #include <optional>
 
 struct AppBundle;
+class Clock;
 class DefaultsStore;
 class DurableSTTSession;
 class Keychain;
@@ -58,6 +59,8 @@ struct Sources {
     const DefaultsStore* defaults = nullptr;
     Keychain* keychain = nullptr;
     const AppBundle* bundle = nullptr; // where the hosted service's address is read
+    // The engines' clock, handed on to the sockets they open (null: the live clock).
+    Clock* clock = nullptr;
 };
 
 STTConfig transcriptionConfig(const Settings& settings, const QStringList& extraKeywords = {});

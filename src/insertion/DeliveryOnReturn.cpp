@@ -10,25 +10,7 @@
 
 QString DeliveryOnReturn::rawValue(DisarmReason reason)
 {
-    switch (reason) {
-    case DisarmReason::copied:
-        return QStringLiteral("copied");
-    case DisarmReason::dismissed:
-        return QStringLiteral("dismissed");
-    case DisarmReason::newDictation:
-        return QStringLiteral("newDictation");
-    case DisarmReason::clipboardChanged:
-        return QStringLiteral("clipboardChanged");
-    case DisarmReason::typing:
-        return QStringLiteral("typing");
-    case DisarmReason::deadline:
-        return QStringLiteral("deadline");
-    case DisarmReason::failed:
-        return QStringLiteral("failed");
-    case DisarmReason::superseded:
-        return QStringLiteral("superseded");
-    }
-    return {};
+    return ::rawValue(reason);
 }
 
 DeliveryOnReturn::DeliveryOnReturn()

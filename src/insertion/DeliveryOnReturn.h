@@ -4,6 +4,8 @@
 // a new dictation, a clipboard change of somebody else, typing in the target
 // application, the deadline or a hard failure drop it. Main thread only; all
 // platform access is injected.
+#include "core/EnumTable.h"
+
 #include <QString>
 #include <chrono>
 #include <functional>
@@ -77,3 +79,23 @@ private:
 
     LifetimeGuard m_lifetime;
 };
+
+struct DeliveryOnReturnDisarmReasonRow {
+    DeliveryOnReturn::DisarmReason value;
+    QStringView raw;
+};
+
+template <>
+struct EnumTable<DeliveryOnReturn::DisarmReason> {
+    static constexpr std::array<DeliveryOnReturnDisarmReasonRow, 8> rows{{
+        {DeliveryOnReturn::DisarmReason::copied, u"copied"},
+        {DeliveryOnReturn::DisarmReason::dismissed, u"dismissed"},
+        {DeliveryOnReturn::DisarmReason::newDictation, u"newDictation"},
+        {DeliveryOnReturn::DisarmReason::clipboardChanged, u"clipboardChanged"},
+        {DeliveryOnReturn::DisarmReason::typing, u"typing"},
+        {DeliveryOnReturn::DisarmReason::deadline, u"deadline"},
+        {DeliveryOnReturn::DisarmReason::failed, u"failed"},
+        {DeliveryOnReturn::DisarmReason::superseded, u"superseded"},
+    }};
+};
+static_assert(enumRowsInDeclarationOrder<DeliveryOnReturn::DisarmReason>());

@@ -55,15 +55,7 @@ constexpr std::chrono::milliseconds observationWindow{2050};
 
 QString InsertionCaretRecovery::Observation::rawValue(Outcome outcome)
 {
-    switch (outcome) {
-    case Outcome::observed:
-        return QStringLiteral("observed");
-    case Outcome::notObserved:
-        return QStringLiteral("notObserved");
-    case Outcome::unreadable:
-        return QStringLiteral("unreadable");
-    }
-    return {};
+    return ::rawValue(outcome);
 }
 
 QString InsertionCaretRecovery::Observation::metadata() const

@@ -5,6 +5,7 @@
 // at the start is put right after the inserted text (at most twice). After a
 // paste it also reports whether the paste was seen to land. Any doubt ends
 // the recovery without writing.
+#include "core/EnumTable.h"
 #include "insertion/InsertionCaretSnapshot.h"
 #include "insertion/InsertionTarget.h"
 #include "platform/InputEvent.h"
@@ -102,3 +103,18 @@ private:
     bool m_readableUnchangedDocument = false;
     std::chrono::nanoseconds m_deadline{};
 };
+
+struct InsertionCaretObservationOutcomeRow {
+    InsertionCaretRecovery::Observation::Outcome value;
+    QStringView raw;
+};
+
+template <>
+struct EnumTable<InsertionCaretRecovery::Observation::Outcome> {
+    static constexpr std::array<InsertionCaretObservationOutcomeRow, 3> rows{{
+        {InsertionCaretRecovery::Observation::Outcome::observed, u"observed"},
+        {InsertionCaretRecovery::Observation::Outcome::notObserved, u"notObserved"},
+        {InsertionCaretRecovery::Observation::Outcome::unreadable, u"unreadable"},
+    }};
+};
+static_assert(enumRowsInDeclarationOrder<InsertionCaretRecovery::Observation::Outcome>());

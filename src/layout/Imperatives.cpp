@@ -60,7 +60,7 @@ bool isImperative(const QString& sentence)
     const QString c = classified(sentence);
     if (c.isEmpty())
         return false;
-    if (isHan(QStringView(c).left(LayoutChars::codePointLength(LayoutChars::codePointAt(c, 0)))))
+    if (Ideographs::isHan(QStringView(c).left(LayoutChars::codePointLength(LayoutChars::codePointAt(c, 0)))))
         return opensWithChineseVerb(c);
     const Words w(c);
     if (w.size() == 0 || w.ranges.front().start != 0)

@@ -2,6 +2,8 @@
 // Character tests and trims the layout rules share. "Blank" trimming takes
 // spaces and tabs (every space separator and the tab, never a line break);
 // "white" trimming takes line breaks as well.
+#include "core/text/Ideographs.h"
+
 #include <QString>
 #include <QStringView>
 #include <unicode/uchar.h>
@@ -12,11 +14,7 @@ inline bool isHorizontalSpace(char32_t c)
     return c == u'\t' || QChar::category(c) == QChar::Separator_Space;
 }
 
-// Nothing below U+3006 is ideographic: most text never reaches ICU here.
-inline bool isIdeographic(char32_t c)
-{
-    return c >= 0x3006 && u_hasBinaryProperty(static_cast<UChar32>(c), UCHAR_IDEOGRAPHIC);
-}
+using Ideographs::isIdeographic;
 
 // The code point at i (a lone surrogate stands for itself).
 inline char32_t codePointAt(QStringView s, qsizetype i)
@@ -32,16 +30,7 @@ inline qsizetype codePointLength(char32_t c)
     return c > 0xFFFF ? 2 : 1;
 }
 
-inline bool containsIdeographic(QStringView s)
-{
-    for (qsizetype i = 0; i < s.size();) {
-        const char32_t c = codePointAt(s, i);
-        if (isIdeographic(c))
-            return true;
-        i += codePointLength(c);
-    }
-    return false;
-}
+using Ideographs::containsIdeographic;
 
 inline QStringView trimmedBlanks(QStringView s)
 {

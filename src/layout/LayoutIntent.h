@@ -34,7 +34,6 @@ std::optional<qsizetype> nextSeparator(const QString& text, qsizetype from);
 std::optional<int> numberValue(const QString& text);
 std::optional<QChar> lastMark(const QString& sentence);
 qsizetype leadingWhitespace(const QString& text);
-bool isHan(QStringView character);
 
 // Letters.
 std::optional<qsizetype> greetingLength(const QString& sentence);

@@ -2,11 +2,25 @@
 // ordinal list, a counted list or a task run, with the letter and topic
 // flags beside whatever kind is found.
 #include "layout/LayoutIntent.h"
-#include "layout/LayoutServices.h"
 #include "layout/SentenceForms.h"
+#include "textrules/DictationPunctuation.h"
+#include "textrules/EnumerationCues.h"
 
 namespace {
 using namespace LayoutIntent;
+
+// The text with every literal replaced by one space, last range first, so
+// the script is read from prose only.
+QString literalsAsSpaces(const QString& text)
+{
+    const auto ranges = DictationPunctuation::literalRanges(text);
+    if (ranges.empty())
+        return text;
+    QString out = text;
+    for (auto it = ranges.rbegin(); it != ranges.rend(); ++it)
+        out.replace(it->start, it->length, QStringLiteral(" "));
+    return out;
+}
 
 struct Trailing {
     bool afterthought = false;
@@ -69,8 +83,7 @@ Result analyze(const QString& transcript)
     const Sentences s = sentences(transcript);
     if (s.all.isEmpty())
         return Result();
-    const QString prose
-        = LayoutServices::proseWithoutLiterals(LayoutServices::shared().formatSpokenAddresses(transcript));
+    const QString prose = literalsAsSpaces(DictationPunctuation::formatSpokenAddresses(transcript));
     Result base;
     base.letter = s.letter;
     base.script = script(prose);
@@ -97,7 +110,7 @@ Result analyze(const QString& transcript)
     const auto announced = countPhraseValue(s.body.first());
     std::optional<Exclusion> exclusion;
     if (ordinals.size() >= 2) {
-        if (LayoutServices::shared().hasSpokenEnumeration(transcript)) {
+        if (EnumerationCues::hasSpokenEnumeration(transcript)) {
             if (auto list = ordinalList(s.body, ordinals, clauseCounts, announced, base))
                 return *list;
         } else {

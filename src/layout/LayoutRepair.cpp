@@ -4,9 +4,11 @@
 // ordinals and capitalises a line's first word; anything else refuses it.
 #include "layout/LayoutChars.h"
 #include "layout/LayoutIntent.h"
-#include "layout/LayoutServices.h"
 #include "layout/LayoutStructure.h"
 #include "layout/LayoutWords.h"
+#include "textrules/DictationPunctuation.h"
+#include "textrules/MixedLanguageGuard.h"
+#include "textrules/RewriteChecks.h"
 
 using namespace Qt::Literals::StringLiterals;
 using LayoutIntent::Kind;
@@ -252,7 +254,7 @@ QString capitalized(const QString& text, qsizetype at, const QString& source, co
         if (term.compare(word, Qt::CaseInsensitive) == 0)
             return text;
     }
-    for (const auto& r : LayoutServices::shared().literalRanges(source)) {
+    for (const auto& r : DictationPunctuation::literalRanges(source)) {
         if (r.start <= at && at < r.end())
             return text;
     }
@@ -386,15 +388,15 @@ Rebuilt rebuildTasks(const std::vector<Span>& spans, const QString& source, cons
 std::optional<Refusal> verify(const QString& fixed, const QString& accepted, const std::vector<Regex::Range>& removed,
                               std::optional<int> items, bool numbered, const Context& ctx)
 {
-    const LayoutServices& services = LayoutServices::shared();
     const QString& transcript = ctx.transcript;
-    if (services.basicCheckFailure(transcript, fixed) || !services.preservesLiterals(transcript, fixed)
-        || !services.preservesEnglishWords(transcript, fixed))
+    if (RewriteVerification::basicCheckFailure(transcript, fixed)
+        || !DictationPunctuation::preservesLiterals(transcript, fixed)
+        || !MixedLanguageGuard::preservesEnglishWords(transcript, fixed))
         return Refusal::basic;
-    if (services.requiresLayoutVerification(transcript, fixed))
+    if (RewriteVerification::requiresLayoutVerification(transcript, fixed))
         return Refusal::scope;
-    if (services.missingStickyWords(transcript, fixed).size()
-        > services.missingStickyWords(transcript, accepted).size())
+    if (RewriteVerification::missingStickyWords(transcript, fixed).size()
+        > RewriteVerification::missingStickyWords(transcript, accepted).size())
         return Refusal::sticky;
     if (!conservesTokens(accepted, removed, fixed))
         return Refusal::tokens;

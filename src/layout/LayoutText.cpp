@@ -3,9 +3,9 @@
 #include "core/text/Regex.h"
 #include "layout/LayoutChars.h"
 #include "layout/LayoutIntent.h"
-#include "layout/LayoutServices.h"
 #include "layout/LayoutWords.h"
 #include "layout/ParagraphLayout.h"
+#include "textrules/DictationPunctuation.h"
 
 using namespace Qt::Literals::StringLiterals;
 using namespace LayoutChars;
@@ -71,15 +71,10 @@ bool isCjkScalar(char32_t c)
 
 namespace LayoutIntent {
 
-bool isHan(QStringView character)
-{
-    return containsIdeographic(character);
-}
-
 QString prepared(const QString& text)
 {
     QString out = text;
-    for (const auto& r : LayoutServices::shared().literalRanges(text))
+    for (const auto& r : DictationPunctuation::literalRanges(text))
         out.replace(r.start, r.length, QString(r.length, u'§'));
     out.replace(u'’', u'\'');
     return out;
@@ -241,7 +236,7 @@ Script script(const QString& prose)
 
 Sentences sentences(const QString& text)
 {
-    const QString formatted = LayoutServices::shared().formatSpokenAddresses(text);
+    const QString formatted = DictationPunctuation::formatSpokenAddresses(text);
     Sentences out;
     for (const QString& piece : ParagraphLayout::split(formatted)) {
         const QString t = piece.trimmed();

@@ -2,9 +2,11 @@
 // "Second,") into numbers at the same word positions still counts as
 // near-verbatim.
 #include "layout/LayoutIntent.h"
-#include "layout/LayoutServices.h"
 #include "layout/LayoutStructure.h"
 #include "layout/ParagraphLayout.h"
+#include "textrules/EnumerationCues.h"
+#include "textrules/MeaningGuard.h"
+#include "textrules/RewriteChecks.h"
 
 using namespace Qt::Literals::StringLiterals;
 
@@ -28,7 +30,7 @@ QString removing(std::vector<Regex::Range> ranges, const QString& source)
 qsizetype position(const QString& text, qsizetype location)
 {
     static const QSet<QString> fillers{u"um"_s, u"uh"_s, u"uhm"_s, u"umm"_s, u"erm"_s, u"hmm"_s, u"嗯"_s, u"呃"_s};
-    const QStringList tokens = LayoutServices::shared().tokens(text.left(location));
+    const QStringList tokens = MeaningGuard::tokens(text.left(location));
     return std::count_if(tokens.begin(), tokens.end(), [](const QString& t) { return !fillers.contains(t); });
 }
 }
@@ -37,8 +39,7 @@ namespace LayoutStructure {
 bool acceptsNumberedNearVerbatim(const QString& source, const QString& candidate, const LayoutIntent::Result& intent,
                                  const std::optional<QStringList>& languages)
 {
-    const LayoutServices& services = LayoutServices::shared();
-    if (!services.hasSpokenEnumeration(source))
+    if (!EnumerationCues::hasSpokenEnumeration(source))
         return false;
     if (intent.kind != LayoutIntent::Kind::ordinalList || !intent.strong || !intent.singleTokenOrdinals
         || intent.clauseForm)
@@ -74,9 +75,10 @@ bool acceptsNumberedNearVerbatim(const QString& source, const QString& candidate
     std::vector<Regex::Range> numberRanges;
     for (const auto& m : numbers)
         numberRanges.push_back(m.range);
-    if (!services.isNearVerbatim(removing(removals, source), removing(numberRanges, candidate), languages))
+    if (!RewriteVerification::isNearVerbatim(removing(removals, source), removing(numberRanges, candidate), {},
+                                             languages))
         return false;
-    if (services.requiresLayoutVerification(source, candidate))
+    if (RewriteVerification::requiresLayoutVerification(source, candidate))
         return false;
     for (int k = 0; k < n; ++k) {
         if (position(candidate, numbers[k].range.start) != position(source, ordinalLocations[k]))

@@ -3,9 +3,9 @@
 // list they make.
 #include "layout/LayoutChars.h"
 #include "layout/LayoutIntent.h"
-#include "layout/LayoutServices.h"
 #include "layout/LayoutWords.h"
 #include "layout/SentenceForms.h"
+#include "textrules/MeaningGuard.h"
 
 #include <array>
 
@@ -197,7 +197,7 @@ qsizetype skipBlanks(const QString& text, qsizetype at)
 
 bool isSingleToken(const QString& words)
 {
-    return LayoutServices::shared().tokens(words).size() == 1;
+    return MeaningGuard::tokens(words).size() == 1;
 }
 
 QString clauseAfter(const QString& unmasked, const QString& masked, qsizetype from)

@@ -2,8 +2,9 @@
 
 #include "core/text/Regex.h"
 #include "layout/LayoutChars.h"
-#include "layout/LayoutServices.h"
 #include "layout/ParagraphLayoutTables.h"
+#include "textrules/DictationPunctuation.h"
+#include "textrules/ListPunctuation.h"
 
 #include <QTextBoundaryFinder>
 
@@ -39,7 +40,7 @@ const Regex& spokenBreak()
 // end right after a literal still counts.
 std::vector<Regex::Range> shortenedLiterals(const QString& text)
 {
-    auto ranges = LayoutServices::shared().literalRanges(text);
+    auto ranges = DictationPunctuation::literalRanges(text);
     static const QString trailing = u".,;:!?)"_s;
     for (auto& r : ranges) {
         while (r.length > 1 && trailing.contains(text.at(r.end() - 1)))
@@ -247,7 +248,7 @@ QString separatingListIntro(const QString& text)
     if (!text.contains(u'\n'))
         return text;
     QStringList lines = text.split(u'\n');
-    const auto& isItem = LayoutServices::shared().isListItem;
+    const auto isItem = &ListPunctuation::isItem;
     std::vector<qsizetype> intros;
     for (qsizetype i = 0; i < lines.size();) {
         if (!isItem(lines[i])) {

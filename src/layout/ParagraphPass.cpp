@@ -4,8 +4,8 @@
 #include "core/text/Regex.h"
 #include "layout/LayoutChars.h"
 #include "layout/LayoutIntent.h"
-#include "layout/LayoutServices.h"
 #include "layout/ParagraphLayout.h"
+#include "textrules/SignOffPunctuation.h"
 
 using namespace Qt::Literals::StringLiterals;
 using namespace LayoutChars;
@@ -44,7 +44,7 @@ bool hasLineBreak(const QString& text)
 
 bool isClosingLine(const QString& line)
 {
-    return LayoutServices::shared().isClosing(line);
+    return SignOffPunctuation::isClosing(line);
 }
 
 bool endsSentence(QStringView line)

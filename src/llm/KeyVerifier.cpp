@@ -73,11 +73,11 @@ SharedSlot<HttpTransport>& sessionSlot()
     static SharedSlot<HttpTransport> slot;
     return slot;
 }
-// Its network thread stops while the application object still exists.
+}
+
 void endSharedSession()
 {
-    sessionSlot().take();
-}
+    HttpSession::endShared(sessionSlot().take());
 }
 
 std::shared_ptr<HttpTransport> sharedSession()

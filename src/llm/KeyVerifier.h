@@ -32,5 +32,7 @@ QCoro::Task<KeyVerification> verify(QString account, QString key, Settings& sett
                                     Clock* clock = nullptr);
 
 std::shared_ptr<HttpTransport> sharedSession();
-
+// Its end with the application: a check still in flight is cancelled, so the
+// session and its network thread go while the application object exists.
+void endSharedSession();
 }

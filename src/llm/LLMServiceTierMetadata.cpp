@@ -2,15 +2,7 @@
 
 QString LLMServiceTierMetadata::rawValue(Fallback fallback)
 {
-    switch (fallback) {
-    case Fallback::none:
-        return QStringLiteral("none");
-    case Fallback::explicit400:
-        return QStringLiteral("explicit_400");
-    case Fallback::memoized400:
-        return QStringLiteral("memoized_400");
-    }
-    return QStringLiteral("none");
+    return ::rawValue(fallback);
 }
 
 std::optional<LLMServiceTierMetadata::Fallback> LLMServiceTierMetadata::fallbackFromRaw(const QString& raw)

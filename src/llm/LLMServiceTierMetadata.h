@@ -2,6 +2,8 @@
 // What one call configured, requested and got back of the priority service
 // tier, rendered as fields of its call log line. Only tier names from a fixed
 // list ever reach the log; any other reply value shows as "unrecognized".
+#include "core/EnumTable.h"
+
 #include <QJsonValue>
 #include <QStringList>
 #include <optional>
@@ -29,3 +31,18 @@ struct LLMServiceTierMetadata {
     // "configured_tier=", "requested_tier=", "returned_tier=", "tier_fallback=".
     QStringList fields(const QJsonValue& returned) const;
 };
+
+struct LLMServiceTierFallbackRow {
+    LLMServiceTierMetadata::Fallback value;
+    QStringView raw;
+};
+
+template <>
+struct EnumTable<LLMServiceTierMetadata::Fallback> {
+    static constexpr std::array<LLMServiceTierFallbackRow, 3> rows{{
+        {LLMServiceTierMetadata::Fallback::none, u"none"},
+        {LLMServiceTierMetadata::Fallback::explicit400, u"explicit_400"},
+        {LLMServiceTierMetadata::Fallback::memoized400, u"memoized_400"},
+    }};
+};
+static_assert(enumRowsInDeclarationOrder<LLMServiceTierMetadata::Fallback>());

@@ -128,17 +128,16 @@ SessionSlot& sessionSlot()
     return *slot;
 }
 
-// Drops the shared session while the application object still exists, so
-// its network thread stops before static destruction begins.
-void endSharedSession()
+}
+
+void VynClient::endSharedSession()
 {
     std::shared_ptr<HttpTransport> ending;
     {
         std::lock_guard guard(sessionSlot().lock);
         ending = std::exchange(sessionSlot().session, nullptr);
     }
-}
-
+    HttpSession::endShared(ending);
 }
 
 std::shared_ptr<HttpTransport> VynClient::sharedSession()
@@ -148,7 +147,7 @@ std::shared_ptr<HttpTransport> VynClient::sharedSession()
     if (!slot.session) {
         slot.session = std::make_shared<HttpSession>(
             std::make_shared<SerialQueue>(QStringLiteral("com.vek.vorlentic.vyn-network")));
-        SharedInstances::endWithApplication(endSharedSession);
+        SharedInstances::endWithApplication(&VynClient::endSharedSession);
     }
     return slot.session;
 }

@@ -74,6 +74,10 @@ public:
     // The session every configured client shares: its own network thread,
     // no cookies, no cache, at most four connections per host.
     static std::shared_ptr<HttpTransport> sharedSession();
+    // Its end, while the application object still exists: what is in flight
+    // (a warm-up nobody waits for) is cancelled, so its coroutine lets go of
+    // the session and the network thread stops before static destruction.
+    static void endSharedSession();
 
     // Throws only VynError. The caller keeps the client alive until it ends.
     QCoro::Task<VynResponse> ask(QJsonValue state, VynQuestions questions, double timeout = defaultTimeout,

@@ -8,30 +8,7 @@ namespace {
 
 QString codeOf(VynError::Kind kind)
 {
-    using K = VynError::Kind;
-    switch (kind) {
-    case K::unauthorized:
-        return QStringLiteral("unauthorized");
-    case K::invalidRequest:
-        return QStringLiteral("invalidRequest");
-    case K::rateLimited:
-        return QStringLiteral("rateLimited");
-    case K::http:
-        return QStringLiteral("http");
-    case K::transport:
-        return QStringLiteral("transport");
-    case K::badResponse:
-        return QStringLiteral("badResponse");
-    case K::notConfigured:
-        return QStringLiteral("notConfigured");
-    case K::timedOut:
-        return QStringLiteral("timedOut");
-    case K::tooLarge:
-        return QStringLiteral("tooLarge");
-    case K::unsupportedLanguage:
-        return QStringLiteral("unsupportedLanguage");
-    }
-    return {};
+    return ::rawValue(kind);
 }
 
 QString userTextOf(VynError::Kind kind, int number, const QString& detail, std::optional<double> retryAfter)

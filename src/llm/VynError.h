@@ -3,6 +3,7 @@
 // the user; tag() is the short form the log lines carry. The only kinds
 // with free text (invalidRequest, badResponse) hold service-derived text, so
 // they go through redacting() before they leave the client.
+#include "core/EnumTable.h"
 #include "core/error/AppError.h"
 
 #include <optional>
@@ -57,3 +58,25 @@ private:
     QString m_detail;
     std::optional<double> m_retryAfter;
 };
+
+struct VynErrorKindRow {
+    VynError::Kind value;
+    QStringView raw;
+};
+
+template <>
+struct EnumTable<VynError::Kind> {
+    static constexpr std::array<VynErrorKindRow, 10> rows{{
+        {VynError::Kind::unauthorized, u"unauthorized"},
+        {VynError::Kind::invalidRequest, u"invalidRequest"},
+        {VynError::Kind::rateLimited, u"rateLimited"},
+        {VynError::Kind::http, u"http"},
+        {VynError::Kind::transport, u"transport"},
+        {VynError::Kind::badResponse, u"badResponse"},
+        {VynError::Kind::notConfigured, u"notConfigured"},
+        {VynError::Kind::timedOut, u"timedOut"},
+        {VynError::Kind::tooLarge, u"tooLarge"},
+        {VynError::Kind::unsupportedLanguage, u"unsupportedLanguage"},
+    }};
+};
+static_assert(enumRowsInDeclarationOrder<VynError::Kind>());

@@ -2,23 +2,12 @@
 
 QString VynQuestion::rawValue(Kind kind)
 {
-    switch (kind) {
-    case Kind::noul:
-        return QStringLiteral("noul");
-    case Kind::choice:
-        return QStringLiteral("choice");
-    case Kind::score:
-        return QStringLiteral("score");
-    }
-    return {};
+    return ::rawValue(kind);
 }
 
 std::optional<VynQuestion::Kind> VynQuestion::kindFromRaw(const QString& raw)
 {
-    for (Kind kind : {Kind::noul, Kind::choice, Kind::score})
-        if (rawValue(kind) == raw)
-            return kind;
-    return std::nullopt;
+    return fromRaw<Kind>(raw);
 }
 
 VynQuestion VynQuestion::noul(const QJsonValue& instructions, std::optional<QJsonValue> yes,

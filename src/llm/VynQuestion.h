@@ -1,6 +1,8 @@
 #pragma once
 // One question to the rewrite-check service: the kind of answer wanted, what
 // to judge, and optionally what the possible answers mean.
+#include "core/EnumTable.h"
+
 #include <QJsonArray>
 #include <QJsonObject>
 #include <QJsonValue>
@@ -32,3 +34,18 @@ struct VynQuestion {
 
     bool operator==(const VynQuestion&) const = default;
 };
+
+struct VynQuestionKindRow {
+    VynQuestion::Kind value;
+    QStringView raw;
+};
+
+template <>
+struct EnumTable<VynQuestion::Kind> {
+    static constexpr std::array<VynQuestionKindRow, 3> rows{{
+        {VynQuestion::Kind::noul, u"noul"},
+        {VynQuestion::Kind::choice, u"choice"},
+        {VynQuestion::Kind::score, u"score"},
+    }};
+};
+static_assert(enumRowsInDeclarationOrder<VynQuestion::Kind>());

@@ -131,15 +131,7 @@ bool passesGate(const QString& text)
 
 QString rawValue(Decision decision)
 {
-    switch (decision) {
-    case Decision::accept:
-        return QStringLiteral("accept");
-    case Decision::reject:
-        return QStringLiteral("reject");
-    case Decision::uncertain:
-        return QStringLiteral("uncertain");
-    }
-    return {};
+    return ::rawValue(decision);
 }
 
 const QStringList& violationIDs()

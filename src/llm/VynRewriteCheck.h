@@ -2,6 +2,7 @@
 // Asks the rewrite-check service seven yes/no questions about a transcript
 // and a model's rewrite of it, and turns the probabilities into accept,
 // reject or no opinion. Text that fails the English gate is never sent.
+#include "core/EnumTable.h"
 #include "core/async/CancellationToken.h"
 
 #include <QCoro/QCoroTask>
@@ -70,3 +71,18 @@ QCoro::Task<std::optional<Verdict>> assess(QString original, QString rewrite, QS
 QCoro::Task<std::optional<Verdict>> assess(QString original, QString rewrite, QStringList vocabulary = {});
 
 }
+
+struct VynRewriteCheckDecisionRow {
+    VynRewriteCheck::Decision value;
+    QStringView raw;
+};
+
+template <>
+struct EnumTable<VynRewriteCheck::Decision> {
+    static constexpr std::array<VynRewriteCheckDecisionRow, 3> rows{{
+        {VynRewriteCheck::Decision::accept, u"accept"},
+        {VynRewriteCheck::Decision::reject, u"reject"},
+        {VynRewriteCheck::Decision::uncertain, u"uncertain"},
+    }};
+};
+static_assert(enumRowsInDeclarationOrder<VynRewriteCheck::Decision>());

@@ -22,6 +22,14 @@ void UIState::setScrollTarget(std::optional<QString> anchor)
     emit scrollTargetChanged();
 }
 
+void UIState::setDictionaryFilter(std::optional<DictionaryFilter> filter)
+{
+    if (m_dictionaryFilter == filter)
+        return;
+    m_dictionaryFilter = filter;
+    emit dictionaryFilterChanged();
+}
+
 void UIState::open(SettingsTab tab)
 {
     if (const auto anchor = PreferencesAnchor::section(tab))
@@ -52,6 +60,12 @@ void UIState::showPage(HubPage page, PortalCloseReason reason)
     setTab(::tab(page));
     m_routing = false;
     issue(PortalRouteRequest::Go{PortalDestination::page(page), reason});
+}
+
+void UIState::showDictionary(DictionaryFilter filter)
+{
+    setDictionaryFilter(filter);
+    showPage(HubPage::dictionary);
 }
 
 void UIState::openSettings(std::optional<SettingsSection> section, std::optional<QString> anchor)

@@ -4,6 +4,7 @@
 // request, published as the newest, which the window's modal stack applies
 // (and ignores when it has already handled that id). Lives on the main
 // thread for the life of the application.
+#include "navigation/DictionaryFilter.h"
 #include "navigation/PortalRouteRequest.h"
 #include "navigation/SettingsTab.h"
 
@@ -21,6 +22,10 @@ public:
     void setTab(SettingsTab tab);
     const std::optional<QString>& scrollTarget() const { return m_scrollTarget; }
     void setScrollTarget(std::optional<QString> anchor);
+    // The filter the dictionary page opens with; the main window clears it
+    // when the user leaves that page.
+    const std::optional<DictionaryFilter>& dictionaryFilter() const { return m_dictionaryFilter; }
+    void setDictionaryFilter(std::optional<DictionaryFilter> filter);
     const std::optional<PortalRouteRequest>& routeRequest() const { return m_routeRequest; }
     qint64 requestCount() const { return m_requestCount; }
 
@@ -32,6 +37,8 @@ public:
     // One request for a page; preferences opens the settings dialog where it
     // was, always as a plain route, and keeps the tab.
     void showPage(HubPage page, PortalCloseReason reason = PortalCloseReason::route);
+    // Sets the dictionary filter, then routes to the dictionary page.
+    void showDictionary(DictionaryFilter filter);
     void openSettings(std::optional<SettingsSection> section, std::optional<QString> anchor = {});
     void reopen();
 
@@ -51,6 +58,7 @@ public:
 signals:
     void tabChanged();
     void scrollTargetChanged();
+    void dictionaryFilterChanged();
     void routeRequestChanged();
 
 private:
@@ -59,6 +67,7 @@ private:
 
     SettingsTab m_tab = SettingsTab::setup;
     std::optional<QString> m_scrollTarget;
+    std::optional<DictionaryFilter> m_dictionaryFilter;
     std::optional<PortalRouteRequest> m_routeRequest;
     qint64 m_requestCount = 0;
     bool m_routing = false;

@@ -9,21 +9,7 @@ namespace {
 
 QString codeOf(STTError::Kind kind)
 {
-    switch (kind) {
-    case STTError::Kind::notConfigured:
-        return QStringLiteral("notConfigured");
-    case STTError::Kind::connection:
-        return QStringLiteral("connection");
-    case STTError::Kind::server:
-        return QStringLiteral("server");
-    case STTError::Kind::incomplete:
-        return QStringLiteral("incomplete");
-    case STTError::Kind::timeout:
-        return QStringLiteral("timeout");
-    case STTError::Kind::noAudio:
-        return QStringLiteral("noAudio");
-    }
-    return {};
+    return ::rawValue(kind);
 }
 
 QString userTextOf(STTError::Kind kind, const QString& text)

@@ -2,6 +2,7 @@
 // The failure of a speech-to-text session, and of the stores that feed one
 // (the recording archive, the PCM file reader). It sits in product because
 // the audio area below the speech-to-text area throws it too.
+#include "core/EnumTable.h"
 #include "core/error/AppError.h"
 
 #include <exception>
@@ -50,3 +51,21 @@ private:
     Kind m_kind;
     QString m_detail;
 };
+
+struct STTErrorKindRow {
+    STTError::Kind value;
+    QStringView raw;
+};
+
+template <>
+struct EnumTable<STTError::Kind> {
+    static constexpr std::array<STTErrorKindRow, 6> rows{{
+        {STTError::Kind::notConfigured, u"notConfigured"},
+        {STTError::Kind::connection, u"connection"},
+        {STTError::Kind::server, u"server"},
+        {STTError::Kind::incomplete, u"incomplete"},
+        {STTError::Kind::timeout, u"timeout"},
+        {STTError::Kind::noAudio, u"noAudio"},
+    }};
+};
+static_assert(enumRowsInDeclarationOrder<STTError::Kind>());

@@ -43,7 +43,7 @@
     X(bool, tapTogglesHandsFree, setTapTogglesHandsFree, Fixed, Store, true)                                           \
     X(bool, interceptTrigger, setInterceptTrigger, Fixed, Store, true)                                                 \
     X(double, holdThreshold, setHoldThreshold, Fixed, Store, 0.35)                                                     \
-    X(double, maxDurationSeconds, setMaxDurationSeconds, Fixed, Store, PD::maximumRecordingSeconds)                    \
+    X(double, maxDurationSeconds, setMaxDurationSeconds, Fixed, Store, double(PD::maximumRecording.count()))           \
     X(bool, doubleTapTranslates, setDoubleTapTranslates, Stored, Store, PD::doubleTapTranslates)                       \
     X(bool, tripleTapMeeting, setTripleTapMeeting, Stored, Store, true)                                                \
     X(bool, pasteLastShortcut, setPasteLastShortcut, Stored, Store, PD::pasteLastShortcut)                             \

@@ -4,6 +4,8 @@
 // should not compile the language lists, the palette and every interface text.
 #include <QString>
 
+#include <chrono>
+
 namespace SharedProduct {
 
 namespace Defaults {
@@ -30,12 +32,15 @@ inline const QString translationLanguage = QStringLiteral("en");
 // Base addresses: https, host only, no trailing slash.
 inline const QString openAIBaseURL = QStringLiteral("https://api.openai.com");
 inline const QString anthropicBaseURL = QStringLiteral("https://api.anthropic.com");
-inline constexpr double maximumRecordingSeconds = 7200;
+// The setting `maxDurationSeconds` stores it as seconds.
+inline constexpr std::chrono::seconds maximumRecording{7200};
 inline constexpr double translationFavoriteLimit = 4;
-inline constexpr double silenceSeconds = 12;
-inline constexpr double emptyResultNoticeMilliseconds = 300;
-// The overlay warns once the time left is at most this many seconds.
-inline constexpr double recordingLimitWarningSeconds = 60;
+// Quiet time after which a recording finishes by itself.
+inline constexpr std::chrono::seconds silence{12};
+// Audible speech from which an empty result tells the user so.
+inline constexpr std::chrono::milliseconds emptyResultNotice{300};
+// The overlay warns once the time left is at most this.
+inline constexpr std::chrono::seconds recordingLimitWarning{60};
 inline const QString talvenoraAccountAPI = QStringLiteral("https://account.talvenora.com/v0/location/us-east-1/users/");
 inline const QString talvenoraAccountLogin = QStringLiteral("https://talvenora.com/quive/sign-in");
 }

@@ -5,6 +5,8 @@
 #include "core/store/InMemoryDefaults.h"
 #include "core/time/VirtualClock.h"
 #include "net/FakeWebSocketPeer.h"
+#include "net/NetworkError.h"
+#include "net/WebSocketClient.h"
 #include "product/HostedServiceError.h"
 #include "product/WebSocketHandshakeError.h"
 #include "stt/OpenAIRealtimeSTT.h"
@@ -12,6 +14,8 @@
 #include "FakeHostedService.h"
 #include "support/EventLoopPump.h"
 #include "support/TaskProbe.h"
+
+#include <QTcpServer>
 
 using namespace std::chrono_literals;
 
@@ -78,10 +82,11 @@ protected:
         });
     }
 
-    std::shared_ptr<HostedSocket> makeSocket()
+    std::shared_ptr<HostedSocket> makeSocket(std::optional<QUrl> url = std::nullopt, Clock* socketClock = nullptr)
     {
         auto socket = std::make_shared<HostedSocket>(
-            queue, peer.url(QStringLiteral("ws"), QStringLiteral("/v1/realtime")), service.origin(), &access);
+            queue, url.value_or(peer.url(QStringLiteral("ws"), QStringLiteral("/v1/realtime"))), service.origin(),
+            &access, socketClock);
         socket->onOpen = [this] {
             std::lock_guard guard(events.lock);
             events.opened = true;
@@ -140,6 +145,27 @@ TEST_F(HostedSocketTest, OpensWithTheTokenOnceAndForwardsMessages)
     ASSERT_TRUE(drainMainQueue());
     EXPECT_EQ(peer.connections(), 1);
     EXPECT_EQ(events.closeCount(), 1);
+}
+
+TEST_F(HostedSocketTest, TheUpgradeTimeOutRunsOnTheGivenClock)
+{
+    issueTokens();
+    // A peer that takes the connection and never answers the upgrade.
+    QTcpServer silent;
+    ASSERT_TRUE(silent.listen(QHostAddress::LocalHost));
+    VirtualClock socketClock;
+    auto socket
+        = makeSocket(QUrl(QStringLiteral("ws://127.0.0.1:%1/v1/realtime").arg(silent.serverPort())), &socketClock);
+    socket->connect();
+    ASSERT_TRUE(pumpUntil([&] { return silent.hasPendingConnections() && socketClock.pendingTimers() == 1; }));
+    socketClock.advance(WebSocketClient::upgradeTimeout - 1ms);
+    ASSERT_TRUE(drainMainQueue());
+    EXPECT_EQ(events.closeCount(), 0);
+    socketClock.advance(1ms);
+    ASSERT_TRUE(pumpUntil([&] { return events.closeCount() == 1; }));
+    std::optional<NetworkError> error;
+    ASSERT_TRUE(errorAs(events.error(), error));
+    EXPECT_EQ(error->kind(), NetworkError::Kind::timedOut);
 }
 
 TEST_F(HostedSocketTest, ARefused401DropsTheTokenBeforeReportingIt)

@@ -3,12 +3,12 @@
 // gave when the stored outputs were written. Any change to a rule's meaning
 // shows here as a difference; a rewrite for speed must leave none.
 // VORLENTIC_WRITE_DICTATION_OUTPUTS=1 writes the stored outputs afresh.
-#include "cleanup/rules/DictationPunctuation.h"
 #include "cleanup/rules/LocalCleanup.h"
-#include "cleanup/rules/MeaningGuard.h"
-#include "cleanup/rules/MixedLanguageGuard.h"
-#include "cleanup/rules/NearVerbatim.h"
 #include "cleanup/verification/RewriteVerification.h"
+#include "textrules/DictationPunctuation.h"
+#include "textrules/MeaningGuard.h"
+#include "textrules/MixedLanguageGuard.h"
+#include "textrules/NearVerbatim.h"
 
 #include <QDir>
 #include <QFile>

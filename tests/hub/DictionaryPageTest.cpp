@@ -1,8 +1,13 @@
 // The dictionary page's actions without a desktop: removing a word with
 // undo, importing a file, the manage sheet, and the grid's columns.
+#include "hub/pages/dictionary/DictionaryChipMeasure.h"
 #include "hub/pages/dictionary/DictionaryChipView.h"
 #include "hub/pages/dictionary/DictionaryManageSheet.h"
 #include "hub/pages/dictionary/DictionaryPortalPage.h"
+#include "hub/pages/dictionary/DictionarySheetScroll.h"
+#include "hub/pages/dictionary/DictionaryWordSheet.h"
+#include "hub/window/PortalView.h"
+#include "navigation/InlineUpdateDrafts.h"
 #include "hub/pages/dictionary/DictionaryWordGridLayout.h"
 #include "hub/pages/dictionary/DictionaryWrapRow.h"
 #include "ui/controls/IconButton.h"
@@ -14,9 +19,12 @@
 #include "HubFixture.h"
 
 #include <QAbstractButton>
+#include <QAccessible>
+#include <QCheckBox>
 #include <QCoreApplication>
 #include <QFile>
 #include <QKeyEvent>
+#include <QScrollBar>
 #include <gtest/gtest.h>
 
 using namespace Qt::StringLiterals;
@@ -188,4 +196,92 @@ TEST(DictionaryChipView, RevealsItsButtonsAndNamesItsEntry)
     narrow.show();
     EXPECT_TRUE(narrow.isTruncated());
     EXPECT_EQ(narrow.toolTip(), manual.text);
+    narrow.resize(2000, 42);
+    EXPECT_FALSE(narrow.isTruncated()) << "a label that fits has no tooltip";
+}
+
+// Assistive technologies get one action per enabled menu entry, in menu
+// order; a disabled entry gives none.
+TEST(DictionaryChipView, OffersItsEnabledMenuEntriesAsNamedActions)
+{
+    using Action = DictionaryGridModel::MenuAction;
+    const Chip learned{.id = u"learned-1"_s, .kind = Chip::Kind::learned, .text = u"Qenta"_s, .spoken = std::nullopt,
+                       .termID = std::nullopt, .date = std::nullopt};
+    std::vector<Action> chosen;
+    DictionaryChipView chip(learned,
+                            {.query = {},
+                             .changeable = true,
+                             .menuItems = {{.action = Action::edit, .title = u"Edit"_s, .destructive = false, .enabled = true},
+                                           {.action = Action::remove, .title = u"Remove"_s, .destructive = true, .enabled = false},
+                                           {.action = Action::removeAndSuppress, .title = u"Don't learn again"_s, .destructive = true, .enabled = true}},
+                             .revealActions = false,
+                             .flash = false},
+                            {}, [&](Action action) { chosen.push_back(action); });
+    QAccessibleInterface* accessible = QAccessible::queryAccessibleInterface(&chip);
+    ASSERT_TRUE(accessible && accessible->actionInterface());
+    EXPECT_EQ(accessible->actionInterface()->actionNames(), (QStringList{u"Edit"_s, u"Don't learn again"_s}));
+    accessible->actionInterface()->doAction(u"Don't learn again"_s);
+    accessible->actionInterface()->doAction(u"Remove"_s);
+    EXPECT_EQ(chosen, std::vector<Action>{Action::removeAndSuppress});
+}
+
+TEST(DictionaryChipMeasure, MeasuresOnceInWholePointsAndKeepsTheCacheBounded)
+{
+    const double one = DictionaryChipMeasure::width(u"Orvalis"_s);
+    EXPECT_GT(one, 0);
+    EXPECT_EQ(one, std::ceil(one));
+    EXPECT_EQ(DictionaryChipMeasure::width(u"Orvalis"_s), one);
+    EXPECT_GT(DictionaryChipMeasure::width(u"OrvalisOrvalis"_s), one);
+    for (int n = 0; n < DictionaryChipMeasure::cacheLimit + 10; ++n)
+        DictionaryChipMeasure::width(QString::number(n));
+    EXPECT_LE(DictionaryChipMeasure::cachedCount(), DictionaryChipMeasure::cacheLimit + 1);
+}
+
+// The word sheet is as tall as its content; in a window too short for it, it
+// scrolls. While its entry differs from what it opened with, it holds an
+// unsaved draft, which it withdraws when it closes.
+TEST(DictionaryWordSheet, ScrollsInAShortWindowAndHoldsItsDraftUntilItCloses)
+{
+    HubFixture fixture;
+    PortalView view(fixture.context(), nullptr, false, 0.0);
+    view.resize(1040, 720);
+    view.show();
+    fixture.ui.showPage(HubPage::dictionary);
+    auto& page = *qobject_cast<DictionaryPortalPage*>(view.currentPage());
+    ASSERT_FALSE(InlineUpdateDrafts::shared().hasUnsavedChanges());
+
+    page.openWordSheet(DictionaryWordDraft::adding({}, {}, false));
+    auto* frame = view.findChild<DictionarySheetScroll*>();
+    auto* sheet = view.findChild<DictionaryWordSheet*>();
+    ASSERT_TRUE(frame && sheet);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(frame->height(), frame->sizeHint().height()) << "as tall as its content when there is room";
+    EXPECT_EQ(frame->verticalScrollBar()->maximum(), 0);
+    // A window too short for the sheet: the content keeps its height and scrolls.
+    frame->resize(frame->width(), 120);
+    QCoreApplication::processEvents();
+    EXPECT_GT(frame->verticalScrollBar()->maximum(), 0);
+    EXPECT_FALSE(InlineUpdateDrafts::shared().hasUnsavedChanges()) << "an empty add sheet holds nothing";
+
+    const double before = frame->contentHeight();
+    sheet->replaceBox()->click();
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(InlineUpdateDrafts::shared().hasUnsavedChanges());
+    EXPECT_GT(frame->contentHeight(), before) << "the spoken field came in";
+
+    sheet->cancel();
+    EXPECT_FALSE(InlineUpdateDrafts::shared().hasUnsavedChanges());
+}
+
+TEST(DictionarySheetScroll, TakesAMeasuredHeightOnlyWhenItReallyChanged)
+{
+    struct Case {
+        double measured, current;
+        bool accepted;
+    };
+    for (const Case& c : {Case{320, 0, true}, Case{320.5, 320, false}, Case{320.6, 320, true}, Case{319.5, 320, false},
+                          Case{0, 320, false}, Case{-4, 320, false}, Case{200, 320, true}}) {
+        EXPECT_EQ(DictionarySheetScroll::accepts(c.measured, c.current), c.accepted)
+            << c.measured << " against " << c.current;
+    }
 }

@@ -5,7 +5,7 @@
 #include "layout/LayoutStructure.h"
 #include "layout/ParagraphLayout.h"
 
-#include "LayoutTestServices.h"
+#include "LayoutTestSupport.h"
 
 namespace {
 class LayoutBadInputTest : public LayoutTest { };

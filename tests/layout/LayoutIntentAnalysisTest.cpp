@@ -1,6 +1,6 @@
 #include "layout/LayoutIntent.h"
 
-#include "LayoutTestServices.h"
+#include "LayoutTestSupport.h"
 
 using namespace LayoutIntent;
 
@@ -126,7 +126,8 @@ TEST_F(AnalysisTest, KindsCountsAndStrength)
         {u"Test results are in. Review is done. Plan looks good."_s, Kind::none},
         {u"检查日志。更新文档。重启服务。"_s, Kind::none},
         {u"Check the logs. Update the docs? Restart the worker."_s, Kind::none},
-        {u"First, check the logs. Third, update the docs."_s, Kind::none},
+        {u"First, check the logs. Third, update the docs."_s, Kind::none, 0, false, Exclusion::gate},
+        {u"First, check the logs. Second, update the docs. Fourth, restart the worker."_s, Kind::none},
         {u"First, check the logs. Second, update the docs. The second is, update the README."_s, Kind::ordinalList, 2,
          false, Exclusion::restart},
         {u"I need two things. First check the title, second update the footer, third check the logo."_s,
@@ -207,9 +208,8 @@ TEST_F(AnalysisTest, FlagsOfListsAndTrailingText)
 
 TEST_F(AnalysisTest, GateWhenThePolicySeesNoEnumeration)
 {
-    LayoutServices s;
-    s.hasSpokenEnumeration = [](const QString&) { return false; };
-    LayoutServices::install(std::move(s));
+    // Two ordinals, but none of the enumeration cues ("number one ... number
+    // two", "the one is ... the second") is said.
     const Result r = analyze(u"Number one, check the logs. The second thing is, update the docs."_s);
     EXPECT_EQ(r.kind, Kind::none);
     EXPECT_EQ(r.exclusion, Exclusion::gate);

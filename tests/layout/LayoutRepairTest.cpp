@@ -1,7 +1,7 @@
 #include "layout/LayoutIntent.h"
 #include "layout/LayoutStructure.h"
 
-#include "LayoutTestServices.h"
+#include "LayoutTestSupport.h"
 
 using namespace LayoutStructure;
 
@@ -235,28 +235,22 @@ TEST_F(LayoutRepairTest, Letters)
 
 TEST_F(LayoutRepairTest, RewriteGuardsRefuseTheRepair)
 {
-    const QString transcript = u"First, check the invoice. Second, send the receipt."_s;
-    const auto refusedWith = [&](LayoutServices s) {
-        LayoutServices::install(std::move(s));
-        const auto r = run(transcript);
-        LayoutServices::resetForTests();
-        installLayoutTestServices();
-        return r.check;
+    // Each accepted text would be rebuilt as a list, but the rebuilt list
+    // fails one of the rewrite's checks against what was said.
+    const std::vector<Repair> cases{
+        {u"First, check invoice 42. Second, send the receipt."_s,
+         u"First, check invoice 43. Second, send the receipt."_s, {}, u"refused:basic"_s},
+        {u"First, check `config.json`. Second, send the receipt."_s,
+         u"First, check the config. Second, send the receipt."_s, {}, u"refused:basic"_s},
+        {u"First, check the invoice before lunch. Second, send the receipt."_s, std::nullopt, {},
+         u"refused:scope"_s},
+        {u"First, check the invoice. Second, only send the receipt if it is paid."_s, std::nullopt, {},
+         u"refused:scope"_s},
     };
-    LayoutServices basic;
-    basic.basicCheckFailure = [](const QString&, const QString&) { return std::optional<QString>(u"numbers"_s); };
-    EXPECT_EQ(refusedWith(basic), Check::refused(Refusal::basic));
-    LayoutServices literals;
-    literals.preservesLiterals = [](const QString&, const QString&) { return false; };
-    EXPECT_EQ(refusedWith(literals), Check::refused(Refusal::basic));
-    LayoutServices scope;
-    scope.requiresLayoutVerification = [](const QString&, const QString&) { return true; };
-    EXPECT_EQ(refusedWith(scope), Check::refused(Refusal::scope));
-    LayoutServices sticky;
-    sticky.missingStickyWords = [](const QString&, const QString& rewritten) {
-        return rewritten.contains(u'\n') ? QStringList{u"invoice"_s} : QStringList{};
-    };
-    EXPECT_EQ(refusedWith(sticky), Check::refused(Refusal::sticky));
+    for (const Repair& c : cases) {
+        const auto r = run(c.transcript, c.accepted);
+        EXPECT_EQ(r.check.slug(), c.slug) << c.transcript.toStdString() << " -> " << r.text.toStdString();
+    }
 }
 
 TEST_F(LayoutRepairTest, TokenConservation)
@@ -313,21 +307,6 @@ TEST_F(LayoutRepairTest, BadInputNeverBreaksTheText)
 
 class NumberedNearVerbatimTest : public LayoutTest {
 protected:
-    void SetUp() override
-    {
-        LayoutTest::SetUp();
-        // Near-verbatim here: the same words, case, punctuation and "um" aside.
-        LayoutServices s;
-        s.isNearVerbatim = [](const QString& raw, const QString& rewritten, const std::optional<QStringList>&) {
-            const auto words = [](const QString& text) {
-                QStringList out = LayoutIntent::wordList(text.toLower());
-                out.removeAll(u"um"_s);
-                return out;
-            };
-            return words(raw) == words(rewritten);
-        };
-        LayoutServices::install(std::move(s));
-    }
     bool accepts(const QString& source, const QString& candidate)
     {
         return acceptsNumberedNearVerbatim(source, candidate, LayoutIntent::analyze(source), std::nullopt);

@@ -1,6 +1,6 @@
 #include "layout/LayoutStructure.h"
 
-#include "LayoutTestServices.h"
+#include "LayoutTestSupport.h"
 
 namespace {
 class LetterLayoutTest : public LayoutTest { };

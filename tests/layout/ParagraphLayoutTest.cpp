@@ -1,6 +1,6 @@
 #include "layout/ParagraphLayout.h"
 
-#include "LayoutTestServices.h"
+#include "LayoutTestSupport.h"
 
 namespace {
 struct SplitCase {
@@ -21,7 +21,7 @@ TEST_F(ParagraphSplitTest, CutsAtSentenceEndsOnly)
         {u"Ship it early, e.g. Monday. Then stop."_s, {u"Ship it early, e.g. Monday. "_s, u"Then stop."_s}},
         {u"Is it done? yes it is."_s, {u"Is it done? yes it is."_s}},
         {u"Is it done? 3 are left."_s, {u"Is it done? "_s, u"3 are left."_s}},
-        {u"He said “stop.” Then he left."_s, {u"He said “stop.” "_s, u"Then he left."_s}},
+        {u"He said ‘stop.’ Then he left."_s, {u"He said ‘stop.’ "_s, u"Then he left."_s}},
         {u"我们周四上线。大家觉得可以吗？"_s, {u"我们周四上线。"_s, u"大家觉得可以吗？"_s}},
         {u"Open `a. B` now. Then stop."_s, {u"Open `a. B` now. "_s, u"Then stop."_s}},
         {u"Read notes.txt. Then stop."_s, {u"Read notes.txt. "_s, u"Then stop."_s}},

@@ -1,6 +1,6 @@
 #include "layout/ParagraphLayout.h"
 
-#include "LayoutTestServices.h"
+#include "LayoutTestSupport.h"
 
 namespace {
 class ParagraphPassTest : public LayoutTest {

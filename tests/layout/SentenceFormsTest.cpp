@@ -1,7 +1,7 @@
 #include "layout/SentenceForms.h"
 #include "layout/LayoutIntent.h"
 
-#include "LayoutTestServices.h"
+#include "LayoutTestSupport.h"
 
 using namespace LayoutIntent;
 

@@ -1,6 +1,6 @@
 #include "layout/LayoutIntent.h"
 
-#include "LayoutTestServices.h"
+#include "LayoutTestSupport.h"
 
 namespace {
 class TopicShiftTest : public LayoutTest { };

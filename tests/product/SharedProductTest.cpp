@@ -87,11 +87,11 @@ TEST(SharedProduct, PaletteDefaultsAndMetricsSpotChecks)
     EXPECT_DOUBLE_EQ(SP::Metrics::overlayBarCount, 27);
     EXPECT_DOUBLE_EQ(SP::Metrics::onboardingContentWidth, 1060);
 
-    EXPECT_DOUBLE_EQ(SP::Defaults::maximumRecordingSeconds, 7200);
-    EXPECT_DOUBLE_EQ(SP::Defaults::silenceSeconds, 12);
+    EXPECT_EQ(SP::Defaults::maximumRecording, std::chrono::hours(2));
+    EXPECT_EQ(SP::Defaults::silence, std::chrono::seconds(12));
     EXPECT_DOUBLE_EQ(SP::Defaults::translationFavoriteLimit, 4);
-    EXPECT_DOUBLE_EQ(SP::Defaults::recordingLimitWarningSeconds, 60);
-    EXPECT_DOUBLE_EQ(SP::Defaults::emptyResultNoticeMilliseconds, 300);
+    EXPECT_EQ(SP::Defaults::recordingLimitWarning, std::chrono::minutes(1));
+    EXPECT_EQ(SP::Defaults::emptyResultNotice, std::chrono::milliseconds(300));
     EXPECT_TRUE(SP::Defaults::keepConnectionWarm);
     EXPECT_FALSE(SP::Defaults::keepMicWarm);
     EXPECT_FALSE(SP::Defaults::showIdleHandle);

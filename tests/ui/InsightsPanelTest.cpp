@@ -14,6 +14,7 @@
 #include "ui/insights/InsightsStatCard.h"
 #include "ui/insights/InsightsStatGrid.h"
 #include "ui/insights/InsightsValueView.h"
+#include "ui/tokens/PortalMetrics.h"
 
 #include "usage/InsightsCopy.h"
 #include "usage/UsageDayKeys.h"
@@ -123,7 +124,12 @@ TEST(InsightsPanelTest, PeriodsAreRememberedForTheRunAndCountUpAgain)
     {
         Fixture fixture(halfAYear(), true);
         fixture.page.show();
-        ASSERT_TRUE(pumpUntil([&] { return fixture.panel->displayProgress() == 1; }));
+        // The count-up runs on the panel's clock: halfway through it is on its way.
+        fixture.clock.advance(Portal::Timing::counter / 2);
+        EXPECT_GT(fixture.panel->displayProgress(), 0);
+        EXPECT_LT(fixture.panel->displayProgress(), 1);
+        fixture.clock.advance(Portal::Timing::counter / 2);
+        EXPECT_EQ(fixture.panel->displayProgress(), 1);
         EXPECT_NE(fixture.values().first(), u"0 words"_s);
 
         fixture.panel->periodPill()->popUp();
@@ -144,7 +150,8 @@ TEST(InsightsPanelTest, PeriodsAreRememberedForTheRunAndCountUpAgain)
         menu->close();
         EXPECT_EQ(fixture.panel->period(), UsageInsights::Period::today);
         EXPECT_LT(fixture.panel->displayProgress(), 1) << "a new period counts up from zero";
-        ASSERT_TRUE(pumpUntil([&] { return fixture.panel->displayProgress() == 1; }));
+        fixture.clock.advance(Portal::Timing::counter);
+        EXPECT_EQ(fixture.panel->displayProgress(), 1);
         EXPECT_EQ(fixture.values(), (QStringList{u"8.4K words"_s, u"2 hr 6 min"_s, u"156 wpm"_s, u"50 min"_s}));
     }
     // A panel made later in the run starts where the last one was left.

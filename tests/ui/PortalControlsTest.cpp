@@ -1,9 +1,12 @@
 #include "PortalTestPage.h"
+#include "core/time/VirtualClock.h"
 #include "support/Snapshot.h"
 #include "ui/controls/PortalDisabledLook.h"
+#include "ui/controls/PortalHoverState.h"
 #include "ui/controls/PortalPill.h"
 #include "ui/controls/PortalSwitch.h"
 #include "ui/environment/PortalEnvironment.h"
+#include "ui/tokens/PortalAnimation.h"
 #include "ui/tokens/PortalColor.h"
 #include "ui/type/FontLoader.h"
 
@@ -12,6 +15,7 @@
 #include <QSignalSpy>
 #include <QTest>
 #include <QVBoxLayout>
+#include <functional>
 #include <gtest/gtest.h>
 
 using namespace Qt::StringLiterals;
@@ -82,6 +86,46 @@ TEST(PortalControlsTest, TheKeyboardReachesAndUsesEachControl)
     EXPECT_EQ(toggle->knobPosition(), 1) << "with animations off the knob moves at once";
     toggle->setChecked(false);
     EXPECT_EQ(toggle->knobPosition(), 0);
+}
+
+// The knob and the hover state move on the window's clock, so a test steps
+// them: at rest when they start, on their way halfway, there at the end.
+TEST(PortalControlsTest, SwitchAndHoverAnimateOnTheWindowsClock)
+{
+    VirtualClock clock;
+    Page page;
+    auto* row = new QHBoxLayout(&page);
+    auto* toggle = new PortalSwitch(u"Play sounds"_s, true);
+    auto* hovered = new QWidget;
+    auto* hover = new PortalHoverState(hovered);
+    row->addWidget(toggle);
+    row->addWidget(hovered);
+    PortalEnvironment moving;
+    moving.clock = &clock;
+    PortalEnvironment::set(&page, moving);
+
+    struct Case {
+        const char* name;
+        std::function<void()> start;
+        std::function<double()> value;
+        std::chrono::milliseconds duration;
+    };
+    const Case cases[] = {
+        {"switch", [&] { toggle->click(); }, [&] { return toggle->knobPosition(); },
+         Portal::Animation::switchKnob().duration},
+        {"hover", [&] { hover->setHovered(true); }, [&] { return hover->progress(); },
+         Portal::Animation::hover().duration},
+    };
+    for (const Case& test : cases) {
+        SCOPED_TRACE(test.name);
+        test.start();
+        EXPECT_EQ(test.value(), 0);
+        clock.advance(test.duration / 2);
+        EXPECT_GT(test.value(), 0);
+        EXPECT_LT(test.value(), 1);
+        clock.advance(test.duration / 2);
+        EXPECT_EQ(test.value(), 1);
+    }
 }
 
 TEST(PortalControlsTest, PillsAndSwitchesInBothLooks)

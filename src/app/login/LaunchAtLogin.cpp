@@ -11,23 +11,7 @@ namespace LaunchAtLogin {
 
 QString rawValue(InitializationResult result)
 {
-    switch (result) {
-    case InitializationResult::ineligible:
-        return QStringLiteral("ineligible");
-    case InitializationResult::alreadyHandled:
-        return QStringLiteral("alreadyHandled");
-    case InitializationResult::deferred:
-        return QStringLiteral("deferred");
-    case InitializationResult::preserved:
-        return QStringLiteral("preserved");
-    case InitializationResult::enabled:
-        return QStringLiteral("enabled");
-    case InitializationResult::requiresApproval:
-        return QStringLiteral("requiresApproval");
-    case InitializationResult::failed:
-        return QStringLiteral("failed");
-    }
-    return {};
+    return ::rawValue(result);
 }
 
 Status mapped(LoginItem::Status status)

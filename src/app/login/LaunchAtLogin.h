@@ -5,6 +5,7 @@
 // an explicit choice, a test or preview mode and a copy run from a build
 // folder never get it switched on by the policy. The policy's memory is three
 // defaults keys that an application reset keeps.
+#include "core/EnumTable.h"
 #include "platform/LoginItem.h"
 
 #include <QString>
@@ -70,3 +71,22 @@ bool needsApproval(LoginItem& item);
 void set(bool enabled, DefaultsStore& defaults, LoginItem& item);
 
 }
+
+struct LaunchAtLoginInitializationResultRow {
+    LaunchAtLogin::InitializationResult value;
+    QStringView raw;
+};
+
+template <>
+struct EnumTable<LaunchAtLogin::InitializationResult> {
+    static constexpr std::array<LaunchAtLoginInitializationResultRow, 7> rows{{
+        {LaunchAtLogin::InitializationResult::ineligible, u"ineligible"},
+        {LaunchAtLogin::InitializationResult::alreadyHandled, u"alreadyHandled"},
+        {LaunchAtLogin::InitializationResult::deferred, u"deferred"},
+        {LaunchAtLogin::InitializationResult::preserved, u"preserved"},
+        {LaunchAtLogin::InitializationResult::enabled, u"enabled"},
+        {LaunchAtLogin::InitializationResult::requiresApproval, u"requiresApproval"},
+        {LaunchAtLogin::InitializationResult::failed, u"failed"},
+    }};
+};
+static_assert(enumRowsInDeclarationOrder<LaunchAtLogin::InitializationResult>());

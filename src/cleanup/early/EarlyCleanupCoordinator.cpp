@@ -5,8 +5,6 @@
 #include "cleanup/prompts/CleanupContext.h"
 #include "cleanup/prompts/PromptOverrides.h"
 #include "cleanup/rules/AppCategory.h"
-#include "cleanup/rules/DictationPunctuation.h"
-#include "cleanup/rules/MixedLanguageGuard.h"
 #include "core/async/Continuation.h"
 #include "core/async/Race.h"
 #include "core/async/Sleep.h"
@@ -18,6 +16,8 @@
 #include "product/PipelineLog.h"
 #include "product/Replacements.h"
 #include "product/Settings.h"
+#include "textrules/DictationPunctuation.h"
+#include "textrules/MixedLanguageGuard.h"
 
 using namespace Qt::StringLiterals;
 using CleanupPipeline::Outcome;
@@ -133,15 +133,7 @@ LongTextProcessing::Tuning EarlyCleanupCoordinator::tuning(Kind kind, LongTextPr
 
 QString EarlyCleanupCoordinator::kindName(Kind kind)
 {
-    switch (kind) {
-    case Kind::block:
-        return u"block"_s;
-    case Kind::remainder:
-        return u"remainder"_s;
-    case Kind::speculative:
-        return u"speculative"_s;
-    }
-    return {};
+    return ::rawValue(kind);
 }
 
 void EarlyCleanupCoordinator::write(const QString& line) const

@@ -20,6 +20,7 @@
 #include "cleanup/pipeline/CleanupPipeline.h"
 #include "cleanup/pipeline/CleanupSnapshotIdentity.h"
 #include "cleanup/pipeline/LongTextTuning.h"
+#include "core/EnumTable.h"
 #include "core/async/CancellationToken.h"
 #include "core/async/SharedTask.h"
 #include "core/shared/LifetimeGuard.h"
@@ -186,3 +187,18 @@ private:
     QList<Async::SharedTask<CleanupPipeline::Outcome>> m_started;
     LifetimeGuard m_lifetime;
 };
+
+struct EarlyCleanupCoordinatorKindRow {
+    EarlyCleanupCoordinator::Kind value;
+    QStringView raw;
+};
+
+template <>
+struct EnumTable<EarlyCleanupCoordinator::Kind> {
+    static constexpr std::array<EarlyCleanupCoordinatorKindRow, 3> rows{{
+        {EarlyCleanupCoordinator::Kind::block, u"block"},
+        {EarlyCleanupCoordinator::Kind::remainder, u"remainder"},
+        {EarlyCleanupCoordinator::Kind::speculative, u"speculative"},
+    }};
+};
+static_assert(enumRowsInDeclarationOrder<EarlyCleanupCoordinator::Kind>());

@@ -4,6 +4,7 @@
 #include "core/text/Regex.h"
 #include "core/text/TextUtils.h"
 #include "layout/ParagraphLayout.h"
+#include "textrules/EnumerationCues.h"
 
 #include <QSet>
 #include <QStringList>
@@ -248,7 +249,7 @@ bool mayCorrectEarlierText(const QString& text)
 
 std::optional<QString> nextBlock(const QString& text)
 {
-    if (CleanupPolicy::hasSpokenEnumeration(text))
+    if (EnumerationCues::hasSpokenEnumeration(text))
         return std::nullopt;
     const auto sentences = ParagraphLayout::split(text);
     if (sentences.size() < minimumSentences + 1)

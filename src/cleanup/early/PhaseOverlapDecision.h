@@ -3,6 +3,8 @@
 // line: which early work was compared with the final request and whether it
 // was used.
 
+#include "core/EnumTable.h"
+
 #include <QString>
 #include <optional>
 
@@ -54,3 +56,46 @@ struct PhaseOverlapDecision {
     QString token() const;
     bool operator==(const PhaseOverlapDecision&) const = default;
 };
+
+struct PhaseOverlapReasonRow {
+    PhaseOverlapReason value;
+    QStringView raw;
+};
+
+template <>
+struct EnumTable<PhaseOverlapReason> {
+    static constexpr std::array<PhaseOverlapReasonRow, 15> rows{{
+        {PhaseOverlapReason::context, u"context"},
+        {PhaseOverlapReason::settings, u"settings"},
+        {PhaseOverlapReason::text, u"text"},
+        {PhaseOverlapReason::invalidated, u"invalidated"},
+        {PhaseOverlapReason::cancelled, u"cancelled"},
+        {PhaseOverlapReason::provider, u"provider"},
+        {PhaseOverlapReason::empty, u"empty"},
+        {PhaseOverlapReason::error, u"error"},
+        {PhaseOverlapReason::fastpath, u"fastpath"},
+        {PhaseOverlapReason::boundary, u"boundary"},
+        {PhaseOverlapReason::correction, u"correction"},
+        {PhaseOverlapReason::timeout, u"timeout"},
+        {PhaseOverlapReason::block, u"block"},
+        {PhaseOverlapReason::remainder, u"remainder"},
+        {PhaseOverlapReason::integrity, u"integrity"},
+    }};
+};
+static_assert(enumRowsInDeclarationOrder<PhaseOverlapReason>());
+
+struct PhaseOverlapKindRow {
+    PhaseOverlapKind value;
+    QStringView raw;
+};
+
+template <>
+struct EnumTable<PhaseOverlapKind> {
+    static constexpr std::array<PhaseOverlapKindRow, 4> rows{{
+        {PhaseOverlapKind::none, u"none"},
+        {PhaseOverlapKind::speculative, u"speculative"},
+        {PhaseOverlapKind::tentative, u"tentative"},
+        {PhaseOverlapKind::blocks, u"blocks"},
+    }};
+};
+static_assert(enumRowsInDeclarationOrder<PhaseOverlapKind>());

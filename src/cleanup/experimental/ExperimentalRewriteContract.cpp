@@ -1,7 +1,7 @@
 #include "cleanup/experimental/ExperimentalRewriteContract.h"
 
-#include "cleanup/rules/CharacterBoundaries.h"
 #include "core/text/StrictJson.h"
+#include "textrules/CharacterBoundaries.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>

@@ -1,11 +1,11 @@
 #include "cleanup/experimental/PreservingRewriteClient.h"
 
 #include "cleanup/experimental/ExperimentalRewriteContract.h"
-#include "cleanup/rules/DictationPunctuation.h"
-#include "cleanup/rules/MeaningGuard.h"
 #include "cleanup/verification/RewriteVerification.h"
 #include "core/io/JsonWriter.h"
 #include "core/text/Regex.h"
+#include "textrules/DictationPunctuation.h"
+#include "textrules/MeaningGuard.h"
 
 #include <QJsonArray>
 #include <QJsonObject>

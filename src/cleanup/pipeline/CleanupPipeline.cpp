@@ -29,15 +29,16 @@ CleanupContext context(const Request& request, const Settings& settings)
 }
 
 #include "cleanup/prompts/PromptOverrides.h"
-#include "cleanup/rules/CleanupLanguagePolicy.h"
 #include "cleanup/rules/CleanupPolicy.h"
-#include "cleanup/rules/ListPunctuation.h"
 #include "cleanup/rules/LocalCleanup.h"
-#include "cleanup/rules/SignOffPunctuation.h"
 #include "layout/LayoutIntent.h"
 #include "layout/LayoutPreference.h"
 #include "layout/ParagraphLayout.h"
 #include "product/Replacements.h"
+#include "textrules/CleanupLanguagePolicy.h"
+#include "textrules/EnumerationCues.h"
+#include "textrules/ListPunctuation.h"
+#include "textrules/SignOffPunctuation.h"
 
 #include <algorithm>
 
@@ -86,7 +87,7 @@ std::optional<QString> fastPath(const Request& request, const Settings& settings
     }
     case DictationMode::clean:
         if (settings.skipLLMForShort() && LocalCleanup::isShort(request.raw)
-            && !CleanupPolicy::hasExplicitEnumeration(request.raw))
+            && !EnumerationCues::hasExplicitEnumeration(request.raw))
             return QStringLiteral("short, no LLM");
         if (settings.skipLLMWhenClean()
             && !CleanupPolicy::decide(request.raw, settings.cjkSpacing(), settings.spokenCommands()).needsModel)

@@ -1,15 +1,15 @@
 #include "cleanup/pipeline/DeadlineExceeded.h"
 
 namespace {
-QString describe(double seconds)
+QString describe(Clock::Duration deadline)
 {
-    return QStringLiteral("The model did not answer within ") + QString::asprintf("%.1f", seconds)
-        + QStringLiteral(" s");
+    return QStringLiteral("The model did not answer within ")
+        + QString::asprintf("%.1f", std::chrono::duration<double>(deadline).count()) + QStringLiteral(" s");
 }
 }
 
-DeadlineExceeded::DeadlineExceeded(double seconds)
-    : AppError(QStringLiteral("cleanup"), QStringLiteral("deadlineExceeded"), describe(seconds))
-    , m_seconds(seconds)
+DeadlineExceeded::DeadlineExceeded(Clock::Duration deadline)
+    : AppError(QStringLiteral("cleanup"), QStringLiteral("deadlineExceeded"), describe(deadline))
+    , m_deadline(deadline)
 {
 }

@@ -3,13 +3,14 @@
 // deadline. The section runners file it as a failed attempt with reason
 // "timeout"; it is never retried.
 #include "core/error/AppError.h"
+#include "core/time/Clock.h"
 
 class DeadlineExceeded : public AppError {
 public:
-    explicit DeadlineExceeded(double seconds);
+    explicit DeadlineExceeded(Clock::Duration deadline);
     // The deadline that ran out.
-    double seconds() const { return m_seconds; }
+    Clock::Duration deadline() const { return m_deadline; }
 
 private:
-    double m_seconds;
+    Clock::Duration m_deadline;
 };

@@ -5,17 +5,17 @@
 #include "cleanup/pipeline/SectionConstants.h"
 #include "cleanup/pipeline/SectionDeadlines.h"
 #include "cleanup/prompts/CleanupPrompt.h"
-#include "cleanup/rules/CleanupLanguagePolicy.h"
-#include "cleanup/rules/DictationPunctuation.h"
 #include "cleanup/rules/LocalCleanup.h"
-#include "cleanup/rules/MeaningGuard.h"
-#include "cleanup/rules/MixedLanguageGuard.h"
 #include "cleanup/verification/RewriteVerification.h"
 #include "core/error/CancellationError.h"
 #include "llm/HedgedRequest.h"
 #include "llm/LLMClient.h"
 #include "product/PipelineLog.h"
 #include "product/Replacements.h"
+#include "textrules/CleanupLanguagePolicy.h"
+#include "textrules/DictationPunctuation.h"
+#include "textrules/MeaningGuard.h"
+#include "textrules/MixedLanguageGuard.h"
 
 namespace LongTextProcessing {
 
@@ -168,7 +168,7 @@ QCoro::Task<Attempt> runLight(int section, QString source, CleanupContext ctx, s
             const double spent = std::chrono::duration<double>(clock.uptime() - *budgetStarted).count();
             const double remaining = *deadline - spent;
             if (!(remaining > 0))
-                throw DeadlineExceeded(*deadline);
+                throw DeadlineExceeded(Durations::ofSeconds(*deadline));
             deadline = remaining;
         }
         const double timeout = deadline ? *deadline + clientTimeoutMargin : options.timeout;

@@ -10,9 +10,7 @@
 #include "cleanup/prompts/CleanupPrompt.h"
 #include "cleanup/prompts/PromptOverrides.h"
 #include "cleanup/rules/AppCategory.h"
-#include "cleanup/rules/DictationPunctuation.h"
 #include "cleanup/rules/LocalCleanup.h"
-#include "cleanup/rules/MixedLanguageGuard.h"
 #include "core/async/CancellationSource.h"
 #include "core/error/CancellationError.h"
 #include "core/error/ErrorText.h"
@@ -26,6 +24,8 @@
 #include "product/PipelineLog.h"
 #include "product/Replacements.h"
 #include "product/Settings.h"
+#include "textrules/DictationPunctuation.h"
+#include "textrules/MixedLanguageGuard.h"
 
 #include <algorithm>
 #include <exception>

@@ -1,9 +1,9 @@
 #include "cleanup/pipeline/ModelReply.h"
 
 #include "cleanup/prompts/CleanupPrompt.h"
-#include "cleanup/rules/DictationPunctuation.h"
 #include "core/text/Regex.h"
 #include "product/Replacements.h"
+#include "textrules/DictationPunctuation.h"
 
 #include <QSet>
 

@@ -1,9 +1,9 @@
 #include "cleanup/pipeline/ObjectionReview.h"
 
-#include "cleanup/rules/MeaningGuard.h"
 #include "cleanup/verification/RewriteRepair.h"
 #include "cleanup/verification/RewriteVerification.h"
 #include "llm/VynLanguageGate.h"
+#include "textrules/MeaningGuard.h"
 
 namespace LongTextProcessing {
 

@@ -1,19 +1,18 @@
 #include "cleanup/pipeline/RuleWarmup.h"
 
-#include "cleanup/pipeline/HeapRetention.h"
 #include "cleanup/pipeline/ModelReply.h"
 #include "cleanup/pipeline/SectionJoining.h"
 #include "cleanup/pipeline/SectionSplitting.h"
-#include "cleanup/rules/CleanupLanguagePolicy.h"
-#include "cleanup/rules/DictationPunctuation.h"
-#include "cleanup/rules/ListPunctuation.h"
 #include "cleanup/rules/LocalCleanup.h"
-#include "cleanup/rules/MeaningGuard.h"
-#include "cleanup/rules/MixedLanguageGuard.h"
-#include "cleanup/rules/SignOffPunctuation.h"
 #include "cleanup/verification/RewriteVerification.h"
 #include "layout/LayoutIntent.h"
 #include "layout/ParagraphLayout.h"
+#include "textrules/CleanupLanguagePolicy.h"
+#include "textrules/DictationPunctuation.h"
+#include "textrules/ListPunctuation.h"
+#include "textrules/MeaningGuard.h"
+#include "textrules/MixedLanguageGuard.h"
+#include "textrules/SignOffPunctuation.h"
 
 #include <QtConcurrent/QtConcurrentRun>
 
@@ -83,12 +82,7 @@ void run()
 
 QFuture<void> start()
 {
-    static const QFuture<void> warming = [] {
-        // The heap first: every dictation after the warm-up finds its freed
-        // memory still mapped.
-        HeapRetention::keepFreedMemory();
-        return QtConcurrent::run(&run);
-    }();
+    static const QFuture<void> warming = QtConcurrent::run(&run);
     return warming;
 }
 }

@@ -12,7 +12,6 @@ namespace RuleWarmup {
 // Runs the rules and guards over the sample, here and now.
 void run();
 // `run` on a pool thread, once per process: every call returns the same
-// future. The first call also sets how much freed memory the process keeps
-// (`HeapRetention`), so it belongs at start.
+// future.
 QFuture<void> start();
 }

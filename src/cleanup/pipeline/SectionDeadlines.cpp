@@ -1,7 +1,7 @@
 #include "cleanup/pipeline/SectionDeadlines.h"
 
-#include "cleanup/rules/CharacterBoundaries.h"
-#include "cleanup/rules/UnicodeScalars.h"
+#include "textrules/CharacterBoundaries.h"
+#include "textrules/UnicodeScalars.h"
 
 #include <algorithm>
 

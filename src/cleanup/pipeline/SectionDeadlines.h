@@ -3,6 +3,7 @@
 // the per-call deadline of interactive dictation and the light-start delay.
 #include "cleanup/pipeline/DeadlineExceeded.h"
 #include "core/async/WithDeadline.h"
+#include "core/time/Durations.h"
 
 #include <QString>
 #include <algorithm>
@@ -37,7 +38,7 @@ QCoro::Task<T> withDeadline(Clock& clock, std::optional<double> seconds, F opera
     const double bounded = std::isfinite(*seconds) ? std::min(*seconds, 86400.0) : 86400.0;
     const auto deadline = std::max(std::chrono::duration_cast<Clock::Duration>(std::chrono::duration<double>(bounded)),
                                    Clock::Duration(1));
-    const double reported = *seconds;
+    const Clock::Duration reported = Durations::ofSeconds(*seconds);
     auto raced = Async::withDeadline(
         clock, deadline, std::move(operation), [reported] { return DeadlineExceeded(reported); }, token);
     co_return co_await raced;

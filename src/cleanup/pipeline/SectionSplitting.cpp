@@ -1,8 +1,8 @@
 #include "cleanup/pipeline/SectionSplitting.h"
 
-#include "cleanup/rules/CharacterBoundaries.h"
-#include "cleanup/rules/DictationPunctuation.h"
-#include "cleanup/rules/EmailAddressFormatting.h"
+#include "textrules/CharacterBoundaries.h"
+#include "textrules/DictationPunctuation.h"
+#include "textrules/EmailAddressFormatting.h"
 
 #include <QHash>
 #include <algorithm>

@@ -3,9 +3,9 @@
 #include "cleanup/prompts/FullRewriteTemplate.h"
 #include "cleanup/prompts/PromptOverrides.h"
 #include "cleanup/prompts/PublicPromptDefaults.h"
-#include "cleanup/rules/CharacterBoundaries.h"
-#include "cleanup/rules/EmailAddressFormatting.h"
 #include "core/text/Regex.h"
+#include "textrules/CharacterBoundaries.h"
+#include "textrules/EmailAddressFormatting.h"
 
 #include <QStringList>
 #include <array>

@@ -3,8 +3,8 @@
 #include "cleanup/prompts/CleanupPrompt.h"
 #include "cleanup/prompts/PromptOverrides.h"
 #include "cleanup/prompts/PublicPromptDefaults.h"
-#include "cleanup/rules/EmailAddressFormatting.h"
 #include "core/text/Regex.h"
+#include "textrules/EmailAddressFormatting.h"
 
 using namespace Qt::StringLiterals;
 

@@ -1,46 +1,18 @@
 #include "cleanup/rules/CleanupPolicy.h"
 
-#include "cleanup/rules/DictationPunctuation.h"
 #include "cleanup/rules/LocalCleanup.h"
-#include "cleanup/rules/UnicodeScalars.h"
 #include "core/text/Regex.h"
 #include "layout/LayoutIntent.h"
+#include "textrules/DictationPunctuation.h"
+#include "textrules/EnumerationCues.h"
+#include "textrules/UnicodeScalars.h"
 
 #include <QStringList>
-#include <array>
 
 using namespace Qt::StringLiterals;
 
 namespace {
 struct Patterns {
-    std::array<Regex, 8> enumerationCues{{
-        Regex(uR"((?i)\bfirst(?:ly)?\b[\s\S]+\bsecond(?:ly)?\b)"_s),
-        Regex(uR"((?i)\b(?:item|number)\s+one\b[\s\S]+\b(?:item|number)\s+two\b)"_s),
-        Regex(
-            uR"((?i)\b(?:premi[eè]rement|en\s+premier)\b[\s\S]+\b(?:deuxi[eè]mement|secondement|en\s+deuxi[eè]me|en\s+second)\b)"_s),
-        Regex(uR"(第\s*[一1１][\s\S]+第\s*[二2２])"_s),
-        Regex(uR"(一是[\s\S]+二是)"_s),
-        Regex(
-            uR"((?i)\b(?:two|three|four|five|six|seven|eight|nine|ten|[2-9]|10)\s+(?:separate\s+)?(?:asks|requests|items|steps|checks|tasks|points)\b[^.!?\r\n:：]{0,100}[:：][\s\S]+(?:\band\b|[;；]))"_s),
-        Regex(
-            uR"((?:[两兩二三四五六七八九十]|[2-9]|10)\s*(?:个|個|项|項|条|條)\s*(?:要求|请求|請求|事项|事項|步骤|步驟|任务|任務|检查|檢查|要点|要點)[^。！？\r\n:：]{0,50}[:：][\s\S]+[、，,;；])"_s),
-        Regex(
-            uR"((?:^|[\s:：])1[.、)）:](?![0-9])\s*[\p{L}\p{N}][\s\S]+(?:\s|[;；])2[.、)）:](?![0-9])\s*[\p{L}\p{N}])"_s),
-    }};
-    std::array<Regex, 7> spokenEnumerationCues{{
-        Regex(uR"((?i)\b(?:one|1)\s+is\b[\s\S]+\b(?:two|2)\b)"_s),
-        Regex(
-            uR"((?i)(?:^|[.!?;:,。！？；：，\n]\s*)(?:and\s+)?(?:the\s+)?(?:one|1)\s+is\b[\s\S]+[.!?;:,。！？；：，\n]\s*(?:and\s+)?(?:the\s+)?second\b)"_s),
-        Regex(
-            uR"((?i)[.!?;:,。！？；：，\n]\s*(?:and\s+)?(?:the\s+)?second(?:ly)?\b[\s\S]+[.!?;:,。！？；：，\n]\s*(?:and\s+)?(?:the\s+)?third(?:ly)?\b)"_s),
-        Regex(
-            uR"((?i)\b(?:two|three|four|five|six|seven|eight|nine|ten|[2-9]|10|a\s+few|a\s+couple(?:\s+of)?)\s+(?:\w+\s+)?(?:things|questions|items|points|steps|tasks|issues|reasons|options|ideas|changes|requests|asks|problems|bugs|updates|checks|topics)\b)"_s),
-        Regex(
-            uR"([两兩二三四五六七八九十几幾]\s*(?:个|個|件|点|點|项|項|条|條)\s*(?:事情|事|问题|問題|要求|事项|事項|步骤|步驟|任务|任務|原因|方面|想法|建议|建議|改动|改動))"_s),
-        Regex(uR"(首先[\s\S]+(?:其次|第二|然后|然後|最后|最後))"_s),
-        Regex(
-            uR"((?i)\b(?:deux|trois|quatre|cinq|six|sept|huit|neuf|dix|quelques)\s+(?:\p{L}+\s+)?(?:choses|questions|[ée]tapes|t[âa]ches|probl[èe]mes|raisons|options|id[ée]es|demandes|remarques|sujets)\b)"_s),
-    }};
     Regex selfCorrection{
         uR"((?i)\b(?:actually|no[\s,，.!—–-]+wait|wait[\s,，.!—–-]+no|oh[\s,，]+no(?![\s,，]+(?:worries|problem|problems|prob|rush|need)\b)|or[\s,，]+rather|scratch\s+that|i\s+mean|i\s+meant|make\s+that|never\s*mind|correction)\b|\bsorry\s*[,，]|[,，]\s*sorry\b|不对|不對|改成|说错了|說錯了|我是说|我是說|[哦噢喔]不|[,，]\s*不是\s*[,，]|[,，]\s*no\s*[,，]|[.!?。！？]\s*no\s*[,，]|[,，。]\s*不\s*[,，]|\bnon[\s,，]+attends\b|\bpardon\s*[,，]|[,，]\s*pardon\b|\bje\s+veux\s+dire\b)"_s};
     Regex falseStartCompound{uR"((?i)\b(any|some|every)[\s,，]+\1(?:thing|one|body)\b)"_s};
@@ -98,24 +70,9 @@ qsizetype whitespaceWords(const QString& text)
     return words;
 }
 
-bool anyMatches(const auto& regexes, const QString& text)
-{
-    return std::any_of(regexes.begin(), regexes.end(), [&](const Regex& r) { return r.contains(text); });
-}
 }
 
 namespace CleanupPolicy {
-
-bool hasExplicitEnumeration(const QString& text)
-{
-    return anyMatches(patterns().enumerationCues, prose(text));
-}
-
-bool hasSpokenEnumeration(const QString& text)
-{
-    const QString p = prose(text);
-    return anyMatches(patterns().enumerationCues, p) || anyMatches(patterns().spokenEnumerationCues, p);
-}
 
 bool hasSelfCorrection(const QString& text)
 {
@@ -219,7 +176,7 @@ Decision decide(const QString& raw, bool cjkSpacing, bool spokenCommands)
     if (t.isEmpty())
         return {false, u"empty"_s};
     const QString p = prose(t);
-    if (anyMatches(patterns().enumerationCues, p))
+    if (EnumerationCues::hasExplicitEnumeration(t))
         return {true, u"explicit list"_s};
     if (LocalCleanup::light(t, cjkSpacing, true, false, std::nullopt) != LocalCleanup::presentation(t, cjkSpacing))
         return {true, u"fillers or repeats"_s};
@@ -265,7 +222,7 @@ Decision decideForRewrite(const QString& raw, bool cjkSpacing, bool spokenComman
         return {false, u"empty"_s};
     if (hasWorkTicToReview(raw))
         return {true, u"work-dictation tic"_s};
-    if (hasSpokenEnumeration(raw))
+    if (EnumerationCues::hasSpokenEnumeration(raw))
         return {true, u"spoken enumeration"_s};
     const QString p = prose(raw);
     if (patterns().selfCorrection.contains(p))

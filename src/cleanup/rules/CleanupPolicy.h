@@ -21,8 +21,6 @@ Decision decide(const QString& raw, bool cjkSpacing, bool spokenCommands);
 Decision decideForRewrite(const QString& raw, bool cjkSpacing, bool spokenCommands,
                           AppCategory appCategory = AppCategory::other);
 
-bool hasExplicitEnumeration(const QString& text);
-bool hasSpokenEnumeration(const QString& text);
 bool hasSelfCorrection(const QString& text);
 bool hasFalseStartCompound(const QString& text);
 // "like", "oh" or "ah" used as a work-dictation filler a model must judge.

@@ -1,11 +1,11 @@
 #include "cleanup/rules/LocalCleanup.h"
 
-#include "cleanup/rules/CandidateMatches.h"
-#include "cleanup/rules/CharacterBoundaries.h"
-#include "cleanup/rules/CleanupLanguagePolicy.h"
-#include "cleanup/rules/DictationPunctuation.h"
-#include "cleanup/rules/MeaningGuard.h"
 #include "core/text/Regex.h"
+#include "textrules/CandidateMatches.h"
+#include "textrules/CharacterBoundaries.h"
+#include "textrules/CleanupLanguagePolicy.h"
+#include "textrules/DictationPunctuation.h"
+#include "textrules/MeaningGuard.h"
 
 #include <algorithm>
 #include <optional>
@@ -17,10 +17,8 @@ using namespace Qt::StringLiterals;
 namespace {
 // Each rule is compiled once, on first use, and shared read-only.
 struct Rules {
-    Regex hesitationOnly{uR"((?i)\A[\s,，.。;；]*(?:(?:um|uh|uhm|umm|erm|hmm|嗯+|呃+)(?:[\s,，.。;；]+|$))+\z)"_s};
     Regex englishFillers{
         uR"((?<![\p{L}\p{N}'’-])(?:[Uu]u*m+|[Uu]u*h+|[Uu]hm|[Ee]e*r+m*|[Hh]mm+|(?<![0-9][ \t]?)[Mm]m+|[Aa]h+)(?![\p{L}\p{N}'’-])[,，]?\s*)"_s};
-    Regex fillerSoundWord{uR"(^(?:[Uu]u*m+|[Uu]u*h+|[Uu]hm|[Ee]e*r+m*|[Hh]mm+|[Mm]m+|[Aa]h+)$)"_s};
     Regex englishPhrases{uR"((?i)(?<![\p{L}\p{N}])you know[,，]\s*)"_s};
     Regex openingIMean{uR"((?im)(^|[.!?。！？][ \t]+)[ \t]*i mean[,，][ \t]*)"_s};
     Regex correctionIMean{uR"((?i)(?<![\p{L}\p{N}])i mean[,，])"_s};
@@ -435,21 +433,6 @@ bool hasCurlyQuote(const QString& text)
 
 namespace LocalCleanup {
 
-const QSet<QString>& keptEnglishDoubles()
-{
-    static const QSet<QString> words{u"had"_s, u"that"_s, u"very"_s, u"so"_s,  u"really"_s, u"no"_s,
-                                     u"too"_s, u"much"_s, u"yes"_s,  u"bye"_s, u"ha"_s};
-    return words;
-}
-
-const QStringList& stutterProneChineseUnits()
-{
-    static const QStringList units{u"我觉得"_s, u"我们"_s, u"你们"_s, u"他们"_s, u"这个"_s, u"那个"_s, u"就是"_s,
-                                   u"然后"_s,   u"所以"_s, u"但是"_s, u"因为"_s, u"如果"_s, u"我"_s,   u"你"_s,
-                                   u"他"_s,     u"她"_s,   u"它"_s,   u"这"_s,   u"那"_s};
-    return units;
-}
-
 QString light(const QString& text, bool cjkSpacing, bool capitalize, bool literal, const Languages& languages)
 {
     return cleaned(text, cjkSpacing, capitalize, literal, languages, false);
@@ -548,30 +531,6 @@ bool isShort(const QString& text)
         }
     }
     return ideographs + words <= 3 && CharacterBoundaries(text).characters().size() < 13;
-}
-
-bool isEmptyOrHesitationOnly(const QString& text, const Languages& languages)
-{
-    if (text.trimmed().isEmpty())
-        return true;
-    if (!CleanupLanguagePolicy::permitsWordRemoval(text, languages))
-        return false;
-    if (!DictationPunctuation::literalRanges(text).empty())
-        return false;
-    return rules().hesitationOnly.contains(text);
-}
-
-bool isFillerSound(const QString& word, bool afterNumber)
-{
-    // Every filler sound starts with one of these letters; most words are
-    // decided without running the pattern.
-    if (word.isEmpty() || !QStringView(u"UuEeHhMmAa").contains(word.front()) || word.size() > 12)
-        return false;
-    if (!rules().fillerSoundWord.matches(word))
-        return false;
-    if (afterNumber)
-        return std::any_of(word.begin(), word.end(), [](QChar c) { return c.toLower() != u'm'; });
-    return true;
 }
 
 bool hasIMeanMarker(const QString& text)

@@ -4,7 +4,10 @@
 // typography), sentence capitals and the quote style. It is the whole of
 // light mode, the fast path and every local fallback. Every transforming
 // entry writes spoken addresses out first and runs with literals set aside.
+// The hesitation tests the rewrite checks share sit below layout, in
+// textrules/HesitationWords.h.
 #include "cleanup/rules/AppCategory.h"
+#include "textrules/HesitationWords.h"
 
 #include <QSet>
 #include <QString>
@@ -12,7 +15,6 @@
 #include <optional>
 
 namespace LocalCleanup {
-using Languages = std::optional<QStringList>;
 
 QString light(const QString& text, bool cjkSpacing, bool capitalize = true, bool literal = false,
               const Languages& languages = std::nullopt);
@@ -29,13 +31,7 @@ QString finalQuotes(const QString& text, const QString& transcript, AppCategory 
 QString straightQuotes(const QString& text);
 
 bool isShort(const QString& text);
-bool isEmptyOrHesitationOnly(const QString& text, const Languages& languages);
-bool isFillerSound(const QString& word, bool afterNumber = false);
 bool hasIMeanMarker(const QString& text);
 bool hasAdjacentRepeat(const QString& text);
 bool looksFrench(const QString& text);
-
-// Word lists the near-verbatim comparison shares.
-const QSet<QString>& keptEnglishDoubles();
-const QStringList& stutterProneChineseUnits();
 }

@@ -1,11 +1,11 @@
 #include "cleanup/translation/TranslationEvalKit.h"
 
 #include "cleanup/prompts/CleanupPrompt.h"
-#include "cleanup/rules/EmailAddressFormatting.h"
 #include "cleanup/rules/LocalCleanup.h"
 #include "cleanup/translation/TranslationGuard.h"
 #include "cleanup/translation/Translator.h"
 #include "core/io/JsonWriter.h"
+#include "textrules/EmailAddressFormatting.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>

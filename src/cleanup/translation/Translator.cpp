@@ -3,11 +3,11 @@
 #include "cleanup/pipeline/SectionConstants.h"
 #include "cleanup/pipeline/SectionSplitting.h"
 #include "cleanup/prompts/CleanupPrompt.h"
-#include "cleanup/rules/EmailAddressFormatting.h"
 #include "cleanup/translation/TranslationGuard.h"
 #include "core/log/Log.h"
 #include "product/LLMError.h"
 #include "product/Settings.h"
+#include "textrules/EmailAddressFormatting.h"
 
 #include <algorithm>
 

@@ -3,7 +3,7 @@
 // the correction restates them and the rewrite keeps only the correction.
 #include "cleanup/verification/RewriteVerification.h"
 
-#include "cleanup/rules/MeaningGuard.h"
+#include "textrules/MeaningGuard.h"
 
 #include <QSet>
 #include <algorithm>

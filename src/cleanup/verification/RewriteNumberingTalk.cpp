@@ -2,7 +2,7 @@
 // rewrite turned into list numbers are no lost point.
 #include "cleanup/verification/RewriteVerification.h"
 
-#include "cleanup/rules/UnicodeScalars.h"
+#include "textrules/UnicodeScalars.h"
 
 #include <QHash>
 #include <algorithm>

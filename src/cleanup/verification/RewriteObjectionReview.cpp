@@ -3,8 +3,8 @@
 // list numbers, or be words nobody said.
 #include "cleanup/verification/RewriteVerification.h"
 
-#include "cleanup/rules/DictationPunctuation.h"
-#include "cleanup/rules/MeaningGuard.h"
+#include "textrules/DictationPunctuation.h"
+#include "textrules/MeaningGuard.h"
 
 #include <QSet>
 #include <algorithm>

@@ -2,8 +2,8 @@
 // rewrite, as many times and in the same surroundings as they were said.
 #include "cleanup/verification/RewriteVerification.h"
 
-#include "cleanup/rules/MeaningGuard.h"
-#include "cleanup/rules/UnicodeScalars.h"
+#include "textrules/MeaningGuard.h"
+#include "textrules/UnicodeScalars.h"
 
 #include <QHash>
 #include <QSet>

@@ -2,13 +2,13 @@
 
 #include "cleanup/prompts/PromptOverrides.h"
 #include "cleanup/prompts/PublicPromptDefaults.h"
-#include "cleanup/rules/CharacterBoundaries.h"
-#include "cleanup/rules/DictationPunctuation.h"
-#include "cleanup/rules/EmailAddressFormatting.h"
-#include "cleanup/rules/MeaningGuard.h"
-#include "cleanup/rules/MixedLanguageGuard.h"
-#include "cleanup/rules/SpokenNumbers.h"
-#include "cleanup/rules/UnicodeScalars.h"
+#include "textrules/CharacterBoundaries.h"
+#include "textrules/DictationPunctuation.h"
+#include "textrules/EmailAddressFormatting.h"
+#include "textrules/MeaningGuard.h"
+#include "textrules/MixedLanguageGuard.h"
+#include "textrules/SpokenNumbers.h"
+#include "textrules/UnicodeScalars.h"
 
 #include <QHash>
 #include <QSet>

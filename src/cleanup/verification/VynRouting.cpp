@@ -2,6 +2,7 @@
 
 #include "cleanup/rules/CleanupPolicy.h"
 #include "llm/VynLanguageGate.h"
+#include "textrules/EnumerationCues.h"
 
 using namespace Qt::StringLiterals;
 
@@ -17,7 +18,7 @@ bool eligible(const QString& source, const CleanupContext& context)
         return false;
     if (!VynLanguageGate::isEnglish(source, context.languages))
         return false;
-    if (CleanupPolicy::hasSpokenEnumeration(source) || CleanupPolicy::hasSelfCorrection(source)
+    if (EnumerationCues::hasSpokenEnumeration(source) || CleanupPolicy::hasSelfCorrection(source)
         || CleanupPolicy::looksLikeLetter(source, context.appCategory))
         return false;
     // Spoken commands count whatever the user chose: a command phrase is

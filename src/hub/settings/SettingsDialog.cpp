@@ -5,6 +5,7 @@
 #include "hub/settings/SettingsKit.h"
 #include "hub/settings/SettingsNavItem.h"
 #include "hub/settings/SettingsProbes.h"
+#include "ui/environment/PortalProbeTag.h"
 #include "hub/settings/SettingsSectionPage.h"
 #include "hub/window/PortalModalStack.h"
 #include "product/L10n.h"
@@ -90,6 +91,8 @@ SettingsDialog::SettingsDialog(const HubContext& context, PortalModalStack& moda
     list->addWidget(heading);
     for (SettingsSection section : allCases<SettingsSection>()) {
         auto* item = new SettingsNavItem(section);
+        PortalProbeTag::attach(item, u"settings-nav-"_s + rawValue(section),
+                               u"settings-nav"_s, SettingsProbes::dialog);
         connect(item, &QAbstractButton::clicked, this, [this, section] { m_modal.select(section); });
         item->onArrow = [this](int offset) { return move(offset); };
         m_items.emplace(section, item);
@@ -105,6 +108,7 @@ SettingsDialog::SettingsDialog(const HubContext& context, PortalModalStack& moda
     layout->addWidget(m_content, 1);
 
     m_close->setObjectName(u"settings-close"_s);
+    PortalProbeTag::attach(m_close, u"settings-close"_s, std::nullopt, SettingsProbes::dialog);
     m_close->setParent(this);
     m_close->show();
     connect(m_close, &QAbstractButton::clicked, this,

@@ -2,8 +2,10 @@
 
 #include "hub/settings/SettingsCopy.h"
 #include "hub/settings/SettingsDrawnControls.h"
+#include "hub/settings/SettingsProbes.h"
 #include "product/L10n.h"
 #include "ui/controls/PortalText.h"
+#include "ui/environment/PortalProbeTag.h"
 #include "ui/layout/PortalAdaptiveRow.h"
 #include "ui/layout/PortalTextMeasure.h"
 #include "ui/tokens/PortalColor.h"
@@ -55,6 +57,10 @@ SettingsRow::SettingsRow(const QString& title, const std::optional<QString>& hel
             m_minimumColumn = PortalTextMeasure::minimumTextWidth(
                 minimumTextWidth, title, TextStyle::settingTitle.size, QFont::Medium,
                 help ? QStringList{*help} : QStringList{}, TextStyle::secondary.size);
+        }
+        if (!options.wraps) {
+            PortalProbeTag::attach(texts, QStringLiteral("settings-row-") + title,
+                                   std::nullopt, SettingsProbes::content, true, m_minimumColumn);
         }
         auto* adaptive = new PortalAdaptiveRow(Metrics::rowControlGap, Metrics::rowStackedGap, m_minimumColumn);
         adaptive->addWidget(texts);

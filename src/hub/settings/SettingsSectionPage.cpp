@@ -7,6 +7,7 @@
 #include "hub/settings/SettingsGeneralSection.h"
 #include "hub/settings/SettingsPrivacySection.h"
 #include "hub/settings/SettingsProbes.h"
+#include "ui/environment/PortalProbeTag.h"
 #include "hub/settings/SettingsTranslationSection.h"
 #include "hub/window/PortalModalStack.h"
 
@@ -44,6 +45,7 @@ SettingsSectionPage::SettingsSectionPage(SettingsSection section, const HubConte
     , m_view(makeSection(section, context, modal))
 {
     setObjectName(SettingsProbes::content);
+    PortalProbeTag::attach(this, SettingsProbes::content, std::nullopt, SettingsProbes::dialog);
     setFrameShape(QFrame::NoFrame);
     setWidgetResizable(true);
     setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);

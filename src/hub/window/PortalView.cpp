@@ -8,7 +8,6 @@
 #include "hub/rail/PortalControllerStatus.h"
 #include "hub/rail/PortalRail.h"
 #include "hub/settings/SettingsDialog.h"
-#include "hub/window/ClockTween.h"
 #include "hub/window/MacHubWindow.h"
 #include "hub/window/PortalModalStack.h"
 #include "hub/window/PortalPopSurface.h"
@@ -17,8 +16,10 @@
 #include "navigation/UIState.h"
 #include "product/L10n.h"
 #include "product/Settings.h"
+#include "ui/animation/ClockTween.h"
 #include "ui/controls/PortalToast.h"
 #include "ui/environment/PortalEnvironment.h"
+#include "ui/environment/PortalProbeTag.h"
 #include "ui/tokens/PortalColor.h"
 #include "ui/tokens/PortalMetrics.h"
 
@@ -117,6 +118,7 @@ PortalView::PortalView(HubContext context, PortalModalStack* modal, bool animate
 
     PortalEnvironment environment;
     environment.animates = animate;
+    environment.clock = m_context.clock;
     QPointer<PortalToastCenter> toasts(m_toasts);
     environment.showToast = [toasts](const PortalToastMessage& message) {
         if (toasts)
@@ -256,23 +258,29 @@ void PortalView::applyRoute()
 void PortalView::modalChanged()
 {
     const PortalNavigation& navigation = m_modal->navigation();
-    showPage(navigation.page);
-    m_rail->setPage(navigation.page);
+    // The dictionary's requested filter lasts until the user leaves that page.
+    if (m_navigationPage == HubPage::dictionary && navigation.page != HubPage::dictionary && m_context.ui)
+        m_context.ui->setDictionaryFilter(std::nullopt);
+    m_navigationPage = navigation.page;
 
     const bool covered = navigation.isCovered();
     // The base layer is locked and hidden from assistive technologies while covered.
     for (QWidget* base : {static_cast<QWidget*>(m_rail), static_cast<QWidget*>(m_scroll)})
         base->setEnabled(!covered);
+    // Before a new page is made, so it is laid out in the current environment.
     PortalEnvironment environment = PortalEnvironment::of(this);
     environment.modalCovered = covered;
     PortalEnvironment::set(m_rail, environment);
     PortalEnvironment::set(m_scroll, environment);
+    showPage(navigation.page);
+    m_rail->setPage(navigation.page);
 
     if (navigation.settingsOpen() && !m_settingsFrame) {
         auto* frame = new PortalPopSurface(Portal::Radius::dialog, m_modalHost);
         frame->setObjectName(u"settings-dialog"_s);
         if (m_settingsFactory)
             frame->setContent(m_settingsFactory());
+        PortalProbeTag::attach(frame, u"settings-dialog"_s);
         m_settingsFrame = frame;
     } else if (!navigation.settingsOpen() && m_settingsFrame) {
         m_settingsFrame->deleteLater();
@@ -412,6 +420,7 @@ void PortalView::layOutOverlays()
         if (!surface || surface->parentWidget() != m_modalHost) {
             surface = new PortalPopSurface(Portal::Radius::sheet, m_modalHost);
             surface->setObjectName(u"portal-sheet"_s);
+            PortalProbeTag::attach(surface, u"portal-sheet"_s);
             surface->setContent(content);
             // The surface goes with its content when the stack releases it.
             connect(content, &QObject::destroyed, surface, &QObject::deleteLater);

@@ -102,6 +102,8 @@ private:
     QScrollArea* m_scroll;
     QWidget* m_page = nullptr;
     std::optional<HubPage> m_shownPage;
+    // The navigation's page as last seen, to notice the user leaving one.
+    std::optional<HubPage> m_navigationPage;
     std::unique_ptr<ClockTween> m_pageEntrance;
     std::unique_ptr<ClockTween> m_overlayEntrance;
     std::unique_ptr<ClockTween> m_toastEntrance;

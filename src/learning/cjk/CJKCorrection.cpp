@@ -1,6 +1,7 @@
 #include "learning/cjk/CJKCorrection.h"
 
 #include "core/text/IcuText.h"
+#include "core/text/Ideographs.h"
 #include "learning/eligibility/CharacterClasses.h"
 
 #include <QSet>
@@ -101,7 +102,7 @@ bool isKana(QStringView character)
 
 bool isHan(QStringView character)
 {
-    return CharacterClasses::hasIdeographicScalar(character) && !isKana(character) && !isHangul(character);
+    return Ideographs::isHan(character) && !isKana(character) && !isHangul(character);
 }
 
 QString romanized(const QString& text)

@@ -1,5 +1,6 @@
 #include "learning/eligibility/CharacterClasses.h"
 
+#include "core/text/Ideographs.h"
 #include "core/text/TextUtils.h"
 
 #include <QTextBoundaryFinder>
@@ -150,11 +151,7 @@ bool isLowercase(QStringView character)
 
 bool hasIdeographicScalar(QStringView character)
 {
-    bool found = false;
-    forEachScalar(character, [&found](char32_t scalar) {
-        found = found || (scalar >= 0x2E80 && u_hasBinaryProperty(UChar32(scalar), UCHAR_IDEOGRAPHIC));
-    });
-    return found;
+    return Ideographs::containsIdeographic(character);
 }
 
 QString widthFolded(const QString& text)

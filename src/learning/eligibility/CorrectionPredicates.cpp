@@ -5,8 +5,8 @@
 #include "learning/eligibility/CorrectionEligibility.h"
 #include "learning/eligibility/CorrectionShared.h"
 
-#include "cleanup/rules/DictationPunctuation.h"
 #include "core/text/Regex.h"
+#include "textrules/DictationPunctuation.h"
 
 using namespace Qt::StringLiterals;
 using namespace CharacterClasses;

@@ -34,19 +34,7 @@ CorrectionLearnerSession::CorrectionLearnerSession(const InsertionReceipt& recei
 
 QString CorrectionLearnerSession::rawValue(Phase phase)
 {
-    switch (phase) {
-    case Phase::created:
-        return u"created"_s;
-    case Phase::confirming:
-        return u"confirming"_s;
-    case Phase::armed:
-        return u"armed"_s;
-    case Phase::committed:
-        return u"committed"_s;
-    case Phase::ended:
-        return u"ended"_s;
-    }
-    return {};
+    return ::rawValue(phase);
 }
 
 void CorrectionLearnerSession::log(const QString& line)

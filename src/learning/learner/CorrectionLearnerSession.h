@@ -18,6 +18,7 @@
 // every mutable field and is never held across a call to the reader, the
 // clock, the event source or a dependency function, except that
 // `claimCommit` takes the authority's lock inside it.
+#include "core/EnumTable.h"
 #include "insertion/InsertionReceipt.h"
 #include "learning/learner/LearnerFieldReading.h"
 #include "learning/session/CommitAuthority.h"
@@ -238,3 +239,20 @@ private:
     std::optional<Deficit> m_deficit;
     bool m_closing = false;
 };
+
+struct CorrectionLearnerSessionPhaseRow {
+    CorrectionLearnerSession::Phase value;
+    QStringView raw;
+};
+
+template <>
+struct EnumTable<CorrectionLearnerSession::Phase> {
+    static constexpr std::array<CorrectionLearnerSessionPhaseRow, 5> rows{{
+        {CorrectionLearnerSession::Phase::created, u"created"},
+        {CorrectionLearnerSession::Phase::confirming, u"confirming"},
+        {CorrectionLearnerSession::Phase::armed, u"armed"},
+        {CorrectionLearnerSession::Phase::committed, u"committed"},
+        {CorrectionLearnerSession::Phase::ended, u"ended"},
+    }};
+};
+static_assert(enumRowsInDeclarationOrder<CorrectionLearnerSession::Phase>());

@@ -29,21 +29,7 @@ char32_t scalarAt(const QString& s, int i)
 
 QString RetypedTermTransaction::rawValue(Failure failure)
 {
-    switch (failure) {
-    case Failure::outside:
-        return u"outside"_s;
-    case Failure::selection:
-        return u"selection"_s;
-    case Failure::boundary:
-        return u"boundary"_s;
-    case Failure::budget:
-        return u"budget"_s;
-    case Failure::unexpectedChange:
-        return u"unexpected-change"_s;
-    case Failure::unsupported:
-        return u"unsupported"_s;
-    }
-    return {};
+    return ::rawValue(failure);
 }
 
 RetypedTermTransaction::RetypedTermTransaction(const QString& delivered, int start, int countAfter,

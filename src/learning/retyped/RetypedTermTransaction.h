@@ -6,6 +6,7 @@
 // term, and finally asks the eligibility rules whether the replacement is a
 // term worth learning. Positions are UTF-16 units. No clock, reader or lock:
 // its session feeds it under its own lock.
+#include "core/EnumTable.h"
 #include "learning/eligibility/CorrectionEligibility.h"
 #include "platform/TextRange.h"
 
@@ -64,3 +65,21 @@ private:
     int m_retypes = 0;
     bool m_replaceAgain = false;
 };
+
+struct RetypedTermFailureRow {
+    RetypedTermTransaction::Failure value;
+    QStringView raw;
+};
+
+template <>
+struct EnumTable<RetypedTermTransaction::Failure> {
+    static constexpr std::array<RetypedTermFailureRow, 6> rows{{
+        {RetypedTermTransaction::Failure::outside, u"outside"},
+        {RetypedTermTransaction::Failure::selection, u"selection"},
+        {RetypedTermTransaction::Failure::boundary, u"boundary"},
+        {RetypedTermTransaction::Failure::budget, u"budget"},
+        {RetypedTermTransaction::Failure::unexpectedChange, u"unexpected-change"},
+        {RetypedTermTransaction::Failure::unsupported, u"unsupported"},
+    }};
+};
+static_assert(enumRowsInDeclarationOrder<RetypedTermTransaction::Failure>());

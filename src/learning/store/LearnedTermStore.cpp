@@ -45,17 +45,7 @@ std::optional<LearnedTermStore::Provenance> provenanceFromRaw(const QString& raw
 
 QString reasonRaw(LearnedTermStore::SuppressionReason reason)
 {
-    switch (reason) {
-    case LearnedTermStore::SuppressionReason::removed:
-        return u"removed"_s;
-    case LearnedTermStore::SuppressionReason::undone:
-        return u"undone"_s;
-    case LearnedTermStore::SuppressionReason::cleared:
-        return u"cleared"_s;
-    case LearnedTermStore::SuppressionReason::edited:
-        return u"edited"_s;
-    }
-    return {};
+    return ::rawValue(reason);
 }
 
 std::optional<LearnedTermStore::SuppressionReason> reasonFromRaw(const QString& raw)
@@ -173,50 +163,12 @@ LearnedVocabulary LearnedTermStore::Snapshot::vocabulary() const
 
 QString LearnedTermStore::CommitOutcome::slug() const
 {
-    switch (kind) {
-    case Kind::created:
-        return u"created"_s;
-    case Kind::duplicate:
-        return u"duplicate"_s;
-    case Kind::suppressed:
-        return u"suppressed"_s;
-    case Kind::manual:
-        return u"manual"_s;
-    case Kind::disabled:
-        return u"disabled"_s;
-    case Kind::stale:
-        return u"stale"_s;
-    case Kind::capacity:
-        return u"capacity"_s;
-    case Kind::readOnly:
-        return u"read-only"_s;
-    case Kind::saveFailed:
-        return u"save-failed"_s;
-    }
-    return {};
+    return ::rawValue(kind);
 }
 
 QString LearnedTermStore::slug(ChangeOutcome outcome)
 {
-    switch (outcome) {
-    case ChangeOutcome::done:
-        return u"done"_s;
-    case ChangeOutcome::notFound:
-        return u"not-found"_s;
-    case ChangeOutcome::stale:
-        return u"stale"_s;
-    case ChangeOutcome::invalid:
-        return u"invalid"_s;
-    case ChangeOutcome::duplicate:
-        return u"duplicate"_s;
-    case ChangeOutcome::readOnly:
-        return u"read-only"_s;
-    case ChangeOutcome::saveFailed:
-        return u"save-failed"_s;
-    case ChangeOutcome::unchanged:
-        return u"unchanged"_s;
-    }
-    return {};
+    return ::rawValue(outcome);
 }
 
 std::shared_ptr<LearnedTermStore> LearnedTermStore::make(const QString& path, Options options)

@@ -10,6 +10,7 @@
 // trust makes it read-only for its life and is never touched; an unusable
 // one is moved aside and the store starts empty. The path guard keeps every
 // store but the application's own away from the user's real data folder.
+#include "core/EnumTable.h"
 #include "learning/store/LearnedStoreExecutor.h"
 #include "learning/store/LearnedStoreFileSystem.h"
 #include "learning/vocabulary/LearnedVocabulary.h"
@@ -184,3 +185,60 @@ private:
 };
 
 Q_DECLARE_METATYPE(LearnedTermStore::Snapshot)
+
+struct LearnedTermSuppressionReasonRow {
+    LearnedTermStore::SuppressionReason value;
+    QStringView raw;
+};
+
+template <>
+struct EnumTable<LearnedTermStore::SuppressionReason> {
+    static constexpr std::array<LearnedTermSuppressionReasonRow, 4> rows{{
+        {LearnedTermStore::SuppressionReason::removed, u"removed"},
+        {LearnedTermStore::SuppressionReason::undone, u"undone"},
+        {LearnedTermStore::SuppressionReason::cleared, u"cleared"},
+        {LearnedTermStore::SuppressionReason::edited, u"edited"},
+    }};
+};
+static_assert(enumRowsInDeclarationOrder<LearnedTermStore::SuppressionReason>());
+
+struct LearnedTermCommitOutcomeRow {
+    LearnedTermStore::CommitOutcome::Kind value;
+    QStringView raw;
+};
+
+template <>
+struct EnumTable<LearnedTermStore::CommitOutcome::Kind> {
+    static constexpr std::array<LearnedTermCommitOutcomeRow, 9> rows{{
+        {LearnedTermStore::CommitOutcome::Kind::created, u"created"},
+        {LearnedTermStore::CommitOutcome::Kind::duplicate, u"duplicate"},
+        {LearnedTermStore::CommitOutcome::Kind::suppressed, u"suppressed"},
+        {LearnedTermStore::CommitOutcome::Kind::manual, u"manual"},
+        {LearnedTermStore::CommitOutcome::Kind::disabled, u"disabled"},
+        {LearnedTermStore::CommitOutcome::Kind::stale, u"stale"},
+        {LearnedTermStore::CommitOutcome::Kind::capacity, u"capacity"},
+        {LearnedTermStore::CommitOutcome::Kind::readOnly, u"read-only"},
+        {LearnedTermStore::CommitOutcome::Kind::saveFailed, u"save-failed"},
+    }};
+};
+static_assert(enumRowsInDeclarationOrder<LearnedTermStore::CommitOutcome::Kind>());
+
+struct LearnedTermChangeOutcomeRow {
+    LearnedTermStore::ChangeOutcome value;
+    QStringView raw;
+};
+
+template <>
+struct EnumTable<LearnedTermStore::ChangeOutcome> {
+    static constexpr std::array<LearnedTermChangeOutcomeRow, 8> rows{{
+        {LearnedTermStore::ChangeOutcome::done, u"done"},
+        {LearnedTermStore::ChangeOutcome::notFound, u"not-found"},
+        {LearnedTermStore::ChangeOutcome::stale, u"stale"},
+        {LearnedTermStore::ChangeOutcome::invalid, u"invalid"},
+        {LearnedTermStore::ChangeOutcome::duplicate, u"duplicate"},
+        {LearnedTermStore::ChangeOutcome::readOnly, u"read-only"},
+        {LearnedTermStore::ChangeOutcome::saveFailed, u"save-failed"},
+        {LearnedTermStore::ChangeOutcome::unchanged, u"unchanged"},
+    }};
+};
+static_assert(enumRowsInDeclarationOrder<LearnedTermStore::ChangeOutcome>());

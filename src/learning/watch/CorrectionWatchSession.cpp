@@ -62,19 +62,7 @@ bool CorrectionWatchSession::isTypingKey(quint16 keyCode, LearnerModifiers modif
 
 QString CorrectionWatchSession::phaseRawValue(Phase phase)
 {
-    switch (phase) {
-    case Phase::created:
-        return QStringLiteral("created");
-    case Phase::confirming:
-        return QStringLiteral("confirming");
-    case Phase::watching:
-        return QStringLiteral("watching");
-    case Phase::deciding:
-        return QStringLiteral("deciding");
-    case Phase::ended:
-        return QStringLiteral("ended");
-    }
-    return {};
+    return ::rawValue(phase);
 }
 
 QString CorrectionWatchSession::notArmedLine(const QString& reason, const WatchDelivery& delivery, quint64 elapsedMs)

@@ -17,6 +17,7 @@
 // capture queue; the classification on the main thread (the spell checker
 // lives there). One lock guards the mutable state; it is never held across a
 // call to the reader, the clock, the event source, the log or a dependency.
+#include "core/EnumTable.h"
 #include "insertion/InsertionReceipt.h"
 #include "insertion/WatchDelivery.h"
 #include "learning/diff/CorrectionDiff.h"
@@ -314,3 +315,20 @@ private:
     bool m_quiveInsertionAnnounced = false;
     QList<QUuid> m_createdTermIDs;
 };
+
+struct CorrectionWatchSessionPhaseRow {
+    CorrectionWatchSession::Phase value;
+    QStringView raw;
+};
+
+template <>
+struct EnumTable<CorrectionWatchSession::Phase> {
+    static constexpr std::array<CorrectionWatchSessionPhaseRow, 5> rows{{
+        {CorrectionWatchSession::Phase::created, u"created"},
+        {CorrectionWatchSession::Phase::confirming, u"confirming"},
+        {CorrectionWatchSession::Phase::watching, u"watching"},
+        {CorrectionWatchSession::Phase::deciding, u"deciding"},
+        {CorrectionWatchSession::Phase::ended, u"ended"},
+    }};
+};
+static_assert(enumRowsInDeclarationOrder<CorrectionWatchSession::Phase>());

@@ -2,6 +2,7 @@
 
 #include "platform/SoundServerError.h"
 #include "platform/linux/ProcProcessInfo.h"
+#include "platform/linux/PulseCallbacks.h"
 #include "platform/linux/PulseConnection.h"
 #include "platform/linux/PulseMainloopLock.h"
 
@@ -71,39 +72,14 @@ void onSinkInfo(pa_context*, const pa_sink_info* info, int eol, void* userdata) 
         query->monitorSource = info->monitor_source_name;
 }
 
-void onRead(pa_stream* stream, size_t, void* self) noexcept
-{
-    try {
-        static_cast<PulseApplicationAudioTap*>(self)->handleRead(stream);
-    } catch (...) {
-    }
-}
-
-void onStreamState(pa_stream* stream, void* self) noexcept
-{
-    try {
-        static_cast<PulseApplicationAudioTap*>(self)->handleStreamState(stream);
-    } catch (...) {
-    }
-}
-
-void onEvent(pa_context*, pa_subscription_event_type_t type, uint32_t index, void* self) noexcept
-{
-    try {
-        static_cast<PulseApplicationAudioTap*>(self)->handleEvent(type & PA_SUBSCRIPTION_EVENT_FACILITY_MASK,
-                                                                  type & PA_SUBSCRIPTION_EVENT_TYPE_MASK, index);
-    } catch (...) {
-    }
-}
+using Callbacks = PulseCallbacks<PulseApplicationAudioTap>;
 
 void onChangedSinkInput(pa_context*, const pa_sink_input_info* info, int eol, void* self) noexcept
 {
-    try {
-        if (eol == 0 && info)
-            static_cast<PulseApplicationAudioTap*>(self)->handleChangedSinkInput(info->sample_spec.rate,
-                                                                                 info->sample_spec.channels);
-    } catch (...) {
-    }
+    if (eol == 0 && info)
+        Callbacks::call(self, [info](PulseApplicationAudioTap& tap) {
+            tap.handleChangedSinkInput(info->sample_spec.rate, info->sample_spec.channels);
+        });
 }
 
 void onSuccess(pa_stream*, int, void*) noexcept
@@ -168,7 +144,7 @@ void PulseApplicationAudioTap::open(uint32_t index, const QString& name)
     if (!pa_sample_spec_valid(&sampleFormat))
         throw SoundServerError::badFormat(QStringLiteral("Playback stream %1 has no usable rate").arg(index));
 
-    pa_context_set_subscribe_callback(context, onEvent, this);
+    pa_context_set_subscribe_callback(context, Callbacks::onEvent, this);
     if (pa_operation* op = pa_context_subscribe(context, PA_SUBSCRIPTION_MASK_SINK_INPUT, nullptr, nullptr))
         pa_operation_unref(op);
 
@@ -180,8 +156,8 @@ void PulseApplicationAudioTap::open(uint32_t index, const QString& name)
     m_changeReported = false;
     m_anchored = false;
     m_framesSinceAnchor = 0;
-    pa_stream_set_state_callback(m_stream, onStreamState, this);
-    pa_stream_set_read_callback(m_stream, onRead, this);
+    pa_stream_set_state_callback(m_stream, Callbacks::onStreamState, this);
+    pa_stream_set_read_callback(m_stream, Callbacks::onRead, this);
     // Only this sink input's audio, not the whole device's.
     if (pa_stream_set_monitor_stream(m_stream, index) < 0) {
         const QString reason = serverError(context);

@@ -2,6 +2,7 @@
 #include "platform/linux/PulseMainloopLock.h"
 
 #include "platform/SoundServerError.h"
+#include "platform/linux/PulseCallbacks.h"
 #include "platform/linux/PulseConnection.h"
 
 #include <pulse/pulseaudio.h>
@@ -13,56 +14,23 @@ namespace {
 
 constexpr uint32_t framesPerRead = 1024;
 
-// The C callbacks: nothing may throw through them.
-void onRead(pa_stream* stream, size_t, void* self) noexcept
-{
-    try {
-        static_cast<PulseInputStream*>(self)->handleRead(stream);
-    } catch (...) {
-    }
-}
-
-void onStreamState(pa_stream* stream, void* self) noexcept
-{
-    try {
-        static_cast<PulseInputStream*>(self)->handleStreamState(stream);
-    } catch (...) {
-    }
-}
+using Callbacks = PulseCallbacks<PulseInputStream>;
 
 void onMoved(pa_stream*, void* self) noexcept
 {
-    try {
-        static_cast<PulseInputStream*>(self)->handleMoved();
-    } catch (...) {
-    }
-}
-
-void onEvent(pa_context*, pa_subscription_event_type_t type, uint32_t index, void* self) noexcept
-{
-    try {
-        static_cast<PulseInputStream*>(self)->handleEvent(type & PA_SUBSCRIPTION_EVENT_FACILITY_MASK,
-                                                          type & PA_SUBSCRIPTION_EVENT_TYPE_MASK, index);
-    } catch (...) {
-    }
+    Callbacks::call(self, [](PulseInputStream& stream) { stream.handleMoved(); });
 }
 
 void onChangedSource(pa_context*, const pa_source_info* source, int eol, void* self) noexcept
 {
-    try {
-        if (eol == 0 && source)
-            static_cast<PulseInputStream*>(self)->handleChangedSource(*source);
-    } catch (...) {
-    }
+    if (eol == 0 && source)
+        Callbacks::call(self, [source](PulseInputStream& stream) { stream.handleChangedSource(*source); });
 }
 
 void onServer(pa_context*, const pa_server_info* server, void* self) noexcept
 {
-    try {
-        if (server)
-            static_cast<PulseInputStream*>(self)->handleServer(*server);
-    } catch (...) {
-    }
+    if (server)
+        Callbacks::call(self, [server](PulseInputStream& stream) { stream.handleServer(*server); });
 }
 
 }
@@ -93,7 +61,7 @@ void PulseInputStream::connect()
     PulseMainloopLock lock(m_connection->mainloop());
     if (m_subscribed && pa_context_get_state(m_connection->context()) == PA_CONTEXT_READY)
         return;
-    pa_context_set_subscribe_callback(m_connection->context(), onEvent, this);
+    pa_context_set_subscribe_callback(m_connection->context(), Callbacks::onEvent, this);
     const auto mask = pa_subscription_mask_t(PA_SUBSCRIPTION_MASK_SOURCE | PA_SUBSCRIPTION_MASK_SERVER);
     if (pa_operation* op = pa_context_subscribe(m_connection->context(), mask, nullptr, nullptr))
         pa_operation_unref(op);
@@ -211,8 +179,8 @@ void PulseInputStream::start()
         throw SoundServerError::stream(QStringLiteral("Cannot make a record stream: ")
                                        + QString::fromUtf8(pa_strerror(pa_context_errno(context))));
     m_streamFormat = format;
-    pa_stream_set_state_callback(m_stream, onStreamState, this);
-    pa_stream_set_read_callback(m_stream, onRead, this);
+    pa_stream_set_state_callback(m_stream, Callbacks::onStreamState, this);
+    pa_stream_set_read_callback(m_stream, Callbacks::onRead, this);
     pa_stream_set_moved_callback(m_stream, onMoved, this);
 
     pa_buffer_attr attributes;

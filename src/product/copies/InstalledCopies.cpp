@@ -46,17 +46,7 @@ namespace RunningCopyLocations {
 
 QString name(RunningCopyLocation location)
 {
-    switch (location) {
-    case RunningCopyLocation::applications:
-        return QStringLiteral("applications");
-    case RunningCopyLocation::translocated:
-        return QStringLiteral("translocated");
-    case RunningCopyLocation::diskImage:
-        return QStringLiteral("diskImage");
-    case RunningCopyLocation::elsewhere:
-        break;
-    }
-    return QStringLiteral("elsewhere");
+    return ::rawValue(location);
 }
 
 }

@@ -5,7 +5,7 @@
 #include "ui/controls/PortalFocusRing.h"
 #include "ui/controls/PortalGlyph.h"
 #include "ui/environment/PortalEnvironment.h"
-#include "ui/environment/PortalLayoutProbes.h"
+#include "ui/environment/PortalProbeTag.h"
 #include "ui/layout/PortalFlowLayout.h"
 #include "ui/tokens/PortalAnimation.h"
 #include "ui/tokens/PortalColor.h"
@@ -45,12 +45,9 @@ QColor blend(const QColor& from, const QColor& to, double progress)
 
 class SegmentButton : public QAbstractButton {
 public:
-    SegmentButton(const PillSegmented::Segment& segment, PortalControlSize size, std::optional<QString> probe,
-                  std::optional<QString> prefix)
+    SegmentButton(const PillSegmented::Segment& segment, PortalControlSize size)
         : m_segment(segment)
         , m_size(size)
-        , m_probe(std::move(probe))
-        , m_prefix(std::move(prefix))
     {
         setText(L10n::show(segment.title));
         setAccessibleName(L10n::show(segment.accessibilityLabel.value_or(segment.title)));
@@ -105,15 +102,6 @@ public:
 protected:
     bool event(QEvent* event) override
     {
-        if (m_probe && (event->type() == QEvent::Resize || event->type() == QEvent::Move)) {
-            if (const auto probes = PortalEnvironment::of(this).probes) {
-                probes->reportFrame(this, *m_probe);
-                PortalLayoutProbe probe = *probes->find(*m_probe);
-                probe.row = *m_prefix + QStringLiteral("-segments");
-                probe.container = *m_prefix;
-                probes->report(probe);
-            }
-        }
         if (event->type() == QEvent::Enter || event->type() == QEvent::Leave)
             update();
         return QAbstractButton::event(event);
@@ -199,8 +187,6 @@ private:
 
     PillSegmented::Segment m_segment;
     PortalControlSize m_size;
-    std::optional<QString> m_probe;
-    std::optional<QString> m_prefix;
     QVariantAnimation* m_raise = nullptr;
     double m_raised = 0;
 };
@@ -228,9 +214,11 @@ PillSegmented::PillSegmented(const QList<Segment>& segments, const QVariant& sel
     const int padding = int(Metrics::segmentTrackPadding);
     flow->setContentsMargins(padding, padding, padding, padding);
     for (qsizetype index = 0; index < segments.size(); ++index) {
-        const std::optional<QString> probe
-            = probePrefix ? std::optional(*probePrefix + u'-' + QString::number(index)) : std::nullopt;
-        auto* button = new SegmentButton(segments[index], size, probe, probePrefix);
+        auto* button = new SegmentButton(segments[index], size);
+        if (probePrefix) {
+            PortalProbeTag::attach(button, *probePrefix + u'-' + QString::number(index),
+                                   *probePrefix + QStringLiteral("-segments"), *probePrefix);
+        }
         const QVariant value = segments[index].value;
         connect(button, &QAbstractButton::clicked, this, [this, value] {
             select(value, true);

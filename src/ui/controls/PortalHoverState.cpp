@@ -1,28 +1,25 @@
 #include "ui/controls/PortalHoverState.h"
 
+#include "ui/animation/ClockTween.h"
 #include "ui/environment/PortalEnvironment.h"
 #include "ui/tokens/PortalAnimation.h"
 
 #include <QAbstractButton>
 #include <QEvent>
-#include <QVariantAnimation>
 #include <QWidget>
 
 PortalHoverState::PortalHoverState(QWidget* control)
     : QObject(control)
     , m_control(control)
-    , m_animation(new QVariantAnimation(this))
 {
-    connect(m_animation, &QVariantAnimation::valueChanged, this, [this](const QVariant& value) {
-        m_progress = value.toDouble();
-        m_control->update();
-    });
     control->installEventFilter(this);
     if (auto* button = qobject_cast<QAbstractButton*>(control)) {
         connect(button, &QAbstractButton::pressed, this, [this] { setPressed(true); });
         connect(button, &QAbstractButton::released, this, [this] { setPressed(false); });
     }
 }
+
+PortalHoverState::~PortalHoverState() = default;
 
 bool PortalHoverState::eventFilter(QObject* watched, QEvent* event)
 {
@@ -50,18 +47,12 @@ void PortalHoverState::setPressed(bool pressed)
 
 void PortalHoverState::animateTo(double target)
 {
-    m_animation->stop();
     const PortalEnvironment environment = PortalEnvironment::of(m_control);
     const std::optional<Portal::Animation> animation
         = Portal::animation(Portal::Animation::hover(), environment.animates, environment.reduceMotion);
-    if (!animation) {
-        m_progress = target;
+    const double from = m_progress;
+    ClockTween::on(m_tween, environment.animationClock()).start(animation, [this, from, target](double progress) {
+        m_progress = from + (target - from) * progress;
         m_control->update();
-        return;
-    }
-    m_animation->setStartValue(m_progress);
-    m_animation->setEndValue(target);
-    m_animation->setEasingCurve(animation->curve);
-    m_animation->setDuration(int(animation->duration.count()));
-    m_animation->start();
+    });
 }

@@ -7,12 +7,15 @@
 // a button, by itself.
 #include <QObject>
 
-class QVariantAnimation;
+#include <memory>
+
+class ClockTween;
 class QWidget;
 
 class PortalHoverState : public QObject {
 public:
     explicit PortalHoverState(QWidget* control);
+    ~PortalHoverState() override;
 
     bool hovered() const { return m_hovered; }
     bool pressed() const { return m_pressed; }
@@ -30,7 +33,7 @@ private:
     void animateTo(double target);
 
     QWidget* m_control;
-    QVariantAnimation* m_animation;
+    std::unique_ptr<ClockTween> m_tween;
     bool m_hovered = false;
     bool m_pressed = false;
     double m_progress = 0;

@@ -1,20 +1,20 @@
 #include "ui/controls/PortalSwitch.h"
 
 #include "product/L10n.h"
+#include "ui/animation/ClockTween.h"
 #include "ui/controls/PortalDisabledLook.h"
 #include "ui/environment/PortalEnvironment.h"
 #include "ui/environment/PortalLayoutProbes.h"
 #include "ui/tokens/PortalAnimation.h"
 #include "ui/tokens/PortalColor.h"
 #include "ui/tokens/PortalMetrics.h"
-#include "ui/type/PortalTextStyle.h"
 #include "ui/type/PortalTextRun.h"
+#include "ui/type/PortalTextStyle.h"
 
 #include <QEvent>
 #include <QFontMetricsF>
 #include <QPainter>
 #include <QPainterPath>
-#include <QVariantAnimation>
 #include <QtMath>
 
 namespace {
@@ -26,18 +26,15 @@ constexpr double labelGap = 8;
 PortalSwitch::PortalSwitch(const QString& label, bool showsLabel, QWidget* parent)
     : QAbstractButton(parent)
     , m_showsLabel(showsLabel)
-    , m_animation(new QVariantAnimation(this))
 {
     setText(L10n::show(label));
     setCheckable(true);
     setFocusPolicy(Qt::StrongFocus);
     setCursor(Qt::PointingHandCursor);
     setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
-    connect(m_animation, &QVariantAnimation::valueChanged, this, [this](const QVariant& value) {
-        m_knob = value.toDouble();
-        update();
-    });
 }
+
+PortalSwitch::~PortalSwitch() = default;
 
 QRectF PortalSwitch::trackRect() const
 {
@@ -93,7 +90,8 @@ bool PortalSwitch::hitButton(const QPoint& position) const
 void PortalSwitch::checkStateSet()
 {
     // Set from code (a setting changed elsewhere): the knob goes there at once.
-    m_animation->stop();
+    if (m_tween)
+        m_tween->stop();
     m_knob = isChecked() ? 1 : 0;
     update();
 }
@@ -106,20 +104,15 @@ void PortalSwitch::nextCheckState()
 
 void PortalSwitch::moveKnob(bool on)
 {
-    m_animation->stop();
     const PortalEnvironment environment = PortalEnvironment::of(this);
     const auto animation
         = Portal::animation(Portal::Animation::switchKnob(), environment.animates, environment.reduceMotion);
-    if (!animation) {
-        m_knob = on ? 1 : 0;
+    const double from = on ? 0.0 : 1.0;
+    const double to = on ? 1.0 : 0.0;
+    ClockTween::on(m_tween, environment.animationClock()).start(animation, [this, from, to](double progress) {
+        m_knob = from + (to - from) * progress;
         update();
-        return;
-    }
-    m_animation->setStartValue(on ? 0.0 : 1.0);
-    m_animation->setEndValue(on ? 1.0 : 0.0);
-    m_animation->setEasingCurve(animation->curve);
-    m_animation->setDuration(int(animation->duration.count()));
-    m_animation->start();
+    });
 }
 
 void PortalSwitch::paintEvent(QPaintEvent*)

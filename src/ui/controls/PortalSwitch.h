@@ -6,14 +6,16 @@
 
 #include <QAbstractButton>
 
+#include <memory>
 #include <optional>
 
-class QVariantAnimation;
+class ClockTween;
 
 class PortalSwitch : public QAbstractButton {
 public:
     // `label` is an English source text, shown in the interface language.
     explicit PortalSwitch(const QString& label, bool showsLabel = false, QWidget* parent = nullptr);
+    ~PortalSwitch() override;
 
     // 0 with the knob at rest on the off end, 1 on the on end.
     double knobPosition() const { return m_knob; }
@@ -46,5 +48,5 @@ private:
     double m_knob = 0;
     std::optional<QString> m_physicalTarget;
     std::optional<DynamicColor> m_onColour;
-    QVariantAnimation* m_animation;
+    std::unique_ptr<ClockTween> m_tween;
 };

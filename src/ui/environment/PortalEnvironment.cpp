@@ -1,5 +1,7 @@
 #include "ui/environment/PortalEnvironment.h"
 
+#include "core/time/LiveClock.h"
+
 #include <QObject>
 #include <QWidget>
 
@@ -27,6 +29,11 @@ EnvironmentHolder* holderOf(const QWidget* widget)
     return nullptr;
 }
 
+}
+
+Clock& PortalEnvironment::animationClock() const
+{
+    return clock ? *clock : LiveClock::shared();
 }
 
 PortalEnvironment PortalEnvironment::of(const QWidget* widget)

@@ -7,6 +7,7 @@
 #include <functional>
 #include <memory>
 
+class Clock;
 class PortalLayoutProbes;
 struct PortalToastMessage;
 class QWidget;
@@ -23,6 +24,11 @@ struct PortalEnvironment {
     std::shared_ptr<PortalLayoutProbes> probes;
     // Where a view hands a toast to show over the window; none outside a window.
     std::function<void(const PortalToastMessage&)> showToast;
+    // The clock animations run on, so a test steps them; none: the live clock.
+    Clock* clock = nullptr;
+
+    // The clock to animate on: `clock`, else the live one.
+    Clock& animationClock() const;
 
     // The environment `widget` draws in: the nearest one set on it or an
     // ancestor, else the defaults.

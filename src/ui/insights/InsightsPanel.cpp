@@ -1,5 +1,7 @@
 #include "ui/insights/InsightsPanel.h"
 
+#include "ui/animation/ClockTween.h"
+
 #include "ui/insights/InsightsActivityCard.h"
 #include "ui/insights/InsightsPeriodPill.h"
 #include "ui/insights/InsightsStatGrid.h"
@@ -24,9 +26,7 @@
 #include <QEasingCurve>
 #include <QGuiApplication>
 #include <QHBoxLayout>
-#include <QTimer>
 #include <QVBoxLayout>
-#include <QVariantAnimation>
 #include <chrono>
 
 namespace {
@@ -186,30 +186,15 @@ bool InsightsPanel::event(QEvent* event)
 void InsightsPanel::startCountUp()
 {
     const PortalEnvironment environment = PortalEnvironment::of(this);
-    if (m_countUp) {
-        m_countUp->stop();
-        m_countUp->deleteLater();
-        m_countUp = nullptr;
-    }
-    if (!environment.animates || environment.reduceMotion) {
-        m_countProgress = 1;
-        setProgress(1);
-        return;
-    }
-    // The reset to zero and the rise land in different updates.
-    m_countProgress = 0;
-    setProgress(0);
-    auto* animation = new QVariantAnimation(this);
-    m_countUp = animation;
-    animation->setStartValue(0.0);
-    animation->setEndValue(1.0);
-    animation->setDuration(int(Portal::Timing::counter.count()));
-    animation->setEasingCurve(countUpCurve());
-    QObject::connect(animation, &QVariantAnimation::valueChanged, this, [this](const QVariant& value) {
-        m_countProgress = value.toDouble();
+    std::optional<Portal::Animation> countUp;
+    if (environment.animates && !environment.reduceMotion)
+        countUp = Portal::Animation{.curve = countUpCurve(), .duration = Portal::Timing::counter};
+    // The panel's own clock, which also ends its day: the count starts at
+    // zero now and rises frame by frame from the next one.
+    ClockTween::on(m_countUp, m_clock).start(countUp, [this](double progress) {
+        m_countProgress = progress;
         setProgress(displayProgress());
     });
-    QTimer::singleShot(0, animation, [animation] { animation->start(); });
 }
 
 void InsightsPanel::setProgress(double progress)

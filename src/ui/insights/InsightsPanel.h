@@ -18,13 +18,14 @@
 #include <QDateTime>
 #include <QPointer>
 #include <functional>
+#include <memory>
 #include <optional>
 
 class Clock;
 class InsightsActivityCard;
 class InsightsPeriodPill;
 class InsightsStatGrid;
-class QVariantAnimation;
+class ClockTween;
 class QVBoxLayout;
 class Settings;
 class UsageTally;
@@ -85,7 +86,7 @@ private:
     QDateTime m_now;
     QTimeZone m_nowZone;
     double m_countProgress = 0;
-    QVariantAnimation* m_countUp = nullptr;
+    std::unique_ptr<ClockTween> m_countUp;
     TimerHandle m_dayEnd;
     InsightsPeriodPill* m_pill;
     InsightsStatGrid* m_grid;

@@ -103,7 +103,8 @@ TEST(SectionDeadlineTest, FailuresBecomeAttemptsAndOnlyProviderErrorsRetry)
     };
     const QList<Case> cases{
         {std::make_exception_ptr(CancellationError()), Status::cancelled, QString(), false},
-        {std::make_exception_ptr(DeadlineExceeded(15)), Status::failed, QStringLiteral("timeout"), false},
+        {std::make_exception_ptr(DeadlineExceeded(std::chrono::seconds(15))), Status::failed, QStringLiteral("timeout"),
+         false},
         {std::make_exception_ptr(NetworkError(NetworkError::Kind::timedOut)), Status::failed,
          QStringLiteral("provider-error"), false},
         {std::make_exception_ptr(NetworkError(NetworkError::Kind::cannotConnectToHost)), Status::failed,
@@ -124,7 +125,8 @@ TEST(SectionDeadlineTest, FailuresBecomeAttemptsAndOnlyProviderErrorsRetry)
     const auto boom = std::make_exception_ptr(std::runtime_error("boom"));
     EXPECT_EQ(failure(boom, cancelled.token()).status, Status::cancelled);
     EXPECT_FALSE(isRetryableProviderError(boom, cancelled.token()));
-    EXPECT_EQ(DeadlineExceeded(15).userText(), QStringLiteral("The model did not answer within 15.0 s"));
+    EXPECT_EQ(DeadlineExceeded(std::chrono::seconds(15)).userText(),
+              QStringLiteral("The model did not answer within 15.0 s"));
 }
 
 TEST(SectionRecordsTest, DefaultsAndDerivedValues)

@@ -1,7 +1,7 @@
 #include "cleanup/prompts/CleanupPrompt.h"
 #include "cleanup/prompts/PromptOverrides.h"
 #include "cleanup/prompts/PublicPromptDefaults.h"
-#include "cleanup/rules/EmailAddressFormatting.h"
+#include "textrules/EmailAddressFormatting.h"
 
 #include "support/TextTestPrinters.h"
 

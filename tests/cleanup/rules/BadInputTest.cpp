@@ -1,15 +1,15 @@
 // Hostile and unusual input through every rule: no crash, no characters lost
 // outside the rules' own edits, literals restored exactly.
 #include "cleanup/rules/CleanupPolicy.h"
-#include "cleanup/rules/DictationPunctuation.h"
-#include "cleanup/rules/ListPunctuation.h"
 #include "cleanup/rules/LocalCleanup.h"
-#include "cleanup/rules/MeaningGuard.h"
-#include "cleanup/rules/MixedLanguageGuard.h"
-#include "cleanup/rules/NearVerbatim.h"
-#include "cleanup/rules/SignOffPunctuation.h"
-#include "cleanup/rules/SpokenNumbers.h"
 #include "product/Replacements.h"
+#include "textrules/DictationPunctuation.h"
+#include "textrules/ListPunctuation.h"
+#include "textrules/MeaningGuard.h"
+#include "textrules/MixedLanguageGuard.h"
+#include "textrules/NearVerbatim.h"
+#include "textrules/SignOffPunctuation.h"
+#include "textrules/SpokenNumbers.h"
 
 #include "support/TextTestPrinters.h"
 

@@ -1,4 +1,5 @@
 #include "cleanup/rules/CleanupPolicy.h"
+#include "textrules/EnumerationCues.h"
 
 #include "support/TextTestPrinters.h"
 
@@ -54,7 +55,7 @@ TEST(CleanupPolicyTest, CueTests)
     EXPECT_FALSE(CleanupPolicy::looksLikeLetter(u"Hi team, the build is green."_s, AppCategory::chat));
     EXPECT_TRUE(CleanupPolicy::looksLikeLetter(u"Hi team, the build is green."_s, AppCategory::email));
     EXPECT_TRUE(CleanupPolicy::looksLikeLetter(u"Thanks, Team"_s, AppCategory::code));
-    EXPECT_TRUE(CleanupPolicy::hasSpokenEnumeration(u"there are three things to fix"_s));
+    EXPECT_TRUE(EnumerationCues::hasSpokenEnumeration(u"there are three things to fix"_s));
     EXPECT_TRUE(CleanupPolicy::hasSelfCorrection(u"at 3, no wait, 4"_s));
     EXPECT_FALSE(CleanupPolicy::hasSelfCorrection(u"see `no wait` in the log"_s));
     EXPECT_TRUE(CleanupPolicy::hasFalseStartCompound(u"any anything else"_s));

@@ -1,7 +1,7 @@
 // Literal preservation as a property: whatever cleanup does to the prose,
 // every literal of the transcript comes back byte for byte.
-#include "cleanup/rules/DictationPunctuation.h"
 #include "cleanup/rules/LocalCleanup.h"
+#include "textrules/DictationPunctuation.h"
 
 #include "support/TextTestPrinters.h"
 

@@ -1,5 +1,5 @@
-#include "cleanup/rules/MeaningGuard.h"
 #include "cleanup/verification/RewriteVerification.h"
+#include "textrules/MeaningGuard.h"
 
 #include "support/TextTestPrinters.h"
 

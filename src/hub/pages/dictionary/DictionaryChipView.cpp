@@ -1,5 +1,7 @@
 #include "hub/pages/dictionary/DictionaryChipView.h"
 
+#include "hub/pages/dictionary/DictionaryChipAccessible.h"
+#include "hub/pages/dictionary/DictionaryChipMeasure.h"
 #include "hub/pages/dictionary/DictionaryGlyph.h"
 #include "hub/pages/dictionary/DictionaryMenuEntry.h"
 #include "hub/pages/dictionary/DictionaryPageLogic.h"
@@ -7,6 +9,7 @@
 #include "ui/controls/HighlightedText.h"
 #include "ui/controls/IconButton.h"
 #include "ui/environment/PortalEnvironment.h"
+#include "ui/environment/PortalProbeTag.h"
 #include "ui/tokens/PortalColor.h"
 #include "ui/tokens/PortalMetrics.h"
 #include "ui/type/PortalTextStyle.h"
@@ -81,6 +84,8 @@ DictionaryChipView::DictionaryChipView(Chip chip, Options options, std::function
     m_edit->setEnabled(m_options.changeable);
     // The tile's tooltip names the kind; the label's the whole text when cut.
     setToolTip(L10n::show(DictionaryPageLogic::iconTooltip(m_chip, L10n::interfaceLanguage())));
+    PortalProbeTag::attach(m_actions, u"chip-actions-"_s + m_chip.id,
+                           u"chip-actions"_s, u"chip-"_s + m_chip.id);
     auto* row = new QHBoxLayout(m_actions);
     row->setContentsMargins(0, 0, 6, 0);
     row->setSpacing(2);
@@ -93,7 +98,24 @@ DictionaryChipView::DictionaryChipView(Chip chip, Options options, std::function
             m_onEdit();
     });
     connect(m_more, &QAbstractButton::clicked, this, &DictionaryChipView::showMenu);
+    DictionaryChipAccessible::install();
     refreshReveal();
+}
+
+std::vector<DictionaryChipView::NamedAction> DictionaryChipView::namedActions() const
+{
+    std::vector<NamedAction> actions;
+    for (const DictionaryGridModel::MenuItem& item : m_options.menuItems) {
+        if (item.enabled)
+            actions.push_back({L10n::show(item.title), item.action});
+    }
+    return actions;
+}
+
+void DictionaryChipView::runMenuAction(DictionaryGridModel::MenuAction action)
+{
+    if (m_onMenu)
+        m_onMenu(action);
 }
 
 bool DictionaryChipView::actionsRevealed() const
@@ -121,9 +143,8 @@ void DictionaryChipView::showMenu()
 
 QSize DictionaryChipView::sizeHint() const
 {
-    const QFontMetricsF metrics(labelFont());
     const double width = 2 * Portal::Metrics::chipPadding + Portal::Metrics::chipIconTile + Portal::Metrics::chipGap
-        + metrics.horizontalAdvance(DictionaryPageLogic::displayText(m_chip)) + Portal::Metrics::chipActionsReserve;
+        + DictionaryChipMeasure::width(DictionaryPageLogic::displayText(m_chip)) + Portal::Metrics::chipActionsReserve;
     return {int(std::ceil(width)), int(Portal::Metrics::chipMinHeight)};
 }
 
@@ -142,8 +163,8 @@ QRectF DictionaryChipView::labelRect() const
 
 bool DictionaryChipView::isTruncated() const
 {
-    const QFontMetricsF metrics(labelFont());
-    return std::ceil(metrics.horizontalAdvance(DictionaryPageLogic::displayText(m_chip))) > labelRect().width() + 0.5;
+    const double drawn = labelRect().width();
+    return drawn > 0 && DictionaryChipMeasure::width(DictionaryPageLogic::displayText(m_chip)) > drawn + 0.5;
 }
 
 void DictionaryChipView::paintEvent(QPaintEvent*)

@@ -32,6 +32,14 @@ public:
     IconButton* moreButton() const { return m_more; }
     // Pops the entry's actions up under the more button.
     void showMenu();
+    // The menu's enabled entries under their shown titles, for assistive
+    // technologies.
+    struct NamedAction {
+        QString name;
+        DictionaryGridModel::MenuAction action;
+    };
+    std::vector<NamedAction> namedActions() const;
+    void runMenuAction(DictionaryGridModel::MenuAction action);
     // Whether the label is cut off at its drawn width (then it has a tooltip).
     bool isTruncated() const;
     double flashOpacity() const { return m_flashOpacity; }

@@ -7,6 +7,7 @@
 // coordinator. Derived values are computed on every read, so none can be
 // stale after a publication.
 #include "learning/store/LearnedTermStore.h"
+#include "navigation/DictionaryFilter.h"
 
 #include <QObject>
 #include <QPointer>
@@ -23,7 +24,7 @@ class Settings;
 class DictionaryListModel final : public QObject {
     Q_OBJECT
 public:
-    enum class Filter { all, manual, learned };
+    using Filter = DictionaryFilter;
     static inline constexpr Filter allFilters[] = {Filter::all, Filter::manual, Filter::learned};
     static QString rawValue(Filter filter);
     static std::optional<Filter> filter(const QString& rawValue);

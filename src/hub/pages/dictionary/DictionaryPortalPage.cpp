@@ -1,10 +1,13 @@
 #include "hub/pages/dictionary/DictionaryPortalPage.h"
 
+#include "navigation/UIState.h"
+
 #include "hub/pages/dictionary/DictionaryChipView.h"
 #include "hub/pages/dictionary/DictionaryGlyph.h"
 #include "hub/pages/dictionary/DictionaryManageSheet.h"
 #include "hub/pages/dictionary/DictionaryMenuEntry.h"
 #include "hub/pages/dictionary/DictionaryPageLogic.h"
+#include "hub/pages/dictionary/DictionarySheetScroll.h"
 #include "hub/pages/dictionary/DictionaryWordGridLayout.h"
 #include "hub/pages/dictionary/DictionaryWordSheet.h"
 #include "hub/pages/dictionary/DictionaryWordSheetLogic.h"
@@ -12,6 +15,7 @@
 #include "hub/pages/dictionary/LearnedWordsCopy.h"
 #include "hub/window/PortalModalPresenter.h"
 #include "learning/coordinator/CorrectionLearningCoordinator.h"
+#include "navigation/UIState.h"
 #include "product/L10n.h"
 #include "product/Settings.h"
 #include "ui/controls/ExpandingSearch.h"
@@ -25,6 +29,7 @@
 #include "ui/controls/PortalText.h"
 #include "ui/controls/PortalToastMessage.h"
 #include "ui/environment/PortalEnvironment.h"
+#include "ui/environment/PortalProbeTag.h"
 #include "ui/tokens/PortalColor.h"
 #include "ui/tokens/PortalMetrics.h"
 #include "ui/type/HubFont.h"
@@ -135,6 +140,12 @@ DictionaryPortalPage::DictionaryPortalPage(const HubContext& context, PortalModa
         m_grid = new DictionaryGridModel(*m_settings, this);
     if (m_options.query)
         m_grid->setQuery(*m_options.query);
+    // A route that asked for a filter (the home page's learned words) wins
+    // over the search, now and whenever it asks again.
+    if (m_context.ui) {
+        applyRequestedFilter();
+        connect(m_context.ui, &UIState::dictionaryFilterChanged, this, &DictionaryPortalPage::applyRequestedFilter);
+    }
 
     auto* page = new QVBoxLayout(this);
     page->setContentsMargins(0, 0, 0, 0);
@@ -153,6 +164,7 @@ DictionaryPortalPage::DictionaryPortalPage(const HubContext& context, PortalModa
         m_learnBlock->setObjectName(u"dictionary-learn-toggle"_s);
         m_learnBlock->setToolTip(L10n::show(Logic::learnToggleTooltip(learningAvailable())));
         m_learnBlock->setFixedHeight(32);
+        PortalProbeTag::attach(m_learnBlock, u"dictionary-learn"_s, u"title-actions"_s);
         auto* block = new QHBoxLayout(m_learnBlock);
         block->setContentsMargins(12, 0, 12, 0);
         block->setSpacing(9);
@@ -180,11 +192,13 @@ DictionaryPortalPage::DictionaryPortalPage(const HubContext& context, PortalModa
     }
     auto* more = new IconButton(u"more-dots"_s, Logic::moreActions);
     more->setObjectName(u"dictionary-more"_s);
+    PortalProbeTag::attach(more, u"dictionary-more"_s, u"title-actions"_s);
     connect(more, &QAbstractButton::clicked, this, &DictionaryPortalPage::openTitleMenu);
     actions->addWidget(more);
     auto* newWord = new PortalPill(Logic::newWord, PortalPill::Kind::green);
     newWord->setGlyph(u"plus"_s);
     newWord->setObjectName(u"dictionary-new-word"_s);
+    PortalProbeTag::attach(newWord, u"dictionary-new-word"_s, u"title-actions"_s);
     connect(newWord, &QAbstractButton::clicked, this,
             [this] { openWordSheet(DictionaryWordDraft::adding(QString(), QString(), false)); });
     actions->addWidget(newWord);
@@ -207,6 +221,7 @@ DictionaryPortalPage::DictionaryPortalPage(const HubContext& context, PortalModa
     pillsHolder->setLayout(m_pillsHolder);
     filterRow->addWidget(pillsHolder);
     m_search->setObjectName(u"dictionary-search"_s);
+    PortalProbeTag::attach(m_search, u"dictionary-search"_s, u"filter-pills"_s);
     if (!m_grid->query().isEmpty()) {
         m_search->send(ExpandingSearchModel::Event::open);
         m_search->field()->setText(m_grid->query());
@@ -334,6 +349,7 @@ void DictionaryPortalPage::rebuild()
     auto* pills = new PillSegmented(segments, QVariant::fromValue(int(m_grid->filter())), PortalControlSize::regular,
                                     u"dictionary-filters"_s);
     pills->setObjectName(u"dictionary-filters"_s);
+    PortalProbeTag::attach(pills, u"dictionary-filters"_s, u"filter-pills"_s);
     connect(pills, &PillSegmented::chosen, this, [this](const QVariant& value) {
         const Filter chosen = Filter(value.toInt());
         // Later, so the pill that sent this is not deleted under its own signal.
@@ -409,6 +425,7 @@ void DictionaryPortalPage::rebuildContent()
         auto* view = new DictionaryChipView(
             chip, options, [this, chip] { openWordSheet(DictionaryWordDraft::editing(chip)); },
             [this, chip](DictionaryGridModel::MenuAction action) { runMenuAction(chip, action); });
+        PortalProbeTag::attach(view, u"chip-"_s + chip.id, u"chips"_s);
         grid->addWidget(view);
     }
     m_contentHolder->addWidget(m_content);
@@ -475,23 +492,29 @@ void DictionaryPortalPage::openWordSheet(const DictionaryWordDraft& draft)
             self->dismiss(Logic::wordSheetID);
             self->finishWordSheet(result);
         });
-    present(Logic::wordSheetID, sheet);
-    connect(sheet, &DictionaryWordSheet::idealSizeChanged, this, [this, sheet] {
-        // Presenting the same content again lays the sheet out anew.
-        if (PortalModalPresenter* presenter = modal(); presenter && presenter->isPresenting(Logic::wordSheetID))
-            presenter->presentSheet(Logic::wordSheetID, sheet);
-        else if (m_localSheet == sheet)
-            sheet->adjustSize();
-    });
+    presentScrolling(Logic::wordSheetID, sheet);
 }
 
 void DictionaryPortalPage::openManageSheet()
 {
     QPointer<DictionaryPortalPage> self(this);
-    present(Logic::manageSheetID, new DictionaryManageSheet(*m_grid, [self] {
-                if (self)
-                    self->dismiss(Logic::manageSheetID);
-            }));
+    presentScrolling(Logic::manageSheetID, new DictionaryManageSheet(*m_grid, [self] {
+                         if (self)
+                             self->dismiss(Logic::manageSheetID);
+                     }));
+}
+
+void DictionaryPortalPage::presentScrolling(const QString& id, QWidget* sheet)
+{
+    auto* frame = new DictionarySheetScroll(sheet);
+    present(id, frame);
+    connect(frame, &DictionarySheetScroll::idealSizeChanged, this, [this, id, frame] {
+        // Presenting the same content again lays the sheet out anew.
+        if (PortalModalPresenter* presenter = modal(); presenter && presenter->isPresenting(id))
+            presenter->presentSheet(id, frame);
+        else if (m_localSheet == frame)
+            frame->adjustSize();
+    });
 }
 
 void DictionaryPortalPage::finishWordSheet(const DictionaryWordSheetResult& result)
@@ -641,6 +664,14 @@ void DictionaryPortalPage::confirmClearLearned()
     });
     m_clearAlert = alert;
     alert->open();
+}
+
+void DictionaryPortalPage::applyRequestedFilter()
+{
+    if (const auto requested = m_context.ui->dictionaryFilter()) {
+        m_grid->setFilter(*requested);
+        m_grid->setQuery(QString());
+    }
 }
 
 void DictionaryPortalPage::showEvent(QShowEvent* event)

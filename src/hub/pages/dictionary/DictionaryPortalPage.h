@@ -64,12 +64,15 @@ protected:
     void showEvent(QShowEvent* event) override;
 
 private:
+    void applyRequestedFilter();
     void rebuild();
     void rebuildContent();
     void finishWordSheet(const DictionaryWordSheetResult& result);
     void flash(const QString& chipID);
     void scrollToFlash();
     void present(const QString& id, QWidget* content);
+    // A dictionary sheet in its scrolling frame.
+    void presentScrolling(const QString& id, QWidget* sheet);
     void dismiss(const QString& id);
     void toast(const PortalToastMessage& message);
     PortalModalPresenter* modal() const;

@@ -150,6 +150,7 @@ DictionaryWordSheet::DictionaryWordSheet(DictionaryWordDraft draft, DictionaryGr
             if (m_finished)
                 return;
             m_finished = true;
+            m_updateDraft.setUnsaved(false);
             m_importFromFile();
         });
         footer->addWidget(import);
@@ -217,6 +218,8 @@ QString DictionaryWordSheet::spokenWarning() const
 void DictionaryWordSheet::draftChanged()
 {
     m_outcomeMessage.reset();
+    if (!m_finished)
+        m_updateDraft.setUnsaved(m_draft.isDirty());
     refresh();
 }
 
@@ -261,10 +264,6 @@ void DictionaryWordSheet::refresh()
     m_save->updateGeometry();
     if (layout())
         layout()->activate();
-    if (sizeHint() != m_idealSize) {
-        m_idealSize = sizeHint();
-        emit idealSizeChanged();
-    }
 }
 
 void DictionaryWordSheet::writeTexts(const DictionaryTexts& texts)
@@ -333,6 +332,7 @@ void DictionaryWordSheet::finish(DictionaryWordSheetResult result)
     if (m_finished)
         return;
     m_finished = true;
+    m_updateDraft.setUnsaved(false);
     if (m_close)
         m_close(std::move(result));
 }
@@ -355,6 +355,8 @@ bool DictionaryWordSheet::eventFilter(QObject* watched, QEvent* event)
 void DictionaryWordSheet::showEvent(QShowEvent* event)
 {
     QWidget::showEvent(event);
+    if (!m_finished)
+        m_updateDraft.setUnsaved(m_draft.isDirty());
     QPointer<DictionaryWordField> field(m_word);
     QTimer::singleShot(0, this, [field] {
         if (field) {

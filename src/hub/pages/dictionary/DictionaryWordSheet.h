@@ -9,6 +9,7 @@
 #include "hub/pages/dictionary/DictionaryWordDraft.h"
 #include "hub/pages/dictionary/DictionaryWordSheetLogic.h"
 #include "hub/pages/dictionary/DictionaryWordSheetResult.h"
+#include "navigation/InlineUpdateDraft.h"
 
 #include <QPointer>
 #include <QWidget>
@@ -48,11 +49,6 @@ public:
     // the sheet sizes it from this.
     QSize sizeHint() const override;
 
-signals:
-    // The sheet's ideal size changed (the spoken block came or went, a
-    // warning wrapped): whoever frames it lays it out again.
-    void idealSizeChanged();
-
 protected:
     void showEvent(QShowEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -71,7 +67,9 @@ private:
     QString m_readOnlyNotice;
     std::function<void()> m_importFromFile;
     std::function<void(DictionaryWordSheetResult)> m_close;
-    QSize m_idealSize;
+    // Holds an update's restart and the sheet's scrim back while the entry
+    // differs from what the sheet opened with.
+    InlineUpdateDraft m_updateDraft;
     bool m_saving = false;
     bool m_finished = false;
     std::optional<QString> m_outcomeMessage;

@@ -17,6 +17,7 @@
 #include "ui/controls/PortalText.h"
 #include "ui/controls/PortalToastMessage.h"
 #include "ui/environment/PortalEnvironment.h"
+#include "ui/environment/PortalProbeTag.h"
 #include "ui/tokens/PortalColor.h"
 #include "ui/tokens/PortalMetrics.h"
 #include "ui/type/HubFont.h"
@@ -137,6 +138,7 @@ HistoryPortalPage::HistoryPortalPage(const HubContext& context, const std::optio
     title->setLineLimit(1);
     titleRow->addWidget(title, 1);
     m_search->setObjectName(u"history-search"_s);
+    PortalProbeTag::attach(m_search, u"history-search"_s, u"title-actions"_s);
     if (!m_query.isEmpty()) {
         m_search->send(ExpandingSearchModel::Event::open);
         m_search->field()->setText(m_query);
@@ -144,6 +146,7 @@ HistoryPortalPage::HistoryPortalPage(const HubContext& context, const std::optio
     connect(m_search->field(), &QLineEdit::textChanged, this, &HistoryPortalPage::setQuery);
     auto* more = new IconButton(u"ellipsis"_s, Model::Text::moreActions);
     more->setObjectName(u"history-more"_s);
+    PortalProbeTag::attach(more, u"history-more"_s, u"title-actions"_s);
     connect(more, &QAbstractButton::clicked, this, &HistoryPortalPage::openTitleMenu);
     auto* actions = new QHBoxLayout;
     actions->setSpacing(8);

@@ -259,7 +259,7 @@ void HomePortalPage::rebuildLearning()
     m_learning = HomeCards::learningCard(state,
                                          {[ui] {
                                               if (ui)
-                                                  ui->showPage(HubPage::dictionary);
+                                                  ui->showDictionary(DictionaryFilter::learned);
                                           },
                                           [settings] {
                                               if (settings)

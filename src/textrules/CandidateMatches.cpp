@@ -1,0 +1,144 @@
+#include "textrules/CandidateMatches.h"
+
+#include <algorithm>
+#include <array>
+
+namespace CandidateMatches {
+
+std::vector<Regex::Match> at(const Regex& rule, const QString& text, const std::vector<qsizetype>& starts)
+{
+    std::vector<Regex::Match> out;
+    qsizetype cursor = 0;
+    for (const qsizetype start : starts) {
+        if (start < cursor)
+            continue;
+        auto match = rule.matchAt(text, start);
+        if (!match)
+            continue;
+        // Like a scan of the whole text, step past an empty match.
+        cursor = match->range.length == 0 ? start + 1 : match->range.end();
+        out.push_back(std::move(*match));
+    }
+    return out;
+}
+
+QString replacedByFirstGroup(const QString& text, const std::vector<Regex::Match>& matches)
+{
+    if (matches.empty())
+        return text;
+    QString out;
+    out.reserve(text.size());
+    qsizetype cursor = 0;
+    for (const auto& m : matches) {
+        out += QStringView(text).mid(cursor, m.range.start - cursor);
+        if (!m.groups.empty() && m.groups[0])
+            out += QStringView(text).mid(m.groups[0]->start, m.groups[0]->length);
+        cursor = m.range.end();
+    }
+    out += QStringView(text).mid(cursor);
+    return out;
+}
+
+QString replaced(const QString& text, const std::vector<Regex::Match>& matches, QStringView replacementTemplate)
+{
+    if (matches.empty())
+        return text;
+    QString out;
+    out.reserve(text.size());
+    qsizetype cursor = 0;
+    for (const auto& m : matches) {
+        out += QStringView(text).mid(cursor, m.range.start - cursor);
+        for (qsizetype i = 0; i < replacementTemplate.size(); ++i) {
+            const QChar c = replacementTemplate[i];
+            if (c == u'\\' && i + 1 < replacementTemplate.size()) {
+                out += replacementTemplate[++i];
+            } else if (c == u'$' && i + 1 < replacementTemplate.size() && replacementTemplate[i + 1].isDigit()) {
+                const int group = replacementTemplate[++i].digitValue();
+                if (group == 0)
+                    out += QStringView(text).mid(m.range.start, m.range.length);
+                else if (group <= static_cast<int>(m.groups.size()) && m.groups[static_cast<size_t>(group) - 1])
+                    out += QStringView(text).mid(m.groups[static_cast<size_t>(group) - 1]->start,
+                                                 m.groups[static_cast<size_t>(group) - 1]->length);
+            } else {
+                out += c;
+            }
+        }
+        cursor = m.range.end();
+    }
+    out += QStringView(text).mid(cursor);
+    return out;
+}
+
+std::optional<std::vector<WordRun>> asciiWordRuns(const QString& text)
+{
+    std::vector<WordRun> runs;
+    const auto isWord = [](char16_t c) {
+        return (c >= u'a' && c <= u'z') || (c >= u'A' && c <= u'Z') || (c >= u'0' && c <= u'9') || c == u'_';
+    };
+    qsizetype start = -1;
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const char16_t c = text[i].unicode();
+        if (c >= 0x80)
+            return std::nullopt;
+        if (isWord(c)) {
+            if (start < 0)
+                start = i;
+        } else if (start >= 0) {
+            runs.push_back({start, i - start});
+            start = -1;
+        }
+    }
+    if (start >= 0)
+        runs.push_back({start, text.size() - start});
+    return runs;
+}
+
+bool isOneOf(const QString& text, const WordRun& run, std::initializer_list<QStringView> lowerWords)
+{
+    const QStringView word = QStringView(text).mid(run.start, run.length);
+    for (const QStringView candidate : lowerWords) {
+        if (candidate.size() == word.size() && word.compare(candidate, Qt::CaseInsensitive) == 0)
+            return true;
+    }
+    return false;
+}
+
+std::vector<qsizetype> wordStarts(const QString& text)
+{
+    std::vector<qsizetype> starts;
+    bool afterWord = false;
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const QChar c = text[i];
+        const bool begins = c.isLetterOrNumber() || c.isHighSurrogate();
+        if (begins && !afterWord)
+            starts.push_back(i);
+        afterWord = c.isLetter() || c.isDigit();
+    }
+    return starts;
+}
+
+void addPositionsOf(const QString& text, QStringView characters, std::vector<qsizetype>& starts)
+{
+    if (characters.isEmpty())
+        return;
+    // ASCII characters through a table, the others by a search.
+    std::array<bool, 128> ascii{};
+    QString others;
+    for (const QChar c : characters) {
+        if (c.unicode() < 0x80)
+            ascii[c.unicode()] = true;
+        else
+            others += c;
+    }
+    const size_t before = starts.size();
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const char16_t c = text[i].unicode();
+        if (c < 0x80 ? ascii[c] : (!others.isEmpty() && others.contains(QChar(c))))
+            starts.push_back(i);
+    }
+    if (starts.size() == before)
+        return;
+    std::inplace_merge(starts.begin(), starts.begin() + static_cast<std::ptrdiff_t>(before), starts.end());
+    starts.erase(std::unique(starts.begin(), starts.end()), starts.end());
+}
+}
