@@ -21,8 +21,8 @@ class Workspace;
 struct MeetingCoordinatorServices {
     // The account signed in now ("" when signed out).
     std::function<QString()> currentAccount;
-    // The account the sign-in window watches; with `currentAccount` left
-    // empty, the shared one.
+    // The account the sign-in window watches; with this and `currentAccount`
+    // left empty, the shared one.
     TalvenoraAccount* account = nullptr;
     // The relay authorisation of a stream started for `account`.
     std::function<MeetingSpeakerStreaming::Stream::Authorize(const QString& account)> speakerSession;

@@ -56,8 +56,6 @@ MeetingCoordinatorServices withLiveDefaults(MeetingCoordinatorServices services)
             const TalvenoraAccount& account = TalvenoraAccount::shared();
             return account.signedIn() ? account.email() : QString();
         };
-        if (!services.account)
-            services.account = &TalvenoraAccount::shared();
     }
     if (!services.speakerSession)
         services.speakerSession = [](const QString& account) { return MeetingRelayAuthorization::forAccount(account); };
@@ -104,6 +102,7 @@ MeetingPrototypeCoordinator::MeetingPrototypeCoordinator(DictationController& co
     : m_controller(controller)
     , m_settings(settings)
     , m_exportStore(exportStore)
+    , m_watchesSharedAccount(!services.currentAccount && !services.account)
     , m_services(withLiveDefaults(std::move(services)))
     , m_self(std::make_shared<MeetingPrototypeCoordinator*>(this))
 {

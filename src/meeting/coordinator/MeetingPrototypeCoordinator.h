@@ -134,6 +134,8 @@ private:
     DictationController& m_controller;
     Settings& m_settings;
     MeetingExportStore* m_exportStore;
+    // The sign-in window watches the shared account, made only when needed.
+    const bool m_watchesSharedAccount;
     MeetingCoordinatorServices m_services;
 
     std::optional<MeetingAudioSource> m_authorizedSource;

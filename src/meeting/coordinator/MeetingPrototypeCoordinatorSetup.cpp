@@ -1,6 +1,7 @@
 // Before a meeting: the setup window, the sign-in window and what Start does.
 #include "meeting/coordinator/MeetingPrototypeCoordinator.h"
 
+#include "account/TalvenoraAccount.h"
 #include "controller/DictationController.h"
 #include "meeting/setup/MeetingSetupChoices.h"
 #include "meeting/windows/MeetingRecordingSetupView.h"
@@ -100,7 +101,7 @@ void MeetingPrototypeCoordinator::showMeetingSignIn()
             if (const auto self = weak.lock())
                 (*self)->showSetup(std::nullopt);
         },
-        m_services.account);
+        m_services.account ? m_services.account : m_watchesSharedAccount ? &TalvenoraAccount::shared() : nullptr);
     closeControlWindow();
     MeetingWindow* window = makeWindow(view, L10n::show(u"Talvenora account"_s), QSize(520, 260));
     m_controlWindow = window;
