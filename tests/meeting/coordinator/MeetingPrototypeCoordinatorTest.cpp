@@ -121,6 +121,9 @@ struct Scene {
         coordinator.reset();
         if (controller->phase() != Phase::idle)
             controller->cancel(u"Test end"_s, true);
+        // Sources the coordinator let go of are released on the next turn
+        // of the loop, while this scene's workspace and clock still live.
+        drainMainQueue();
     }
 
     template <typename View>
