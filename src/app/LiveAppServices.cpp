@@ -4,6 +4,7 @@
 #include "account/TalvenoraAccount.h"
 #include "account/TalvenoraCredentialStore.h"
 #include "app/AppReset.h"
+#include "meeting/export/MeetingExportStore.h"
 #include "app/DeferredUserPaste.h"
 #include "app/LiveSettingsServices.h"
 #include "app/StatusItemHost.h"
@@ -455,6 +456,14 @@ void LiveAppServices::terminate()
 void LiveAppServices::endDictationWork()
 {
     m_controller->handleAppTermination();
+    // The meeting coordinator handed its last transcript to the export store
+    // above: no new meeting may begin, and what is staged is given a moment
+    // to reach the disk.
+    if (m_options.realApp()) {
+        MeetingExportStore& meetings = MeetingExportStore::shared();
+        if (meetings.prepareForTermination(false) && !meetings.waitForLocalStaging())
+            Log::info(QStringLiteral("Meeting export was still staging at quit"));
+    }
 }
 
 void LiveAppServices::restoreOutputVolume()

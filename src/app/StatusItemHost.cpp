@@ -11,6 +11,8 @@
 #include "core/io/AtomicFile.h"
 #include "core/log/Log.h"
 #include "core/time/LiveClock.h"
+#include "meeting/coordinator/MeetingPrototypeCoordinator.h"
+#include "meeting/export/MeetingExportStore.h"
 #include "overlay/model/OverlayModel.h"
 #include "platform/Permissions.h"
 #include "product/Keychain.h"
@@ -65,7 +67,13 @@ StatusItemHost::StatusItemHost(Links links, AppLaunchOptions options, QObject* p
     in.updateReady = [&updater] { return updater.updateReady(); };
     in.hasDrafts = [] { return InlineUpdateDrafts::shared().hasUnsavedChanges(); };
     in.hasSheet = [] { return QApplication::activeModalWidget() != nullptr; };
-    in.meetingDetailsAvailable = [] { return false; };
+    // The one meeting coordinator; its hooks are on the controller from the
+    // start, so the triple press of Fn reaches it too. Test, simulation and
+    // mock runs record meetings without export.
+    m_meetings = std::make_unique<MeetingPrototypeCoordinator>(
+        controller, settings, meetingsLimited ? nullptr : &MeetingExportStore::shared());
+    m_meetings->interactionChanged = [this] { refreshUpdateInteraction(); };
+    in.meetingDetailsAvailable = [this] { return m_meetings->canShowMeetingDetails(); };
 
     StatusMenu::Effects out;
     out.finishDictation = [&controller] { controller.finish(PhaseStopCause::keyUp); };
@@ -75,9 +83,14 @@ StatusItemHost::StatusItemHost(Links links, AppLaunchOptions options, QObject* p
     };
     out.startTranslation = [&controller] { controller.startTranslation(); };
     out.cancelDictation = [&controller] { controller.cancel(QStringLiteral("Menu cancellation"), false); };
-    // The meeting recorder with its own setup is not part of this build;
-    // the controller records the transcript itself.
-    out.recordMeetingTranscript = [&controller] { controller.startMeetingTranscript(); };
+    // Test, simulation and mock runs skip the setup window.
+    out.recordMeetingTranscript = [this, &controller, meetingsLimited] {
+        if (meetingsLimited)
+            controller.startMeetingTranscript();
+        else
+            m_meetings->beginFromMenu();
+    };
+    out.showMeetingDetails = [this] { m_meetings->showMeetingDetails(); };
     out.openMeetingRecordings = [this, meetingsLimited] {
         if (!meetingsLimited)
             openMeetingRecordings();
@@ -146,7 +159,8 @@ void StatusItemHost::redrawIcon()
 void StatusItemHost::refreshUpdateInteraction()
 {
     DictationController& controller = *m_links.controller;
-    const bool dictationBusy = controller.isBusy() || controller.micTesting();
+    const bool dictationBusy
+        = controller.isBusy() || controller.micTesting() || (m_meetings && m_meetings->protectsPendingWork());
     const bool presentationBusy = controller.overlay().state().isCard();
     const bool windowVisible = m_links.windowsVisible && m_links.windowsVisible();
     const auto editing = UpdateEditingState::compute(m_menu->isOpen(), windowVisible, false,

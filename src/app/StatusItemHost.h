@@ -18,6 +18,7 @@
 class AppUpdater;
 class DictationController;
 class HotkeyMonitor;
+class MeetingPrototypeCoordinator;
 class Settings;
 class StatusMenu;
 class TrayStatusItem;
@@ -56,5 +57,6 @@ private:
 
     Links m_links;
     const AppLaunchOptions m_options;
+    std::unique_ptr<MeetingPrototypeCoordinator> m_meetings;
     std::unique_ptr<StatusMenu> m_menu;
 };
