@@ -35,14 +35,14 @@ ConnectionServices make(Settings& settings, DictationController* controller)
     services.settings = &settings;
     services.controller = controller;
     services.uiTesting = UITestEnvironment::active();
-    auto keyField = [&settings, controller](const KeyFieldSpec& spec, SettingsLook look) -> QWidget* {
-        return new KeyField(spec, look, keyFieldServices(settings, controller));
+    auto keyField = [&settings, controller](const KeyFieldTarget& target, SettingsLook look) -> QWidget* {
+        return new KeyField(target, look, keyFieldServices(settings, controller));
     };
     services.keyField = keyField;
     services.vynSettings = [&settings, keyField](SettingsLook look) -> QWidget* {
-        const KeyFieldSpec spec{
+        const KeyFieldTarget target{
             .account = u"orvalis"_s, .title = u"Orvalis Vyn"_s, .help = VynKeySettings::help(), .required = false};
-        return new VynKeySettings(settings, keyField(spec, look));
+        return new VynKeySettings(settings, keyField(target, look));
     };
     // The cache answers on the main thread; the store preloads the known accounts.
     services.hasAnthropicKey = [] { return Keychain::shared().apiKey(u"anthropic"_s).has_value(); };

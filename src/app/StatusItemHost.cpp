@@ -1,9 +1,9 @@
 #include "app/StatusItemHost.h"
+#include "app/LiveConnectionServices.h"
 
 #include "app/TrayStatusItem.h"
 #include "app/menus/StatusMenu.h"
 #include "app/updates/AppUpdater.h"
-#include "navigation/InlineUpdateDrafts.h"
 #include "app/updates/UpdateEditingState.h"
 #include "controller/DictationController.h"
 #include "controller/timing/PhaseStopCause.h"
@@ -11,8 +11,10 @@
 #include "core/io/AtomicFile.h"
 #include "core/log/Log.h"
 #include "core/time/LiveClock.h"
+#include "hub/settings/connection/ConnectionSettings.h"
 #include "meeting/coordinator/MeetingPrototypeCoordinator.h"
 #include "meeting/export/MeetingExportStore.h"
+#include "navigation/InlineUpdateDrafts.h"
 #include "overlay/model/OverlayModel.h"
 #include "platform/Permissions.h"
 #include "product/Keychain.h"
@@ -70,8 +72,14 @@ StatusItemHost::StatusItemHost(Links links, AppLaunchOptions options, QObject* p
     // The one meeting coordinator; its hooks are on the controller from the
     // start, so the triple press of Fn reaches it too. Test, simulation and
     // mock runs record meetings without export.
+    MeetingCoordinatorServices meetingServices;
+    // The sign-in window offers the same connection panel as the settings.
+    meetingServices.connectionPanel = [&settings, &controller]() -> QWidget* {
+        return new ConnectionSettings(LiveConnectionServices::make(settings, &controller), false,
+                                      ConnectionLayout::meetingSignIn);
+    };
     m_meetings = std::make_unique<MeetingPrototypeCoordinator>(
-        controller, settings, meetingsLimited ? nullptr : &MeetingExportStore::shared());
+        controller, settings, meetingsLimited ? nullptr : &MeetingExportStore::shared(), std::move(meetingServices));
     m_meetings->interactionChanged = [this] { refreshUpdateInteraction(); };
     in.meetingDetailsAvailable = [this] { return m_meetings->canShowMeetingDetails(); };
 

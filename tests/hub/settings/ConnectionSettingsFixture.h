@@ -36,16 +36,16 @@ struct ConnectionSettingsFixture {
         services.hosted = &hosted;
         services.preview.accountEmail = email;
         services.preview.hostedState = HostedServiceState::ready();
-        auto keyField = [this](const KeyFieldSpec& spec, SettingsLook look) -> QWidget* {
+        auto keyField = [this](const KeyFieldTarget& target, SettingsLook look) -> QWidget* {
             KeyFieldServices fieldServices;
             fieldServices.settings = &settings;
             fieldServices.keys = &keys;
-            return new KeyField(spec, look, fieldServices);
+            return new KeyField(target, look, fieldServices);
         };
         services.keyField = keyField;
         services.vynSettings = [this, keyField](SettingsLook look) -> QWidget* {
             return new VynKeySettings(settings,
-                                      keyField(KeyFieldSpec{.account = QStringLiteral("orvalis"),
+                                      keyField(KeyFieldTarget{.account = QStringLiteral("orvalis"),
                                                             .title = QStringLiteral("Orvalis Vyn"),
                                                             .help = VynKeySettings::help(),
                                                             .required = false},

@@ -178,7 +178,7 @@ void ConnectionCardBody::buildPersonal()
         if (!services.keyField)
             return;
         QWidget* field = services.keyField(
-            KeyFieldSpec{.account = account, .title = title, .help = help, .required = true}, SettingsLook::hub);
+            KeyFieldTarget{.account = account, .title = title, .help = help, .required = true}, SettingsLook::hub);
         m_keyFields.insert(account, field);
         own->addWidget(field);
     };

@@ -57,7 +57,7 @@ QWidget* ConnectionSectionBody::addKeyField(const QString& account, const QStrin
     if (!make)
         return nullptr;
     QWidget* field
-        = make(KeyFieldSpec{.account = account, .title = title, .help = help, .required = true}, SettingsLook::portal);
+        = make(KeyFieldTarget{.account = account, .title = title, .help = help, .required = true}, SettingsLook::portal);
     field->setParent(parent);
     m_keyFields.insert(account, field);
     return field;

@@ -4,7 +4,7 @@
 // the account and hosted service (null: the process's), the preview values
 // that override them, and how key fields and browser pages are made.
 #include "hub/settings/SettingsLook.h"
-#include "hub/settings/keys/KeyFieldSpec.h"
+#include "hub/settings/keys/KeyFieldTarget.h"
 #include "hub/window/PortalPreviewState.h"
 
 #include <QDateTime>
@@ -29,7 +29,7 @@ struct ConnectionServices {
     // The code of a sign-in the fixture says is waiting in the browser (never shown).
     std::optional<QString> pendingSignInCode;
     // The field of one provider key in a look; null: no key fields (their places stay empty).
-    std::function<QWidget*(const KeyFieldSpec&, SettingsLook)> keyField;
+    std::function<QWidget*(const KeyFieldTarget&, SettingsLook)> keyField;
     // The rewrite-check block with its key field in a look; null: none.
     std::function<QWidget*(SettingsLook)> vynSettings;
     // Whether an Anthropic key is available (Auto then means Claude).

@@ -48,13 +48,13 @@ QCoro::Task<void> whenVerified(std::weak_ptr<bool> alive, QCoro::Task<KeyVerific
 
 }
 
-KeyField::KeyField(KeyFieldSpec spec, SettingsLook look, KeyFieldServices services, QWidget* parent)
+KeyField::KeyField(KeyFieldTarget target, SettingsLook look, KeyFieldServices services, QWidget* parent)
     : QWidget(parent)
-    , m_spec(std::move(spec))
+    , m_target(std::move(target))
     , m_look(look)
     , m_services(std::move(services))
 {
-    setObjectName(u"key-field-"_s + m_spec.account);
+    setObjectName(u"key-field-"_s + m_target.account);
     build();
     refresh();
 }
@@ -79,11 +79,11 @@ QWidget* KeyField::titleRow()
     layout->setSpacing(m_look == SettingsLook::portal ? 8 : 6);
     PortalText* title = nullptr;
     if (m_look == SettingsLook::hub) {
-        title = new PortalText(L10n::show(m_spec.title), HubFont::make(13, QFont::DemiBold), Hub::ink());
+        title = new PortalText(L10n::show(m_target.title), HubFont::make(13, QFont::DemiBold), Hub::ink());
         m_required = new PortalText(L10n::show(u"Required"_s), HubFont::make(11), Hub::amber());
         m_unsaved = new PortalText(L10n::show(u"Unsaved changes"_s), HubFont::make(11), Hub::amber());
     } else {
-        title = new PortalText(L10n::show(m_spec.title), Portal::TextStyle::settingTitle,
+        title = new PortalText(L10n::show(m_target.title), Portal::TextStyle::settingTitle,
                                Portal::color(Portal::Tokens::ink1));
         m_required = new PortalText(L10n::show(u"Required"_s), HubFont::make(12, QFont::Medium),
                                     Portal::color(Portal::Tokens::amber));
@@ -114,10 +114,10 @@ void KeyField::build()
         m_field = new HubField;
     else
         m_field = new PortalField;
-    m_field->setObjectName(u"key-field-input-"_s + m_spec.account);
+    m_field->setObjectName(u"key-field-input-"_s + m_target.account);
     m_field->setEchoMode(QLineEdit::Password);
-    m_field->setPlaceholderText(L10n::show(u"Paste your "_s + m_spec.title + u" key"_s));
-    m_field->setAccessibleName(L10n::show(m_spec.title + u" API key"_s));
+    m_field->setPlaceholderText(L10n::show(u"Paste your "_s + m_target.title + u" key"_s));
+    m_field->setAccessibleName(L10n::show(m_target.title + u" API key"_s));
     connect(m_field, &QLineEdit::textEdited, this, &KeyField::edited);
     connect(m_field, &QLineEdit::returnPressed, this, [this] { commit(false); });
 
@@ -131,10 +131,10 @@ void KeyField::build()
     m_paste = makeButton(u"Paste"_s, false);
     m_commit = makeButton(u"Save"_s, false);
     m_verify = makeButton(u"Verify"_s, true);
-    m_reveal->setObjectName(u"key-field-reveal-"_s + m_spec.account);
-    m_paste->setObjectName(u"key-field-paste-"_s + m_spec.account);
-    m_commit->setObjectName(u"key-field-save-"_s + m_spec.account);
-    m_verify->setObjectName(u"key-field-verify-"_s + m_spec.account);
+    m_reveal->setObjectName(u"key-field-reveal-"_s + m_target.account);
+    m_paste->setObjectName(u"key-field-paste-"_s + m_target.account);
+    m_commit->setObjectName(u"key-field-save-"_s + m_target.account);
+    m_verify->setObjectName(u"key-field-verify-"_s + m_target.account);
     connect(m_reveal, &QAbstractButton::clicked, this, &KeyField::toggleReveal);
     connect(m_paste, &QAbstractButton::clicked, this, &KeyField::paste);
     connect(m_commit, &QAbstractButton::clicked, this, [this] { commit(false); });
@@ -161,15 +161,15 @@ void KeyField::build()
     PortalText* help = nullptr;
     if (hub) {
         help
-            = new PortalText(L10n::show(m_spec.help), HubFont::make(SharedProduct::Metrics::helperSize), Hub::helper());
+            = new PortalText(L10n::show(m_target.help), HubFont::make(SharedProduct::Metrics::helperSize), Hub::helper());
         m_status = new PortalText({}, HubFont::make(SharedProduct::Metrics::helperSize), Hub::green());
     } else {
-        help = new PortalText(L10n::show(m_spec.help), Portal::TextStyle::secondary,
+        help = new PortalText(L10n::show(m_target.help), Portal::TextStyle::secondary,
                               Portal::color(Portal::Tokens::ink3));
         help->setMaximumTextWidth(Portal::Metrics::rowHelpMaxWidth);
         m_status = new PortalText({}, Portal::TextStyle::secondary, Portal::color(Portal::Tokens::greenText));
     }
-    m_status->setObjectName(u"key-field-status-"_s + m_spec.account);
+    m_status->setObjectName(u"key-field-status-"_s + m_target.account);
     m_status->setSelectable(true);
     column->addWidget(help);
     column->addWidget(m_status);
@@ -187,7 +187,7 @@ void KeyField::load()
         return;
     m_loading = true;
     // The stored key only: a key from the environment is not shown.
-    whenReady(m_alive, keys().getAsync(m_spec.account), [this](std::optional<QString> stored) {
+    whenReady(m_alive, keys().getAsync(m_target.account), [this](std::optional<QString> stored) {
         m_loading = false;
         const QString typed = m_model.text();
         m_model.load(stored);
@@ -219,7 +219,7 @@ void KeyField::commit(bool verify)
 
 void KeyField::write(QString key, bool verify)
 {
-    whenReady(m_alive, keys().setAsync(m_spec.account, key), [this, key, verify](bool ok) {
+    whenReady(m_alive, keys().setAsync(m_target.account, key), [this, key, verify](bool ok) {
         const std::optional<QString> next = m_model.written(key, ok, verify);
         if (ok)
             m_services.retryProviders();
@@ -231,11 +231,11 @@ void KeyField::write(QString key, bool verify)
 
 void KeyField::runVerify(const QString& key)
 {
-    m_model.startVerify(m_spec.title);
+    m_model.startVerify(m_target.title);
     refresh();
     QCoro::Task<KeyVerification> checking = m_services.verify
-        ? m_services.verify(m_spec.account, key)
-        : KeyVerifier::verify(m_spec.account, key, *m_services.settings);
+        ? m_services.verify(m_target.account, key)
+        : KeyVerifier::verify(m_target.account, key, *m_services.settings);
     whenVerified(m_alive, std::move(checking), [this, key](const KeyVerification& result) {
         const auto outcome = m_model.finishVerify(key, result.accepted(), result.text());
         if (outcome == KeyFieldModel::VerifyOutcome::accepted)
@@ -276,7 +276,7 @@ void KeyField::toggleReveal()
 
 void KeyField::refresh()
 {
-    m_required->setVisible(m_model.showsRequired(m_spec.required));
+    m_required->setVisible(m_model.showsRequired(m_target.required));
     m_unsaved->setVisible(m_model.draftChanged());
     m_reveal->setText(L10n::show(m_model.reveal() ? u"Hide"_s : u"Show"_s));
     m_commit->setText(L10n::show(m_model.commitTitle()));

@@ -8,7 +8,7 @@
 #include "hub/settings/SettingsLook.h"
 #include "hub/settings/keys/KeyFieldModel.h"
 #include "hub/settings/keys/KeyFieldServices.h"
-#include "hub/settings/keys/KeyFieldSpec.h"
+#include "hub/settings/keys/KeyFieldTarget.h"
 
 #include <QWidget>
 
@@ -18,10 +18,10 @@ class PortalText;
 
 class KeyField : public QWidget {
 public:
-    KeyField(KeyFieldSpec spec, SettingsLook look, KeyFieldServices services, QWidget* parent = nullptr);
+    KeyField(KeyFieldTarget target, SettingsLook look, KeyFieldServices services, QWidget* parent = nullptr);
     ~KeyField() override;
 
-    const KeyFieldSpec& spec() const { return m_spec; }
+    const KeyFieldTarget& target() const { return m_target; }
     const KeyFieldModel& model() const { return m_model; }
     QLineEdit* field() const { return m_field; }
     QAbstractButton* revealButton() const { return m_reveal; }
@@ -49,7 +49,7 @@ private:
     void refresh();
     Keychain& keys() const;
 
-    KeyFieldSpec m_spec;
+    KeyFieldTarget m_target;
     SettingsLook m_look;
     KeyFieldServices m_services;
     KeyFieldModel m_model;

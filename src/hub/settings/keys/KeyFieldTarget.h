@@ -4,7 +4,7 @@
 // field says that a key is needed.
 #include <QString>
 
-struct KeyFieldSpec {
+struct KeyFieldTarget {
     QString account;
     QString title;
     QString help;
