@@ -1,9 +1,10 @@
 #include "app/LiveConnectionServices.h"
 
-#include "app/updates/InlineUpdateDraft.h"
+#include "navigation/InlineUpdateDraft.h"
 #include "controller/DictationController.h"
 #include "hub/settings/VynKeySettings.h"
 #include "hub/settings/keys/KeyField.h"
+#include "navigation/InlineUpdateDraft.h"
 #include "product/Keychain.h"
 #include "product/UITestEnvironment.h"
 
