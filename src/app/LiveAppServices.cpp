@@ -80,7 +80,12 @@ LiveAppServices::LiveAppServices(Settings& settings, AppLaunchOptions options, Q
     m_hotkeys->setDeferredPasteCancellation([this] { m_userPaste->cancel(); });
 }
 
-LiveAppServices::~LiveAppServices() = default;
+LiveAppServices::~LiveAppServices()
+{
+    // The status host's meeting coordinator takes its hooks off the
+    // controller as it goes, so it must go while the controller lives.
+    m_statusHost.reset();
+}
 
 QStringList LiveAppServices::resetFolders()
 {
