@@ -124,6 +124,8 @@ TEST_F(LiveWatch, AUsersCorrectionInARealFieldIsLearnedAndCanBeUndone)
         },
         10s))
         << log();
+    // The store publishes the term before the session hears of its commit.
+    EXPECT_TRUE(pumpUntil([&] { return !session->termIDs().isEmpty(); }, 10s)) << log();
     EXPECT_EQ(session->termIDs(), QList<QUuid>{*learned});
     EXPECT_EQ(session->heldTextUnits(), 0);
 
