@@ -1,6 +1,7 @@
 #include "hub/settings/SettingsGroup.h"
 
 #include "ui/controls/PortalGroupHeader.h"
+#include "ui/environment/PortalScrollAnchor.h"
 
 #include <QVBoxLayout>
 
@@ -9,6 +10,7 @@ SettingsGroup::SettingsGroup(const QString& title, const QString& glyph, const s
     : QWidget(parent)
 {
     setObjectName(anchorFor(title, anchor));
+    PortalScrollAnchor::attach(this, objectName());
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);

@@ -7,7 +7,10 @@
 #include "hub/settings/SettingsGeneralSection.h"
 #include "hub/settings/SettingsPrivacySection.h"
 #include "hub/settings/SettingsProbes.h"
+#include "ui/environment/PortalEnvironment.h"
 #include "ui/environment/PortalProbeTag.h"
+#include "ui/environment/PortalScrollAnchor.h"
+#include "ui/environment/PortalSeededScroll.h"
 #include "hub/settings/SettingsTranslationSection.h"
 #include "hub/window/PortalModalStack.h"
 
@@ -68,7 +71,20 @@ void SettingsSectionPage::setActive(bool active)
     if (m_active == active)
         return;
     m_active = active;
+    applySeed();
     scrollToAnchor();
+}
+
+void SettingsSectionPage::showEvent(QShowEvent* event)
+{
+    QScrollArea::showEvent(event);
+    applySeed();
+}
+
+void SettingsSectionPage::applySeed()
+{
+    const std::optional<QString>& anchor = PortalEnvironment::of(this).pageSeed.settingsScrollAnchor;
+    PortalSeededScroll::apply(this, m_active ? anchor : std::nullopt);
 }
 
 void SettingsSectionPage::scrollToAnchor()
@@ -84,7 +100,7 @@ void SettingsSectionPage::scrollToAnchor()
         // Another request of the same turn may have scrolled to it already.
         if (!self || self->m_modal.navigation().anchor != name)
             return;
-        if (QWidget* target = self->widget()->findChild<QWidget*>(name)) {
+        if (QWidget* target = PortalScrollAnchor::find(self->widget(), name)) {
             self->widget()->adjustSize();
             self->verticalScrollBar()->setValue(target->mapTo(self->widget(), QPoint(0, 0)).y());
         }

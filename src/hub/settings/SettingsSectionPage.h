@@ -1,7 +1,8 @@
 #pragma once
 // The scrolling frame of one settings section: the section's view with the
 // page's padding, scrolled once to an anchor a route asked for when that
-// anchor belongs to this section.
+// anchor belongs to this section, and shown at a host's seeded anchor while
+// it is the section the user sees.
 #include "hub/window/HubContext.h"
 #include "navigation/SettingsSection.h"
 
@@ -25,7 +26,12 @@ public:
     // section's, then clears it; an anchor of another section is left alone.
     void scrollToAnchor();
 
+protected:
+    void showEvent(QShowEvent* event) override;
+
 private:
+    void applySeed();
+
     SettingsSection m_section;
     PortalModalStack& m_modal;
     QWidget* m_view;

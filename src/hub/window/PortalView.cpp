@@ -20,6 +20,7 @@
 #include "ui/controls/PortalToast.h"
 #include "ui/environment/PortalEnvironment.h"
 #include "ui/environment/PortalProbeTag.h"
+#include "ui/environment/PortalSeededScroll.h"
 #include "ui/tokens/PortalColor.h"
 #include "ui/tokens/PortalMetrics.h"
 
@@ -142,7 +143,8 @@ PortalView::PortalView(HubContext context, PortalModalStack* modal, bool animate
         return new HistoryPortalPage(context);
     });
     m_factories.insert_or_assign(HubPage::dictionary, [](const HubContext& context, QWidget* view) -> QWidget* {
-        return new DictionaryPortalPage(context, &static_cast<PortalView*>(view)->modal());
+        return new DictionaryPortalPage(context, &static_cast<PortalView*>(view)->modal(),
+                                        DictionaryPageOptions{}.seeded(PortalEnvironment::of(view).pageSeed));
     });
 
     m_settingsFactory = [this]() -> QWidget* { return new SettingsDialog(m_context, *m_modal); };
@@ -187,9 +189,17 @@ void PortalView::setSettingsDialogFactory(std::function<QWidget*()> factory)
     m_settingsFactory = std::move(factory);
 }
 
-void PortalView::seedToast(const PortalToastMessage& message)
+void PortalView::setPageSeed(const PortalPageSeed& seed)
 {
-    m_toasts->show(message, false);
+    // The rail and the page area carry copies of the window's environment.
+    for (QWidget* holder : {static_cast<QWidget*>(this), static_cast<QWidget*>(m_rail), static_cast<QWidget*>(m_scroll)}) {
+        PortalEnvironment environment = PortalEnvironment::of(holder);
+        environment.pageSeed = seed;
+        PortalEnvironment::set(holder, environment);
+    }
+    PortalSeededScroll::apply(m_scroll, seed.pageScrollAnchor, seededScrollMargin);
+    if (m_started && seed.toast)
+        m_toasts->show(*seed.toast, false);
 }
 
 DictationReadiness PortalView::readiness() const
@@ -244,6 +254,9 @@ void PortalView::showEvent(QShowEvent* event)
     if (m_started)
         return;
     m_started = true;
+    // A seeded toast is there from the first frame and stays.
+    if (const auto& toast = PortalEnvironment::of(this).pageSeed.toast)
+        m_toasts->show(*toast, false);
     refreshReadiness();
     if (!m_context.preview.readiness)
         scheduleReadinessTick();
@@ -315,6 +328,7 @@ void PortalView::showPage(HubPage page)
     // The scroll area fills what it is given; the view paints the background.
     column->setAutoFillBackground(false);
     m_scroll->verticalScrollBar()->setValue(0);
+    PortalSeededScroll::apply(m_scroll, PortalEnvironment::of(m_scroll).pageSeed.pageScrollAnchor, seededScrollMargin);
     enterPage(column);
     emit pageShown(page);
 }

@@ -29,6 +29,7 @@ class PortalToast;
 class PortalToastCenter;
 class QMessageBox;
 class QScrollArea;
+struct PortalPageSeed;
 struct PortalToastMessage;
 
 class PortalView final : public QWidget {
@@ -46,8 +47,10 @@ public:
     void setPageFactory(HubPage page, PageFactory factory);
     // The content of the settings dialog; the settings sections unless replaced.
     void setSettingsDialogFactory(std::function<QWidget*()> factory);
-    // A toast shown at once that never expires (snapshot seeds).
-    void seedToast(const PortalToastMessage& message);
+    // The state a host asks the pages to start in (snapshots): the page area
+    // shown scrolled to its anchor, a toast there from the first frame that
+    // never expires, and what pages made from now on read of it.
+    void setPageSeed(const PortalPageSeed& seed);
 
     PortalModalStack& modal() const { return *m_modal; }
     PortalToastCenter& toasts() const { return *m_toasts; }
@@ -117,4 +120,6 @@ private:
     DictationReadiness m_liveReadiness = DictationReadiness::setup;
     TimerHandle m_readinessTick;
     bool m_started = false;
+    // Space left above a seeded anchor in the page area.
+    static constexpr double seededScrollMargin = 16;
 };

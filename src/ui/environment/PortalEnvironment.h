@@ -4,12 +4,13 @@
 // layout probes go. Set on a widget, they hold for it and everything inside
 // it until a descendant sets its own; a view reads them when it paints or
 // animates, never from a global.
+#include "ui/environment/PortalPageSeed.h"
+
 #include <functional>
 #include <memory>
 
 class Clock;
 class PortalLayoutProbes;
-struct PortalToastMessage;
 class QWidget;
 
 struct PortalEnvironment {
@@ -26,6 +27,8 @@ struct PortalEnvironment {
     std::function<void(const PortalToastMessage&)> showToast;
     // The clock animations run on, so a test steps them; none: the live clock.
     Clock* clock = nullptr;
+    // The state a host asks the pages to start in; the default asks nothing.
+    PortalPageSeed pageSeed;
 
     // The clock to animate on: `clock`, else the live one.
     Clock& animationClock() const;

@@ -6,6 +6,7 @@
 #include "usage/InsightsCopy.h"
 
 #include "ui/controls/PortalLink.h"
+#include "ui/environment/PortalScrollAnchor.h"
 
 #include "product/L10n.h"
 
@@ -27,6 +28,7 @@ InsightsActivityFooter::InsightsActivityFooter(QWidget* parent)
 {
     // Where the main window scrolls to show the list.
     setObjectName(QStringLiteral("home-activity-list"));
+    PortalScrollAnchor::attach(this, objectName());
     m_link->setObjectName(QStringLiteral("insights-show-list"));
     QSizePolicy policy(QSizePolicy::Preferred, QSizePolicy::Preferred);
     policy.setHeightForWidth(true);

@@ -1,9 +1,11 @@
 #include "hub/pages/home/HomeCards.h"
 
+#include "hub/pages/home/HomeModels.h"
 #include "hub/pages/home/WhyPausedPopover.h"
 #include "product/L10n.h"
 #include "ui/containers/PortalCard.h"
 #include "ui/containers/PortalPanel.h"
+#include "ui/environment/PortalScrollAnchor.h"
 #include "ui/controls/BigKeyCap.h"
 #include "ui/controls/KeyCaps.h"
 #include "ui/controls/PortalGlyph.h"
@@ -212,7 +214,8 @@ QWidget* learningCard(const HomeLearning::State& state, LearningActions actions)
     PortalCard::Options options;
     options.padding = QMargins(16, 14, 16, 14);
     auto* card = new PortalCard(options);
-    card->setObjectName(u"home-learning"_s);
+    card->setObjectName(HomeLayout::learningAnchor);
+    PortalScrollAnchor::attach(card, HomeLayout::learningAnchor);
     auto* holder = new QWidget;
     auto* row = new QHBoxLayout(holder);
     row->setContentsMargins(0, 0, 0, 0);

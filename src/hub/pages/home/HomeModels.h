@@ -79,6 +79,9 @@ QString unit(int count);
 
 namespace HomeLayout {
 inline constexpr double sideWidth = 208;
+// Parts of the page a seeded scroll can bring into view.
+inline const QString learningAnchor = QStringLiteral("home-learning");
+inline const QString activityListAnchor = QStringLiteral("home-activity-list");
 inline constexpr double stickyTop = 16;
 // The environment's main width when set, else the page's own plus its padding.
 double mainPaneWidth(double environmentMainWidth, double measuredPage);
