@@ -102,7 +102,7 @@ TestAudioClip::Decoded loadTestClip(const QString& path, double sampleRate)
 {
     PCMFileReader reader(path, sampleRate);
     TestAudioClip::Decoded decoded;
-    decoded.sourceLength = Durations::ofSeconds(reader.duration());
+    decoded.sourceLength = reader.duration();
     const size_t limit = size_t(PCMTiming(sampleRate).samples(TestAudioClip::maximumLength));
     while (decoded.samples.size() < limit) {
         const auto chunk = reader.nextChunk();

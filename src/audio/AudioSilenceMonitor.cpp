@@ -1,13 +1,15 @@
 #include "audio/AudioSilenceMonitor.h"
 
+#include "audio/PCMTiming.h"
+
 #include <algorithm>
 #include <cmath>
 #include <limits>
 
 namespace {
 
-constexpr double frameSeconds = 0.02;
-constexpr double windowSeconds = 0.6;
+constexpr Clock::Duration frameLength = std::chrono::milliseconds(20);
+constexpr Clock::Duration windowLength = std::chrono::milliseconds(600);
 constexpr std::size_t maximumFrames = 31;
 constexpr double audibleRms = 0.002;
 // A frame whose peak is this many times its rms is an isolated click.
@@ -19,7 +21,7 @@ constexpr double speechDynamicRange = 1.8;
 
 int frameSizeFor(double sampleRate)
 {
-    return std::max(1, int(std::lround(frameSeconds * sampleRate)));
+    return std::max(1, int(std::lround(std::chrono::duration<double>(frameLength).count() * sampleRate)));
 }
 
 QString normalisedWords(const QString& text)
@@ -41,35 +43,21 @@ QString normalisedWords(const QString& text)
 
 }
 
-namespace {
-
-// The frame arithmetic below works in seconds.
-double secondsOf(Clock::Duration at)
-{
-    return std::chrono::duration<double>(at).count();
-}
-
-}
-
 AudioSilenceMonitor::SpeechStatistics AudioSilenceMonitor::SpeechStatistics::none()
 {
     return {0, -std::numeric_limits<double>::infinity()};
 }
 
-void AudioSilenceMonitor::reset(const QUuid& sessionID, Clock::Duration at)
+void AudioSilenceMonitor::reset(const QUuid& sessionID, Clock::Duration now)
 {
-    const double now = secondsOf(at);
     std::lock_guard guard(m_lock);
-    if (std::isfinite(now))
-        m_sessionID = sessionID;
-    else
-        m_sessionID.reset();
+    m_sessionID = sessionID;
     m_startedAt = now;
     m_lastActivity = now;
     m_lastObservation = now;
     m_lastTranscript.clear();
     m_sampleRate = 0;
-    m_speechSeconds = 0;
+    m_speech = Clock::Duration::zero();
     m_sessionPeak = 0;
     clearAudioWindow();
 }
@@ -84,10 +72,9 @@ void AudioSilenceMonitor::clearAudioWindow()
 }
 
 void AudioSilenceMonitor::observe(const QByteArray& pcm16, double sampleRate, const QUuid& sessionID,
-                                  Clock::Duration at)
+                                  Clock::Duration now)
 {
-    const double now = secondsOf(at);
-    if (!std::isfinite(now) || !std::isfinite(sampleRate) || sampleRate < 8000 || sampleRate > 192000 || pcm16.isEmpty()
+    if (!std::isfinite(sampleRate) || sampleRate < 8000 || sampleRate > 192000 || pcm16.isEmpty()
         || pcm16.size() % 2 != 0)
         return;
 
@@ -101,7 +88,7 @@ void AudioSilenceMonitor::observe(const QByteArray& pcm16, double sampleRate, co
     }
 
     const qsizetype count = pcm16.size() / 2;
-    const double chunkStart = now - double(count) / sampleRate;
+    const PCMTiming timing(sampleRate);
     const int frameSize = frameSizeFor(sampleRate);
     const auto* bytes = reinterpret_cast<const unsigned char*>(pcm16.constData());
     for (qsizetype i = 0; i < count; ++i) {
@@ -113,11 +100,11 @@ void AudioSilenceMonitor::observe(const QByteArray& pcm16, double sampleRate, co
         m_peak = std::max(m_peak, magnitude);
         m_sessionPeak = std::max(m_sessionPeak, magnitude);
         if (++m_frameSamples == frameSize)
-            closeFrame(std::max(m_startedAt, chunkStart + double(i + 1) / sampleRate), frameSize);
+            closeFrame(std::max(m_startedAt, now - timing.ofSamples(count - (i + 1))), frameSize);
     }
 }
 
-void AudioSilenceMonitor::closeFrame(double time, int frameSize)
+void AudioSilenceMonitor::closeFrame(Clock::Duration time, int frameSize)
 {
     const double mean = m_sum / frameSize;
     const double meanSquare = m_squares / frameSize;
@@ -126,13 +113,13 @@ void AudioSilenceMonitor::closeFrame(double time, int frameSize)
     const bool audible = rms >= audibleRms && m_peak / std::max(rms, 0.000001) < clickCrestFactor;
 
     m_frames.push_back({time, rms, audible});
-    std::erase_if(m_frames, [time](const Frame& f) { return time - f.time > windowSeconds; });
+    std::erase_if(m_frames, [time](const Frame& f) { return time - f.time > windowLength; });
     if (m_frames.size() > maximumFrames)
         m_frames.erase(m_frames.begin(), m_frames.end() - qsizetype(maximumFrames));
 
     if (evaluateAudioWindow()) {
         m_lastActivity = std::max(m_lastActivity, time);
-        m_speechSeconds += double(frameSize) / m_sampleRate;
+        m_speech += PCMTiming(m_sampleRate).ofSamples(frameSize);
     }
     m_frameSamples = 0;
     m_sum = 0;
@@ -158,40 +145,37 @@ bool AudioSilenceMonitor::evaluateAudioWindow()
     return floor >= audibleRms ? p90 >= floor : p90 >= audibleRms;
 }
 
-void AudioSilenceMonitor::noteTranscriptActivity(const QString& text, const QUuid& sessionID, Clock::Duration at)
+void AudioSilenceMonitor::noteTranscriptActivity(const QString& text, const QUuid& sessionID, Clock::Duration now)
 {
-    const double now = secondsOf(at);
     const QString normalised = normalisedWords(text);
     if (normalised.isEmpty())
         return;
     std::lock_guard guard(m_lock);
-    if (!matches(sessionID) || !std::isfinite(now) || now < m_startedAt || normalised == m_lastTranscript)
+    if (!matches(sessionID) || now < m_startedAt || normalised == m_lastTranscript)
         return;
     m_lastTranscript = normalised;
     recordTranscriptActivity(sessionID, now);
 }
 
-void AudioSilenceMonitor::noteTranscriptActivity(const QUuid& sessionID, Clock::Duration at)
+void AudioSilenceMonitor::noteTranscriptActivity(const QUuid& sessionID, Clock::Duration now)
 {
-    const double now = secondsOf(at);
     std::lock_guard guard(m_lock);
     recordTranscriptActivity(sessionID, now);
 }
 
-void AudioSilenceMonitor::recordTranscriptActivity(const QUuid& sessionID, double now)
+void AudioSilenceMonitor::recordTranscriptActivity(const QUuid& sessionID, Clock::Duration now)
 {
-    if (!matches(sessionID) || !std::isfinite(now) || now < m_startedAt)
+    if (!matches(sessionID) || now < m_startedAt)
         return;
     m_lastActivity = std::max(m_lastActivity, now);
 }
 
-bool AudioSilenceMonitor::shouldFinish(const QUuid& sessionID, Clock::Duration at) const
+bool AudioSilenceMonitor::shouldFinish(const QUuid& sessionID, Clock::Duration now) const
 {
-    const double now = secondsOf(at);
     std::lock_guard guard(m_lock);
-    if (!matches(sessionID) || !std::isfinite(now) || now < m_startedAt)
+    if (!matches(sessionID) || now < m_startedAt)
         return false;
-    return now - m_lastActivity >= secondsOf(silence);
+    return now - m_lastActivity >= silence;
 }
 
 AudioSilenceMonitor::SpeechStatistics AudioSilenceMonitor::speechStatistics(const QUuid& sessionID) const
@@ -199,6 +183,6 @@ AudioSilenceMonitor::SpeechStatistics AudioSilenceMonitor::speechStatistics(cons
     std::lock_guard guard(m_lock);
     if (!matches(sessionID))
         return SpeechStatistics::none();
-    return {std::llround(m_speechSeconds * 1000.0),
+    return {std::chrono::round<std::chrono::milliseconds>(m_speech).count(),
             m_sessionPeak > 0 ? 20.0 * std::log10(m_sessionPeak) : -std::numeric_limits<double>::infinity()};
 }

@@ -49,22 +49,22 @@ public:
 
 private:
     struct Frame {
-        double time;
+        Clock::Duration time;
         double rms;
         bool audible;
     };
 
     bool matches(const QUuid& sessionID) const { return m_sessionID && *m_sessionID == sessionID; }
     void clearAudioWindow();
-    void closeFrame(double time, int frameSize);
+    void closeFrame(Clock::Duration time, int frameSize);
     bool evaluateAudioWindow();
-    void recordTranscriptActivity(const QUuid& sessionID, double now);
+    void recordTranscriptActivity(const QUuid& sessionID, Clock::Duration now);
 
     mutable std::mutex m_lock;
     std::optional<QUuid> m_sessionID;
-    double m_startedAt = 0;
-    double m_lastActivity = 0;
-    double m_lastObservation = 0;
+    Clock::Duration m_startedAt{0};
+    Clock::Duration m_lastActivity{0};
+    Clock::Duration m_lastObservation{0};
     QString m_lastTranscript;
     double m_sampleRate = 0;
     int m_frameSamples = 0;
@@ -73,6 +73,6 @@ private:
     double m_peak = 0;
     std::vector<Frame> m_frames;
     std::vector<double> m_sorted; // scratch for the percentile, reused
-    double m_speechSeconds = 0;
+    Clock::Duration m_speech{0};
     double m_sessionPeak = 0;
 };

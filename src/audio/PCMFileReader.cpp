@@ -251,9 +251,10 @@ PCMFileReader::PCMFileReader(const QString& path, double sampleRate)
 
 PCMFileReader::~PCMFileReader() = default;
 
-double PCMFileReader::duration() const
+Clock::Duration PCMFileReader::duration() const
 {
-    return m_decoder->duration;
+    // The header's figure, saturated; a negative one means no length.
+    return std::max(Clock::Duration::zero(), Durations::ofSeconds(m_decoder->duration));
 }
 
 std::optional<QByteArray> PCMFileReader::nextChunk()

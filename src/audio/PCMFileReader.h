@@ -2,6 +2,8 @@
 // Reads any audio file FFmpeg can open (WAV, M4A, MP3, FLAC, Ogg, ...) as
 // 16-bit signed little-endian mono PCM at a chosen rate, about 100 ms of
 // source per call, so a file can be streamed like the microphone.
+#include "core/time/Clock.h"
+
 #include <QByteArray>
 #include <QString>
 #include <chrono>
@@ -24,8 +26,8 @@ public:
     PCMFileReader(const PCMFileReader&) = delete;
     PCMFileReader& operator=(const PCMFileReader&) = delete;
 
-    // Seconds of audio in the file.
-    double duration() const;
+    // How long the audio in the file lasts, as its header says.
+    Clock::Duration duration() const;
     // The next chunk; empty when nothing came out this time; absent once
     // the file is finished (and every time after). Throws a connection
     // error when reading or converting fails.

@@ -65,7 +65,7 @@ bool runBatch(const QString& input, const QString& output, const Options& option
     if (!ready)
         return false;
     // The items' own model calls read it; refused once, before any of them runs.
-    if (!ModelTimeout::checkedSeconds(settings)) {
+    if (!ModelTimeout::checked(settings)) {
         environment.err(ModelTimeout::refusal(settings));
         return false;
     }

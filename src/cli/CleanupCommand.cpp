@@ -153,7 +153,7 @@ bool runCleanup(const QString& transcript, const std::optional<QString>& inputFi
     const QStringList chunks = LongTextProcessing::chunks(transcript, LongTextProcessing::sectionCharacterLimit);
     const DictationMode mode = options.mode(settings);
 
-    const std::optional<double> modelTimeout = ModelTimeout::checkedSeconds(settings);
+    const std::optional<Clock::Duration> modelTimeout = ModelTimeout::checked(settings);
     if (!modelTimeout) {
         environment.err(ModelTimeout::refusal(settings));
         return false;

@@ -62,11 +62,16 @@ QJsonObject CleanupEvidence::toJson() const
     };
 }
 
-Clock::Duration cleanupDeadline(qsizetype chunkCount, double llmTimeoutSeconds, bool rewrite)
+Clock::Duration cleanupDeadline(qsizetype chunkCount, Clock::Duration modelTimeout, bool rewrite)
 {
-    const double perCall = std::max(15.0, std::isfinite(llmTimeoutSeconds) ? llmTimeoutSeconds : 15.0);
-    const double seconds = std::max(60.0, (perCall * (rewrite ? 2 : 1) + 5) * double(chunkCount) + 30);
-    return Durations::ofSeconds(std::ceil(seconds));
+    using std::chrono::seconds;
+    const Clock::Duration perCall = std::max<Clock::Duration>(seconds(15), modelTimeout);
+    const Clock::Duration perChunk = Durations::plus(Durations::times(perCall, rewrite ? 2 : 1), seconds(5));
+    const Clock::Duration total = std::max<Clock::Duration>(
+        seconds(60), Durations::plus(Durations::times(perChunk, double(chunkCount)), seconds(30)));
+    // Whole seconds, rounded up; saturated, since a day-long time-out times a
+    // huge batch would not fit once rounded.
+    return Durations::saturatingCast<Clock::Duration>(std::chrono::ceil<seconds>(total));
 }
 
 void writeEvidence(const QString& path, const QByteArray& json)

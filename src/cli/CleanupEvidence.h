@@ -40,8 +40,8 @@ struct CleanupEvidence {
 
 // How long the command waits for one cleanup: never below a minute, and more
 // per section, twice the model time in rewrite mode; saturated, never wrapped.
-// `llmTimeoutSeconds` is the checked setting (ModelTimeout::checkedSeconds).
-Clock::Duration cleanupDeadline(qsizetype chunkCount, double llmTimeoutSeconds, bool rewrite);
+// `modelTimeout` is the checked setting (ModelTimeout::checked).
+Clock::Duration cleanupDeadline(qsizetype chunkCount, Clock::Duration modelTimeout, bool rewrite);
 
 // Pretty-printed with sorted keys, written atomically. Throws FileError.
 void writeEvidence(const QString& path, const QByteArray& json);

@@ -8,6 +8,7 @@
 #include "stt/STTResult.h"
 
 #include "audio/PCMFileReader.h"
+#include "audio/PCMTiming.h"
 
 #include "product/STTError.h"
 #include "product/Settings.h"
@@ -46,10 +47,14 @@ Pacing pacing(bool realTime)
     return {25ms, u"4x"_s, 1};
 }
 
-Clock::Duration deadline(bool realTime, double audioSeconds)
+Clock::Duration deadline(bool realTime, Clock::Duration audio)
 {
-    const double seconds = std::max(180.0, pacing(realTime).deadlineFactor * audioSeconds + 180);
-    return Durations::ofSeconds(std::ceil(seconds));
+    using std::chrono::seconds;
+    const Clock::Duration paced
+        = Durations::plus(Durations::times(audio, pacing(realTime).deadlineFactor), seconds(180));
+    // Whole seconds, rounded up; saturated, since the length comes from the file.
+    return Durations::saturatingCast<Clock::Duration>(
+        std::chrono::ceil<seconds>(std::max<Clock::Duration>(seconds(180), paced)));
 }
 
 namespace {
@@ -145,7 +150,7 @@ private:
     Clock::Duration m_attemptStart{};
     std::optional<Clock::Duration> m_releasedAt;
     QString m_engine;
-    double m_audioDuration = 0;
+    Clock::Duration m_audioDuration{0};
     bool m_completed = false;
     bool m_success = false;
     // The saved recording of a success, removed once the report is written.
@@ -193,7 +198,7 @@ int TranscribeRun::run()
         m_audioDuration = m_reader->duration();
     } catch (...) {
         m_error = describe(std::current_exception());
-        m_audioDuration = 0;
+        m_audioDuration = Clock::Duration::zero();
         m_reader.reset();
         if (m_first)
             m_first->cancel();
@@ -205,8 +210,8 @@ int TranscribeRun::run()
     m_engine = m_first->engineName();
     attach(*m_first, u"progress: "_s, true);
     m_first->connect();
-    print(u"engine: %1, audio: %2 seconds, pacing: %3"_s.arg(m_engine, QString::number(m_audioDuration, 'f', 3),
-                                                             m_pacing.name));
+    print(u"engine: %1, audio: %2 seconds, pacing: %3"_s.arg(
+        m_engine, QString::number(secondsOf(m_audioDuration), 'f', 3), m_pacing.name));
     scheduleTick();
 
     QEventLoop loop;
@@ -277,11 +282,11 @@ void TranscribeRun::tick()
         // A file cut short while it was read ends before the length its
         // header promised; transcribing the rest as the whole would report
         // a shorter text as a success.
-        const double sent = double(m_sentBytes) / 2 / m_first->sampleRate();
-        if (sent + 0.5 < m_audioDuration) {
+        const Clock::Duration sent = PCMTiming(m_first->sampleRate()).ofBytes(m_sentBytes);
+        if (sent + std::chrono::milliseconds(500) < m_audioDuration) {
             feedFailed(std::make_exception_ptr(STTError::connection(
                 u"The audio file ended after %1 of its %2 seconds; it changed while it was read."_s.arg(
-                    QString::number(sent, 'f', 1), QString::number(m_audioDuration, 'f', 1)))));
+                    QString::number(secondsOf(sent), 'f', 1), QString::number(secondsOf(m_audioDuration), 'f', 1)))));
             return;
         }
         m_releasedAt = now();
@@ -404,7 +409,7 @@ QJsonObject TranscribeRun::report() const
         {u"engine"_s, m_engine},
         {u"source"_s, u"audio_file"_s},
         {u"inputFile"_s, QDir::cleanPath(QFileInfo(m_options.path).absoluteFilePath())},
-        {u"audioDurationSeconds"_s, m_audioDuration},
+        {u"audioDurationSeconds"_s, secondsOf(m_audioDuration)},
         {u"capturedAudioSeconds"_s, secondsOf(m_capturedAudio)},
         {u"elapsedSeconds"_s, secondsOf(now() - m_start)},
         {u"transcript"_s, m_transcript},

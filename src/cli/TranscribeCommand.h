@@ -30,7 +30,7 @@ struct Pacing {
 };
 Pacing pacing(bool realTime);
 // The longest the command waits for a result.
-Clock::Duration deadline(bool realTime, double audioSeconds);
+Clock::Duration deadline(bool realTime, Clock::Duration audio);
 
 struct Environment {
     std::function<void(const QString&)> out;

@@ -636,6 +636,9 @@ private:
     // Recording and trigger.
     TimerHandle m_recordingTimer;
     TimerHandle m_maxTimer;
+    // The limit the running recording was started with; its warning counts
+    // down to it.
+    Clock::Duration m_recordingLimit{0};
     TimerHandle m_startSound;
     TimerHandle m_resetWork;
     bool m_startCuePlayed = false;

@@ -25,8 +25,7 @@ void DictationController::finish(PhaseStopCause cause, std::optional<Clock::Dura
     setPhase(Phase::finishing);
     job->stage = DictationJob::Stage::finishing;
     job->timings.keyUp = m_clock.wallTime();
-    job->trace->recordStop(cause,
-                           atUptime ? std::optional(std::chrono::duration<double>(*atUptime).count()) : std::nullopt);
+    job->trace->recordStopAt(cause, atUptime);
     if (!job->meetingTranscript) {
         beginReleaseWatch(job);
         refreshPlaceholderTargetAtRelease(*job);
@@ -120,8 +119,8 @@ void DictationController::checkCaptureHealth(std::optional<Clock::Duration> now)
     if (m_phase != Phase::recording)
         return;
     const Clock::Duration at = now.value_or(m_clock.uptime());
-    const bool captured = (m_current->recording ? m_current->recording->captured() : m_audio->captured())
-        > Clock::Duration::zero();
+    const bool captured
+        = (m_current->recording ? m_current->recording->captured() : m_audio->captured()) > Clock::Duration::zero();
     QString message;
     if (m_useMockSTT || m_headlessFixture || m_seams.microphoneStatus() == Permissions::MicrophoneStatus::authorised) {
         Clock::Duration sinceLastAudio{};
@@ -133,11 +132,11 @@ void DictationController::checkCaptureHealth(std::optional<Clock::Duration> now)
         if (m_audio->watchdogSilence(sinceLastAudio, at) < captureStallLimit)
             return;
         message = captured ? u"Microphone audio stopped arriving; audio after the interruption was not recorded."_s
-                               : u"No audio arrived from the microphone. Check the input device in the desktop's "
-                                 u"sound settings, then try again."_s;
+                           : u"No audio arrived from the microphone. Check the input device in the desktop's "
+                             u"sound settings, then try again."_s;
     } else {
         message = captured ? u"Microphone permission was removed; further audio could not be recorded."_s
-                               : u"Microphone permission was removed before any audio was recorded."_s;
+                           : u"Microphone permission was removed before any audio was recorded."_s;
     }
     fail(message, std::nullopt, {}, FailureClass::other);
 }

@@ -22,6 +22,7 @@
 #include "overlay/model/OverlayModel.h"
 #include "platform/Permissions.h"
 #include "product/MicPreference.h"
+#include "product/RecordingLimit.h"
 #include "product/Settings.h"
 #include "product/SharedProduct.h"
 #include "product/UITestEnvironment.h"
@@ -39,19 +40,10 @@ double seconds(Clock::Duration duration)
     return std::chrono::duration<double>(duration).count();
 }
 
+// The default mode shows no label; the others show their raw name.
 QString modeLabel(DictationMode mode)
 {
-    switch (mode) {
-    case DictationMode::rewrite:
-        return u"rewrite"_s;
-    case DictationMode::light:
-        return u"light"_s;
-    case DictationMode::verbatim:
-        return u"verbatim"_s;
-    case DictationMode::clean:
-        break;
-    }
-    return {};
+    return mode == DictationMode::clean ? QString() : ::rawValue(mode);
 }
 
 }
@@ -94,7 +86,7 @@ void DictationController::beginRecording(DictationMode mode, bool previewOnly, b
     dropMeetingMicrophoneRelay();
     job->meetingTranscript = meetingTranscript;
     const std::optional<Clock::Duration> press = std::exchange(m_pendingPhasePress, std::nullopt);
-    job->trace->recordPress(press ? std::optional(seconds(*press)) : std::nullopt, !press);
+    job->trace->recordPressAt(press, !press);
     job->trace->setMode(PhaseModes::of(mode));
     {
         std::lock_guard lock(m_captureHeartbeat->lock);
@@ -165,10 +157,9 @@ void DictationController::beginRecording(DictationMode mode, bool previewOnly, b
         return;
     showListening(job, keepingPrevious);
 
+    m_recordingLimit = RecordingLimit::of(*m_settings);
     scheduleRecordingClock(job->generation);
-    const auto maximum
-        = std::chrono::duration_cast<Clock::Duration>(std::chrono::duration<double>(m_settings->maxDurationSeconds()));
-    m_maxTimer = m_clock.schedule(maximum, [this, alive = m_lifetime.watch()] {
+    m_maxTimer = m_clock.schedule(m_recordingLimit, [this, alive = m_lifetime.watch()] {
         if (!alive.alive())
             return;
         Log::info(u"Maximum duration reached; finishing"_s);
@@ -492,22 +483,21 @@ void DictationController::recordingTick()
 {
     if (m_phase != Phase::recording)
         return;
-    double elapsed = 0;
+    Clock::Duration elapsed = Clock::Duration::zero();
     if (m_current->recording)
-        elapsed = seconds(m_current->recording->captured());
+        elapsed = m_current->recording->captured();
     else if (m_audioStartedAt)
-        elapsed = seconds(m_clock.uptime() - *m_audioStartedAt);
-    setRecordingSeconds(elapsed);
-    m_overlay->setElapsedSeconds(elapsed);
+        elapsed = m_clock.uptime() - *m_audioStartedAt;
+    setRecordingSeconds(seconds(elapsed));
+    m_overlay->setElapsedSeconds(seconds(elapsed));
     const Clock::Duration now = m_clock.uptime();
     checkCaptureHealth(now);
     checkSilence(now);
     if (m_phase != Phase::recording)
         return;
-    const double left = m_settings->maxDurationSeconds() - m_recordingSeconds;
-    if (left <= std::chrono::duration<double>(SharedProduct::Defaults::recordingLimitWarning).count()) {
+    if (const auto left = RecordingLimit::warningSeconds(m_recordingLimit, elapsed)) {
         QString warning = SharedProduct::Copy::recordingLimitWarning;
-        warning.replace(u"{seconds}"_s, QString::number(std::max(0, int(left))));
+        warning.replace(u"{seconds}"_s, QString::number(*left));
         m_overlay->setStatusDetail(warning);
     }
 }

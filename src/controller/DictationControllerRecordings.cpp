@@ -142,8 +142,8 @@ void DictationController::retryRecording(const QString& folder)
     const auto job = beginJob(false);
     job->timings.audioStarted = m_clock.wallTime();
     if (job->trace) {
-        job->trace->recordPress(std::nullopt, true);
-        job->trace->recordStop(PhaseStopCause::replay);
+        job->trace->recordPressAt(std::nullopt, true);
+        job->trace->recordStopAt(PhaseStopCause::replay, std::nullopt);
         job->trace->setSTT(PhaseSTTStart::replay);
     }
     job->meetingTranscript = manifest->mode == meetingTranscriptMode();

@@ -2,17 +2,14 @@
 // The outcome of checking a rewrite's layout against the spoken intent: a
 // mismatch only reported, a repair made, a repair refused and why, valid,
 // or not applicable; `slug` is the token the sectioned cleanup logs.
+#include "layout/LayoutFix.h"
+#include "layout/LayoutMismatch.h"
+#include "layout/LayoutRefusal.h"
+
 #include <QString>
 #include <variant>
 
 namespace LayoutStructure {
-enum class Mismatch { itemCount, numbering, introAdded, afterthoughtAsItem };
-enum class Fix { ordinal, task, letter, detach };
-enum class Refusal { trailing, intro, basic, scope, sticky, tokens, count, idempotence };
-
-QString rawValue(Mismatch value);
-QString rawValue(Fix value);
-QString rawValue(Refusal value);
 
 class Check {
 public:

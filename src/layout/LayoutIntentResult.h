@@ -4,6 +4,7 @@
 // prose), whether it is a letter, whether it turns to a new topic.
 
 #include "core/text/Regex.h"
+#include "layout/LayoutExclusion.h"
 
 #include <QString>
 #include <optional>
@@ -11,11 +12,6 @@
 namespace LayoutIntent {
 enum class Kind { none, ordinalList, countedList, taskRun };
 enum class Script { latin, french, cjk };
-// Why text that contains numbering stays prose (`restart`: an ordinal list
-// repeats a value and stays a list).
-enum class Exclusion { narrative, comparison, reason, restart, gate };
-
-QString rawValue(Exclusion exclusion);
 std::optional<Exclusion> exclusionFromRaw(const QString& raw);
 
 struct Result {

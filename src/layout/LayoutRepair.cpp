@@ -7,7 +7,6 @@
 #include "layout/LayoutStructure.h"
 #include "layout/LayoutWords.h"
 #include "textrules/DictationPunctuation.h"
-#include "textrules/MixedLanguageGuard.h"
 #include "textrules/RewriteChecks.h"
 
 using namespace Qt::Literals::StringLiterals;
@@ -389,9 +388,9 @@ std::optional<Refusal> verify(const QString& fixed, const QString& accepted, con
                               std::optional<int> items, bool numbered, const Context& ctx)
 {
     const QString& transcript = ctx.transcript;
-    if (RewriteVerification::basicCheckFailure(transcript, fixed)
-        || !DictationPunctuation::preservesLiterals(transcript, fixed)
-        || !MixedLanguageGuard::preservesEnglishWords(transcript, fixed))
+    // The rewrite's own basic check, literals and English words included; it
+    // reads spoken addresses as written ones, as the rewrite did.
+    if (RewriteVerification::basicCheckFailure(transcript, fixed))
         return Refusal::basic;
     if (RewriteVerification::requiresLayoutVerification(transcript, fixed))
         return Refusal::scope;

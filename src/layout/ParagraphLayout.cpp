@@ -28,6 +28,10 @@ bool isOpening(QChar c)
 {
     return c == u'“' || c == u'‘' || c == u'(';
 }
+bool opensQuotation(QChar c)
+{
+    return c == u'"' || c == u'“' || c == u'\'' || c == u'「' || c == u'『';
+}
 
 const Regex& spokenBreak()
 {
@@ -79,6 +83,22 @@ bool markerOpens(QStringView lowered, const QString& marker)
 
 namespace ParagraphLayout {
 
+// A quotation that ends its sentence ("He said “stop.” Then he left."): the
+// terminator lies inside the quoted literal, but only closing marks follow
+// it there, so the sentence ends after the closing quote. Code spans and
+// quotations that go on stay whole.
+static bool endsQuotation(const QString& text, const Regex::Range& literal, qsizetype terminator)
+{
+    if (!opensQuotation(text.at(literal.start)))
+        return false;
+    for (qsizetype k = terminator + 1; k < literal.end(); ++k) {
+        const QChar c = text.at(k);
+        if (!isCloser(c) && !isLatinTerminator(c) && !isCjkTerminator(c))
+            return false;
+    }
+    return true;
+}
+
 bool isCloser(QChar c)
 {
     switch (c.unicode()) {
@@ -121,9 +141,11 @@ QStringList split(const QString& text)
     while (i < n) {
         while (literal < literals.size() && literals[literal].end() <= i)
             ++literal;
-        const bool inLiteral = literal < literals.size() && literals[literal].start <= i;
         const QChar c = text.at(i);
-        if (inLiteral || !(isCjkTerminator(c) || isLatinTerminator(c))) {
+        const bool terminator = isCjkTerminator(c) || isLatinTerminator(c);
+        const bool inLiteral = literal < literals.size() && literals[literal].start <= i
+            && !(terminator && endsQuotation(text, literals[literal], i));
+        if (inLiteral || !terminator) {
             ++i;
             continue;
         }

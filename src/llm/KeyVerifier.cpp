@@ -55,7 +55,7 @@ HttpRequest requestFor(const QString& account, const QString& key, Settings& set
     } else {
         request = VynClient::modelsRequest(key, addresses.vyn.isEmpty() ? VynClient::defaultBaseURL : addresses.vyn);
     }
-    request.timeout = std::chrono::duration<double>(requestTimeout);
+    request.timeout = requestTimeout;
     return request;
 }
 

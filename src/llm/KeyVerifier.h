@@ -9,6 +9,7 @@
 
 #include <QCoro/QCoroTask>
 #include <QString>
+#include <chrono>
 #include <memory>
 
 class Clock;
@@ -17,7 +18,7 @@ class Settings;
 namespace KeyVerifier {
 
 inline const QString defaultAssemblyAIBaseURL = QStringLiteral("https://api.assemblyai.com");
-inline constexpr double requestTimeout = 12;
+inline constexpr std::chrono::seconds requestTimeout{12};
 
 // Where the providers whose address is not a user setting are reached;
 // tests point them at loopback servers.

@@ -157,7 +157,7 @@ qint64 VynClient::elapsedMs(Clock::Duration start) const
     return std::chrono::duration_cast<std::chrono::milliseconds>(m_clock->uptime() - start).count();
 }
 
-QCoro::Task<VynResponse> VynClient::send(QJsonValue state, VynQuestions questions, double timeout, int* status,
+QCoro::Task<VynResponse> VynClient::send(QJsonValue state, VynQuestions questions, Clock::Duration timeout, int* status,
                                          CancellationToken token)
 {
     if (m_apiKey.isEmpty())
@@ -188,8 +188,8 @@ QCoro::Task<VynResponse> VynClient::send(QJsonValue state, VynQuestions question
     co_return parse(*body, questions);
 }
 
-QCoro::Task<VynResponse> VynClient::ask(QJsonValue state, VynQuestions questions, double timeout, QString purpose,
-                                        CancellationToken token)
+QCoro::Task<VynResponse> VynClient::ask(QJsonValue state, VynQuestions questions, Clock::Duration timeout,
+                                        QString purpose, CancellationToken token)
 {
     const auto start = m_clock->uptime();
     int status = 0;
@@ -227,7 +227,7 @@ void VynClient::prewarm()
         return;
     HttpRequest request;
     try {
-        request = modelsRequest(m_apiKey, m_baseURL, 5);
+        request = modelsRequest(m_apiKey, m_baseURL, std::chrono::seconds(5));
     } catch (...) {
         return;
     }

@@ -48,7 +48,7 @@ public:
     static inline const QString environmentVariable = QStringLiteral("ORVALIS_API_KEY");
     static inline const QString defaultBaseURL = QStringLiteral("https://api.orvalis.ai");
     static inline const QString modelAlias = QStringLiteral("vyn-latest");
-    static constexpr double defaultTimeout = 1.2;
+    static constexpr Clock::Duration defaultTimeout = std::chrono::milliseconds(1200);
     static constexpr qsizetype maxBodyBytes = 96000;
     // Replies are a few kilobytes; a proxy's endless page must not fill memory.
     static constexpr qsizetype maxReplyBytes = 4 * 1024 * 1024;
@@ -80,14 +80,15 @@ public:
     static void endSharedSession();
 
     // Throws only VynError. The caller keeps the client alive until it ends.
-    QCoro::Task<VynResponse> ask(QJsonValue state, VynQuestions questions, double timeout = defaultTimeout,
+    QCoro::Task<VynResponse> ask(QJsonValue state, VynQuestions questions, Clock::Duration timeout = defaultTimeout,
                                  QString purpose = QStringLiteral("ask"), CancellationToken token = {});
 
     // The deadline race of ask: the operation against a timer on `clock`;
     // the loser is cancelled and awaited. Ends with VynError::timedOut when
     // the timer wins (at once for a deadline of zero or less).
     template <typename F, typename T = Async::detail::OperationValue<F>>
-    static QCoro::Task<T> withDeadline(Clock& clock, double seconds, F operation, CancellationToken token = {});
+    static QCoro::Task<T> withDeadline(Clock& clock, Clock::Duration deadline, F operation,
+                                       CancellationToken token = {});
 
     // Starts a warm-up (one authenticated model-list request) and returns at
     // once; at most one per base address every 15 seconds.
@@ -100,9 +101,10 @@ public:
     QCoro::Task<std::optional<double>> needsEditProbability(QString transcript, CancellationToken token = {}) override;
 
     // Wire format.
-    HttpRequest makeRequest(const QJsonValue& state, const VynQuestions& questions, double timeout) const;
+    HttpRequest makeRequest(const QJsonValue& state, const VynQuestions& questions, Clock::Duration timeout) const;
     static QByteArray encodeBody(const QJsonValue& state, const QString& model, const VynQuestions& questions);
-    static HttpRequest modelsRequest(const QString& key, const QString& baseURL = defaultBaseURL, double timeout = 12);
+    static HttpRequest modelsRequest(const QString& key, const QString& baseURL = defaultBaseURL,
+                                     Clock::Duration timeout = std::chrono::seconds(12));
     static VynResponse parse(const QByteArray& body, const VynQuestions& questions);
     static VynError httpError(int code, const QByteArray& data, const std::optional<QByteArray>& retryAfter);
     static QString fieldPaths(const QByteArray& body);
@@ -117,7 +119,7 @@ public:
     static QString redact(const QString& text, const QString& secret);
 
 private:
-    QCoro::Task<VynResponse> send(QJsonValue state, VynQuestions questions, double timeout, int* status,
+    QCoro::Task<VynResponse> send(QJsonValue state, VynQuestions questions, Clock::Duration timeout, int* status,
                                   CancellationToken token);
     qint64 elapsedMs(Clock::Duration start) const;
 
@@ -130,10 +132,9 @@ private:
 };
 
 template <typename F, typename T>
-QCoro::Task<T> VynClient::withDeadline(Clock& clock, double seconds, F operation, CancellationToken token)
+QCoro::Task<T> VynClient::withDeadline(Clock& clock, Clock::Duration deadline, F operation, CancellationToken token)
 {
     // A deadline of zero or less ends at once, as a sleep of zero would.
     return Async::withHardDeadline(
-        clock, std::chrono::duration<double>(seconds), std::move(operation), [] { return VynError::timedOut(); },
-        std::move(token));
+        clock, deadline, std::move(operation), [] { return VynError::timedOut(); }, std::move(token));
 }

@@ -5,6 +5,7 @@
 #include "core/error/CancellationError.h"
 #include "core/io/JsonWriter.h"
 #include "core/text/StrictJson.h"
+#include "core/time/Durations.h"
 #include "net/APIEndpoint.h"
 #include "net/NetworkError.h"
 #include "net/SecretRedaction.h"
@@ -127,7 +128,8 @@ QByteArray VynClient::encodeBody(const QJsonValue& state, const QString& model, 
     return encoded;
 }
 
-HttpRequest VynClient::makeRequest(const QJsonValue& state, const VynQuestions& questions, double timeout) const
+HttpRequest VynClient::makeRequest(const QJsonValue& state, const VynQuestions& questions,
+                                   Clock::Duration timeout) const
 {
     HttpRequest request;
     request.url = APIEndpoint::url(m_baseURL, QStringLiteral("/v1/systemone"));
@@ -138,18 +140,19 @@ HttpRequest VynClient::makeRequest(const QJsonValue& state, const VynQuestions& 
     request.setHeader(QByteArrayLiteral("Authorization"), QByteArrayLiteral("Bearer ") + m_apiKey.toUtf8());
     request.setHeader(QByteArrayLiteral("Content-Type"), QByteArrayLiteral("application/json"));
     request.setHeader(QByteArrayLiteral("Accept"), QByteArrayLiteral("application/json"));
-    request.timeout = std::chrono::duration<double>(std::max(2.0, timeout + 1.0));
+    request.timeout
+        = std::max<Clock::Duration>(std::chrono::seconds(2), Durations::plus(timeout, std::chrono::seconds(1)));
     return request;
 }
 
-HttpRequest VynClient::modelsRequest(const QString& key, const QString& baseURL, double timeout)
+HttpRequest VynClient::modelsRequest(const QString& key, const QString& baseURL, Clock::Duration timeout)
 {
     HttpRequest request;
     request.url = APIEndpoint::url(baseURL, QStringLiteral("/v1/models"));
     request.method = QByteArrayLiteral("GET");
     request.setHeader(QByteArrayLiteral("Authorization"),
                       QByteArrayLiteral("Bearer ") + Keychain::sanitize(key).toUtf8());
-    request.timeout = std::chrono::duration<double>(timeout);
+    request.timeout = timeout;
     return request;
 }
 

@@ -52,7 +52,7 @@ QJsonObject state(const QString& transcript)
     return {{QStringLiteral("transcript"), transcript}};
 }
 
-QCoro::Task<Estimate> probability(QString transcript, std::shared_ptr<VynClient> client, double timeout,
+QCoro::Task<Estimate> probability(QString transcript, std::shared_ptr<VynClient> client, Clock::Duration timeout,
                                   bool requireEnglish, CancellationToken token)
 {
     if (requireEnglish && !passesGate(transcript))
@@ -65,8 +65,8 @@ QCoro::Task<Estimate> probability(QString transcript, std::shared_ptr<VynClient>
     co_return Estimate{*p, std::move(response)};
 }
 
-QCoro::Task<std::optional<double>> needsEdit(QString transcript, std::shared_ptr<VynClient> client, double timeout,
-                                             CancellationToken token)
+QCoro::Task<std::optional<double>> needsEdit(QString transcript, std::shared_ptr<VynClient> client,
+                                             Clock::Duration timeout, CancellationToken token)
 {
     if (!client || !passesGate(transcript))
         co_return std::nullopt;

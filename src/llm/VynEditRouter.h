@@ -3,6 +3,7 @@
 // beyond punctuation and capitalisation, so a caller can keep its local
 // cleanup for transcripts that are already clean.
 #include "core/async/CancellationToken.h"
+#include "core/time/Clock.h"
 #include "llm/VynResponse.h"
 
 #include <QCoro/QCoroTask>
@@ -31,11 +32,13 @@ struct Estimate {
 };
 
 // Throws VynError; one request.
-QCoro::Task<Estimate> probability(QString transcript, std::shared_ptr<VynClient> client, double timeout = 1.2,
-                                  bool requireEnglish = true, CancellationToken token = {});
+QCoro::Task<Estimate> probability(QString transcript, std::shared_ptr<VynClient> client,
+                                  Clock::Duration timeout = std::chrono::milliseconds(1200), bool requireEnglish = true,
+                                  CancellationToken token = {});
 // Never throws; nothing without a client, for non-English text or on failure.
 QCoro::Task<std::optional<double>> needsEdit(QString transcript, std::shared_ptr<VynClient> client,
-                                             double timeout = 1.2, CancellationToken token = {});
+                                             Clock::Duration timeout = std::chrono::milliseconds(1200),
+                                             CancellationToken token = {});
 QCoro::Task<std::optional<double>> needsEdit(QString transcript);
 
 }

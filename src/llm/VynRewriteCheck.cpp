@@ -217,7 +217,7 @@ QString format(double probability)
 }
 
 QCoro::Task<Verdict> check(QString original, QString rewrite, QStringList vocabulary, std::shared_ptr<VynClient> client,
-                           Thresholds thresholds, double timeout, bool requireEnglish, CancellationToken token)
+                           Thresholds thresholds, Clock::Duration timeout, bool requireEnglish, CancellationToken token)
 {
     if (requireEnglish && (!passesGate(original) || !passesGate(rewrite)))
         throw VynError::unsupportedLanguage();
@@ -248,8 +248,8 @@ QCoro::Task<Verdict> check(QString original, QString rewrite, QStringList vocabu
 }
 
 QCoro::Task<std::optional<Verdict>> assess(QString original, QString rewrite, QStringList vocabulary,
-                                           std::shared_ptr<VynClient> client, Thresholds thresholds, double timeout,
-                                           CancellationToken token)
+                                           std::shared_ptr<VynClient> client, Thresholds thresholds,
+                                           Clock::Duration timeout, CancellationToken token)
 {
     if (!client || !passesGate(original) || !passesGate(rewrite))
         co_return std::nullopt;

@@ -4,6 +4,7 @@
 // reject or no opinion. Text that fails the English gate is never sent.
 #include "core/EnumTable.h"
 #include "core/async/CancellationToken.h"
+#include "core/time/Clock.h"
 
 #include <QCoro/QCoroTask>
 #include <QJsonObject>
@@ -61,13 +62,14 @@ QString format(double probability);
 
 // Throws VynError; one request.
 QCoro::Task<Verdict> check(QString original, QString rewrite, QStringList vocabulary, std::shared_ptr<VynClient> client,
-                           Thresholds thresholds = {}, double timeout = 1.2, bool requireEnglish = true,
-                           CancellationToken token = {});
+                           Thresholds thresholds = {}, Clock::Duration timeout = std::chrono::milliseconds(1200),
+                           bool requireEnglish = true, CancellationToken token = {});
 // Never throws: no client, non-English text and every failure give nothing.
 // Without a client argument the one of the current settings is used.
 QCoro::Task<std::optional<Verdict>> assess(QString original, QString rewrite, QStringList vocabulary,
                                            std::shared_ptr<VynClient> client, Thresholds thresholds = {},
-                                           double timeout = 1.2, CancellationToken token = {});
+                                           Clock::Duration timeout = std::chrono::milliseconds(1200),
+                                           CancellationToken token = {});
 QCoro::Task<std::optional<Verdict>> assess(QString original, QString rewrite, QStringList vocabulary = {});
 
 }

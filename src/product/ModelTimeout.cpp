@@ -7,15 +7,12 @@
 namespace ModelTimeout {
 
 namespace {
-constexpr double defaultSeconds = 6;
+constexpr std::chrono::seconds defaultTimeout{6};
 }
 
-std::optional<double> checkedSeconds(const Settings& settings)
+std::optional<Clock::Duration> checked(const Settings& settings)
 {
-    const double seconds = settings.llmTimeout();
-    if (!Durations::fromSeconds(seconds, longest))
-        return std::nullopt;
-    return seconds;
+    return Durations::fromSeconds(settings.llmTimeout(), longest);
 }
 
 QString refusal(const Settings& settings)
@@ -26,12 +23,12 @@ QString refusal(const Settings& settings)
         .arg(std::chrono::duration_cast<std::chrono::seconds>(longest).count());
 }
 
-double secondsOrDefault(const Settings& settings)
+Clock::Duration orDefault(const Settings& settings)
 {
-    if (const auto seconds = checkedSeconds(settings))
-        return *seconds;
-    Log::warn(refusal(settings) + QStringLiteral(" Using %1 seconds.").arg(defaultSeconds));
-    return defaultSeconds;
+    if (const auto timeout = checked(settings))
+        return *timeout;
+    Log::warn(refusal(settings) + QStringLiteral(" Using %1 seconds.").arg(defaultTimeout.count()));
+    return defaultTimeout;
 }
 
 }

@@ -165,4 +165,15 @@ TEST_F(AudioSilenceMonitorTest, FullScaleSampleAndRateChanges)
     EXPECT_GT(monitor.speechStatistics(id).audibleMilliseconds, spoken);
 }
 
+// Months of uptime: the quiet time is exact to the nanosecond, where seconds
+// as floating point lost the last steps of the count.
+TEST_F(AudioSilenceMonitorTest, TheQuietTimeIsExactAfterLongUptime)
+{
+    const Clock::Duration start = std::chrono::hours(24 * 200) + std::chrono::nanoseconds(123456789);
+    monitor.reset(id, start);
+    monitor.noteTranscriptActivity(id, start);
+    EXPECT_FALSE(monitor.shouldFinish(id, start + AudioSilenceMonitor::silence - std::chrono::nanoseconds(1)));
+    EXPECT_TRUE(monitor.shouldFinish(id, start + AudioSilenceMonitor::silence));
+}
+
 }

@@ -61,7 +61,7 @@ TEST_F(PCMFileReaderTest, DecodesEachFormatToMonoAtTheAskedRate)
     for (const Case& test : cases) {
         SCOPED_TRACE(test.file);
         PCMFileReader reader(path(QString::fromUtf8(test.file)), test.rate);
-        EXPECT_NEAR(reader.duration(), 1.0, 0.05);
+        EXPECT_NEAR(std::chrono::duration<double>(reader.duration()).count(), 1.0, 0.05);
         const ReadResult result = readAll(reader);
         EXPECT_NEAR(double(result.pcm.size()), 2 * test.rate, test.byteTolerance);
         const auto samples = ToneAnalysis::samplesOf(result.pcm);

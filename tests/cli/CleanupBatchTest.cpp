@@ -235,9 +235,9 @@ TEST(CleanupBatchTest, EvidenceReportAndDeadline)
     EXPECT_EQ(plain[QStringLiteral("fallbackCount")].toInt(), 0);
     EXPECT_TRUE(plain[QStringLiteral("error")].isNull());
 
-    EXPECT_EQ(cleanupDeadline(3, 6, true), std::chrono::seconds(135));
-    EXPECT_EQ(cleanupDeadline(1, 6, false), std::chrono::seconds(60));
-    EXPECT_EQ(cleanupDeadline(2, 30, false), std::chrono::seconds(100));
+    EXPECT_EQ(cleanupDeadline(3, std::chrono::seconds(6), true), std::chrono::seconds(135));
+    EXPECT_EQ(cleanupDeadline(1, std::chrono::seconds(6), false), std::chrono::seconds(60));
+    EXPECT_EQ(cleanupDeadline(2, std::chrono::seconds(30), false), std::chrono::seconds(100));
 }
 
 TEST(CleanupBatchTest, VynIsAskedOnlyInRewriteMode)

@@ -432,9 +432,9 @@ TEST(TranscribeOptions, ReadsOptionsAnywhereAfterThePath)
 
 TEST(TranscribeCommand, DeadlineFollowsPacing)
 {
-    EXPECT_EQ(TranscribeCommand::deadline(true, 60), 300s);
-    EXPECT_EQ(TranscribeCommand::deadline(false, 60), 240s);
-    EXPECT_EQ(TranscribeCommand::deadline(false, 0), 180s);
+    EXPECT_EQ(TranscribeCommand::deadline(true, 60s), 300s);
+    EXPECT_EQ(TranscribeCommand::deadline(false, 60s), 240s);
+    EXPECT_EQ(TranscribeCommand::deadline(false, 0s), 180s);
     EXPECT_EQ(TranscribeCommand::pacing(true).interval, 100ms);
     EXPECT_EQ(TranscribeCommand::pacing(false).name, u"4x"_s);
 }

@@ -85,6 +85,10 @@ TEST_F(LayoutRepairTest, OneLineRewritesAreRebuilt)
          u"I need two things:\n1. Check the invoice.\n2. Send the receipt."_s, u"fixed:ordinal"_s},
         {u"First, check the invoice. Second, send the receipt."_s, std::nullopt,
          u"1. Check the invoice.\n2. Send the receipt."_s, u"fixed:ordinal"_s},
+        // A spoken address the rewrite wrote out is the same literal.
+        {u"First, email john at example dot com. Second, send the receipt."_s,
+         u"First, email john@example.com. Second, send the receipt."_s,
+         u"1. Email john@example.com.\n2. Send the receipt."_s, u"fixed:ordinal"_s},
         {u"First, update the export. It must support CSV. Can you keep PDF too? Second, fix the login."_s, std::nullopt,
          u"1. Update the export. It must support CSV. Can you keep PDF too?\n2. Fix the login."_s, u"fixed:ordinal"_s},
         {u"First check the title, second update the footer, and third check the logo."_s, std::nullopt,
@@ -239,12 +243,17 @@ TEST_F(LayoutRepairTest, RewriteGuardsRefuseTheRepair)
     // fails one of the rewrite's checks against what was said.
     const std::vector<Repair> cases{
         {u"First, check invoice 42. Second, send the receipt."_s,
-         u"First, check invoice 43. Second, send the receipt."_s, {}, u"refused:basic"_s},
+         u"First, check invoice 43. Second, send the receipt."_s,
+         {},
+         u"refused:basic"_s},
         {u"First, check `config.json`. Second, send the receipt."_s,
-         u"First, check the config. Second, send the receipt."_s, {}, u"refused:basic"_s},
-        {u"First, check the invoice before lunch. Second, send the receipt."_s, std::nullopt, {},
-         u"refused:scope"_s},
-        {u"First, check the invoice. Second, only send the receipt if it is paid."_s, std::nullopt, {},
+         u"First, check the config. Second, send the receipt."_s,
+         {},
+         u"refused:basic"_s},
+        {u"First, check the invoice before lunch. Second, send the receipt."_s, std::nullopt, {}, u"refused:scope"_s},
+        {u"First, check the invoice. Second, only send the receipt if it is paid."_s,
+         std::nullopt,
+         {},
          u"refused:scope"_s},
     };
     for (const Repair& c : cases) {

@@ -93,7 +93,7 @@ TEST_F(VynClientTest, AnsweredCallReturnsTheResponseAndLogsMetadata)
     service.reply(FakeProvider::Response::json(
         200, R"({"model":"vyn-2026-11","usage":{"input_tokens":321},"answers":{"a":{"type":"noul","noul":0.91}}})"));
     auto vyn = client();
-    auto call = probe(vyn->ask(state, questions(), 1.2, QStringLiteral("edit-route")));
+    auto call = probe(vyn->ask(state, questions(), 1200ms, QStringLiteral("edit-route")));
     ASSERT_TRUE(pumpUntil([&] { return call->done; }, 10s));
     ASSERT_TRUE(call->value) << errorOf(call).userText().toStdString();
     EXPECT_EQ(call->value->noul(QStringLiteral("a")), 0.91);
@@ -146,7 +146,7 @@ TEST_F(VynClientTest, FailuresReachTheCallerAsVynErrorsWithoutTheKey)
     auto vyn = client();
     for (const auto& c : cases) {
         service.reply(c.reply);
-        auto call = probe(vyn->ask(state, questions(), 1.2, QStringLiteral("rewrite-check")));
+        auto call = probe(vyn->ask(state, questions(), 1200ms, QStringLiteral("rewrite-check")));
         ASSERT_TRUE(pumpUntil([&] { return call->done; }, 10s)) << c.name;
         if (c.tag.isEmpty()) {
             EXPECT_TRUE(call->value) << c.name;
@@ -195,7 +195,7 @@ TEST_F(VynClientTest, CancellingTheCallerEndsPromptlyAsCancelled)
     service.reply(stalled);
     CancellationSource caller;
     auto vyn = client();
-    auto call = probe(vyn->ask(state, questions(), 1.2, QStringLiteral("ask"), caller.token()));
+    auto call = probe(vyn->ask(state, questions(), 1200ms, QStringLiteral("ask"), caller.token()));
     ASSERT_TRUE(pumpUntil([&] { return service.requests().size() == 1; }, 10s));
     caller.cancel();
     ASSERT_TRUE(pumpUntil([&] { return call->done; }));
@@ -226,9 +226,9 @@ TEST_F(VynClientTest, DeadlineRaceOnTheVirtualClock)
         co_await Async::sleep(clock, 100ms, token);
         co_return 7;
     };
-    auto late = probe(VynClient::withDeadline(clock, 0.5, never));
-    auto early = probe(VynClient::withDeadline(clock, 0.5, quick));
-    auto zero = probe(VynClient::withDeadline(clock, 0, quick));
+    auto late = probe(VynClient::withDeadline(clock, 500ms, never));
+    auto early = probe(VynClient::withDeadline(clock, 500ms, quick));
+    auto zero = probe(VynClient::withDeadline(clock, 0s, quick));
     clock.advance(100ms);
     ASSERT_TRUE(pumpUntil([&] { return early->done && zero->done; }));
     EXPECT_EQ(early->value, 7);
@@ -244,8 +244,7 @@ TEST_F(VynClientTest, WarmUpIsOneModelListPerBaseAddressEvery15Seconds)
     service.reply(FakeProvider::Response::json(401, "{}"));
     service.setFallback([](const FakeProvider::Request&) { return FakeProvider::Response::json(200, "{}"); });
     // A session of its own, so the test can end the warm-up nobody waits for.
-    const auto session
-        = std::make_shared<HttpSession>(std::make_shared<SerialQueue>(QStringLiteral("test-network")));
+    const auto session = std::make_shared<HttpSession>(std::make_shared<SerialQueue>(QStringLiteral("test-network")));
     auto vyn = std::make_shared<VynClient>(key + QLatin1Char('\n'), service.baseURL(), VynClient::modelAlias, session,
                                            lines.sink(), &clock);
     vyn->prewarm();

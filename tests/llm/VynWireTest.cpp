@@ -10,6 +10,8 @@
 #include <gtest/gtest.h>
 #include <limits>
 
+using namespace std::chrono_literals;
+
 namespace {
 
 const QString key = QStringLiteral("vyn-sk-ABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789");
@@ -43,7 +45,7 @@ TEST(VynWireTest, RequestIsSortedCompactJsonWithTheHeadersAndBackstopTimeout)
     const QJsonObject state{{QStringLiteral("zeta"), 1}, {QStringLiteral("alpha"), QStringLiteral("a/b")}};
     VynQuestions questions = oneNoul();
     questions.insert(QStringLiteral("bare"), VynQuestion::noul(QStringLiteral("x")));
-    const HttpRequest request = client().makeRequest(state, questions, 1.2);
+    const HttpRequest request = client().makeRequest(state, questions, 1200ms);
     EXPECT_EQ(request.url.toString(), QStringLiteral("https://vyn.example.com/v1/systemone"));
     EXPECT_EQ(request.method, "POST");
     EXPECT_EQ(request.header("Authorization"), "Bearer " + key.toUtf8());
@@ -54,7 +56,7 @@ TEST(VynWireTest, RequestIsSortedCompactJsonWithTheHeadersAndBackstopTimeout)
               R"({"model":"vyn-latest","questions":{"bare":{"instructions":"x","type":"noul"},)"
               R"("q":{"criteria":{"false":"no","true":"yes"},"instructions":"Is it?","type":"noul"}},)"
               R"("state":{"alpha":"a\/b","zeta":1}})");
-    EXPECT_DOUBLE_EQ(client().makeRequest(state, questions, 0.5).timeout.count(), 2.0);
+    EXPECT_DOUBLE_EQ(client().makeRequest(state, questions, 500ms).timeout.count(), 2.0);
 }
 
 TEST(VynWireTest, QuestionBuildersGiveTheirWireForms)
@@ -79,21 +81,21 @@ TEST(VynWireTest, BodySizeCapAllowsTheLimitAndRefusesOneByteMore)
         = VynClient::encodeBody(QJsonObject{{QStringLiteral("t"), QString()}}, VynClient::modelAlias, oneNoul());
     const qsizetype room = VynClient::maxBodyBytes - empty.size();
     const QJsonObject atLimit{{QStringLiteral("t"), QString(room, QLatin1Char('x'))}};
-    EXPECT_EQ(client().makeRequest(atLimit, oneNoul(), 1.2).body.size(), VynClient::maxBodyBytes);
+    EXPECT_EQ(client().makeRequest(atLimit, oneNoul(), 1200ms).body.size(), VynClient::maxBodyBytes);
     const QJsonObject over{{QStringLiteral("t"), QString(room + 1, QLatin1Char('x'))}};
-    EXPECT_EQ(reasonOf([&] { client().makeRequest(over, oneNoul(), 1.2); }),
+    EXPECT_EQ(reasonOf([&] { client().makeRequest(over, oneNoul(), 1200ms); }),
               QStringLiteral("The text is too long for one Vyn request"));
 }
 
 TEST(VynWireTest, StateThatJsonCannotCarryIsRefusedBeforeSending)
 {
     const QJsonObject bad{{QStringLiteral("n"), std::numeric_limits<double>::infinity()}};
-    EXPECT_EQ(reasonOf([&] { client().makeRequest(bad, oneNoul(), 1.2); }),
+    EXPECT_EQ(reasonOf([&] { client().makeRequest(bad, oneNoul(), 1200ms); }),
               QStringLiteral("Unexpected Vyn response: the request could not be encoded"));
-    EXPECT_EQ(reasonOf([&] { client().makeRequest(QJsonArray{std::nan("")}, oneNoul(), 1.2); }),
+    EXPECT_EQ(reasonOf([&] { client().makeRequest(QJsonArray{std::nan("")}, oneNoul(), 1200ms); }),
               QStringLiteral("Unexpected Vyn response: the request could not be encoded"));
     // An address the builder refuses fails with the builder's error.
-    EXPECT_ANY_THROW(VynClient(key, QStringLiteral("ftp://nowhere")).makeRequest(QJsonObject(), oneNoul(), 1));
+    EXPECT_ANY_THROW(VynClient(key, QStringLiteral("ftp://nowhere")).makeRequest(QJsonObject(), oneNoul(), 1s));
 }
 
 TEST(VynWireTest, ModelsRequestIsOneAuthenticatedGet)

@@ -161,9 +161,9 @@ QString AppUpdater::cycleStatus(const std::optional<UpdateError>& error)
     return QStringLiteral("The update check did not complete. You can try again later.");
 }
 
-double AppUpdater::now() const
+Clock::Duration AppUpdater::now() const
 {
-    return std::chrono::duration<double>(m_options.clock->uptime()).count();
+    return m_options.clock->uptime();
 }
 
 void AppUpdater::start(const QJsonObject& info)

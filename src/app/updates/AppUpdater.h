@@ -103,7 +103,7 @@ signals:
     void automaticSettingsChanged();
 
 private:
-    double now() const;
+    Clock::Duration now() const;
     bool backendCanCheck() const;
     void refreshState();
     void advanceInstallation();

@@ -14,13 +14,13 @@ bool StagedUpdateState::isIdleNow() const
     return !hasProtectedWork() && !settingsVisible && automaticInstallEnabled;
 }
 
-bool StagedUpdateState::idleDelayElapsed(double now) const
+bool StagedUpdateState::idleDelayElapsed(Clock::Duration now) const
 {
     return automaticInstallEnabled && !settingsVisible && idleSince && now - *idleSince >= idleDelay;
 }
 
 // Repeating an identical idle context never restarts the interval.
-void StagedUpdateState::updateIdleClock(double now)
+void StagedUpdateState::updateIdleClock(Clock::Duration now)
 {
     if (!isIdleNow())
         idleSince.reset();
@@ -28,7 +28,7 @@ void StagedUpdateState::updateIdleClock(double now)
         idleSince = now;
 }
 
-void StagedUpdateState::restartIdleClock(double now)
+void StagedUpdateState::restartIdleClock(Clock::Duration now)
 {
     if (isIdleNow())
         idleSince = now;
@@ -36,7 +36,7 @@ void StagedUpdateState::restartIdleClock(double now)
         idleSince.reset();
 }
 
-void StagedUpdateState::setAutomaticInstallEnabled(bool enabled, double now)
+void StagedUpdateState::setAutomaticInstallEnabled(bool enabled, Clock::Duration now)
 {
     if (enabled != automaticInstallEnabled)
         idleSince.reset();
@@ -44,7 +44,7 @@ void StagedUpdateState::setAutomaticInstallEnabled(bool enabled, double now)
     updateIdleClock(now);
 }
 
-void StagedUpdateState::setContext(bool dictation, bool presentation, bool visible, bool editing, double now)
+void StagedUpdateState::setContext(bool dictation, bool presentation, bool visible, bool editing, Clock::Duration now)
 {
     dictationBusy = dictation;
     presentationBusy = presentation;
@@ -53,7 +53,7 @@ void StagedUpdateState::setContext(bool dictation, bool presentation, bool visib
     updateIdleClock(now);
 }
 
-bool StagedUpdateState::canResumeRelaunch(double now) const
+bool StagedUpdateState::canResumeRelaunch(Clock::Duration now) const
 {
     if (hasProtectedWork())
         return false;
@@ -95,7 +95,7 @@ void StagedUpdateState::downloaded(const QString& newVersion)
     phase = Phase::downloaded;
 }
 
-void StagedUpdateState::stage(const QString& newVersion, double now, Handler newHandler)
+void StagedUpdateState::stage(const QString& newVersion, Clock::Duration now, Handler newHandler)
 {
     ++generation;
     queued = false;
@@ -108,7 +108,8 @@ void StagedUpdateState::stage(const QString& newVersion, double now, Handler new
     restartIdleClock(now);
 }
 
-std::optional<StagedUpdateState::InstallTicket> StagedUpdateState::takeInstallation(double now, bool userInitiated)
+std::optional<StagedUpdateState::InstallTicket> StagedUpdateState::takeInstallation(Clock::Duration now,
+                                                                                    bool userInitiated)
 {
     updateIdleClock(now);
     if (!hasStagedInstall() || queued || inFlight || hasProtectedWork())
@@ -119,7 +120,7 @@ std::optional<StagedUpdateState::InstallTicket> StagedUpdateState::takeInstallat
     return InstallTicket{generation, userInitiated ? Intent::user : Intent::automatic};
 }
 
-StagedUpdateState::Handler StagedUpdateState::prepareInstallation(const InstallTicket& ticket, double now)
+StagedUpdateState::Handler StagedUpdateState::prepareInstallation(const InstallTicket& ticket, Clock::Duration now)
 {
     if (ticket.generation != generation || !queued)
         return {};
@@ -153,7 +154,7 @@ void StagedUpdateState::willInstall(const QString& newVersion)
 
 // A fresh idle interval, so a refused quit is never followed at once by a
 // new install attempt.
-void StagedUpdateState::terminationCancelled(double now)
+void StagedUpdateState::terminationCancelled(Clock::Duration now)
 {
     ++generation;
     queued = false;

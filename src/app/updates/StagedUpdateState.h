@@ -3,11 +3,14 @@
 // the phase of the current cycle, the install handler the backend handed
 // over, the application's busy flags, the idle clock that releases an
 // automatic install, and the status text. A plain value: it reads no clock
-// (time-dependent operations take `now`, the monotonic uptime in seconds),
+// (time-dependent operations take `now`, a monotonic Clock uptime),
 // posts nothing and never runs the handlers it stores. Every permission it
 // hands out carries a generation, so a delivery that arrives after the cycle
 // moved on does nothing.
+#include "core/time/Clock.h"
+
 #include <QString>
+#include <chrono>
 #include <cstdint>
 #include <functional>
 #include <optional>
@@ -39,7 +42,7 @@ public:
         Intent intent = Intent::automatic;
     };
 
-    static constexpr double idleDelay = 15.0;
+    static constexpr Clock::Duration idleDelay = std::chrono::seconds(15);
     static constexpr int failureDescriptionLimit = 300;
 
     Phase phase = Phase::idle;
@@ -55,7 +58,7 @@ public:
     Handler handler;
     bool queued = false;
     bool inFlight = false;
-    std::optional<double> idleSince;
+    std::optional<Clock::Duration> idleSince;
 
     bool hasStagedInstall() const { return static_cast<bool>(handler); }
     bool hasQueuedInstall() const { return queued; }
@@ -66,26 +69,27 @@ public:
     // already ran.
     bool canRelaunchNow() const;
 
-    void setAutomaticInstallEnabled(bool enabled, double now);
-    void setContext(bool dictationBusy, bool presentationBusy, bool settingsVisible, bool settingsEditing, double now);
-    bool canResumeRelaunch(double now) const;
+    void setAutomaticInstallEnabled(bool enabled, Clock::Duration now);
+    void setContext(bool dictationBusy, bool presentationBusy, bool settingsVisible, bool settingsEditing,
+                    Clock::Duration now);
+    bool canResumeRelaunch(Clock::Duration now) const;
 
     void beginCheck();
     void found(const QString& version);
     void downloading(const QString& version);
     void downloaded(const QString& version);
-    void stage(const QString& version, double now, Handler handler);
+    void stage(const QString& version, Clock::Duration now, Handler handler);
 
     // Step one of an install: a ticket, redeemed on a later turn of the main
     // queue by prepareInstallation, so that whatever changed in between (a
     // recording, a card, a newer staged update) stops it.
-    std::optional<InstallTicket> takeInstallation(double now, bool userInitiated);
-    Handler prepareInstallation(const InstallTicket& ticket, double now);
+    std::optional<InstallTicket> takeInstallation(Clock::Duration now, bool userInitiated);
+    Handler prepareInstallation(const InstallTicket& ticket, Clock::Duration now);
 
     bool requestExplicitRelaunch();
     void willInstall(const QString& version);
     // The application refused to quit during an install.
-    void terminationCancelled(double now);
+    void terminationCancelled(Clock::Duration now);
     void finish(Outcome outcome, const std::optional<QString>& errorDescription);
 
     QString statusText() const;
@@ -98,8 +102,8 @@ public:
 
 private:
     bool isIdleNow() const;
-    bool idleDelayElapsed(double now) const;
-    void updateIdleClock(double now);
-    void restartIdleClock(double now);
+    bool idleDelayElapsed(Clock::Duration now) const;
+    void updateIdleClock(Clock::Duration now);
+    void restartIdleClock(Clock::Duration now);
     bool acceptsProgress() const { return !hasStagedInstall() && !inFlight; }
 };

@@ -12,8 +12,8 @@
 
 namespace LongTextProcessing {
 struct CleanupOptions {
-    // Seconds: the client time limit of requests without a deadline.
-    double timeout = 15;
+    // The client time limit of requests without a deadline.
+    Clock::Duration timeout = std::chrono::seconds(15);
     bool skipVerifierWhenVerbatim = true;
     double guardThreshold = 0.35;
     // Per-call deadlines apply.

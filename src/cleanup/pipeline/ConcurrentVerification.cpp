@@ -29,14 +29,14 @@ using VerifyEvent = std::variant<VynEvent, GptEvent>;
 
 QCoro::Task<VerdictAndWinner> oneRequest(int section, const QString& source, const QString& cleaned,
                                          const CleanupOptions& options, const LLMClient& client,
-                                         std::optional<double> deadline, bool allowStreaming)
+                                         std::optional<Clock::Duration> deadline, bool allowStreaming)
 {
     Clock& clock = options.runClock();
     std::optional<std::chrono::duration<double>> delay;
     if (options.hedge)
-        delay = std::chrono::duration<double>(
-            options.tuning.verifierHedgeDelay.value_or(HedgedRequest::verifierDelay.count()));
-    const auto timeout = std::chrono::duration<double>(deadline ? *deadline + clientTimeoutMargin : options.timeout);
+        delay = options.tuning.verifierHedgeDelay ? std::chrono::duration<double>(*options.tuning.verifierHedgeDelay)
+                                                  : HedgedRequest::verifierDelay;
+    const Clock::Duration timeout = deadline ? Durations::plus(*deadline, clientTimeoutMargin) : options.timeout;
     const LLMCallContext call = options.call.withLabel(QStringLiteral("verify s") + QString::number(section));
     auto bounded = withDeadline(
         clock, deadline,
@@ -68,7 +68,7 @@ QCoro::Task<VerdictAndWinner> requestVerdict(int section, QString source, QStrin
 {
     Clock& clock = options.runClock();
     const auto start = clock.uptime();
-    std::optional<double> deadline = options.tuning.verifierDeadline;
+    std::optional<Clock::Duration> deadline = options.tuning.verifierDeadline;
     if (!deadline && options.interactive)
         deadline = interactiveVerifierDeadline;
     std::exception_ptr error;
@@ -80,13 +80,14 @@ QCoro::Task<VerdictAndWinner> requestVerdict(int section, QString source, QStrin
     }
     if (!isRetryableProviderError(error, options.cancellation()))
         std::rethrow_exception(error);
-    const double budget = deadline.value_or(options.timeout);
-    const double remaining = budget - std::chrono::duration<double>(clock.uptime() - start).count();
+    const Clock::Duration budget = deadline.value_or(options.timeout);
+    const Clock::Duration remaining = budget - (clock.uptime() - start);
     if (remaining < verifierRetryMargin)
         std::rethrow_exception(error);
     PipelineLog::info(QStringLiteral("Cleanup section ") + QString::number(section)
                       + QStringLiteral(": verifier provider error, one retry within ")
-                      + QString::number(qint64(remaining * 1000)) + QStringLiteral("ms"));
+                      + QString::number(std::chrono::duration_cast<std::chrono::milliseconds>(remaining).count())
+                      + QStringLiteral("ms"));
     auto retry = oneRequest(section, source, cleaned, options, *client, remaining, false);
     co_return co_await retry;
 }

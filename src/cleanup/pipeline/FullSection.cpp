@@ -123,9 +123,11 @@ QCoro::Task<SectionResult> cleanFullSection(int index, QString piece, CleanupCon
     const Tuning& tuning = options.tuning;
     const QString text = Replacements::apply(ctx.replacements, piece);
     const bool lightRace = tuning.lightFallback && client->supportsConcurrentRequests();
-    const double lightDelay = lightRace ? normalizedLightFallbackDelay(tuning.lightFallbackDelay) : 0;
-    const std::optional<Clock::Duration> budgetStart
-        = lightRace && lightDelay > 0 ? std::optional<Clock::Duration>(clock.uptime()) : std::nullopt;
+    const Clock::Duration lightDelay
+        = lightRace ? normalizedLightFallbackDelay(tuning.lightFallbackDelay) : Clock::Duration::zero();
+    const std::optional<Clock::Duration> budgetStart = lightRace && lightDelay > Clock::Duration::zero()
+        ? std::optional<Clock::Duration>(clock.uptime())
+        : std::nullopt;
     std::shared_ptr<VynDeciding> router;
     bool routeExcluded = false;
     if (tuning.vynRouting && tuning.vyn && operations.routable(text, ctx)) {
@@ -161,19 +163,18 @@ QCoro::Task<SectionResult> cleanFullSection(int index, QString piece, CleanupCon
         co_return RewriteEvent{attempt};
     });
     if (lightRace) {
-        if (lightDelay == 0) {
+        if (lightDelay == Clock::Duration::zero()) {
             startLight(std::nullopt);
         } else {
-            std::optional<double> lightDeadline = tuning.lightDeadline;
+            std::optional<Clock::Duration> lightDeadline = tuning.lightDeadline;
             if (!lightDeadline && options.interactive)
                 lightDeadline = interactiveCallDeadline(text);
-            double wait = lightDelay;
-            if (lightDeadline && *lightDeadline > 0 && *lightDeadline < wait)
+            Clock::Duration wait = lightDelay;
+            if (lightDeadline && *lightDeadline > Clock::Duration::zero() && *lightDeadline < wait)
                 wait = *lightDeadline;
             group.add([&clock, wait](CancellationToken token) -> QCoro::Task<TierEvent> {
                 try {
-                    auto sleeping = Async::sleep(
-                        clock, std::chrono::duration_cast<Clock::Duration>(std::chrono::duration<double>(wait)), token);
+                    auto sleeping = Async::sleep(clock, wait, token);
                     co_await sleeping;
                 } catch (const CancellationError&) {
                 }
@@ -216,7 +217,8 @@ QCoro::Task<SectionResult> cleanFullSection(int index, QString piece, CleanupCon
         } else if (mayStartLight()) {
             startLight(budgetStart);
         }
-        const bool wait = rewrite.status != Status::accepted && !(lightDelay > 0 && rewrite.status == Status::cancelled)
+        const bool wait = rewrite.status != Status::accepted
+            && !(lightDelay > Clock::Duration::zero() && rewrite.status == Status::cancelled)
             && (rewrite.status == Status::notRun || (lightRace && light.status == Status::notRun));
         if (!wait)
             break;

@@ -26,14 +26,15 @@ QString label(const char* kind, int section)
     return QString::fromLatin1(kind) + QString::number(section);
 }
 
-LLMRequest cleanupRequest(const QString& source, const CleanupContext& ctx, double timeout)
+LLMRequest cleanupRequest(const QString& source, const CleanupContext& ctx, Clock::Duration timeout)
 {
     return LLMRequest{CleanupPrompt::system(ctx), CleanupPrompt::user(source, ctx), CleanupPrompt::maxTokens(source),
-                      std::chrono::duration<double>(timeout)};
+                      timeout};
 }
 
-std::optional<std::chrono::duration<double>>
-hedgeDelay(const CleanupOptions& options, const std::optional<double>& tuned, std::chrono::duration<double> usual)
+std::optional<std::chrono::duration<double>> hedgeDelay(const CleanupOptions& options,
+                                                        const std::optional<Clock::Duration>& tuned,
+                                                        std::chrono::duration<double> usual)
 {
     if (!options.hedge)
         return std::nullopt;
@@ -90,9 +91,9 @@ QCoro::Task<SectionResult> cleanLightSection(int index, QString piece, CleanupCo
             const bool english = MixedLanguageGuard::preservesEnglishWords(source, text);
             const bool removalPermitted = CleanupLanguagePolicy::permitsWordRemoval(source, ctx.languages);
             const auto verified = [&](const QString& accepted, const QString& rejected) -> QCoro::Task<LightDecision> {
-                auto verification = RewriteVerification::verify(
-                    source, text, *client, std::chrono::duration<double>(options.timeout), options.vocabulary, true,
-                    true, options.call.withLabel(label("verify s", number)));
+                auto verification
+                    = RewriteVerification::verify(source, text, *client, options.timeout, options.vocabulary, true,
+                                                  true, options.call.withLabel(label("verify s", number)));
                 const auto verdict = co_await verification;
                 co_return LightDecision{verdict.accepted, verdict.accepted ? accepted : rejected, verdict.reply};
             };
@@ -159,19 +160,18 @@ QCoro::Task<Attempt> runLight(int section, QString source, CleanupContext ctx, s
     Clock& clock = options.runClock();
     const auto start = clock.uptime();
 
-    std::optional<double> deadline = options.tuning.lightDeadline;
+    std::optional<Clock::Duration> deadline = options.tuning.lightDeadline;
     if (!deadline && options.interactive)
         deadline = interactiveCallDeadline(source);
     Attempt attempt;
     try {
-        if (budgetStarted && deadline && *deadline > 0) {
-            const double spent = std::chrono::duration<double>(clock.uptime() - *budgetStarted).count();
-            const double remaining = *deadline - spent;
-            if (!(remaining > 0))
-                throw DeadlineExceeded(Durations::ofSeconds(*deadline));
+        if (budgetStarted && deadline && *deadline > Clock::Duration::zero()) {
+            const Clock::Duration remaining = *deadline - (clock.uptime() - *budgetStarted);
+            if (remaining <= Clock::Duration::zero())
+                throw DeadlineExceeded(*deadline);
             deadline = remaining;
         }
-        const double timeout = deadline ? *deadline + clientTimeoutMargin : options.timeout;
+        const Clock::Duration timeout = deadline ? Durations::plus(*deadline, clientTimeoutMargin) : options.timeout;
         const auto request = cleanupRequest(source, light, timeout);
         const auto delay = hedgeDelay(options, options.tuning.lightHedgeDelay, HedgedRequest::lightDelay);
         const LLMCallContext call = options.call.withLabel(label("light s", section));

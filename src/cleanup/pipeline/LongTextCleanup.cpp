@@ -173,13 +173,13 @@ QCoro::Task<CleanupResult> cleanup(QString text, CleanupContext context, const S
         co_return none;
     }
     client = timed(std::move(client), tuning.callObserver);
-    const double modelTimeout = ModelTimeout::secondsOrDefault(settings);
+    const Clock::Duration modelTimeout = ModelTimeout::orDefault(settings);
     if (client->isAccountService())
         tuning = tuning.forAccountService(modelTimeout);
     run.client = client;
 
     CleanupOptions& options = run.options;
-    options.timeout = std::max(15.0, modelTimeout);
+    options.timeout = std::max<Clock::Duration>(std::chrono::seconds(15), modelTimeout);
     options.skipVerifierWhenVerbatim = tuning.skipVerifierWhenVerbatim.value_or(settings.skipVerifierWhenVerbatim());
     options.guardThreshold = tuning.guardThreshold.value_or(threshold(settings.guardStrictness()));
     options.interactive = tuning.interactive.value_or(run.full && count == 1);

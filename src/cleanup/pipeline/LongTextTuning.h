@@ -1,11 +1,12 @@
 #pragma once
 // The knobs of one sectioned cleanup. Callers (the cleanup entry, the
 // command-line tools, suites and benchmarks) pass one value; an optional
-// knob left unset lets the settings or a built-in rule decide. Durations are
-// seconds.
+// knob left unset lets the settings or a built-in rule decide.
+#include "core/time/Clock.h"
 #include "layout/LayoutIntentResult.h"
 
 #include <algorithm>
+#include <chrono>
 #include <memory>
 #include <optional>
 
@@ -19,22 +20,22 @@ struct Tuning {
     // checks, verifier and repair keep the section's client.
     std::shared_ptr<const LLMClient> firstRewriteClient;
     std::optional<bool> interactive;
-    std::optional<double> rewriteDeadline;
-    std::optional<double> lightDeadline;
-    std::optional<double> verifierDeadline;
+    std::optional<Clock::Duration> rewriteDeadline;
+    std::optional<Clock::Duration> lightDeadline;
+    std::optional<Clock::Duration> verifierDeadline;
     bool lightFallback = true;
-    double lightFallbackDelay = 0;
+    Clock::Duration lightFallbackDelay{0};
     std::optional<bool> skipVerifierWhenVerbatim;
     std::optional<double> guardThreshold;
     bool paragraphs = true;
     std::shared_ptr<VynDeciding> vyn;
     bool vynRouting = true;
     std::optional<bool> hedging;
-    std::optional<double> rewriteHedgeDelay;
-    std::optional<double> lightHedgeDelay;
-    std::optional<double> verifierHedgeDelay;
+    std::optional<Clock::Duration> rewriteHedgeDelay;
+    std::optional<Clock::Duration> lightHedgeDelay;
+    std::optional<Clock::Duration> verifierHedgeDelay;
     bool repair = true;
-    std::optional<double> repairDeadline;
+    std::optional<Clock::Duration> repairDeadline;
     std::optional<LayoutIntent::Result> layoutIntent;
     bool layoutFixer = true;
     bool layoutHint = false;
@@ -44,10 +45,10 @@ struct Tuning {
 
     // The account service answers slower than a provider: every unset call
     // deadline becomes the larger of `timeout` and 15 s.
-    Tuning forAccountService(double timeout) const
+    Tuning forAccountService(Clock::Duration timeout) const
     {
         Tuning copy = *this;
-        const double deadline = std::max(timeout, 15.0);
+        const Clock::Duration deadline = std::max<Clock::Duration>(timeout, std::chrono::seconds(15));
         for (auto* knob : {&copy.rewriteDeadline, &copy.lightDeadline, &copy.verifierDeadline})
             if (!*knob)
                 *knob = deadline;

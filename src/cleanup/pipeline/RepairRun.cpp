@@ -125,15 +125,13 @@ QCoro::Task<Attempt> runRepair(Attempt rejected, QStringList problems, int secti
     };
 
     const auto repairStart = clock.uptime();
-    const double elapsed = std::chrono::duration<double>(repairStart - rewriteStarted).count();
-    const auto deadline = repairDeadline(options, source, elapsed);
+    const auto deadline = repairDeadline(options, source, repairStart - rewriteStarted);
     QString repaired;
     std::exception_ptr error;
     try {
-        const LLMRequest request{
-            RewriteRepair::systemPrompt(), RewriteRepair::user(source, candidate, problems),
-            CleanupPrompt::maxTokens(RewriteRepair::longerText(source, candidate)),
-            std::chrono::duration<double>(deadline ? *deadline + clientTimeoutMargin : options.timeout)};
+        const LLMRequest request{RewriteRepair::systemPrompt(), RewriteRepair::user(source, candidate, problems),
+                                 CleanupPrompt::maxTokens(RewriteRepair::longerText(source, candidate)),
+                                 deadline ? Durations::plus(*deadline, clientTimeoutMargin) : options.timeout};
         const auto delay = rewriteHedgeDelay(options);
         const LLMCallContext call = options.call.withLabel(QStringLiteral("repair s") + QString::number(section));
         auto bounded = withDeadline(

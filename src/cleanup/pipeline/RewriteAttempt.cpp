@@ -18,11 +18,6 @@ namespace LongTextProcessing {
 
 namespace {
 
-double secondsSince(Clock& clock, Clock::Duration start)
-{
-    return std::chrono::duration<double>(clock.uptime() - start).count();
-}
-
 Repair skippedRepair(const QString& trigger, const QStringList& problems)
 {
     Repair skipped = Repair::started(trigger, problems);
@@ -40,15 +35,15 @@ QCoro::Task<Attempt> runRewrite(int section, QString source, CleanupContext ctx,
     const auto start = clock.uptime();
     const std::shared_ptr<const LLMClient> caller
         = options.tuning.firstRewriteClient ? options.tuning.firstRewriteClient : client;
-    const std::optional<double> deadline = rewriteLimit(options, source);
+    const std::optional<Clock::Duration> deadline = rewriteLimit(options, source);
 
     QString text;
     qint64 callMs = 0;
     std::optional<QString> hedge;
     try {
-        const LLMRequest request{
-            CleanupPrompt::system(ctx), CleanupPrompt::user(source, ctx) + hintSuffix, CleanupPrompt::maxTokens(source),
-            std::chrono::duration<double>(deadline ? *deadline + clientTimeoutMargin : options.timeout)};
+        const LLMRequest request{CleanupPrompt::system(ctx), CleanupPrompt::user(source, ctx) + hintSuffix,
+                                 CleanupPrompt::maxTokens(source),
+                                 deadline ? Durations::plus(*deadline, clientTimeoutMargin) : options.timeout};
         const auto delay = rewriteHedgeDelay(options);
         const LLMCallContext call = options.call.withLabel(QStringLiteral("rewrite s") + QString::number(section));
         auto bounded = withDeadline(
@@ -91,7 +86,7 @@ QCoro::Task<Attempt> runRewrite(int section, QString source, CleanupContext ctx,
                 problems.append(problem);
     }
 
-    if (const auto limit = rewriteLimit(options, source); limit && !repairFits(*limit, secondsSince(clock, start))) {
+    if (const auto limit = rewriteLimit(options, source); limit && !repairFits(*limit, clock.uptime() - start)) {
         const Repair skipped = skippedRepair(checked.reason, problems);
         if (checked.unverified) {
             // Nothing will fix the missing words in time: let a verifier judge

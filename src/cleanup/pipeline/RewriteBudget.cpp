@@ -8,7 +8,7 @@
 
 namespace LongTextProcessing {
 
-std::optional<double> rewriteLimit(const CleanupOptions& options, const QString& source)
+std::optional<Clock::Duration> rewriteLimit(const CleanupOptions& options, const QString& source)
 {
     if (options.tuning.rewriteDeadline)
         return options.tuning.rewriteDeadline;
@@ -26,20 +26,21 @@ std::optional<std::chrono::duration<double>> rewriteHedgeDelay(const CleanupOpti
     return HedgedRequest::rewriteDelay;
 }
 
-bool repairFits(double limit, double elapsed)
+bool repairFits(Clock::Duration limit, Clock::Duration elapsed)
 {
     if (elapsed > limit)
         return false;
-    const double remaining = std::min(limit + repairMargin - elapsed, limit);
-    const double required = std::min(minimumRepairTime, 0.5 * limit);
+    const Clock::Duration remaining = std::min(Durations::plus(limit, repairMargin) - elapsed, limit);
+    const Clock::Duration required = std::min(minimumRepairTime, limit / 2);
     return required <= remaining;
 }
 
-std::optional<double> repairDeadline(const CleanupOptions& options, const QString& source, double elapsed)
+std::optional<Clock::Duration> repairDeadline(const CleanupOptions& options, const QString& source,
+                                              Clock::Duration elapsed)
 {
-    std::optional<double> deadline;
+    std::optional<Clock::Duration> deadline;
     if (const auto base = rewriteLimit(options, source))
-        deadline = std::min(*base + repairMargin - elapsed, *base);
+        deadline = std::min(Durations::plus(*base, repairMargin) - elapsed, *base);
     if (const auto tuned = options.tuning.repairDeadline)
         deadline = deadline ? std::min(*deadline, *tuned) : *tuned;
     return deadline;

@@ -7,7 +7,7 @@
 
 namespace LongTextProcessing {
 
-double interactiveCallDeadline(const QString& text)
+Clock::Duration interactiveCallDeadline(const QString& text)
 {
     qsizetype ideographs = 0;
     for (char32_t scalar : text.toUcs4())
@@ -15,15 +15,21 @@ double interactiveCallDeadline(const QString& text)
             ++ideographs;
     const CharacterBoundaries boundaries(text);
     const qsizetype characters = boundaries.simple() ? text.size() : qsizetype(boundaries.starts().size()) - 1;
-    const double others = double(std::max<qsizetype>(0, characters - ideographs));
-    return std::min(15.0, 4 + 0.004 * (double(ideographs) + 0.25 * others));
+    using std::chrono::milliseconds;
+    const qsizetype others = std::max<qsizetype>(0, characters - ideographs);
+    // Past 11 000 characters the cap holds anyway; stopping the counts there
+    // keeps the product far from the range of the duration.
+    const qsizetype cap = 11000;
+    const Clock::Duration deadline
+        = std::chrono::seconds(4) + milliseconds(4 * std::min(ideographs, cap)) + milliseconds(std::min(others, cap));
+    return std::min<Clock::Duration>(std::chrono::seconds(15), deadline);
 }
 
-double normalizedLightFallbackDelay(double delay)
+Clock::Duration normalizedLightFallbackDelay(Clock::Duration delay)
 {
-    if (!std::isfinite(delay) || !(delay > 0))
-        return 0;
-    return std::min(delay, 3600.0);
+    if (delay <= Clock::Duration::zero())
+        return Clock::Duration::zero();
+    return std::min<Clock::Duration>(delay, std::chrono::hours(1));
 }
 
 }

@@ -13,34 +13,32 @@
 
 namespace LongTextProcessing {
 
-// min(15, 4 + 0.004 × (I + 0.25 × max(0, C − I))) seconds for a text of I
+// min(15 s, 4 s + 4 ms × I + 1 ms × max(0, C − I)) for a text of I
 // ideographic scalars and C characters: an ideograph costs four times as
-// much as any other character.
-double interactiveCallDeadline(const QString& text);
+// much as any other character. Counted in whole milliseconds, so a deadline
+// never drifts by a rounding step.
+Clock::Duration interactiveCallDeadline(const QString& text);
 
-// The light-start delay: positive finite values up to an hour, anything
-// else nothing.
-double normalizedLightFallbackDelay(double delay);
+// The light-start delay: positive values up to an hour, anything else none.
+Clock::Duration normalizedLightFallbackDelay(Clock::Duration delay);
 
 // Bounds `operation` (a callable taking a CancellationToken and returning a
-// QCoro::Task<T>) by `seconds` on `clock`. No deadline (absent, zero,
-// negative or not a number) awaits the operation however long it takes.
-// When the deadline passes first the operation is cancelled and awaited,
-// then DeadlineExceeded is thrown; the operation's own error passes through.
-// Deadlines too large for the clock are capped at a day.
+// QCoro::Task<T>) by `deadline` on `clock`. No deadline (absent, zero or
+// negative) awaits the operation however long it takes. When the deadline
+// passes first the operation is cancelled and awaited, then
+// DeadlineExceeded is thrown; the operation's own error passes through.
+// Deadlines longer than a day are capped at a day.
 template <typename F, typename T = Async::detail::OperationValue<F>>
-QCoro::Task<T> withDeadline(Clock& clock, std::optional<double> seconds, F operation, CancellationToken token)
+QCoro::Task<T> withDeadline(Clock& clock, std::optional<Clock::Duration> deadline, F operation, CancellationToken token)
 {
-    if (!seconds || !(*seconds > 0)) {
+    if (!deadline || *deadline <= Clock::Duration::zero()) {
         auto direct = operation(token);
         co_return co_await direct;
     }
-    const double bounded = std::isfinite(*seconds) ? std::min(*seconds, 86400.0) : 86400.0;
-    const auto deadline = std::max(std::chrono::duration_cast<Clock::Duration>(std::chrono::duration<double>(bounded)),
-                                   Clock::Duration(1));
-    const Clock::Duration reported = Durations::ofSeconds(*seconds);
+    const Clock::Duration bounded = std::min<Clock::Duration>(*deadline, std::chrono::hours(24));
+    const Clock::Duration reported = *deadline;
     auto raced = Async::withDeadline(
-        clock, deadline, std::move(operation), [reported] { return DeadlineExceeded(reported); }, token);
+        clock, bounded, std::move(operation), [reported] { return DeadlineExceeded(reported); }, token);
     co_return co_await raced;
 }
 

@@ -1,5 +1,6 @@
 #include "cleanup/rules/LocalCleanup.h"
 
+#include "core/text/Ideographs.h"
 #include "core/text/Regex.h"
 #include "textrules/CandidateMatches.h"
 #include "textrules/CharacterBoundaries.h"
@@ -9,8 +10,6 @@
 
 #include <algorithm>
 #include <optional>
-#include <unicode/uchar.h>
-#include <unicode/uscript.h>
 
 using namespace Qt::StringLiterals;
 
@@ -252,13 +251,6 @@ char32_t scalarAt(const QString& text, qsizetype at)
     return text[at].unicode();
 }
 
-// \p{Han}: the Han script; every such character lies at or above U+2E80.
-bool isHan(char32_t scalar)
-{
-    UErrorCode status = U_ZERO_ERROR;
-    return scalar >= 0x2E80 && uscript_getScript(static_cast<UChar32>(scalar), &status) == USCRIPT_HAN;
-}
-
 bool isAsciiLetterOrDigit(char32_t c)
 {
     return (c >= u'a' && c <= u'z') || (c >= u'A' && c <= u'Z') || (c >= u'0' && c <= u'9');
@@ -315,7 +307,8 @@ QString spacedBetween(const QString& text, Joins joins)
 // (?<=\p{Han})[ \t]+(?=\p{Han})
 QString withoutSpaceBetweenHan(const QString& text)
 {
-    return withoutSpaceRuns(text, [](char32_t before, char32_t after) { return isHan(before) && isHan(after); });
+    return withoutSpaceRuns(
+        text, [](char32_t before, char32_t after) { return Ideographs::isHan(before) && Ideographs::isHan(after); });
 }
 
 // (?<=[，。！？、；：])[ \t]+(?=[\p{Han}\p{L}\p{N}])
@@ -323,7 +316,7 @@ QString withoutSpaceAfterCJKPunctuation(const QString& text)
 {
     return withoutSpaceRuns(text, [](char32_t before, char32_t after) {
         return QStringView(u"，。！？、；：").contains(QChar(static_cast<char16_t>(before))) && before < 0x10000
-            && after != 0 && (isHan(after) || QChar::isLetter(after) || QChar::isNumber(after));
+            && after != 0 && (Ideographs::isHan(after) || QChar::isLetter(after) || QChar::isNumber(after));
     });
 }
 
@@ -331,9 +324,9 @@ QString withoutSpaceAfterCJKPunctuation(const QString& text)
 QString spacedBetweenHanAndLatin(const QString& text)
 {
     const QString first = spacedBetween(
-        text, [](char32_t before, char32_t after) { return isAsciiLetterOrDigit(after) && isHan(before); });
+        text, [](char32_t before, char32_t after) { return isAsciiLetterOrDigit(after) && Ideographs::isHan(before); });
     return spacedBetween(first, [](char32_t before, char32_t after) {
-        return (isAsciiLetterOrDigit(before) || before == u'%') && isHan(after);
+        return (isAsciiLetterOrDigit(before) || before == u'%') && Ideographs::isHan(after);
     });
 }
 
@@ -414,11 +407,7 @@ QString cleaned(const QString& input, bool cjkSpacing, bool capitalize, bool lit
 
 bool hasIdeograph(const QString& text)
 {
-    for (const uint scalar : text.toUcs4()) {
-        if (u_hasBinaryProperty(static_cast<UChar32>(scalar), UCHAR_IDEOGRAPHIC))
-            return true;
-    }
-    return false;
+    return Ideographs::containsIdeographic(text);
 }
 
 bool hasCurlyQuote(const QString& text)
@@ -517,7 +506,7 @@ bool isShort(const QString& text)
 {
     qsizetype ideographs = 0;
     for (const uint scalar : text.toUcs4()) {
-        if (u_hasBinaryProperty(static_cast<UChar32>(scalar), UCHAR_IDEOGRAPHIC))
+        if (Ideographs::isIdeographic(scalar))
             ++ideographs;
     }
     qsizetype words = 0;

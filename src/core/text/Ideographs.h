@@ -33,4 +33,10 @@ inline bool isHan(QStringView character)
 {
     return containsIdeographic(character);
 }
+
+// The same test for one scalar.
+inline bool isHan(char32_t scalar)
+{
+    return isIdeographic(scalar);
+}
 }

@@ -3,6 +3,8 @@
 // being captured. It carries no user text: the meeting coordinator reports
 // every case with its own message. A sound-server failure names the step
 // that failed and the server's own reason, for the log.
+#include "core/EnumTable.h"
+
 #include <QString>
 
 class MeetingCaptureError {
@@ -42,3 +44,23 @@ private:
     QString m_operation;
     QString m_reason;
 };
+
+struct MeetingCaptureErrorKindRow {
+    MeetingCaptureError::Kind value;
+    QStringView raw; // as the log names it
+};
+
+template <>
+struct EnumTable<MeetingCaptureError::Kind> {
+    using Kind = MeetingCaptureError::Kind;
+    static constexpr std::array<MeetingCaptureErrorKindRow, 7> rows{{
+        {Kind::soundServer, u"sound server"},
+        {Kind::alreadyRecording, u"already recording"},
+        {Kind::sourceUnavailable, u"source unavailable"},
+        {Kind::unsupportedFormat, u"unsupported format"},
+        {Kind::sourceChanged, u"source changed"},
+        {Kind::noFrames, u"no frames"},
+        {Kind::droppedFrames, u"dropped frames"},
+    }};
+};
+static_assert(enumRowsInDeclarationOrder<MeetingCaptureError::Kind>());

@@ -36,11 +36,6 @@ namespace {
 
 const QString appUnavailableText = u"Meeting app audio was unavailable. Only microphone audio was recorded."_s;
 
-double seconds(Clock::Duration duration)
-{
-    return std::chrono::duration<double>(duration).count();
-}
-
 // Destroys `held` on a later turn of the main loop: the sources report from
 // inside their own callbacks, which must not be destroyed while they run.
 template <typename T>
@@ -359,7 +354,7 @@ void MeetingPrototypeCoordinator::stop(const QUuid& id, bool finish, bool interr
         changed();
         return;
     }
-    const double t0 = seconds(m_services.clock->uptime());
+    const Clock::Duration t0 = m_services.clock->uptime();
     if (m_exportAudio && m_exportStore)
         m_exportStore->setDetails(id, m_exportDetails);
     std::optional<bool> stoppedCleanly;
@@ -381,7 +376,7 @@ void MeetingPrototypeCoordinator::stop(const QUuid& id, bool finish, bool interr
     });
 }
 
-void MeetingPrototypeCoordinator::finishStop(const QUuid& id, double t0)
+void MeetingPrototypeCoordinator::finishStop(const QUuid& id, Clock::Duration t0)
 {
     if (!isCurrent(id) || m_stoppedAt)
         return;

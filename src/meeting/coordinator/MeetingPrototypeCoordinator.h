@@ -16,6 +16,7 @@
 // Main thread only. Every closure handed to the controller, the streams, the
 // tap and the windows holds the coordinator weakly and does nothing once it
 // is gone.
+#include "core/time/Clock.h"
 #include "meeting/coordinator/MeetingCoordinatorServices.h"
 #include "meeting/export/MeetingExportDetails.h"
 #include "meeting/input/MeetingTranscriptTimeline.h"
@@ -92,7 +93,7 @@ private:
     bool shortcutWillStart();
     std::function<void(const std::optional<QString>&, double)> start(const QUuid& id);
     void stop(const QUuid& id, bool finish, bool interrupted);
-    void finishStop(const QUuid& id, double t0);
+    void finishStop(const QUuid& id, Clock::Duration t0);
     void discard(const QUuid& id);
     void willTerminate();
     bool transcriptDidFinish(const QUuid& id, const QString& text);
@@ -151,7 +152,7 @@ private:
     std::optional<QUuid> m_meetingID;
     std::optional<QString> m_micFallback;
     bool m_micFinished = false;
-    std::optional<double> m_stoppedAt;
+    std::optional<Clock::Duration> m_stoppedAt;
     std::function<bool()> m_appCaptureStop;
     std::shared_ptr<MeetingExportAudio> m_exportAudio;
     MeetingExportDetails m_exportDetails;

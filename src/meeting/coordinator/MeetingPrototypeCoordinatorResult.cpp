@@ -23,9 +23,9 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-qint64 millisecondsSince(const Clock& clock, double stoppedAt)
+qint64 millisecondsSince(const Clock& clock, Clock::Duration stoppedAt)
 {
-    return qint64((std::chrono::duration<double>(clock.uptime()).count() - stoppedAt) * 1000);
+    return std::chrono::duration_cast<std::chrono::milliseconds>(clock.uptime() - stoppedAt).count();
 }
 
 }

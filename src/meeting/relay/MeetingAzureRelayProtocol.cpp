@@ -53,7 +53,7 @@ std::int64_t requiredInteger(const QJsonObject& object, QLatin1StringView key)
 
 QString MeetingAzureRelayProtocol::completionRaw(Completion completion)
 {
-    return completion == Completion::natural ? u"natural"_s : u"explicit"_s;
+    return ::rawValue(completion);
 }
 
 bool MeetingAzureRelayProtocol::Event::operator==(const Event& other) const
@@ -72,28 +72,10 @@ bool MeetingAzureRelayProtocol::Event::operator==(const Event& other) const
 }
 
 MeetingAzureRelayProtocol::Failure::Failure(Kind kind, QString remoteCode)
-    : AppError(
-        u"meeting-relay"_s,
-        [kind] {
-            switch (kind) {
-            case Kind::remote:
-                return u"remote"_s;
-            case Kind::invalidToken:
-                return u"invalidToken"_s;
-            case Kind::invalidAudio:
-                return u"invalidAudio"_s;
-            case Kind::malformedMessage:
-                return u"malformedMessage"_s;
-            case Kind::unexpectedMessage:
-                return u"unexpectedMessage"_s;
-            case Kind::audioReceiptMismatch:
-                return u"audioReceiptMismatch"_s;
-            }
-            return QString();
-        }(),
-        // The relay's code is an identifier (checked before it gets
-        // here), so it may go into the description for the log.
-        remoteCode.isEmpty() ? userTextOf(kind) : u"relay error "_s + remoteCode, userTextOf(kind))
+    : AppError(u"meeting-relay"_s, ::rawValue(kind),
+               // The relay's code is an identifier (checked before it gets
+               // here), so it may go into the description for the log.
+               remoteCode.isEmpty() ? userTextOf(kind) : u"relay error "_s + remoteCode, userTextOf(kind))
     , m_kind(kind)
     , m_remoteCode(std::move(remoteCode))
 {
@@ -101,20 +83,7 @@ MeetingAzureRelayProtocol::Failure::Failure(Kind kind, QString remoteCode)
 
 QString MeetingAzureRelayProtocol::Failure::userTextOf(Kind kind)
 {
-    switch (kind) {
-    case Kind::remote:
-        return u"The speaker transcription service ended with an error."_s;
-    case Kind::invalidToken:
-        return u"The speaker transcription connection could not be authorized."_s;
-    case Kind::invalidAudio:
-        return u"The speaker transcription session received an invalid audio frame."_s;
-    case Kind::malformedMessage:
-    case Kind::unexpectedMessage:
-        return u"The speaker transcription service returned an unexpected response."_s;
-    case Kind::audioReceiptMismatch:
-        return u"The service ended before finalizing all of the transcription."_s;
-    }
-    return QString();
+    return enumRow(kind).userText.toString();
 }
 
 MeetingAzureRelayProtocol::MeetingAzureRelayProtocol(QString track)
@@ -218,12 +187,10 @@ MeetingAzureRelayProtocol::Event MeetingAzureRelayProtocol::decode(const QByteAr
             type = Type::finished;
             acceptedBytes = requiredInteger(*object, "acceptedBytes"_L1);
             const QString raw = requiredString(*object, "completion"_L1);
-            if (raw == u"natural"_s)
-                completion = Completion::natural;
-            else if (raw == u"explicit"_s)
-                completion = Completion::explicitFinish;
-            else
+            const auto known = ::fromRaw<Completion>(raw);
+            if (!known)
                 throw Malformed{};
+            completion = *known;
         } else if (name == u"Error"_s) {
             type = Type::error;
             code = requiredString(*object, "code"_L1);

@@ -5,6 +5,7 @@
 // limits, every relay text message turned into an event or a failure, and
 // the segments accepted so far. The streaming client owns the socket and
 // calls this for every step; nothing here is shared between threads.
+#include "core/EnumTable.h"
 #include "core/error/AppError.h"
 
 #include <QMap>
@@ -111,3 +112,41 @@ private:
     QSet<QString> m_segmentIDs;
     std::vector<Segment> m_segments;
 };
+
+struct MeetingRelayCompletionRow {
+    MeetingAzureRelayProtocol::Completion value;
+    QStringView raw; // the relay's own spelling
+};
+
+template <>
+struct EnumTable<MeetingAzureRelayProtocol::Completion> {
+    using Completion = MeetingAzureRelayProtocol::Completion;
+    static constexpr std::array<MeetingRelayCompletionRow, 2> rows{{
+        {Completion::natural, u"natural"},
+        {Completion::explicitFinish, u"explicit"},
+    }};
+};
+static_assert(enumRowsInDeclarationOrder<MeetingAzureRelayProtocol::Completion>());
+
+struct MeetingRelayFailureKindRow {
+    MeetingAzureRelayProtocol::Failure::Kind value;
+    QStringView raw;
+    QStringView userText;
+};
+
+template <>
+struct EnumTable<MeetingAzureRelayProtocol::Failure::Kind> {
+    using Kind = MeetingAzureRelayProtocol::Failure::Kind;
+    static constexpr std::array<MeetingRelayFailureKindRow, 6> rows{{
+        {Kind::remote, u"remote", u"The speaker transcription service ended with an error."},
+        {Kind::invalidToken, u"invalidToken", u"The speaker transcription connection could not be authorized."},
+        {Kind::invalidAudio, u"invalidAudio", u"The speaker transcription session received an invalid audio frame."},
+        {Kind::malformedMessage, u"malformedMessage",
+         u"The speaker transcription service returned an unexpected response."},
+        {Kind::unexpectedMessage, u"unexpectedMessage",
+         u"The speaker transcription service returned an unexpected response."},
+        {Kind::audioReceiptMismatch, u"audioReceiptMismatch",
+         u"The service ended before finalizing all of the transcription."},
+    }};
+};
+static_assert(enumRowsInDeclarationOrder<MeetingAzureRelayProtocol::Failure::Kind>());

@@ -25,8 +25,7 @@ QList<double> table(std::uint64_t mix, double base, double span)
     return values;
 }
 
-constexpr auto tickInterval
-    = std::chrono::duration_cast<Clock::Duration>(std::chrono::duration<double>(WaveformFeed::tickSeconds));
+constexpr auto tickInterval = std::chrono::duration_cast<Clock::Duration>(WaveformFeed::tickLength);
 
 }
 
@@ -124,7 +123,8 @@ void WaveformFeed::tick()
     m_history.removeLast();
     m_history.prepend(m_smoothed);
 
-    const double t = double(m_ticks) * tickSeconds;
+    // Seconds since the first tick: the drift is a sine of time.
+    const double t = (double(m_ticks) * tickLength).count();
     const int centre = barCount() / 2;
     QList<double> levels(barCount(), 0.0);
     for (int k = 0; k <= centre; ++k) {

@@ -18,7 +18,7 @@ class WaveformLayerView;
 
 class WaveformFeed {
 public:
-    static constexpr double tickSeconds = 1.0 / 30;
+    static constexpr std::chrono::duration<double> tickLength{1.0 / 30};
     static constexpr double driftAmplitude = 0.03;
     static int barCount();
     // Per-bar gain, drift frequency (cycles per second) and drift phase.

@@ -9,14 +9,16 @@ using Phase = StagedUpdateState::Phase;
 using Intent = StagedUpdateState::Intent;
 using Outcome = StagedUpdateState::Outcome;
 
+using namespace std::chrono_literals;
+
 namespace {
 
 // Staged at uptime 100, automatic install on, nothing busy.
 StagedUpdateState stagedAt100(int* runs = nullptr)
 {
     StagedUpdateState state;
-    state.setAutomaticInstallEnabled(true, 0);
-    state.stage(QStringLiteral("1.4"), 100, [runs] {
+    state.setAutomaticInstallEnabled(true, 0s);
+    state.stage(QStringLiteral("1.4"), 100s, [runs] {
         if (runs)
             ++*runs;
     });
@@ -28,26 +30,26 @@ StagedUpdateState stagedAt100(int* runs = nullptr)
 TEST(StagedUpdateStateTest, AnAutomaticTicketWaitsForFifteenIdleSeconds)
 {
     auto state = stagedAt100();
-    EXPECT_FALSE(state.takeInstallation(114.9, false));
+    EXPECT_FALSE(state.takeInstallation(114900ms, false));
     EXPECT_FALSE(state.queued);
-    const auto ticket = state.takeInstallation(115, false);
+    const auto ticket = state.takeInstallation(115s, false);
     ASSERT_TRUE(ticket);
     EXPECT_EQ(ticket->intent, Intent::automatic);
     EXPECT_TRUE(state.queued);
-    EXPECT_FALSE(state.takeInstallation(116, false)) << "one ticket at a time";
+    EXPECT_FALSE(state.takeInstallation(116s, false)) << "one ticket at a time";
 }
 
 TEST(StagedUpdateStateTest, TheIdleClockRestartsOnlyWhenTheIdleStateChanges)
 {
     auto state = stagedAt100();
-    state.setContext(false, false, false, false, 105);
-    EXPECT_EQ(state.idleSince, 100.0) << "an identical idle context keeps the interval";
-    state.setContext(true, false, false, false, 106);
+    state.setContext(false, false, false, false, 105s);
+    EXPECT_EQ(state.idleSince, 100s) << "an identical idle context keeps the interval";
+    state.setContext(true, false, false, false, 106s);
     EXPECT_FALSE(state.idleSince);
-    state.setContext(false, false, false, false, 110);
-    EXPECT_EQ(state.idleSince, 110.0);
-    EXPECT_FALSE(state.takeInstallation(124.9, false));
-    EXPECT_TRUE(state.takeInstallation(125, false));
+    state.setContext(false, false, false, false, 110s);
+    EXPECT_EQ(state.idleSince, 110s);
+    EXPECT_FALSE(state.takeInstallation(124900ms, false));
+    EXPECT_TRUE(state.takeInstallation(125s, false));
 }
 
 TEST(StagedUpdateStateTest, WhatBlocksAutomaticAndUserTickets)
@@ -68,12 +70,12 @@ TEST(StagedUpdateStateTest, WhatBlocksAutomaticAndUserTickets)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         auto automatic = stagedAt100();
-        automatic.setAutomaticInstallEnabled(c.automaticEnabled, 100);
-        automatic.setContext(c.dictation, c.presentation, c.settingsVisible, c.editing, 100);
+        automatic.setAutomaticInstallEnabled(c.automaticEnabled, 100s);
+        automatic.setContext(c.dictation, c.presentation, c.settingsVisible, c.editing, 100s);
         auto user = automatic;
-        EXPECT_EQ(automatic.takeInstallation(200, false).has_value(), c.automaticTicket);
+        EXPECT_EQ(automatic.takeInstallation(200s, false).has_value(), c.automaticTicket);
         EXPECT_EQ(automatic.canRelaunchNow(), c.relaunchNowAutomatic);
-        const auto ticket = user.takeInstallation(200, true);
+        const auto ticket = user.takeInstallation(200s, true);
         EXPECT_EQ(ticket.has_value(), c.userTicket);
         if (ticket) {
             EXPECT_EQ(ticket->intent, Intent::user);
@@ -85,23 +87,23 @@ TEST(StagedUpdateStateTest, ATicketIsRedeemedOnceAndOnlyIfNothingChangedInBetwee
 {
     int runs = 0;
     auto state = stagedAt100(&runs);
-    auto ticket = state.takeInstallation(115, false);
+    auto ticket = state.takeInstallation(115s, false);
     ASSERT_TRUE(ticket);
-    state.setContext(false, true, false, false, 116);
-    EXPECT_FALSE(state.prepareInstallation(*ticket, 116));
+    state.setContext(false, true, false, false, 116s);
+    EXPECT_FALSE(state.prepareInstallation(*ticket, 116s));
     EXPECT_FALSE(state.queued);
     EXPECT_TRUE(state.hasStagedInstall());
-    EXPECT_FALSE(state.prepareInstallation(*ticket, 116)) << "a second redemption";
+    EXPECT_FALSE(state.prepareInstallation(*ticket, 116s)) << "a second redemption";
 
     // A ticket from before a newer stage is refused; the new handler stays.
     auto fresh = stagedAt100(&runs);
-    auto old = fresh.takeInstallation(200, true);
-    fresh.stage(QStringLiteral("1.5"), 201, [&runs] { runs += 10; });
-    EXPECT_FALSE(fresh.prepareInstallation(*old, 202));
+    auto old = fresh.takeInstallation(200s, true);
+    fresh.stage(QStringLiteral("1.5"), 201s, [&runs] { runs += 10; });
+    EXPECT_FALSE(fresh.prepareInstallation(*old, 202s));
     EXPECT_TRUE(fresh.hasStagedInstall());
 
-    auto good = fresh.takeInstallation(202, true);
-    const auto handler = fresh.prepareInstallation(*good, 202);
+    auto good = fresh.takeInstallation(202s, true);
+    const auto handler = fresh.prepareInstallation(*good, 202s);
     ASSERT_TRUE(handler);
     handler();
     EXPECT_EQ(runs, 10);
@@ -155,8 +157,8 @@ TEST(StagedUpdateStateTest, PhasesAndTheirTexts)
     };
     for (const Ready& r : texts) {
         auto ready = stagedAt100();
-        ready.setAutomaticInstallEnabled(r.automatic, 100);
-        ready.setContext(r.dictation, r.presentation, r.visible, r.editing, 100);
+        ready.setAutomaticInstallEnabled(r.automatic, 100s);
+        ready.setContext(r.dictation, r.presentation, r.visible, r.editing, 100s);
         EXPECT_EQ(ready.statusText(), QString::fromUtf16(r.text));
     }
 }
@@ -183,17 +185,17 @@ TEST(StagedUpdateStateTest, AFailureKeepsAShortSingleLineDescription)
 TEST(StagedUpdateStateTest, ARefusedQuitStartsAFreshIdleInterval)
 {
     auto state = stagedAt100();
-    auto ticket = state.takeInstallation(120, false);
-    ASSERT_TRUE(state.prepareInstallation(*ticket, 120));
-    state.terminationCancelled(130);
+    auto ticket = state.takeInstallation(120s, false);
+    ASSERT_TRUE(state.prepareInstallation(*ticket, 120s));
+    state.terminationCancelled(130s);
     EXPECT_EQ(state.phase, Phase::ready);
     EXPECT_FALSE(state.intent);
     EXPECT_FALSE(state.inFlight);
-    EXPECT_FALSE(state.takeInstallation(144, false));
-    EXPECT_TRUE(state.takeInstallation(145, false));
+    EXPECT_FALSE(state.takeInstallation(144s, false));
+    EXPECT_TRUE(state.takeInstallation(145s, false));
 
     StagedUpdateState nothingStaged;
-    nothingStaged.terminationCancelled(10);
+    nothingStaged.terminationCancelled(10s);
     EXPECT_EQ(nothingStaged.phase, Phase::cancelled);
 }
 

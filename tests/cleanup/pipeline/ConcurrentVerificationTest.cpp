@@ -72,7 +72,7 @@ struct Verification {
         : client(std::make_shared<ScriptedLLMClient>(clock, std::move(script)))
     {
         options.clock = &clock;
-        options.timeout = 15;
+        options.timeout = 15s;
         base.status = Status::accepted;
         base.text = QStringLiteral("The build passed on Monday.");
         base.callMs = 900;
@@ -139,7 +139,7 @@ TEST(ConcurrentVerificationTest, OutcomesOfTheRace)
     for (const auto& c : cases) {
         Verification v([&c](const ScriptedCall&) { return c.verifier; });
         // Non-interactive, so a failed first request retries only with budget left: keep it short.
-        v.options.tuning.verifierDeadline = 1.5;
+        v.options.tuning.verifierDeadline = 1500ms;
         auto run = v.race(std::make_shared<ScriptedService>(v.clock, c.service, c.serviceAfter));
         settle(v.clock, 5s);
         ASSERT_TRUE(pumpUntil([&] { return run->done; })) << c.name;

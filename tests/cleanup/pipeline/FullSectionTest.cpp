@@ -159,7 +159,7 @@ TEST(FullSectionTest, LightThatFinishesFirstWaitsForTheRewrite)
 TEST(FullSectionTest, RejectedRewriteStartsTheDelayedLightAttemptAtOnce)
 {
     Race race;
-    race.options.tuning.lightFallbackDelay = 2;
+    race.options.tuning.lightFallbackDelay = 2s;
     race.rewrite
         = {attempt(Status::rejected, QStringLiteral("Build passed!"), QStringLiteral("verifier:meaning")), 500ms};
     race.light = {attempt(Status::accepted, QStringLiteral("So the build passed."), QStringLiteral("ok")), 300ms};
@@ -181,8 +181,8 @@ TEST(FullSectionTest, RejectedRewriteStartsTheDelayedLightAttemptAtOnce)
 TEST(FullSectionTest, LightDelayIsCappedByTheLightDeadline)
 {
     Race race;
-    race.options.tuning.lightFallbackDelay = 10;
-    race.options.tuning.lightDeadline = 4;
+    race.options.tuning.lightFallbackDelay = 10s;
+    race.options.tuning.lightDeadline = 4s;
     race.rewrite = {attempt(Status::accepted, QStringLiteral("Done."), QStringLiteral("verifier:pass")), 6s};
     race.light = {attempt(Status::failed, QString(), QStringLiteral("timeout")), 0ms};
     auto run = race.start();
@@ -287,7 +287,7 @@ TEST(FullSectionTest, CancellingTheSectionLeavesNothingRunning)
     // while the delayed light attempt runs.
     for (auto cancelAt : {0ms, 100ms, 1200ms, 2500ms}) {
         Race race;
-        race.options.tuning.lightFallbackDelay = 2;
+        race.options.tuning.lightFallbackDelay = 2s;
         race.options.tuning.vyn = std::make_shared<ScriptedRouter>(race.clock, 0.5, 1s);
         race.rewrite = {attempt(Status::accepted, QStringLiteral("x"), QStringLiteral("verifier:pass")), 0ms, true};
         race.light = {attempt(Status::accepted, QStringLiteral("y"), QStringLiteral("ok")), 0ms, true};

@@ -119,29 +119,32 @@ private:
 TEST(RewriteAttemptTest, RepairBudget)
 {
     struct Fits {
-        double limit;
-        double elapsed;
+        std::chrono::milliseconds limit;
+        std::chrono::milliseconds elapsed;
         bool fits;
     };
-    const Fits fits[] = {{10, 9.2, true},  {10, 9.5, true},   {10, 9.6, false}, {1.5, 0.2, true},
-                         {1.5, 1.0, true}, {1.5, 1.3, false}, {10, 10.1, false}};
+    // 4.1 s and 3.6 s leave exactly the second a repair needs, which
+    // seconds counted in floating point missed by a rounding step.
+    const Fits fits[] = {{10s, 9200ms, true},   {10s, 9500ms, true},    {10s, 9600ms, false},
+                         {1500ms, 200ms, true}, {1500ms, 1s, true},     {1500ms, 1300ms, false},
+                         {10s, 10100ms, false}, {4100ms, 3600ms, true}, {4100ms, 3601ms, false}};
     for (const auto& row : fits)
-        EXPECT_EQ(repairFits(row.limit, row.elapsed), row.fits) << row.limit << " " << row.elapsed;
+        EXPECT_EQ(repairFits(row.limit, row.elapsed), row.fits) << row.limit.count() << " " << row.elapsed.count();
 
     CleanupOptions options;
     const QString source = u"we ship on friday"_s;
-    EXPECT_EQ(repairDeadline(options, source, 4.2), std::nullopt);
-    options.tuning.rewriteDeadline = 6;
-    EXPECT_NEAR(*repairDeadline(options, source, 4.2), 2.3, 1e-9);
-    EXPECT_EQ(repairDeadline(options, source, 0.1), 6.0);
-    options.tuning.repairDeadline = 1.5;
-    EXPECT_EQ(repairDeadline(options, source, 4.2), 1.5);
+    EXPECT_EQ(repairDeadline(options, source, 4200ms), std::nullopt);
+    options.tuning.rewriteDeadline = 6s;
+    EXPECT_EQ(repairDeadline(options, source, 4200ms), 2300ms);
+    EXPECT_EQ(repairDeadline(options, source, 100ms), 6s);
+    options.tuning.repairDeadline = 1500ms;
+    EXPECT_EQ(repairDeadline(options, source, 4200ms), 1500ms);
     options.tuning.rewriteDeadline = std::nullopt;
-    options.tuning.repairDeadline = 0;
-    EXPECT_EQ(repairDeadline(options, source, 4.2), 0.0);
+    options.tuning.repairDeadline = 0s;
+    EXPECT_EQ(repairDeadline(options, source, 4200ms), 0s);
     options.tuning.repairDeadline = std::nullopt;
     options.interactive = true;
-    EXPECT_EQ(repairDeadline(options, source, 0), interactiveCallDeadline(source));
+    EXPECT_EQ(repairDeadline(options, source, 0s), interactiveCallDeadline(source));
 }
 
 TEST(RewriteAttemptTest, LocalChecksSettleWithoutARequest)
@@ -234,7 +237,7 @@ TEST(RewriteAttemptTest, VerifierVerdictsAndObjectionReview)
     };
     for (const Row& row : rows) {
         Attempts a;
-        a.options.tuning.verifierDeadline = 1.0;
+        a.options.tuning.verifierDeadline = 1s;
         a.on(u"verify s1"_s, {row.reply});
         const Attempt result = a.check(row.candidate, row.source, false);
         EXPECT_EQ(result.status, row.status) << row.name;
@@ -292,7 +295,7 @@ TEST(RewriteAttemptTest, FailedOrHedgedCall)
     {
         // The deadline, not the client's own time limit, ends the wait.
         Attempts a;
-        a.options.tuning.rewriteDeadline = 2.0;
+        a.options.tuning.rewriteDeadline = 2s;
         a.on(u"rewrite s1"_s, {ScriptedReply::silence()});
         const Attempt late = a.rewrite(u"we ship on friday"_s);
         EXPECT_EQ(late.status, Status::failed);
@@ -303,7 +306,7 @@ TEST(RewriteAttemptTest, FailedOrHedgedCall)
     {
         Attempts a;
         a.options.hedge = true;
-        a.options.tuning.rewriteHedgeDelay = 0.5;
+        a.options.tuning.rewriteHedgeDelay = 500ms;
         a.on(u"rewrite s1"_s, {ScriptedReply::silence()});
         a.on(u"rewrite s1 (hedge)"_s, u"We ship on Friday."_s);
         a.on(u"verify s1"_s, u"PASS"_s);
@@ -351,7 +354,7 @@ TEST(RewriteAttemptTest, RepairOutcomes)
     for (const Row& row : rows) {
         Attempts a;
         LoggedLines log;
-        a.options.tuning.verifierDeadline = 1.0;
+        a.options.tuning.verifierDeadline = 1s;
         a.on(u"rewrite s1"_s, candidate);
         a.on(u"repair s1"_s, {row.repair});
         if (row.verifier)
@@ -478,7 +481,7 @@ TEST(RewriteAttemptTest, RepairSkippedWhenTheLimitHasNoRoom)
 {
     {
         Attempts a;
-        a.options.tuning.rewriteDeadline = 2.0;
+        a.options.tuning.rewriteDeadline = 2s;
         a.on(u"rewrite s1"_s, u"We ship 4 builds on Friday."_s, 1800ms);
         const Attempt result = a.rewrite(u"we ship 3 builds on friday"_s);
         EXPECT_EQ(result.status, Status::rejected);
@@ -492,7 +495,7 @@ TEST(RewriteAttemptTest, RepairSkippedWhenTheLimitHasNoRoom)
     {
         // An unverified candidate is judged as it is instead.
         Attempts a;
-        a.options.tuning.rewriteDeadline = 2.0;
+        a.options.tuning.rewriteDeadline = 2s;
         a.on(u"rewrite s1"_s, u"We should wait."_s, 1800ms);
         a.on(u"verify s1"_s, u"FAIL: hedge: “I think” dropped"_s);
         const Attempt result = a.rewrite(u"I think we should wait"_s);

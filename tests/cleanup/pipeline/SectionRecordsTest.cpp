@@ -44,8 +44,8 @@ TEST(SectionDeadlineTest, RacesTheOperationOnTheClock)
         };
     };
     // No deadline, zero or negative: no timer.
-    for (std::optional<double> none : {std::optional<double>(), std::optional<double>(0.0), std::optional<double>(-1.0),
-                                       std::optional<double>(std::numeric_limits<double>::quiet_NaN())}) {
+    for (std::optional<Clock::Duration> none :
+         {std::optional<Clock::Duration>(), std::optional<Clock::Duration>(0s), std::optional<Clock::Duration>(-1s)}) {
         auto p = probe(withDeadline(clock, none, op(5s), {}));
         settle(clock, 4s);
         EXPECT_FALSE(p->done);
@@ -53,13 +53,13 @@ TEST(SectionDeadlineTest, RacesTheOperationOnTheClock)
         ASSERT_TRUE(pumpUntil([&] { return p->done; }));
         EXPECT_EQ(*p->value, QStringLiteral("answer"));
     }
-    auto fast = probe(withDeadline(clock, 2.5, op(1s), {}));
+    auto fast = probe(withDeadline(clock, 2500ms, op(1s), {}));
     settle(clock, 1s);
     ASSERT_TRUE(pumpUntil([&] { return fast->done; }));
     EXPECT_EQ(*fast->value, QStringLiteral("answer"));
     EXPECT_EQ(clock.pendingTimers(), 0); // the timer child was cancelled
 
-    auto slow = probe(withDeadline(clock, 2.5, op(10s), {}));
+    auto slow = probe(withDeadline(clock, 2500ms, op(10s), {}));
     settle(clock, 2500ms);
     ASSERT_TRUE(pumpUntil([&] { return slow->done; }));
     EXPECT_TRUE(cancelled);
@@ -71,7 +71,7 @@ TEST(SectionDeadlineTest, RacesTheOperationOnTheClock)
     EXPECT_EQ(clock.pendingTimers(), 0);
 
     CancellationSource caller;
-    auto stopped = probe(withDeadline(clock, 2.5, op(10s), caller.token()));
+    auto stopped = probe(withDeadline(clock, 2500ms, op(10s), caller.token()));
     caller.cancel();
     ASSERT_TRUE(pumpUntil([&] { return stopped->done; }));
     EXPECT_TRUE(stopped->failedWith<CancellationError>());
@@ -80,17 +80,17 @@ TEST(SectionDeadlineTest, RacesTheOperationOnTheClock)
 
 TEST(SectionDeadlineTest, InteractiveDeadlineAndLightDelay)
 {
-    EXPECT_DOUBLE_EQ(interactiveCallDeadline(QString()), 4.0);
-    EXPECT_DOUBLE_EQ(interactiveCallDeadline(QString(80, QLatin1Char('a'))), 4.08);
-    EXPECT_DOUBLE_EQ(interactiveCallDeadline(QString(1800, QLatin1Char('a'))), 5.8);
-    EXPECT_DOUBLE_EQ(interactiveCallDeadline(QString(1800, QChar(0x4E2D))), 11.2);
-    EXPECT_DOUBLE_EQ(interactiveCallDeadline(QString(3000, QChar(0x4E2D))), 15.0);
-    EXPECT_DOUBLE_EQ(normalizedLightFallbackDelay(-1), 0);
-    EXPECT_DOUBLE_EQ(normalizedLightFallbackDelay(0.35), 0.35);
-    EXPECT_DOUBLE_EQ(normalizedLightFallbackDelay(7200), 3600);
-    EXPECT_DOUBLE_EQ(normalizedLightFallbackDelay(std::numeric_limits<double>::max()), 3600);
-    EXPECT_DOUBLE_EQ(normalizedLightFallbackDelay(std::numeric_limits<double>::infinity()), 0);
-    EXPECT_DOUBLE_EQ(normalizedLightFallbackDelay(std::numeric_limits<double>::quiet_NaN()), 0);
+    // Whole milliseconds: 4.08 s is exactly 4080 ms, not the nearest double.
+    EXPECT_EQ(interactiveCallDeadline(QString()), 4s);
+    EXPECT_EQ(interactiveCallDeadline(QString(80, QLatin1Char('a'))), 4080ms);
+    EXPECT_EQ(interactiveCallDeadline(QString(1800, QLatin1Char('a'))), 5800ms);
+    EXPECT_EQ(interactiveCallDeadline(QString(1800, QChar(0x4E2D))), 11200ms);
+    EXPECT_EQ(interactiveCallDeadline(QString(3000, QChar(0x4E2D))), 15s);
+    EXPECT_EQ(interactiveCallDeadline(QString(11000, QLatin1Char('a'))), 15s);
+    EXPECT_EQ(normalizedLightFallbackDelay(-1s), 0s);
+    EXPECT_EQ(normalizedLightFallbackDelay(350ms), 350ms);
+    EXPECT_EQ(normalizedLightFallbackDelay(7200s), 3600s);
+    EXPECT_EQ(normalizedLightFallbackDelay(Clock::Duration::max()), 3600s);
 }
 
 TEST(SectionDeadlineTest, FailuresBecomeAttemptsAndOnlyProviderErrorsRetry)
@@ -134,14 +134,14 @@ TEST(SectionRecordsTest, DefaultsAndDerivedValues)
     const Tuning tuning;
     EXPECT_TRUE(tuning.lightFallback && tuning.paragraphs && tuning.vynRouting && tuning.repair && tuning.layoutFixer);
     EXPECT_FALSE(tuning.layoutHint || tuning.numberedNearVerbatim || tuning.interactive || tuning.rewriteDeadline);
-    const auto account = tuning.forAccountService(8);
-    EXPECT_EQ(account.rewriteDeadline, 15.0);
-    EXPECT_EQ(account.lightDeadline, 15.0);
-    EXPECT_EQ(account.verifierDeadline, 15.0);
+    const auto account = tuning.forAccountService(8s);
+    EXPECT_EQ(account.rewriteDeadline, 15s);
+    EXPECT_EQ(account.lightDeadline, 15s);
+    EXPECT_EQ(account.verifierDeadline, 15s);
     Tuning set;
-    set.verifierDeadline = 2.5;
-    EXPECT_EQ(set.forAccountService(30).verifierDeadline, 2.5);
-    EXPECT_EQ(set.forAccountService(30).rewriteDeadline, 30.0);
+    set.verifierDeadline = 2500ms;
+    EXPECT_EQ(set.forAccountService(30s).verifierDeadline, 2500ms);
+    EXPECT_EQ(set.forAccountService(30s).rewriteDeadline, 30s);
 
     Attempt attempt;
     EXPECT_EQ(attempt.status, Status::notRun);

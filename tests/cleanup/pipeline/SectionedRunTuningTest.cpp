@@ -142,12 +142,12 @@ TEST(SectionedRunTuningTest, TheAccountServiceGetsLongerDeadlinesUnlessItsCallsA
         bool account;
         bool observed;
         double llmTimeout;
-        std::optional<double> verifierDeadline;
-        std::optional<double> rewrite, light, verifier;
+        std::optional<Clock::Duration> verifierDeadline;
+        std::optional<Clock::Duration> rewrite, light, verifier;
     } cases[] = {
-        {"account, short timeout", true, false, 8, std::nullopt, 15, 15, 15},
-        {"account, long timeout", true, false, 30, std::nullopt, 30, 30, 30},
-        {"account, a deadline already set", true, false, 8, 2.5, 15, 15, 2.5},
+        {"account, short timeout", true, false, 8, std::nullopt, 15s, 15s, 15s},
+        {"account, long timeout", true, false, 30, std::nullopt, 30s, 30s, 30s},
+        {"account, a deadline already set", true, false, 8, 2500ms, 15s, 15s, 2500ms},
         {"account, observed", true, true, 8, std::nullopt, std::nullopt, std::nullopt, std::nullopt},
         {"another client", false, false, 8, std::nullopt, std::nullopt, std::nullopt, std::nullopt},
     };

@@ -61,6 +61,22 @@ TEST(LocalCleanupTest, FrenchTypographyAndLiteralTargets)
     EXPECT_EQ(LocalCleanup::normalize(u"原文是 \"中 文  A, B.\"。"_s, true), u"原文是 \"中 文  A, B.\"。"_s);
 }
 
+// The Han spacing rules count a character as Han exactly when layout does
+// (an ideograph): 〆 is one, though its script is not Han.
+TEST(LocalCleanupTest, HanSpacingCountsIdeographsAsLayoutDoes)
+{
+    const struct {
+        QString input;
+        QString expected;
+    } cases[] = {
+        {u"今日 〆切"_s, u"今日〆切"_s},
+        {u"ABC〆切"_s, u"ABC 〆切"_s},
+        {u"〆切 ABC"_s, u"〆切 ABC"_s},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(LocalCleanup::normalize(c.input, true), c.expected) << c.input.toStdString();
+}
+
 TEST(LocalCleanupTest, WithoutWordRemovalOnlyNormalizes)
 {
     const QString french = u"euh, um alors nous allons présenter le projet demain matin dans la salle , merci"_s;

@@ -15,24 +15,12 @@ QString idText(const QUuid& id)
 
 QString DictionaryListModel::rawValue(Filter filter)
 {
-    switch (filter) {
-    case Filter::all:
-        return QStringLiteral("all");
-    case Filter::manual:
-        return QStringLiteral("manual");
-    case Filter::learned:
-        return QStringLiteral("learned");
-    }
-    return {};
+    return ::rawValue(filter);
 }
 
 std::optional<DictionaryListModel::Filter> DictionaryListModel::filter(const QString& raw)
 {
-    for (const Filter candidate : allFilters) {
-        if (rawValue(candidate) == raw)
-            return candidate;
-    }
-    return std::nullopt;
+    return ::fromRaw<Filter>(raw);
 }
 
 DictionaryListModel::DictionaryListModel(QStringList manualTerms, LearnedTermStore::Snapshot snapshot, Actions actions,
@@ -48,11 +36,10 @@ DictionaryListModel::DictionaryListModel(QStringList manualTerms, LearnedTermSto
 DictionaryListModel::DictionaryListModel(Settings& settings,
                                          const std::shared_ptr<CorrectionLearningCoordinator>& coordinator,
                                          QObject* parent)
-    : DictionaryListModel(EffectiveVocabulary::manualTerms(settings.dictionaryText()),
-                          coordinator && coordinator->store() ? coordinator->store()->snapshot()
-                                                              : LearnedTermStore::Snapshot{},
-                          callingCoordinator(coordinator), coordinator && coordinator->automaticLearningAvailable(),
-                          parent)
+    : DictionaryListModel(
+        EffectiveVocabulary::manualTerms(settings.dictionaryText()),
+        coordinator && coordinator->store() ? coordinator->store()->snapshot() : LearnedTermStore::Snapshot{},
+        callingCoordinator(coordinator), coordinator && coordinator->automaticLearningAvailable(), parent)
 {
     connect(&settings, &Settings::dictionaryTextChanged, this,
             [this](const QString& text) { update(EffectiveVocabulary::manualTerms(text)); });
@@ -133,20 +120,23 @@ std::optional<QString> DictionaryListModel::emptyLine() const
     return std::nullopt;
 }
 
-std::vector<DictionaryListModel::Row> DictionaryListModel::rows(const QStringList& manual,
-                                                                const LearnedTermStore::Snapshot& snapshot,
-                                                                Filter filter)
+std::vector<DictionaryListModel::Row>
+DictionaryListModel::rows(const QStringList& manual, const LearnedTermStore::Snapshot& snapshot, Filter filter)
 {
     std::vector<Row> manualRows;
     for (qsizetype index = 0; index < manual.size(); ++index)
-        manualRows.push_back({.id = QStringLiteral("manual-%1").arg(index), .termID = std::nullopt,
-                              .term = manual[index], .kind = Kind::manual});
+        manualRows.push_back({.id = QStringLiteral("manual-%1").arg(index),
+                              .termID = std::nullopt,
+                              .term = manual[index],
+                              .kind = Kind::manual});
     std::vector<Row> edited;
     std::vector<Row> learned;
     for (const LearnedTermStore::Term& term : snapshot.terms) {
         const bool isEdited = term.provenance == LearnedTermStore::Provenance::edited;
         (isEdited ? edited : learned)
-            .push_back({.id = idText(term.id), .termID = term.id, .term = term.term,
+            .push_back({.id = idText(term.id),
+                        .termID = term.id,
+                        .term = term.term,
                         .kind = isEdited ? Kind::edited : Kind::learned});
     }
     std::vector<Row> result;

@@ -1,6 +1,8 @@
 #pragma once
 // One attention banner of the home page: what is wrong and the one button
 // that fixes it. English texts, shown through L10n::show.
+#include "core/EnumTable.h"
+
 #include <QString>
 #include <QStringList>
 
@@ -22,3 +24,22 @@ struct HomeBanner {
     QString id() const;
     QString glyph() const;
 };
+
+struct HomeBannerKindRow {
+    HomeBanner::Kind value;
+    QStringView raw;
+};
+
+template <>
+struct EnumTable<HomeBanner::Kind> {
+    using Kind = HomeBanner::Kind;
+    static constexpr std::array<HomeBannerKindRow, 6> rows{{
+        {Kind::setup, u"setup"},
+        {Kind::hosted, u"hosted"},
+        {Kind::connection, u"connection"},
+        {Kind::provider, u"provider"},
+        {Kind::recordings, u"recordings"},
+        {Kind::installedCopies, u"installedCopies"},
+    }};
+};
+static_assert(enumRowsInDeclarationOrder<HomeBanner::Kind>());

@@ -8,21 +8,7 @@ using Phase = DictationController::Phase;
 
 QString HomeBanner::id() const
 {
-    switch (kind) {
-    case Kind::setup:
-        return u"setup"_s;
-    case Kind::hosted:
-        return u"hosted"_s;
-    case Kind::connection:
-        return u"connection"_s;
-    case Kind::provider:
-        return u"provider"_s;
-    case Kind::recordings:
-        return u"recordings"_s;
-    case Kind::installedCopies:
-        return u"installedCopies"_s;
-    }
-    return {};
+    return ::rawValue(kind);
 }
 
 QString HomeBanner::glyph() const
