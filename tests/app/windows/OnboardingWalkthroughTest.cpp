@@ -26,7 +26,9 @@ namespace {
 
 const QString apiKey = u"sk-loopback-walkthrough"_s;
 const QString spoken = u"let us meet at ten thirty"_s;
-const QString cleaned = u"Let's meet at ten thirty."_s;
+// A light cleanup keeps every word: a reply that contracted "let us" would
+// drop one, and the meaning guard would rightly keep the transcript instead.
+const QString cleaned = u"Let us meet at ten thirty."_s;
 
 class OnboardingWalkthroughTest : public ::testing::Test {
 protected:
