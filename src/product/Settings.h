@@ -137,7 +137,6 @@ public:
     QStringList keywordHints() const;
     QStringList transcriptionLanguageCodes() const;
     QStringList dictationLanguageNames() const;
-    QString languageSummary() const;
     std::vector<TriggerKey> activeTriggerKeys() const;
 
     static const int translationFavoriteLimit;

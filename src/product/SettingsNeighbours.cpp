@@ -31,11 +31,6 @@ QStringList systemDefaultDictationLanguages()
     return DictationLanguage::systemDefault();
 }
 
-QString dictationLanguageName(const QString& code)
-{
-    return DictationLanguage::nameFor(code);
-}
-
 std::optional<QString> dictationLanguageEnglishName(const QString& code)
 {
     for (const DictationLanguage& language : DictationLanguage::all()) {

@@ -20,8 +20,6 @@ QStringList dictationLanguageCodes();
 // list when nothing is left.
 QStringList normalizedDictationLanguages(const QStringList& codes);
 QStringList systemDefaultDictationLanguages();
-// The language's own name, or the code itself when it is not in the list.
-QString dictationLanguageName(const QString& code);
 // The English name of a listed dictation language; absent for other codes.
 std::optional<QString> dictationLanguageEnglishName(const QString& code);
 

@@ -126,17 +126,6 @@ QStringList Settings::dictationLanguageNames() const
     return names;
 }
 
-QString Settings::languageSummary() const
-{
-    QStringList names;
-    for (const QString& code : m_dictationLanguages)
-        names.append(SettingsNeighbours::dictationLanguageName(code));
-    QString summary = names.mid(0, 2).join(QStringLiteral(", "));
-    if (names.size() > 2)
-        summary += QStringLiteral(" +%1").arg(names.size() - 2);
-    return summary;
-}
-
 std::vector<TriggerKey> Settings::activeTriggerKeys() const
 {
     std::vector<TriggerKey> keys{m_triggerKey};

@@ -58,18 +58,13 @@ TEST_F(SettingsOperations, KeywordHintsAddWrittenSidesWithoutRepeats)
     EXPECT_EQ(Replacements::parse(u"a \u2192 b => c"_s).first().written, u"c"_s); // u"=>"_s is tried first
 }
 
-TEST_F(SettingsOperations, LanguagesForTheTranscriberAndTheSummary)
+TEST_F(SettingsOperations, LanguagesForTheTranscriber)
 {
     settings.setChineseVariant(ChineseVariant::traditional);
     settings.setDictationLanguages({u"en"_s, u"zh"_s});
     EXPECT_EQ(settings.transcriptionLanguageCodes(), (QStringList{u"en"_s, u"zh-tw"_s}));
     EXPECT_EQ(settings.dictationLanguages(), (QStringList{u"en"_s, u"zh"_s}));
     EXPECT_EQ(settings.dictationLanguageNames(), (QStringList{u"English"_s, u"Chinese"_s}));
-    EXPECT_EQ(settings.languageSummary(), QString::fromUtf8("English, \u4e2d\u6587"));
-    settings.setDictationLanguages({u"de"_s});
-    EXPECT_EQ(settings.languageSummary(), u"Deutsch"_s);
-    settings.setDictationLanguages({u"en"_s, u"de"_s, u"fr"_s, u"es"_s, u"it"_s});
-    EXPECT_EQ(settings.languageSummary(), u"English, Deutsch +3"_s);
 }
 
 TEST_F(SettingsOperations, ActiveTriggerKeysHoldTheSecondKeyOnceAfterTheMain)

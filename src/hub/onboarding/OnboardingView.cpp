@@ -2,12 +2,14 @@
 
 #include "hub/onboarding/OnboardingAudioMeter.h"
 #include "hub/onboarding/OnboardingIcon.h"
+#include "hub/onboarding/OnboardingLayoutKit.h"
 #include "hub/onboarding/OnboardingSheet.h"
 #include "hub/onboarding/SetupGuideSheet.h"
 #include "navigation/WindowNotifications.h"
 #include "onboarding/OnboardingCopy.h"
 #include "onboarding/OnboardingSession.h"
 #include "product/L10n.h"
+#include "product/LanguageSummary.h"
 #include "product/Settings.h"
 #include "product/SharedProduct.h"
 #include "ui/controls/PortalText.h"
@@ -30,17 +32,8 @@ using namespace Qt::StringLiterals;
 namespace {
 
 namespace Metrics = SharedProduct::Metrics;
-
-// A control at its natural width at the start of a row: a pill given only
-// its width by an aligned layout item wraps its title.
-QHBoxLayout* leading(QWidget* widget)
-{
-    auto* row = new QHBoxLayout;
-    row->setContentsMargins(0, 0, 0, 0);
-    row->addWidget(widget);
-    row->addStretch(1);
-    return row;
-}
+using OnboardingLayoutKit::divider;
+using OnboardingLayoutKit::leading;
 
 // The six progress capsules, green up to the current step.
 class ProgressBar final : public QWidget {
@@ -69,19 +62,6 @@ protected:
 
 private:
     int m_current;
-};
-
-// A hairline across the window, in the design's line colour.
-class Divider final : public QWidget {
-public:
-    Divider()
-    {
-        setFixedHeight(1);
-        setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
-    }
-
-protected:
-    void paintEvent(QPaintEvent*) override { QPainter(this).fillRect(rect(), Hub::line().resolve(this)); }
 };
 
 void clear(QLayout* layout, QWidget* owner = nullptr, const QList<QWidget*>& keep = {})
@@ -177,7 +157,7 @@ OnboardingView::OnboardingView(Settings& settings, OnboardingSession& session, O
 
     auto* dividerRow = new QHBoxLayout;
     dividerRow->setContentsMargins(padding, 0, padding, 0);
-    dividerRow->addWidget(new Divider);
+    dividerRow->addWidget(divider());
     body->addLayout(dividerRow);
     auto* footerBlock = new QWidget;
     footerBlock->setObjectName(u"onboarding-footer"_s);
@@ -260,7 +240,7 @@ QString OnboardingView::signature() const
         QString::number(int(settings.micPreference())),
         QString::number(int(settings.dictationMode())),
         QString::number(settings.doubleTapTranslates()),
-        settings.languageSummary(),
+        languageSummary(settings.dictationLanguages()),
         QString::number(int(flow.links().phase())),
         QString::number(qint64(m_services.recordingSeconds())),
         error.value_or(u"-"_s),

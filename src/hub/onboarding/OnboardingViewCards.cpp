@@ -2,12 +2,14 @@
 #include "hub/onboarding/OnboardingAudioMeter.h"
 #include "hub/onboarding/OnboardingCardFrame.h"
 #include "hub/onboarding/OnboardingIcon.h"
+#include "hub/onboarding/OnboardingLayoutKit.h"
 #include "hub/onboarding/OnboardingLinkButton.h"
 #include "hub/onboarding/OnboardingView.h"
 #include "onboarding/OnboardingCopy.h"
 #include "onboarding/OnboardingSession.h"
 #include "product/DictationMode.h"
 #include "product/L10n.h"
+#include "product/LanguageSummary.h"
 #include "product/MicPreference.h"
 #include "product/Settings.h"
 #include "product/SharedProduct.h"
@@ -31,17 +33,8 @@ using namespace Qt::StringLiterals;
 namespace {
 
 namespace Metrics = SharedProduct::Metrics;
-
-// A control at its natural width at the start of a row: a pill given only
-// its width by an aligned layout item wraps its title.
-QHBoxLayout* leading(QWidget* widget)
-{
-    auto* row = new QHBoxLayout;
-    row->setContentsMargins(0, 0, 0, 0);
-    row->addWidget(widget);
-    row->addStretch(1);
-    return row;
-}
+using OnboardingLayoutKit::divider;
+using OnboardingLayoutKit::leading;
 
 PortalText* text(const QString& english, double size, DynamicColor colour, QFont::Weight weight = QFont::Normal)
 {
@@ -65,22 +58,6 @@ QWidget* label(const QString& symbol, const QString& shown, double size, QFont::
         line->addStretch(1);
     row->setAccessibleName(shown);
     return row;
-}
-
-QWidget* divider()
-{
-    class Line final : public QWidget {
-    public:
-        Line()
-        {
-            setFixedHeight(1);
-            setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
-        }
-
-    protected:
-        void paintEvent(QPaintEvent*) override { QPainter(this).fillRect(rect(), Hub::line().resolve(this)); }
-    };
-    return new Line;
 }
 
 // A rounded plate behind a view: the key display and the practice field.
@@ -376,7 +353,7 @@ QWidget* OnboardingView::languageControl()
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(8);
     column->addWidget(text(u"Languages you speak"_s, Metrics::helperSize, Hub::helper(), QFont::Medium));
-    auto* summary = new OnboardingLinkButton(u"plus.circle"_s, m_flow->settings().languageSummary(),
+    auto* summary = new OnboardingLinkButton(u"plus.circle"_s, languageSummary(m_flow->settings().dictationLanguages()),
                                              HubFont::make(Metrics::bodySize, QFont::Medium), 10, 44);
     summary->setObjectName(u"onboarding-languages"_s);
     connect(summary, &QAbstractButton::clicked, this, &OnboardingView::showLanguages);

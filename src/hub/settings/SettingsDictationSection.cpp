@@ -17,6 +17,7 @@
 #include "product/DictationLanguage.h"
 #include "product/DictationMode.h"
 #include "product/L10n.h"
+#include "product/LanguageSummary.h"
 #include "product/MicPreference.h"
 #include "product/Settings.h"
 #include "ui/controls/PillSelect.h"
@@ -183,7 +184,7 @@ void SettingsDictationSection::refreshLanguages()
         m_chipFlow->addWidget(new SettingsChip(title));
     m_chipFlow->addWidget(m_edit);
     m_edit->setAccessibleName(L10n::show(u"Languages you speak"_s));
-    m_edit->setAccessibleDescription(m_context.settings->languageSummary());
+    m_edit->setAccessibleDescription(languageSummary(m_context.settings->dictationLanguages()));
     m_chineseRow->setVisible(SettingsControlState::includesChinese(codes));
 }
 

@@ -1,6 +1,7 @@
 #include "hub/settings/SettingsKit.h"
 
 #include "ui/controls/PortalSwitch.h"
+#include "ui/layout/PortalColumnLayout.h"
 
 #include <QHash>
 #include <QSignalBlocker>
@@ -63,6 +64,14 @@ QVBoxLayout* SettingsKit::column(QWidget* owner)
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
     layout->setAlignment(Qt::AlignTop);
+    return layout;
+}
+
+QVBoxLayout* SettingsKit::wrappingColumn(QWidget* owner)
+{
+    auto* layout = new PortalColumnLayout(owner);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
     return layout;
 }
 

@@ -27,6 +27,10 @@ PortalPill* makePill(const QString& title, PortalPill::Kind kind, std::function<
                      const QString& identifier = {});
 // A vertical column, no margins, no spacing.
 QVBoxLayout* column(QWidget* owner);
+// The same for a column of wrapping text: its items at the top, each at its
+// height for the column's width (Qt's top alignment of `column` caps it at
+// its one-line preferred height and squeezes text that wraps).
+QVBoxLayout* wrappingColumn(QWidget* owner);
 // "button-physical:label:" and the English label.
 QString labelTarget(const QString& label);
 // "button-physical:id:" and the identifier.

@@ -23,7 +23,7 @@ VynKeySettings::VynKeySettings(Settings& settings, QWidget* keyField, QWidget* p
     : QWidget(parent)
     , m_settings(settings)
 {
-    QVBoxLayout* layout = SettingsKit::column(this);
+    QVBoxLayout* layout = SettingsKit::wrappingColumn(this);
     if (keyField)
         layout->addWidget(keyField);
     const QString title = u"Use Vyn when a key is saved"_s;

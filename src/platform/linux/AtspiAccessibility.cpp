@@ -6,6 +6,7 @@
 #include "platform/AccessibilityNames.h"
 #include "platform/linux/AtspiRoles.h"
 #include "platform/linux/AtspiTextOffsets.h"
+#include "platform/linux/OwnProcessAccessibility.h"
 
 #include <atspi/atspi-constants.h>
 
@@ -669,9 +670,9 @@ AccessibilityStatus AtspiAccessibility::requestFullTrees()
 }
 
 namespace {
-SharedSlot<AtspiAccessibility>& accessibilitySlot()
+SharedSlot<Accessibility>& accessibilitySlot()
 {
-    static SharedSlot<AtspiAccessibility> slot;
+    static SharedSlot<Accessibility> slot;
     return slot;
 }
 }
@@ -680,7 +681,9 @@ Accessibility& Accessibility::shared()
 {
     SharedInstances::registerReset(&Accessibility::resetForTests);
     return accessibilitySlot().get([] {
-        auto instance = std::make_unique<AtspiAccessibility>();
+        // Our own windows are answered in the process, all others over the bus.
+        std::unique_ptr<Accessibility> instance
+            = std::make_unique<OwnProcessAccessibility>(std::make_unique<AtspiAccessibility>());
         SharedInstances::endWithApplication(&Accessibility::resetForTests);
         return instance;
     });

@@ -3,30 +3,20 @@
 // hook's spoken clip, the trigger key's presses go to onboarding first and
 // then to the controller (as the application routes them), and the practice
 // dictation is a real one: the clip streams to the loopback transcription
-// service and the controller comes back with its transcript.
+// service, the loopback model cleans the transcript, and the inserter types
+// it into the walkthrough's own practice field.
 #include "app/windows/LiveOnboardingView.h"
 #include "controller/DictationController.h"
 #include "hub/onboarding/OnboardingView.h"
 #include "onboarding/OnboardingSession.h"
 #include "platform/Permissions.h"
-
-#include "core/io/ProcessContext.h"
-#include "core/store/InMemoryDefaults.h"
-#include "llm/OpenAIChatClient.h"
-#include "product/CleanupModel.h"
-#include "product/STTEngine.h"
-#include "product/Settings.h"
 #include "trigger/HotkeyEvent.h"
 
-#include "llm/ChatReplies.h"
-#include "llm/FakeProvider.h"
+#include "support/DictationPeers.h"
 #include "support/EventLoopPump.h"
-#include "support/SpeechClip.h"
-#include "support/TranscriptionPeer.h"
 
 #include <QAbstractButton>
 #include <QPlainTextEdit>
-#include <QTemporaryDir>
 #include <gtest/gtest.h>
 
 using namespace Qt::StringLiterals;
@@ -36,18 +26,13 @@ namespace {
 
 const QString apiKey = u"sk-loopback-walkthrough"_s;
 const QString spoken = u"let us meet at ten thirty"_s;
-const QString cleaned = u"Let's meet at ten thirty."_s;
+// A light cleanup keeps every word: a reply that contracted "let us" would
+// drop one, and the meaning guard would rightly keep the transcript instead.
+const QString cleaned = u"Let us meet at ten thirty."_s;
 
 class OnboardingWalkthroughTest : public ::testing::Test {
 protected:
-    QTemporaryDir folder;
-    TranscriptionPeer transcription;
-    FakeProvider provider;
-    Settings settings{std::make_shared<InMemoryDefaults>()};
-    std::optional<SpeechClip> clip;
-    QStringList savedArguments;
-    QHash<QString, QString> savedEnvironment;
-    bool contextReplaced = false;
+    std::optional<DictationPeers> peers;
     std::unique_ptr<DictationController> controller;
     std::unique_ptr<OnboardingView> view;
     int finished = 0;
@@ -59,36 +44,10 @@ protected:
                 FAIL() << "scripts/test started no private display";
             GTEST_SKIP() << "needs the private desktop scripts/test starts";
         }
-        ASSERT_TRUE(folder.isValid());
+        peers.emplace(DictationPeers::Script{spoken, cleaned, apiKey});
         QString failure;
-        clip = SpeechClip::make(folder.filePath(u"practice.wav"_s), spoken, &failure);
-        ASSERT_TRUE(clip) << failure.toStdString();
-        savedArguments = ProcessContext::arguments();
-        savedEnvironment = ProcessContext::environment();
-        QHash<QString, QString> environment = savedEnvironment;
-        environment.insert(u"VORLENTIC_TEST_AUDIO_FILE"_s, clip->path);
-        environment.insert(u"OPENAI_API_KEY"_s, apiKey);
-        ProcessContext::setForTests(savedArguments, environment);
-        contextReplaced = true;
-
-        transcription.text = spoken;
-        provider.setFallback([](const FakeProvider::Request& request) {
-            return chatTranscript(request).isEmpty() ? FakeProvider::Response::json(400, "{}") : chatAnswer(cleaned);
-        });
-        settings.setUsesTalvenoraAccount(false);
-        settings.setSttEngine(STTEngine::openAILive);
-        settings.setOpenAIBaseURL(transcription.baseURL());
-        settings.setDictationLanguages({u"en"_s});
-        settings.setDictationMode(DictationMode::clean);
-        settings.setSkipLLMForShort(false);
-        settings.setSkipLLMWhenClean(false);
-
-        DictationController::Setup setup;
-        setup.settings = &settings;
-        setup.recoveryRoot = folder.filePath(u"recordings"_s);
-        setup.seams.cleanupClient = std::make_shared<OpenAIChatClient>(
-            apiKey, provider.baseURL(), rawValue(resolved(CleanupModel::automatic, false)));
-        controller = std::make_unique<DictationController>(std::move(setup));
+        ASSERT_TRUE(peers->start(&failure)) << failure.toStdString();
+        controller = peers->makeController();
 
         OnboardingViewServices services;
         DictationController* dictation = controller.get();
@@ -100,7 +59,7 @@ protected:
             Permissions::requestMicrophone([done = std::move(done)](bool) { done(); });
         };
         // The test's own keys stand in for the listener, which is always there.
-        view = std::make_unique<OnboardingView>(settings, OnboardingSession::shared(),
+        view = std::make_unique<OnboardingView>(peers->settings, OnboardingSession::shared(),
                                                 LiveOnboardingView::flowLinks(
                                                     *controller, [] { return true; }, [] {}, [this] { ++finished; }),
                                                 OnboardingFlow::Options{}, services);
@@ -111,8 +70,7 @@ protected:
     {
         view.reset();
         controller.reset();
-        if (contextReplaced)
-            ProcessContext::setForTests(savedArguments, savedEnvironment);
+        peers.reset();
     }
 
     // As the application routes the trigger key: onboarding first.
@@ -122,22 +80,35 @@ protected:
             controller->handleHotkey(event);
     }
 
-    bool clickContinue(OnboardingStep expected)
+    // The footer is rebuilt as the state changes: the button is looked up each time.
+    QAbstractButton* primaryButton() const { return view->findChild<QAbstractButton*>(u"onboarding-continue"_s); }
+
+    bool clickPrimary()
     {
-        // The footer is rebuilt as the state changes: the button is looked up each time.
-        auto button = [&] { return view->findChild<QAbstractButton*>(u"onboarding-continue"_s); };
-        if (!pumpUntil([&] { return button() && button()->isEnabled(); }, 30s)) {
-            ADD_FAILURE() << "continue stayed disabled on step " << int(view->flow().step());
+        if (!pumpUntil([&] { return primaryButton() && primaryButton()->isEnabled(); }, 30s)) {
+            ADD_FAILURE() << "the primary button stayed disabled on step " << int(view->flow().step());
             return false;
         }
-        button()->click();
-        return pumpUntil([&] { return view->flow().step() == expected; }, 5s);
+        primaryButton()->click();
+        return true;
+    }
+
+    bool clickContinue(OnboardingStep expected)
+    {
+        return clickPrimary() && pumpUntil([&] { return view->flow().step() == expected; }, 5s);
+    }
+
+    std::string controllerState() const
+    {
+        return "status \"" + controller->statusLine().toStdString() + "\", error \""
+            + controller->lastError().value_or(QString()).toStdString() + "\", field \""
+            + view->practiceField()->toPlainText().toStdString() + "\"";
     }
 };
 
 }
 
-TEST_F(OnboardingWalkthroughTest, FromTheFirstStepToARealPracticeDictation)
+TEST_F(OnboardingWalkthroughTest, FromTheFirstStepToDoneWithARealPracticeDictation)
 {
     view->resize(920, 720);
     view->show();
@@ -158,7 +129,7 @@ TEST_F(OnboardingWalkthroughTest, FromTheFirstStepToARealPracticeDictation)
     ASSERT_TRUE(clickContinue(OnboardingStep::shortcut));
     EXPECT_FALSE(controller->micTesting());
 
-    const TriggerKey key = settings.triggerKey();
+    const TriggerKey key = peers->settings.triggerKey();
     route(HotkeyEvent::triggerDown(key));
     EXPECT_EQ(controller->phase(), DictationController::Phase::idle) << "the check starts no dictation";
     route(HotkeyEvent::triggerUp(key));
@@ -167,13 +138,22 @@ TEST_F(OnboardingWalkthroughTest, FromTheFirstStepToARealPracticeDictation)
 
     QPlainTextEdit* field = view->practiceField();
     ASSERT_TRUE(pumpUntil([&] { return field->hasFocus(); }, 10s)) << "the practice field gets the focus";
-    const qint64 audioBefore = transcription.audioBytes;
+    const qint64 audioBefore = peers->transcription.audioBytes;
     route(HotkeyEvent::triggerDown(key));
     ASSERT_EQ(controller->phase(), DictationController::Phase::recording) << "practice reaches the controller";
-    ASSERT_TRUE(pumpUntil([&] { return transcription.audioBytes - audioBefore >= clip->bytesAt(24000); }, 60s));
+    ASSERT_TRUE(
+        pumpUntil([&] { return peers->transcription.audioBytes - audioBefore >= peers->clip->bytesAt(24000); }, 60s));
     route(HotkeyEvent::triggerUp(key));
-    ASSERT_TRUE(pumpUntil([&] { return controller->phase() == DictationController::Phase::idle; }, 60s));
+    ASSERT_TRUE(pumpUntil([&] { return view->flow().attempt().practiceSucceeded; }, 60s)) << controllerState();
     EXPECT_EQ(controller->lastRaw(), spoken) << "the practice dictation was a real one";
-    EXPECT_TRUE(OnboardingSession::shared().isActive());
-    EXPECT_EQ(view->flow().step(), OnboardingStep::practice);
+    EXPECT_EQ(controller->lastInserted(), cleaned) << "the model's cleanup was applied";
+    EXPECT_EQ(field->toPlainText(), cleaned);
+    EXPECT_EQ(controller->successfulInsertionCount(), 1);
+    EXPECT_EQ(peers->provider.violations(), QStringList());
+
+    ASSERT_TRUE(clickContinue(OnboardingStep::ready)) << controllerState();
+    ASSERT_TRUE(clickPrimary());
+    EXPECT_EQ(finished, 1);
+    EXPECT_TRUE(peers->settings.hasCompletedSetup());
+    EXPECT_FALSE(OnboardingSession::shared().isActive());
 }

@@ -10,25 +10,14 @@
 // VORLENTIC_CONTROLLER_E2E_RUNS=N the test dictates N times and prints the
 // medians as well.
 #include "controller/DictationController.h"
-
-#include "core/io/ProcessContext.h"
-#include "core/store/InMemoryDefaults.h"
-#include "llm/OpenAIChatClient.h"
-#include "product/CleanupModel.h"
-#include "product/STTEngine.h"
-#include "product/Settings.h"
 #include "trigger/HotkeyEvent.h"
 
-#include "llm/ChatReplies.h"
-#include "llm/FakeProvider.h"
+#include "support/DictationPeers.h"
 #include "support/EventLoopPump.h"
-#include "support/SpeechClip.h"
 #include "support/TextFieldDesktopTest.h"
-#include "support/TranscriptionPeer.h"
 
 #include <QElapsedTimer>
 #include <QSignalSpy>
-#include <QTemporaryDir>
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -69,66 +58,30 @@ protected:
         double peers = 0; // ms the two peers spent answering
     };
 
-    QTemporaryDir folder;
-    TranscriptionPeer transcription;
-    FakeProvider provider;
-    Settings settings{std::make_shared<InMemoryDefaults>()};
-    std::optional<SpeechClip> clip;
+    std::optional<DictationPeers> peers;
     QStringList phaseLines;
-    QStringList savedArguments;
-    QHash<QString, QString> savedEnvironment;
-    bool contextReplaced = false;
 
     void SetUp() override
     {
         TextFieldDesktopTest::SetUp();
         if (IsSkipped() || HasFatalFailure())
             return;
-        ASSERT_TRUE(folder.isValid());
+        peers.emplace(DictationPeers::Script{spoken, cleaned, apiKey});
         QString failure;
-        clip = SpeechClip::make(folder.filePath(u"dictation.wav"_s), spoken, &failure);
-        ASSERT_TRUE(clip) << failure.toStdString();
-
-        // The capture reads the test-audio hook, and the engine its key, from
-        // the process's environment.
-        savedArguments = ProcessContext::arguments();
-        savedEnvironment = ProcessContext::environment();
-        QHash<QString, QString> environment = savedEnvironment;
-        environment.insert(u"VORLENTIC_TEST_AUDIO_FILE"_s, clip->path);
-        environment.insert(u"OPENAI_API_KEY"_s, apiKey);
-        ProcessContext::setForTests(savedArguments, environment);
-        contextReplaced = true;
-
-        transcription.text = spoken;
-        provider.setFallback([](const FakeProvider::Request& request) {
-            return chatTranscript(request).isEmpty() ? FakeProvider::Response::json(400, "{}") : chatAnswer(cleaned);
-        });
-        settings.setSttEngine(STTEngine::openAILive);
-        settings.setOpenAIBaseURL(transcription.baseURL());
-        settings.setDictationLanguages({u"en"_s});
-        settings.setDictationMode(DictationMode::clean);
-        settings.setSkipLLMForShort(false);
-        settings.setSkipLLMWhenClean(false);
+        ASSERT_TRUE(peers->start(&failure)) << failure.toStdString();
     }
 
     void TearDown() override
     {
-        if (contextReplaced)
-            ProcessContext::setForTests(savedArguments, savedEnvironment);
+        peers.reset();
         TextFieldDesktopTest::TearDown();
     }
 
     std::unique_ptr<DictationController> makeController()
     {
-        DictationController::Setup setup;
-        setup.settings = &settings;
-        setup.recoveryRoot = folder.filePath(u"recordings"_s);
-        // Both providers answer on one OpenAI address in the application;
-        // here the model provider is a loopback server of its own.
-        setup.seams.cleanupClient = std::make_shared<OpenAIChatClient>(
-            apiKey, provider.baseURL(), rawValue(resolved(CleanupModel::automatic, false)));
-        setup.seams.phaseTraceSink = [this](const QString& line) { phaseLines << line; };
-        return std::make_unique<DictationController>(std::move(setup));
+        return peers->makeController([this](DictationController::Setup& setup) {
+            setup.seams.phaseTraceSink = [this](const QString& line) { phaseLines << line; };
+        });
     }
 
     // Press, wait until the whole clip reached the transcription service,
@@ -137,14 +90,16 @@ protected:
     {
         target->set(u"line"_s, QString(), 0);
         EXPECT_EQ(target->command("focus line"), QByteArray("ok"));
+        TranscriptionPeer& transcription = peers->transcription;
+        FakeProvider& provider = peers->provider;
         const qint64 audioBefore = transcription.audioBytes;
         const qsizetype commitsBefore = transcription.answerNanoseconds.size();
         const qsizetype requestsBefore = provider.answerNanoseconds().size();
-        const TriggerKey key = settings.triggerKey();
+        const TriggerKey key = peers->settings.triggerKey();
 
         controller.handleHotkey(HotkeyEvent::triggerDown(key));
         EXPECT_EQ(controller.phase(), Phase::recording);
-        const qint64 clipBytes = clip->bytesAt(24000);
+        const qint64 clipBytes = peers->clip->bytesAt(24000);
         if (!pumpUntil([&] { return transcription.audioBytes - audioBefore >= clipBytes; }, 60s)) {
             ADD_FAILURE() << "the clip never reached the transcription service: "
                           << transcription.audioBytes - audioBefore << " of " << clipBytes << " bytes";
@@ -192,8 +147,8 @@ TEST_F(ControllerEndToEndTest, TypesTheCleanedDictationIntoTheFocusedField)
         // The success state shows briefly; the next press starts from idle.
         ASSERT_TRUE(pumpUntil([&] { return controller->phase() == Phase::idle; }, 10s));
     }
-    EXPECT_EQ(transcription.violations, QStringList());
-    EXPECT_EQ(provider.violations(), QStringList());
+    EXPECT_EQ(peers->transcription.violations, QStringList());
+    EXPECT_EQ(peers->provider.violations(), QStringList());
     EXPECT_EQ(controller->successfulInsertionCount(), runs);
     std::printf("median of %d: release to typed %.2f ms, beyond the peers' answers %.2f ms\n", runs,
                 median(releaseToTyped), median(beyondPeers));

@@ -34,51 +34,43 @@ TEST(ConnectionChoicesTest, OtherAccountsFollowTheEngineAndTheResolvedTextModel)
     EXPECT_EQ(ConnectionChoices::keyTitle(u"assemblyai"_s), u"AssemblyAI"_s);
 }
 
+namespace {
+
+// The parts a choice shows, by name, so a case reads as one line.
+QStringList shown(const ConnectionChoices::Parts& parts)
+{
+    QStringList names;
+    const std::pair<bool, const char*> flags[] = {
+        {parts.account, "account"},         {parts.personalKeys, "personalKeys"}, {parts.hostedChoice, "hostedChoice"},
+        {parts.ownKeyIntro, "ownKeyIntro"}, {parts.hostedStatus, "hostedStatus"}, {parts.ownKeys, "ownKeys"},
+        {parts.autoNote, "autoNote"}};
+    for (const auto& [on, name] : flags)
+        if (on)
+            names.append(QString::fromLatin1(name));
+    return names;
+}
+
+}
+
 TEST(ConnectionChoicesTest, PartsFollowTheConnection)
 {
-    using Parts = ConnectionChoices::Parts;
     struct Case {
         const char* name;
         bool account, offers, hosted;
         CleanupModel model;
-        Parts expected;
+        QString expected;
     };
     const Case cases[] = {
-        {"account", true, true, true, CleanupModel::automatic,
-         Parts{.account = true,
-               .personalKeys = false,
-               .hostedChoice = false,
-               .ownKeyIntro = false,
-               .hostedStatus = false,
-               .ownKeys = false,
-               .autoNote = false}},
+        {"account", true, true, true, CleanupModel::automatic, u"account"_s},
         {"hosted build, free service", false, true, true, CleanupModel::automatic,
-         Parts{.account = false,
-               .personalKeys = true,
-               .hostedChoice = true,
-               .ownKeyIntro = false,
-               .hostedStatus = true,
-               .ownKeys = false,
-               .autoNote = false}},
+         u"personalKeys hostedChoice hostedStatus"_s},
         {"hosted build, own key, Auto", false, true, false, CleanupModel::automatic,
-         Parts{.account = false,
-               .personalKeys = true,
-               .hostedChoice = true,
-               .ownKeyIntro = false,
-               .hostedStatus = false,
-               .ownKeys = true,
-               .autoNote = true}},
-        {"direct build, Sonnet", false, false, false, CleanupModel::sonnet5,
-         Parts{.account = false,
-               .personalKeys = true,
-               .hostedChoice = false,
-               .ownKeyIntro = true,
-               .hostedStatus = false,
-               .ownKeys = true,
-               .autoNote = false}},
+         u"personalKeys hostedChoice ownKeys autoNote"_s},
+        {"direct build, Sonnet", false, false, false, CleanupModel::sonnet5, u"personalKeys ownKeyIntro ownKeys"_s},
     };
     for (const Case& c : cases)
-        EXPECT_EQ(ConnectionChoices::parts(c.account, c.offers, c.hosted, c.model), c.expected) << c.name;
+        EXPECT_EQ(shown(ConnectionChoices::parts(c.account, c.offers, c.hosted, c.model)).join(u' '), c.expected)
+            << c.name;
 }
 
 TEST(ConnectionChoicesTest, ARequestedSignInIsTakenUpOnlyOnTheSettingsPage)
@@ -119,6 +111,7 @@ TEST(ConnectionChoicesTest, ARequestedSignInIsTakenUpOnlyOnTheSettingsPage)
 
 TEST(ConnectionChoicesTest, AConnectionIsConfiguredByTheRuleOfItsKind)
 {
+    const HostedServiceState ready = HostedServiceState::ready();
     struct Case {
         const char* name;
         bool account, hosted;
@@ -129,79 +122,19 @@ TEST(ConnectionChoicesTest, AConnectionIsConfiguredByTheRuleOfItsKind)
         QStringList keys;
         bool configured;
     };
+    using M = DictationMode;
+    using L = CleanupModel;
     const Case cases[] = {
-        {"account signed out, keys stored",
-         true,
-         false,
-         HostedServiceState::ready(),
-         false,
-         DictationMode::clean,
-         CleanupModel::luna6,
-         {u"openai"_s},
-         false},
-        {"account signed in",
-         true,
-         false,
-         HostedServiceState::ready(),
-         true,
-         DictationMode::clean,
-         CleanupModel::luna6,
-         {},
+        {"account signed out, keys stored", true, false, ready, false, M::clean, L::luna6, {u"openai"_s}, false},
+        {"account signed in", true, false, ready, true, M::clean, L::luna6, {}, true},
+        {"free service checking", false, true, HostedServiceState::checking(), false, M::clean, L::luna6, {}, false},
+        {"free service ready", false, true, ready, false, M::clean, L::luna6, {}, true},
+        {"light mode needs only the engine's key", false, false, ready, false, M::light, L::sonnet5, {u"openai"_s},
          true},
-        {"free service checking",
-         false,
-         true,
-         HostedServiceState::checking(),
-         false,
-         DictationMode::clean,
-         CleanupModel::luna6,
-         {},
-         false},
-        {"free service ready",
-         false,
-         true,
-         HostedServiceState::ready(),
-         false,
-         DictationMode::clean,
-         CleanupModel::luna6,
-         {},
-         true},
-        {"light mode needs only the engine's key",
-         false,
-         false,
-         HostedServiceState::ready(),
-         false,
-         DictationMode::light,
-         CleanupModel::sonnet5,
-         {u"openai"_s},
-         true},
-        {"full rewrite with Claude needs Anthropic",
-         false,
-         false,
-         HostedServiceState::ready(),
-         false,
-         DictationMode::rewrite,
-         CleanupModel::sonnet5,
-         {u"openai"_s},
-         false},
-        {"... and has it",
-         false,
-         false,
-         HostedServiceState::ready(),
-         false,
-         DictationMode::rewrite,
-         CleanupModel::sonnet5,
-         {u"openai"_s, u"anthropic"_s},
-         true},
-        {"no engine key",
-         false,
-         false,
-         HostedServiceState::ready(),
-         false,
-         DictationMode::verbatim,
-         CleanupModel::luna6,
-         {u"anthropic"_s},
-         false},
+        {"full rewrite with Claude needs Anthropic", false, false, ready, false, M::rewrite, L::sonnet5,
+         {u"openai"_s}, false},
+        {"... and has it", false, false, ready, false, M::rewrite, L::sonnet5, {u"openai"_s, u"anthropic"_s}, true},
+        {"no engine key", false, false, ready, false, M::verbatim, L::luna6, {u"anthropic"_s}, false},
     };
     for (const Case& c : cases) {
         Settings settings(std::make_shared<InMemoryDefaults>(), ServiceDistributionMode::hosted, true);

@@ -74,6 +74,7 @@ TEST(LanguagePickerTest, SearchTicksAndSummary)
     EXPECT_EQ(stores.settings.dictationLanguages(), QStringList{u"en"_s});
 
     EXPECT_EQ(languageSummary({}), QString());
+    EXPECT_EQ(languageSummary({u"de"_s}), u"Deutsch"_s);
     EXPECT_EQ(languageSummary({u"en"_s, u"es"_s}), u"English, Español"_s);
     EXPECT_EQ(languageSummary({u"en"_s, u"es"_s, u"fr"_s, u"de"_s}), u"English, Español +2"_s);
     EXPECT_EQ(languageSummary({u"xx"_s}), u"xx"_s);

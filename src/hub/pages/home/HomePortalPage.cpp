@@ -12,6 +12,7 @@
 #include "navigation/UIState.h"
 #include "overlay/model/OverlayModel.h"
 #include "product/L10n.h"
+#include "product/LanguageSummary.h"
 #include "product/Settings.h"
 #include "product/copies/InstalledCopiesMonitor.h"
 #include "ui/controls/IconButton.h"
@@ -84,7 +85,7 @@ HomePortalPage::HomePortalPage(const HubContext& context, DictationReadiness rea
                           1, Qt::AlignTop);
         auto showOnboarding = m_context.showOnboarding;
         m_side->addWidget(HomeCards::setupCard(
-                              HomeSetup::items(settings->dictationMode(), settings->languageSummary(),
+                              HomeSetup::items(settings->dictationMode(), languageSummary(settings->dictationLanguages()),
                                                settings->translationLanguage(), settings->micPreference()),
                               [ui](SettingsSection section) {
                                   if (ui)

@@ -45,20 +45,12 @@ QVBoxLayout* stack(QWidget* owner, int spacing = 12)
     return layout;
 }
 
-QList<PillSelect::Option> modelOptions()
-{
-    QList<PillSelect::Option> options;
-    for (const auto& row : EnumTable<CleanupModel>::rows)
-        options.append(
-            {.value = QVariant::fromValue(int(row.value)), .title = row.shortTitle.toString(), .verbatim = false});
-    return options;
-}
-
 }
 
 ConnectionCardBody::ConnectionCardBody(ConnectionSettings& connection, QWidget* parent)
     : QWidget(parent)
     , m_connection(connection)
+    , m_controls(connection, SettingsLook::hub)
 {
     setObjectName(u"connection-card"_s);
     build();
@@ -132,59 +124,44 @@ void ConnectionCardBody::buildAccount()
 
 void ConnectionCardBody::buildPersonal()
 {
-    Settings& settings = m_connection.settings();
     const ConnectionServices& services = m_connection.services();
     m_personal = new QWidget;
     QVBoxLayout* column = stack(m_personal);
     column->addWidget(noteText(u"Advanced: personal provider keys"_s));
 
-    m_hostedChoice = new PillSegmented(ConnectionChoices::hostedSegments(), settings.usesHostedService(),
-                                       PortalControlSize::small);
-    m_hostedChoice->setAccessibleName(L10n::show(u"Connection"_s));
-    connect(m_hostedChoice, &PillSegmented::chosen, this,
-            [&settings](const QVariant& value) { settings.setUsesHostedService(value.toBool()); });
-    m_hostedChoiceRow = m_hostedChoice;
-    column->addWidget(m_hostedChoice, 0, Qt::AlignLeft);
+    ConnectionControls::Places places;
+    places.hostedChoice = m_controls.hostedChoice();
+    column->addWidget(places.hostedChoice, 0, Qt::AlignLeft);
 
-    m_ownKeyIntro = new QWidget;
-    QVBoxLayout* intro = stack(m_ownKeyIntro, 4);
+    places.ownKeyIntro = new QWidget;
+    QVBoxLayout* intro = stack(places.ownKeyIntro, 4);
     intro->addWidget(
         new PortalText(L10n::show(ConnectionTexts::ownKeyTitle), HubFont::make(15, QFont::Medium), Hub::ink()));
     intro->addWidget(noteText(ConnectionTexts::ownKeyHelp));
-    column->addWidget(m_ownKeyIntro);
+    column->addWidget(places.ownKeyIntro);
 
-    m_hostedStatus = new QWidget;
-    QVBoxLayout* hosted = stack(m_hostedStatus);
-    m_hostedMessage = noteText({});
-    hosted->addWidget(m_hostedMessage);
+    places.hostedStatus = new QWidget;
+    QVBoxLayout* hosted = stack(places.hostedStatus);
+    places.hostedMessage = noteText({});
+    hosted->addWidget(places.hostedMessage);
     hosted->addWidget(smallNoteText(ConnectionTexts::hostedUsage));
     auto* check = new HubPillButton(ConnectionTexts::checkConnection, HubPillButton::Kind::secondary, true);
     check->setObjectName(u"settings-check-connection"_s);
     connect(check, &QAbstractButton::clicked, this, [this] { m_connection.checkHostedService(); });
     hosted->addWidget(check, 0, Qt::AlignLeft);
-    column->addWidget(m_hostedStatus);
+    column->addWidget(places.hostedStatus);
 
     m_ownKeys = new QWidget;
     QVBoxLayout* own = stack(m_ownKeys);
-    m_textModel = new PillSelect(ConnectionTexts::textModel, modelOptions(), int(settings.cleanupModel()));
-    m_textModel->setObjectName(u"cleanup-model-picker"_s);
-    m_textModel->setFixedWidth(230);
-    connect(m_textModel, &PillSelect::chosen, this,
-            [&settings](const QVariant& value) { settings.setCleanupModel(CleanupModel(value.toInt())); });
-    own->addWidget(new HubSettingRow(ConnectionTexts::textModel, ConnectionTexts::textModelHelp, m_textModel));
-    m_autoNote = smallNoteText(ConnectionTexts::autoNote);
-    own->addWidget(m_autoNote);
-    auto addField = [&](const QString& account, const QString& title, const QString& help) {
-        if (!services.keyField)
-            return;
-        QWidget* field = services.keyField(
-            KeyFieldTarget{.account = account, .title = title, .help = help, .required = true}, SettingsLook::hub);
-        m_keyFields.insert(account, field);
-        own->addWidget(field);
-    };
-    addField(u"openai"_s, u"OpenAI"_s, ConnectionTexts::openAIHelp);
-    for (const QString& account : {u"anthropic"_s, u"assemblyai"_s})
-        addField(account, ConnectionChoices::keyTitle(account), ConnectionTexts::otherKeyHelp);
+    m_controls.textModel()->setFixedWidth(230);
+    own->addWidget(
+        new HubSettingRow(ConnectionTexts::textModel, ConnectionTexts::textModelHelp, m_controls.textModel()));
+    places.autoNote = smallNoteText(ConnectionTexts::autoNote);
+    own->addWidget(places.autoNote);
+    m_controls.place(places);
+    for (const QString& account : QStringList{u"openai"_s} + ConnectionControls::otherAccountNames)
+        if (QWidget* field = m_controls.keyField(account))
+            own->addWidget(field);
     if (services.vynSettings)
         own->addWidget(services.vynSettings(SettingsLook::hub));
     column->addWidget(m_ownKeys);
@@ -192,9 +169,7 @@ void ConnectionCardBody::buildPersonal()
 
 void ConnectionCardBody::refresh()
 {
-    Settings& settings = m_connection.settings();
-    const auto parts = ConnectionChoices::parts(settings.usesTalvenoraAccount(), settings.offersHostedService(),
-                                                settings.usesHostedService(), settings.cleanupModel());
+    const auto parts = m_controls.parts();
     const bool busy = m_connection.busy();
     if (m_personalKeys) {
         const QSignalBlocker quiet(m_personalKeys);
@@ -218,16 +193,6 @@ void ConnectionCardBody::refresh()
     m_signOut->setEnabled(!busy);
 
     m_personal->setVisible(parts.personalKeys);
-    m_hostedChoiceRow->setVisible(parts.hostedChoice);
-    m_hostedChoice->setSelection(settings.usesHostedService());
-    m_ownKeyIntro->setVisible(parts.ownKeyIntro);
-    m_hostedStatus->setVisible(parts.hostedStatus);
-    m_hostedMessage->setText(L10n::show(m_connection.hostedState().message()));
+    m_controls.refresh(parts);
     m_ownKeys->setVisible(parts.ownKeys);
-    m_textModel->setSelection(int(settings.cleanupModel()));
-    m_autoNote->setVisible(parts.autoNote);
-    const QStringList others = m_connection.otherAccounts();
-    for (const QString& account : {u"anthropic"_s, u"assemblyai"_s})
-        if (QWidget* field = m_keyFields.value(account))
-            field->setVisible(others.contains(account));
 }

@@ -5,7 +5,8 @@
 // text model and the provider keys. Where the card offers the switch to
 // personal keys it sits folded under "Advanced connection options". The
 // parts are built once and shown or hidden as the choices change.
-#include <QHash>
+#include "hub/settings/connection/ConnectionControls.h"
+
 #include <QWidget>
 
 class ConnectionSettings;
@@ -27,9 +28,9 @@ public:
     HubPillButton* signOutButton() const { return m_signOut; }
     PortalText* statusLine() const { return m_statusLine; }
     PortalText* messageText() const { return m_message; }
-    PillSegmented* hostedChoice() const { return m_hostedChoice; }
-    PillSelect* textModel() const { return m_textModel; }
-    QWidget* keyField(const QString& account) const { return m_keyFields.value(account); }
+    PillSegmented* hostedChoice() const { return m_controls.hostedChoice(); }
+    PillSelect* textModel() const { return m_controls.textModel(); }
+    QWidget* keyField(const QString& account) const { return m_controls.keyField(account); }
 
 private:
     void build();
@@ -38,6 +39,7 @@ private:
     void refresh();
 
     ConnectionSettings& m_connection;
+    ConnectionControls m_controls;
     QAbstractButton* m_advancedToggle = nullptr;
     QWidget* m_advanced = nullptr;
     HubSwitch* m_personalKeys = nullptr;
@@ -48,13 +50,5 @@ private:
     HubPillButton* m_cancel = nullptr;
     HubPillButton* m_signOut = nullptr;
     QWidget* m_personal = nullptr;
-    QWidget* m_hostedChoiceRow = nullptr;
-    PillSegmented* m_hostedChoice = nullptr;
-    QWidget* m_ownKeyIntro = nullptr;
-    QWidget* m_hostedStatus = nullptr;
-    PortalText* m_hostedMessage = nullptr;
     QWidget* m_ownKeys = nullptr;
-    PillSelect* m_textModel = nullptr;
-    QWidget* m_autoNote = nullptr;
-    QHash<QString, QWidget*> m_keyFields;
 };

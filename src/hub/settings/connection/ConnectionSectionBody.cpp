@@ -23,15 +23,6 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-QList<PillSelect::Option> modelOptions()
-{
-    QList<PillSelect::Option> options;
-    for (const auto& row : EnumTable<CleanupModel>::rows)
-        options.append(
-            {.value = QVariant::fromValue(int(row.value)), .title = row.shortTitle.toString(), .verbatim = false});
-    return options;
-}
-
 QWidget* marked(QWidget* widget, SettingsControl control)
 {
     SettingsDrawnControls::mark(widget, control);
@@ -43,6 +34,7 @@ QWidget* marked(QWidget* widget, SettingsControl control)
 ConnectionSectionBody::ConnectionSectionBody(ConnectionSettings& connection, QWidget* parent)
     : QWidget(parent)
     , m_connection(connection)
+    , m_controls(connection, SettingsLook::portal, u"settings-connection-choice"_s)
 {
     setObjectName(u"connection-section"_s);
     build();
@@ -50,27 +42,14 @@ ConnectionSectionBody::ConnectionSectionBody(ConnectionSettings& connection, QWi
     refresh();
 }
 
-QWidget* ConnectionSectionBody::addKeyField(const QString& account, const QString& title, const QString& help,
-                                            QWidget* parent)
-{
-    const auto& make = m_connection.services().keyField;
-    if (!make)
-        return nullptr;
-    QWidget* field
-        = make(KeyFieldTarget{.account = account, .title = title, .help = help, .required = true}, SettingsLook::portal);
-    field->setParent(parent);
-    m_keyFields.insert(account, field);
-    return field;
-}
-
 void ConnectionSectionBody::build()
 {
     using namespace Portal;
     Settings& settings = m_connection.settings();
-    auto* column = SettingsKit::column(this);
+    auto* column = SettingsKit::wrappingColumn(this);
 
     m_accountPart = new QWidget;
-    auto* accountColumn = SettingsKit::column(m_accountPart);
+    auto* accountColumn = SettingsKit::wrappingColumn(m_accountPart);
     accountColumn->addSpacing(18);
     m_accountCard = new AccountCard(m_connection);
     accountColumn->addWidget(m_accountCard);
@@ -87,82 +66,64 @@ void ConnectionSectionBody::build()
         {u"Off: dictation runs through your Talvenora account. On: your own provider keys are used."_s}, {},
         SettingsControl::personalProviderKeys, m_personalKeys));
 
-    m_hostedChoice = new PillSegmented(ConnectionChoices::hostedSegments(), settings.usesHostedService(),
-                                       PortalControlSize::small, u"settings-connection-choice"_s);
-    m_hostedChoice->setAccessibleName(L10n::show(u"Connection"_s));
-    connect(m_hostedChoice, &PillSegmented::chosen, this,
-            [&settings](const QVariant& value) { settings.setUsesHostedService(value.toBool()); });
-    m_hostedChoiceRow = SettingsRow::english(u"Connection"_s, {}, {}, SettingsControl::hostedChoice, m_hostedChoice);
-    group->add(m_hostedChoiceRow);
-    m_ownKeyIntro = SettingsRow::english(ConnectionTexts::ownKeyTitle, {ConnectionTexts::ownKeyHelp}, {},
-                                         SettingsControl::ownKeyIntro, nullptr);
-    group->add(m_ownKeyIntro);
+    ConnectionControls::Places places;
+    places.hostedChoice
+        = SettingsRow::english(u"Connection"_s, {}, {}, SettingsControl::hostedChoice, m_controls.hostedChoice());
+    group->add(places.hostedChoice);
+    places.ownKeyIntro = SettingsRow::english(ConnectionTexts::ownKeyTitle, {ConnectionTexts::ownKeyHelp}, {},
+                                              SettingsControl::ownKeyIntro, nullptr);
+    group->add(places.ownKeyIntro);
 
-    m_hostedStatus = marked(new QWidget, SettingsControl::hostedStatus);
-    auto* status = new QVBoxLayout(m_hostedStatus);
+    places.hostedStatus = marked(new QWidget, SettingsControl::hostedStatus);
+    auto* status = new QVBoxLayout(places.hostedStatus);
     status->setContentsMargins(0, int(Metrics::rowVerticalPadding), 0, int(Metrics::rowVerticalPadding));
     status->setSpacing(8);
-    m_hostedMessage = new SettingsNote({}, color(Tokens::ink2));
-    status->addWidget(m_hostedMessage);
+    places.hostedMessage = new SettingsNote({}, color(Tokens::ink2));
+    status->addWidget(places.hostedMessage);
     status->addWidget(SettingsNote::english(ConnectionTexts::hostedUsage));
     status->addWidget(SettingsKit::makePill(
                           ConnectionTexts::checkConnection, PortalPill::Kind::soft,
                           [this] { m_connection.checkHostedService(); }, u"settings-check-connection"_s),
                       0, Qt::AlignLeft);
-    group->add(m_hostedStatus);
+    group->add(places.hostedStatus);
 
-    m_textModel = new PillSelect(ConnectionTexts::textModel, modelOptions(), int(settings.cleanupModel()));
-    m_textModel->setObjectName(u"cleanup-model-picker"_s);
-    connect(m_textModel, &PillSelect::chosen, this,
-            [&settings](const QVariant& value) { settings.setCleanupModel(CleanupModel(value.toInt())); });
     m_textModelRow = SettingsRow::english(ConnectionTexts::textModel, {ConnectionTexts::textModelHelp}, {},
-                                          SettingsControl::textModel, m_textModel);
+                                          SettingsControl::textModel, m_controls.textModel());
     group->add(m_textModelRow);
-    m_autoNote = marked(new QWidget, SettingsControl::textModelAutoHelp);
-    auto* autoColumn = SettingsKit::column(m_autoNote);
+    places.autoNote = marked(new QWidget, SettingsControl::textModelAutoHelp);
+    auto* autoColumn = SettingsKit::wrappingColumn(places.autoNote);
     autoColumn->setContentsMargins(0, 0, 0, 8);
     autoColumn->addWidget(SettingsNote::english(ConnectionTexts::autoNote));
-    group->add(m_autoNote);
+    group->add(places.autoNote);
+    m_controls.place(places);
 
     m_openAIKey = marked(new QWidget, SettingsControl::openAIKey);
-    if (QWidget* field = addKeyField(u"openai"_s, u"OpenAI"_s, ConnectionTexts::openAIHelp, m_openAIKey))
-        SettingsKit::column(m_openAIKey)->addWidget(field);
+    auto* openAI = SettingsKit::wrappingColumn(m_openAIKey);
+    if (QWidget* field = m_controls.keyField(u"openai"_s))
+        openAI->addWidget(field);
     group->add(m_openAIKey);
     m_otherKeys = marked(new QWidget, SettingsControl::otherProviderKeys);
-    auto* others = SettingsKit::column(m_otherKeys);
-    for (const QString& account : {u"anthropic"_s, u"assemblyai"_s})
-        if (QWidget* field
-            = addKeyField(account, ConnectionChoices::keyTitle(account), ConnectionTexts::otherKeyHelp, m_otherKeys))
+    auto* others = SettingsKit::wrappingColumn(m_otherKeys);
+    for (const QString& account : ConnectionControls::otherAccountNames)
+        if (QWidget* field = m_controls.keyField(account))
             others->addWidget(field);
     group->add(m_otherKeys);
     m_vynKey = marked(new QWidget, SettingsControl::vynKey);
     if (const auto& vyn = m_connection.services().vynSettings)
-        SettingsKit::column(m_vynKey)->addWidget(vyn(SettingsLook::portal));
+        SettingsKit::wrappingColumn(m_vynKey)->addWidget(vyn(SettingsLook::portal));
     group->add(m_vynKey);
     column->addWidget(group);
 }
 
 void ConnectionSectionBody::refresh()
 {
-    Settings& settings = m_connection.settings();
-    const auto parts = ConnectionChoices::parts(settings.usesTalvenoraAccount(), settings.offersHostedService(),
-                                                settings.usesHostedService(), settings.cleanupModel());
+    const auto parts = m_controls.parts();
     m_accountPart->setVisible(parts.account);
     SettingsKit::show(m_personalKeys, parts.personalKeys);
     m_personalKeys->setEnabled(!m_connection.busy());
-    m_hostedChoiceRow->setVisible(parts.hostedChoice);
-    m_hostedChoice->setSelection(settings.usesHostedService());
-    m_ownKeyIntro->setVisible(parts.ownKeyIntro);
-    m_hostedStatus->setVisible(parts.hostedStatus);
-    m_hostedMessage->setText(L10n::show(m_connection.hostedState().message()));
+    m_controls.refresh(parts);
     m_textModelRow->setVisible(parts.ownKeys);
-    m_textModel->setSelection(int(settings.cleanupModel()));
-    m_autoNote->setVisible(parts.autoNote);
     m_openAIKey->setVisible(parts.ownKeys);
-    const QStringList others = m_connection.otherAccounts();
-    m_otherKeys->setVisible(parts.ownKeys && !others.isEmpty());
-    for (const QString& account : {u"anthropic"_s, u"assemblyai"_s})
-        if (QWidget* field = m_keyFields.value(account))
-            field->setVisible(others.contains(account));
+    m_otherKeys->setVisible(parts.ownKeys && !m_connection.otherAccounts().isEmpty());
     m_vynKey->setVisible(parts.ownKeys);
 }

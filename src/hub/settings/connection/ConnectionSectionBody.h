@@ -5,9 +5,8 @@
 // free service and an own key, the free service's status, the text model and
 // every provider key the choices need. Every part is built once and shown or
 // hidden as the choices change, so a key typed but not saved survives them.
-#include "hub/settings/connection/ConnectionChoices.h"
+#include "hub/settings/connection/ConnectionControls.h"
 
-#include <QHash>
 #include <QWidget>
 
 class AccountCard;
@@ -15,7 +14,6 @@ class ConnectionSettings;
 class PillSegmented;
 class PillSelect;
 class PortalSwitch;
-class SettingsNote;
 
 class ConnectionSectionBody : public QWidget {
 public:
@@ -23,30 +21,22 @@ public:
 
     AccountCard* accountCard() const { return m_accountCard; }
     PortalSwitch* personalKeysSwitch() const { return m_personalKeys; }
-    PillSegmented* hostedChoice() const { return m_hostedChoice; }
-    PillSelect* textModel() const { return m_textModel; }
+    PillSegmented* hostedChoice() const { return m_controls.hostedChoice(); }
+    PillSelect* textModel() const { return m_controls.textModel(); }
     // The key field of an account, or null when the services make none.
-    QWidget* keyField(const QString& account) const { return m_keyFields.value(account); }
+    QWidget* keyField(const QString& account) const { return m_controls.keyField(account); }
 
 private:
     void build();
     void refresh();
-    QWidget* addKeyField(const QString& account, const QString& title, const QString& help, QWidget* parent);
 
     ConnectionSettings& m_connection;
+    ConnectionControls m_controls;
     QWidget* m_accountPart = nullptr;
     AccountCard* m_accountCard = nullptr;
     PortalSwitch* m_personalKeys = nullptr;
-    QWidget* m_hostedChoiceRow = nullptr;
-    PillSegmented* m_hostedChoice = nullptr;
-    QWidget* m_ownKeyIntro = nullptr;
-    QWidget* m_hostedStatus = nullptr;
-    SettingsNote* m_hostedMessage = nullptr;
     QWidget* m_textModelRow = nullptr;
-    PillSelect* m_textModel = nullptr;
-    QWidget* m_autoNote = nullptr;
     QWidget* m_openAIKey = nullptr;
     QWidget* m_otherKeys = nullptr;
     QWidget* m_vynKey = nullptr;
-    QHash<QString, QWidget*> m_keyFields;
 };
