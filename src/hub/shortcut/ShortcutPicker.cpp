@@ -15,7 +15,6 @@
 #include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QKeyEvent>
-#include <QTimer>
 #include <QVBoxLayout>
 
 using namespace Qt::StringLiterals;
@@ -173,10 +172,20 @@ void ShortcutPicker::keyPressEvent(QKeyEvent* event)
 void ShortcutPicker::hideEvent(QHideEvent* event)
 {
     QWidget::hideEvent(event);
-    // Out of sight ends choosing; a host that only moves the picker (hides
-    // it and shows it again at once) keeps it.
-    QTimer::singleShot(0, this, [this] {
-        if (!isVisible() && m_model.isEditing())
-            m_model.close();
-    });
+    // Out of sight ends choosing. A host that only moves the picker to a
+    // rebuilt card hides it and has it shown again through the event queue
+    // (a widget added to a shown layout appears a turn later), so the check
+    // waits behind that turn.
+    QMetaObject::invokeMethod(
+        this,
+        [this] {
+            QMetaObject::invokeMethod(
+                this,
+                [this] {
+                    if (!isVisible() && m_model.isEditing())
+                        m_model.close();
+                },
+                Qt::QueuedConnection);
+        },
+        Qt::QueuedConnection);
 }
