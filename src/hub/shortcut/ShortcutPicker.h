@@ -22,6 +22,7 @@ class Settings;
 class ShortcutCaptureField;
 
 class ShortcutPicker final : public QWidget {
+    Q_OBJECT
 public:
     // `controller` (none: never busy) disables the buttons while a dictation
     // or an account change runs; `hotkey` may be absent: the picker still
