@@ -53,8 +53,8 @@ ShortcutPicker::ShortcutPicker(Settings& settings, DictationController* controll
     column->addLayout(m_row);
     showTrigger();
 
-    m_help = new PortalText(L10n::show(Copy::shortcutCaptureHelp), HubFont::make(13),
-                            Portal::color(Portal::Tokens::ink3));
+    m_help
+        = new PortalText(L10n::show(Copy::shortcutCaptureHelp), HubFont::make(13), Portal::color(Portal::Tokens::ink3));
     column->addWidget(m_help);
     m_field = new ShortcutCaptureField;
     column->addWidget(m_field);

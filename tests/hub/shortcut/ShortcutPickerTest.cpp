@@ -1,8 +1,8 @@
 // The shortcut picker: its states drawn off-screen at 2x, light and dark, and
 // a real window on the private desktop where the user clicks "Change
 // shortcut", presses a combination on the keyboard and saves it.
-#include "hub/shortcut/ShortcutCaptureField.h"
 #include "hub/shortcut/ShortcutPicker.h"
+#include "hub/shortcut/ShortcutCaptureField.h"
 
 #include "../onboarding/OnboardingViewFixture.h"
 
