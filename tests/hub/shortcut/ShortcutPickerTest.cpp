@@ -6,7 +6,12 @@
 
 #include "../onboarding/OnboardingViewFixture.h"
 
+#include "../HubFixture.h"
+
 #include "core/store/InMemoryDefaults.h"
+#include "hub/onboarding/SetupGuideSheet.h"
+#include "hub/settings/SettingsGeneralSection.h"
+#include "hub/window/PortalModalStack.h"
 #include "product/L10n.h"
 #include "product/Settings.h"
 #include "trigger/HotkeyMonitor.h"
@@ -137,6 +142,40 @@ TEST(ShortcutPickerPlacement, ChoosingOnTheOnboardingCardSurvivesItsRebuildsButN
     ASSERT_TRUE(pumpUntil([&] { return !fixture.monitor.isChoosingShortcut(); }))
         << "a picker out of sight leaves dictation paused";
     EXPECT_FALSE(picker->model().isEditing());
+}
+
+TEST(ShortcutPickerPlacement, TheGeneralSectionHoldsThePickerAndItsFnGuideClosesItself)
+{
+    L10n::use(L10n::resourcesRoot(), u"en"_s);
+    HubFixture fixture;
+    fixture.settings.setTriggerKey(TriggerKey::fn);
+    PortalModalStack modal;
+    HotkeyMonitor monitor;
+    HubContext context = fixture.context();
+    context.settingsServices.shortcutPicker = [&]() -> QWidget* {
+        return new ShortcutPicker(fixture.settings, nullptr, &monitor);
+    };
+    context.settingsServices.fnSetupGuide = [](std::function<void()> dismiss) -> QWidget* {
+        return new SetupGuideSheet(SetupGuideKind::fnKey, false, std::move(dismiss));
+    };
+    SettingsGeneralSection general(context, &modal);
+    auto* picker = general.findChild<ShortcutPicker*>();
+    ASSERT_TRUE(picker) << "the Shortcut row holds the picker";
+    EXPECT_EQ(picker->shownTrigger(), TriggerKey::fn.shortName());
+    fixture.settings.setTriggerKey(TriggerKey::rightOption);
+    EXPECT_EQ(picker->shownTrigger(), TriggerKey::rightOption.shortName()) << "the cap follows the setting";
+
+    fixture.settings.setTriggerKey(TriggerKey::fn);
+    auto* open = general.findChild<QAbstractButton*>(u"settings-fn-guide"_s);
+    ASSERT_TRUE(open);
+    open->click();
+    ASSERT_TRUE(modal.isPresenting(SettingsGeneralSection::fnGuideSheet));
+    QWidget* sheet = modal.sheets().value(SettingsGeneralSection::fnGuideSheet);
+    ASSERT_TRUE(sheet);
+    auto* done = sheet->findChild<QAbstractButton*>(u"onboarding-guide-done"_s);
+    ASSERT_TRUE(done);
+    done->click();
+    EXPECT_FALSE(modal.isPresenting(SettingsGeneralSection::fnGuideSheet)) << "Done closes the guide";
 }
 
 // Xlib's macros (KeyPress among them) would clash with what comes above.
