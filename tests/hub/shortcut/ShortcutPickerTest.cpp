@@ -188,6 +188,11 @@ struct ShortcutPickerDesktop : HubDesktopTest {
     // still be placing the window), then clicks it.
     bool click(QWidget& widget)
     {
+        // From outside first, so the widget sees the pointer arrive.
+        const QPoint outside = widget.mapToGlobal(QPoint(-4, -4));
+        XTestFakeMotionEvent(user, -1, outside.x(), outside.y(), CurrentTime);
+        XSync(user, False);
+        pumpUntil([&] { return !widget.underMouse(); });
         const bool over = pumpUntil([&] {
             const QPoint centre = widget.mapToGlobal(widget.rect().center());
             XTestFakeMotionEvent(user, -1, centre.x(), centre.y(), CurrentTime);
@@ -248,4 +253,22 @@ TEST_F(ShortcutPickerDesktop, RecordsTheKeysPressedAndSavesThemWhileDictationWai
     ASSERT_TRUE(pumpUntil([&] { return !picker->model().isEditing(); })) << "Escape did not close the picker";
     EXPECT_FALSE(around.monitor.isChoosingShortcut());
     EXPECT_EQ(around.settings.triggerKey(), controlAltK());
+
+    // Another application taking the keyboard ends choosing too.
+    ASSERT_TRUE(click(*picker->changeButton()));
+    ASSERT_TRUE(pumpUntil([&] { return around.monitor.isChoosingShortcut(); }));
+    const Window other = XCreateSimpleWindow(user, DefaultRootWindow(user), 0, 0, 200, 200, 0, 0, 0);
+    XMapRaised(user, other);
+    XSync(user, False);
+    ASSERT_TRUE(pumpUntil([&] {
+        XWindowAttributes attributes;
+        XGetWindowAttributes(user, other, &attributes);
+        if (attributes.map_state == IsViewable)
+            XSetInputFocus(user, other, RevertToParent, CurrentTime);
+        XSync(user, False);
+        return !picker->model().isEditing();
+    })) << "choosing outlived the application losing the keyboard";
+    EXPECT_FALSE(around.monitor.isChoosingShortcut());
+    XDestroyWindow(user, other);
+    XSync(user, False);
 }
