@@ -152,9 +152,8 @@ TEST(ShortcutPickerPlacement, TheGeneralSectionHoldsThePickerAndItsFnGuideCloses
     PortalModalStack modal;
     HotkeyMonitor monitor;
     HubContext context = fixture.context();
-    context.settingsServices.shortcutPicker = [&]() -> QWidget* {
-        return new ShortcutPicker(fixture.settings, nullptr, &monitor);
-    };
+    context.settingsServices.shortcutPicker
+        = [&]() -> QWidget* { return new ShortcutPicker(fixture.settings, nullptr, &monitor); };
     context.settingsServices.fnSetupGuide = [](std::function<void()> dismiss) -> QWidget* {
         return new SetupGuideSheet(SetupGuideKind::fnKey, false, std::move(dismiss));
     };
