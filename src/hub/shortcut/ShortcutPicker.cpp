@@ -16,6 +16,7 @@
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QVBoxLayout>
+#include <utility>
 
 using namespace Qt::StringLiterals;
 
@@ -169,9 +170,18 @@ void ShortcutPicker::keyPressEvent(QKeyEvent* event)
     QWidget::keyPressEvent(event);
 }
 
+void ShortcutPicker::showEvent(QShowEvent* event)
+{
+    QWidget::showEvent(event);
+    // Moved to a rebuilt card while choosing: the keys go to the field again.
+    if (std::exchange(m_refocus, false) && m_model.isEditing())
+        m_field->setFocus(Qt::OtherFocusReason);
+}
+
 void ShortcutPicker::hideEvent(QHideEvent* event)
 {
     QWidget::hideEvent(event);
+    m_refocus = m_model.isEditing() && window()->focusWidget() == m_field;
     // Out of sight ends choosing. A host that only moves the picker to a
     // rebuilt card hides it and has it shown again through the event queue
     // (a widget added to a shown layout appears a turn later), so the check

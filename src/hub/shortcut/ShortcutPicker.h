@@ -43,6 +43,7 @@ protected:
     bool event(QEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
     void hideEvent(QHideEvent* event) override;
+    void showEvent(QShowEvent* event) override;
 
 private:
     void change();
@@ -61,4 +62,6 @@ private:
     QWidget* m_actions = nullptr;
     PortalPill* m_cancel = nullptr;
     PortalPill* m_save = nullptr;
+    // The field held the keyboard when a host hid the picker to move it.
+    bool m_refocus = false;
 };

@@ -127,6 +127,7 @@ TEST(ShortcutPickerPlacement, ChoosingOnTheOnboardingCardSurvivesItsRebuildsButN
     ASSERT_TRUE(pumpUntil([&] { return picker->isVisible(); }));
     picker->changeButton()->click();
     ASSERT_TRUE(fixture.monitor.isChoosingShortcut());
+    ASSERT_EQ(fixture.view->focusWidget(), picker->captureField());
 
     // A pressed trigger changes what the card shows, so the card is rebuilt.
     fixture.session.handleHotkey(HotkeyEvent::triggerDown(fixture.settings.triggerKey()));
@@ -137,6 +138,7 @@ TEST(ShortcutPickerPlacement, ChoosingOnTheOnboardingCardSurvivesItsRebuildsButN
     EXPECT_TRUE(picker->isVisible());
     EXPECT_TRUE(picker->model().isEditing());
     EXPECT_TRUE(fixture.monitor.isChoosingShortcut()) << "a rebuild does not end choosing";
+    EXPECT_EQ(fixture.view->focusWidget(), picker->captureField()) << "the keys still go to the field";
 
     fixture.view->hide();
     ASSERT_TRUE(pumpUntil([&] { return !fixture.monitor.isChoosingShortcut(); }))
