@@ -6,15 +6,18 @@
 #include "app/updates/AppUpdater.h"
 #include "audio/cues/Sounds.h"
 #include "cleanup/prompts/CleanupPrompt.h"
+#include "controller/DictationController.h"
 #include "core/error/AppError.h"
 #include "core/store/JsonFileDefaults.h"
 #include "hub/copies/InstalledCopiesNotice.h"
+#include "hub/onboarding/SetupGuideSheet.h"
 #include "hub/settings/connection/ConnectionSettings.h"
 #include "hub/settings/editors/FnConflictNotice.h"
 #include "hub/settings/editors/LanguagePickerView.h"
 #include "hub/settings/editors/ResetAppSection.h"
 #include "hub/settings/editors/RewritePromptEditor.h"
 #include "hub/settings/editors/TranslationFavoritesEditor.h"
+#include "hub/shortcut/ShortcutPicker.h"
 #include "platform/Permissions.h"
 #include "product/copies/InstalledCopiesMonitor.h"
 
@@ -43,6 +46,14 @@ SettingsServices LiveSettingsServices::make(Settings& settings, DictationControl
     services.connectionSettings = [&settings, controller]() -> QWidget* {
         return new ConnectionSettings(LiveConnectionServices::make(settings, controller), true,
                                       ConnectionLayout::settingsSection);
+    };
+    // The controller's monitor is the one to pause while the user chooses;
+    // a controller without one still lets the picker record.
+    services.shortcutPicker = [&settings, controller]() -> QWidget* {
+        return new ShortcutPicker(settings, controller, controller ? controller->hotkey() : nullptr);
+    };
+    services.fnSetupGuide = [](std::function<void()> dismiss) -> QWidget* {
+        return new SetupGuideSheet(SetupGuideKind::fnKey, true, std::move(dismiss));
     };
     services.fnConflictNotice = [&settings]() -> QWidget* {
         // This desktop keeps no fn-key action of its own: the notice reads

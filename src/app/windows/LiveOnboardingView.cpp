@@ -10,6 +10,7 @@
 #include "core/io/ProcessContext.h"
 #include "hub/onboarding/OnboardingView.h"
 #include "hub/settings/SettingsServices.h"
+#include "hub/shortcut/ShortcutPicker.h"
 #include "navigation/SettingsTab.h"
 #include "navigation/WindowNotifications.h"
 #include "onboarding/OnboardingSession.h"
@@ -123,7 +124,9 @@ QWidget* make(DictationController& controller, HotkeyMonitor& hotkeys, Settings&
     services.connectionCard = [&settings, dictation]() -> QWidget* {
         return new ConnectionSettings(LiveConnectionServices::make(settings, dictation), false, ConnectionLayout::card);
     };
-    services.shortcutPicker = settingsServices.shortcutPicker;
+    services.shortcutPicker = [&settings, dictation, monitor = &hotkeys]() -> QWidget* {
+        return new ShortcutPicker(settings, dictation, monitor);
+    };
     services.languagePicker = settingsServices.languagePicker;
 
     HotkeyMonitor* monitor = &hotkeys;

@@ -269,8 +269,11 @@ void OnboardingView::rebuild()
     const bool fieldHadFocus = m_practiceField->hasFocus() || m_practiceFocusPending;
     setUpdatesEnabled(false);
     clear(m_headerSlot);
-    clear(m_introductionSlot, this, {m_practiceField, m_meter});
-    clear(m_activitySlot, this, {m_practiceField, m_meter});
+    QList<QWidget*> kept{m_practiceField, m_meter};
+    if (m_shortcutPicker)
+        kept.append(m_shortcutPicker);
+    clear(m_introductionSlot, this, kept);
+    clear(m_activitySlot, this, kept);
     clear(m_footerSlot);
     m_headerSlot->addWidget(header());
     // Each column's content at its full height, at the top.

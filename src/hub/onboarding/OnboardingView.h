@@ -110,6 +110,9 @@ private:
     // Kept across rebuilds.
     QPlainTextEdit* m_practiceField = nullptr;
     OnboardingAudioMeter* m_meter = nullptr;
+    // The shortcut picker, made once: a rebuild while the user is choosing
+    // a shortcut must not end the choice.
+    QPointer<QWidget> m_shortcutPicker;
     // The practice card's status line, while that card is shown.
     QPointer<QWidget> m_practiceStatus;
 };

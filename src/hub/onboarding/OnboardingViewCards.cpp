@@ -399,9 +399,12 @@ QWidget* OnboardingView::shortcutCard()
                          QFont::Medium, verified ? Hub::green() : Hub::helper(), true);
     status->setObjectName(u"onboarding-shortcut-status"_s);
     column->addWidget(status);
-    if (m_services.shortcutPicker)
-        if (QWidget* picker = m_services.shortcutPicker())
-            column->addWidget(picker);
+    if (!m_shortcutPicker && m_services.shortcutPicker)
+        m_shortcutPicker = m_services.shortcutPicker();
+    if (m_shortcutPicker) {
+        column->addWidget(m_shortcutPicker);
+        m_shortcutPicker->show();
+    }
     if (const auto problem = OnboardingCopy::listenerProblem(flow.axGranted(), flow.shortcutActive(), verified)) {
         column->addWidget(divider());
         auto* message = text(*problem, Metrics::helperSize, Hub::amber());

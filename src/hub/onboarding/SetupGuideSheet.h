@@ -18,6 +18,8 @@ public:
                     QWidget* parent = nullptr);
 
     SetupGuideKind kind() const { return m_kind; }
+    // Hosts that size a sheet by its content give it the guide's size.
+    QSize sizeHint() const override { return sheetSize; }
 
 protected:
     void paintEvent(QPaintEvent* event) override;

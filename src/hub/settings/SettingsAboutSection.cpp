@@ -81,7 +81,9 @@ SettingsAboutSection::SettingsAboutSection(const HubContext& context, PortalModa
         u"Open guide"_s, PortalPill::Kind::soft,
         [this] {
             if (m_modal && m_context.settingsServices.fnSetupGuide)
-                m_modal->presentSheet(fnGuideSheet, m_context.settingsServices.fnSetupGuide());
+                m_modal->presentSheet(fnGuideSheet, m_context.settingsServices.fnSetupGuide([modal = m_modal] {
+                    modal->dismissSheet(fnGuideSheet);
+                }));
         },
         u"settings-about-fn-guide"_s);
     guide->setEnabled(bool(services.fnSetupGuide));

@@ -92,7 +92,9 @@ SettingsGeneralSection::SettingsGeneralSection(const HubContext& context, Portal
         u"Open guide"_s, PortalPill::Kind::soft,
         [this] {
             if (m_modal && m_context.settingsServices.fnSetupGuide)
-                m_modal->presentSheet(fnGuideSheet, m_context.settingsServices.fnSetupGuide());
+                m_modal->presentSheet(fnGuideSheet, m_context.settingsServices.fnSetupGuide([modal = m_modal] {
+                    modal->dismissSheet(fnGuideSheet);
+                }));
         },
         u"settings-fn-guide"_s);
     guide->setEnabled(bool(services.fnSetupGuide));

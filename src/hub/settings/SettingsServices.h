@@ -52,7 +52,7 @@ struct SettingsServices {
     // user confirmed.
     std::function<QWidget*(bool disabled, std::function<void()> request)> resetAppSection;
     // Sheets: the Fn setup guide, the language picker, the rewrite-prompt editor.
-    ViewFactory fnSetupGuide;
+    SheetFactory fnSetupGuide;
     SheetFactory languagePicker;
     SheetFactory rewritePromptEditor;
 };

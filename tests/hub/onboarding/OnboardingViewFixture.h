@@ -3,12 +3,14 @@
 // virtual clock and a machine whose controller and system state the test
 // sets; it records what the view asked of them.
 #include "hub/onboarding/OnboardingView.h"
+#include "hub/shortcut/ShortcutPicker.h"
 #include "onboarding/OnboardingSession.h"
 
 #include "core/store/InMemoryDefaults.h"
 #include "core/time/VirtualClock.h"
 #include "product/Settings.h"
 #include "trigger/HotkeyEvent.h"
+#include "trigger/HotkeyMonitor.h"
 
 #include <memory>
 
@@ -27,9 +29,12 @@ struct OnboardingViewFixture {
     int finished = 0;
     QStringList cancelled;
     QList<Permissions::Pane> openedPanes;
+    // Never started: the shortcut picker only pauses what it would act on.
+    HotkeyMonitor monitor;
     std::unique_ptr<OnboardingView> view;
 
-    explicit OnboardingViewFixture(OnboardingFlow::Options options = {})
+    // `withShortcutPicker` puts the real picker on the shortcut card.
+    explicit OnboardingViewFixture(OnboardingFlow::Options options = {}, bool withShortcutPicker = false)
     {
         settings.setUsesTalvenoraAccount(false);
         OnboardingFlow::Links links;
@@ -49,6 +54,8 @@ struct OnboardingViewFixture {
         services.recordingSeconds = [this] { return recordingSeconds; };
         services.lastError = [this] { return lastError; };
         services.openPane = [this](Permissions::Pane pane) { openedPanes << pane; };
+        if (withShortcutPicker)
+            services.shortcutPicker = [this]() -> QWidget* { return new ShortcutPicker(settings, nullptr, &monitor); };
         options.clock = &clock;
         view = std::make_unique<OnboardingView>(settings, session, links, options, services);
         view->resize(920, 720);
