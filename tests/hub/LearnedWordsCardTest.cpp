@@ -56,7 +56,8 @@ struct Calls {
     DictionaryListModel::Actions actions()
     {
         return {.remove = [this](const QUuid& id) { log.append(u"remove "_s + id.toString()); },
-                .edit = [this](const QUuid& id, const QString& text) { log.append(u"edit %1 %2"_s.arg(id.toString(), text)); },
+                .edit = [this](const QUuid& id,
+                               const QString& text) { log.append(u"edit %1 %2"_s.arg(id.toString(), text)); },
                 .clearLearned = [this] { log.append(u"clear"_s); },
                 .allowAgain = [this](const QString& key) { log.append(u"allow "_s + key); }};
     }
@@ -103,8 +104,8 @@ protected:
             QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
             QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
             QLayout* layout = view.layout();
-            view.resize(width, layout->hasHeightForWidth() ? layout->totalHeightForWidth(width)
-                                                           : view.sizeHint().height());
+            view.resize(width,
+                        layout->hasHeightForWidth() ? layout->totalHeightForWidth(width) : view.sizeHint().height());
             layout->activate();
         }
         for (Appearance look : {Appearance::light, Appearance::dark}) {
@@ -134,8 +135,14 @@ TEST_F(LearnedWordsCardTest, HeaderFollowsLearningAndTheStore)
     };
     const Case cases[] = {
         {"available, on, ok", true, true, Kind::ok, {}, true, std::nullopt, false},
-        {"available, off, recovered", true, false, Kind::recoveredFromMalformed, {}, true,
-         LearnedWordsCopy::recoveredNoticeLearningOff, false},
+        {"available, off, recovered",
+         true,
+         false,
+         Kind::recoveredFromMalformed,
+         {},
+         true,
+         LearnedWordsCopy::recoveredNoticeLearningOff,
+         false},
         {"paused with the switch on", false, true, Kind::ok, {}, false, std::nullopt, true},
         {"paused, read-only", false, true, Kind::readOnly, u"unreadable"_s, false,
          LearnedWordsCopy::readOnlyNoticeLearningOff, false},
@@ -162,8 +169,8 @@ TEST_F(LearnedWordsCardTest, HeaderFollowsLearningAndTheStore)
         EXPECT_EQ(shown.contains(LearnedWordsCopy::manualPath), !c.available);
         // A store that can't be changed disables every change, but shows them.
         const bool changeable = c.kind != Kind::readOnly;
-        for (const char* name : {"learned-word-edit", "learned-word-remove", "learned-words-allow",
-                                 "learned-words-clear"})
+        for (const char* name :
+             {"learned-word-edit", "learned-word-remove", "learned-words-allow", "learned-words-clear"})
             EXPECT_EQ(button(*view, QString::fromLatin1(name))->isEnabled(), changeable) << name;
     }
 }

@@ -12,8 +12,8 @@ public:
     // `glyph` is a PortalGlyph name drawn `size` logical pixels square;
     // `label` is what assistive technologies call it, as given; `tooltip` an
     // English source text, shown in the interface language.
-    HubGlyphButton(const QString& glyph, double size, DynamicColor colour, const QString& label,
-                   const QString& tooltip, QWidget* parent = nullptr);
+    HubGlyphButton(const QString& glyph, double size, DynamicColor colour, const QString& label, const QString& tooltip,
+                   QWidget* parent = nullptr);
 
     QString glyph() const { return m_glyph; }
     QSize sizeHint() const override;

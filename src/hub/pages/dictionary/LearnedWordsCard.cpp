@@ -268,7 +268,8 @@ void LearnedWordsCard::rebuildList()
         column->addLayout(clearRow);
     }
     if (!m_shape->suppressed.isEmpty()) {
-        column->addWidget(new PortalText(L10n::show(suppressedHeading), HubFont::make(13, QFont::DemiBold), Hub::ink()));
+        column->addWidget(
+            new PortalText(L10n::show(suppressedHeading), HubFont::make(13, QFont::DemiBold), Hub::ink()));
         for (const QString& key : m_shape->suppressed)
             column->addWidget(suppressedRow(key));
     }
@@ -280,7 +281,7 @@ void LearnedWordsCard::rebuildList()
     } else if (pickerFocused) {
         // A keyboard user who moved the filter keeps the focus on it.
         const int index = int(std::find(std::begin(DictionaryListModel::allFilters),
-                                         std::end(DictionaryListModel::allFilters), m_shape->filter)
+                                        std::end(DictionaryListModel::allFilters), m_shape->filter)
                               - std::begin(DictionaryListModel::allFilters));
         m_picker->segmentButtons().value(index)->setFocus(Qt::TabFocusReason);
     }
@@ -301,10 +302,10 @@ QWidget* LearnedWordsCard::wordRow(const DictionaryListModel::Row& row)
     layout->addStretch(1);
     if (!row.editable())
         return widget;
-    HubPillButton* edit = smallButton(u"Edit"_s, HubPillButton::Kind::secondary,
-                                      L10n::show(u"Edit learned word "_s) + row.term);
-    HubPillButton* remove = smallButton(u"Remove"_s, HubPillButton::Kind::secondary,
-                                        L10n::show(u"Remove learned word "_s) + row.term);
+    HubPillButton* edit
+        = smallButton(u"Edit"_s, HubPillButton::Kind::secondary, L10n::show(u"Edit learned word "_s) + row.term);
+    HubPillButton* remove
+        = smallButton(u"Remove"_s, HubPillButton::Kind::secondary, L10n::show(u"Remove learned word "_s) + row.term);
     edit->setObjectName(u"learned-word-edit"_s);
     remove->setObjectName(u"learned-word-remove"_s);
     for (HubPillButton* button : {edit, remove}) {

@@ -85,7 +85,9 @@ TranslationFavoritesEditor::TranslationFavoritesEditor(Settings& settings, Setti
         column->addWidget(
             new SettingsRow(L10n::show(editorTitle), help, {.stacked = true, .wraps = false}, std::nullopt, m_chips));
     } else {
-        m_add = new HubPillButton(u"Add language"_s, HubPillButton::Kind::secondary, true);
+        auto* add = new HubPillButton(u"Add language"_s, HubPillButton::Kind::secondary, true);
+        add->setTrailingGlyph(u"chevron-down"_s, 9, Hub::helper());
+        m_add = add;
         column->addWidget(new HubSettingRow(editorTitle, SharedProduct::Copy::translationFavoritesHelp, m_add));
         m_chips = new QWidget;
         auto* row = new QHBoxLayout(m_chips);
