@@ -9,10 +9,12 @@ LearnedWordsSection::LearnedWordsSection(Settings& settings,
                                          const std::shared_ptr<CorrectionLearningCoordinator>& coordinator,
                                          QWidget* parent)
     : QWidget(parent)
-    // Owned by the section, so it lives exactly as long as the card drawing it.
-    , m_model(new DictionaryListModel(settings, coordinator, this))
+    , m_model(new DictionaryListModel(settings, coordinator))
     , m_card(new LearnedWordsCard(*m_model, settings))
 {
+    // The card owns its model: a child goes after the widgets made before
+    // it, so nothing that draws the model outlives it.
+    m_model->setParent(m_card);
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(m_card);
