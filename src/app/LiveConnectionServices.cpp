@@ -43,7 +43,7 @@ ConnectionServices make(Settings& settings, DictationController* controller)
     services.vynSettings = [&settings, keyField](SettingsLook look) -> QWidget* {
         const KeyFieldTarget target{
             .account = u"orvalis"_s, .title = u"Orvalis Vyn"_s, .help = VynKeySettings::help(), .required = false};
-        return new VynKeySettings(settings, keyField(target, look));
+        return new VynKeySettings(settings, keyField(target, look), look);
     };
     // The cache answers on the main thread; the store preloads the known accounts.
     services.hasAnthropicKey = [] { return Keychain::shared().apiKey(u"anthropic"_s).has_value(); };

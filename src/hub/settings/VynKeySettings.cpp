@@ -5,10 +5,18 @@
 #include "product/L10n.h"
 #include "product/Settings.h"
 #include "ui/controls/PortalSwitch.h"
+#include "ui/hub/HubSettingRow.h"
+#include "ui/hub/HubSwitch.h"
 
 #include <QVBoxLayout>
 
 using namespace Qt::StringLiterals;
+
+namespace {
+
+constexpr int hubSpacing = 4;
+
+}
 
 const QString& VynKeySettings::help()
 {
@@ -19,7 +27,7 @@ const QString& VynKeySettings::help()
     return text;
 }
 
-VynKeySettings::VynKeySettings(Settings& settings, QWidget* keyField, QWidget* parent)
+VynKeySettings::VynKeySettings(Settings& settings, QWidget* keyField, SettingsLook look, QWidget* parent)
     : QWidget(parent)
     , m_settings(settings)
 {
@@ -27,9 +35,20 @@ VynKeySettings::VynKeySettings(Settings& settings, QWidget* keyField, QWidget* p
     if (keyField)
         layout->addWidget(keyField);
     const QString title = u"Use Vyn when a key is saved"_s;
-    m_use = SettingsKit::makeSwitch(title, settings.useVyn(), [this](bool on) { m_settings.setUseVyn(on); });
+    auto write = [this](bool on) { m_settings.setUseVyn(on); };
+    if (look == SettingsLook::portal) {
+        m_use = SettingsKit::makeSwitch(title, settings.useVyn(), write);
+        // The row's title is the only visible text; the switch's label is
+        // spoken. The dialog's rows are padded, so they sit directly below
+        // the key field.
+        layout->addWidget(SettingsRow::english(title, {}, {}, std::nullopt, m_use));
+    } else {
+        m_use = new HubSwitch(title);
+        m_use->setChecked(settings.useVyn());
+        connect(m_use, &QAbstractButton::toggled, this, write);
+        layout->setSpacing(hubSpacing);
+        layout->addWidget(new HubSettingRow(title, std::nullopt, m_use));
+    }
     m_use->setObjectName(u"settings-use-vyn"_s);
-    // The row's title is the only visible text; the switch's label is spoken.
-    layout->addWidget(SettingsRow::english(title, {}, {}, std::nullopt, m_use));
     connect(&settings, &Settings::useVynChanged, this, [this](bool on) { SettingsKit::show(m_use, on); });
 }

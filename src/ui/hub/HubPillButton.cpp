@@ -2,6 +2,7 @@
 
 #include "product/L10n.h"
 #include "ui/controls/PortalFocusRing.h"
+#include "ui/controls/PortalGlyph.h"
 #include "ui/tokens/Hub.h"
 #include "ui/type/HubFont.h"
 
@@ -67,6 +68,18 @@ QFont HubPillButton::titleFont() const
     return HubFont::make(m_small ? 12 : 14, m_kind == Kind::primary ? QFont::DemiBold : QFont::Medium);
 }
 
+void HubPillButton::setTrailingGlyph(const QString& glyph, double size, DynamicColor colour)
+{
+    m_trailing = Trailing{.glyph = glyph, .size = size, .colour = colour};
+    updateGeometry();
+    update();
+}
+
+double HubPillButton::trailingRoom() const
+{
+    return m_trailing ? glyphGap + m_trailing->size : 0;
+}
+
 double HubPillButton::padding() const
 {
     return m_small ? 10 : 14;
@@ -81,7 +94,7 @@ QRectF HubPillButton::textBounds(double width) const
 {
     // Two lines at most: the label takes the height they need.
     const QFontMetricsF metrics(titleFont());
-    const double room = std::max(1.0, width - 2 * padding());
+    const double room = std::max(1.0, width - 2 * padding() - trailingRoom());
     const QRectF bounds = metrics.boundingRect(QRectF(0, 0, room, 1e6), textFlags, text());
     return QRectF(bounds.topLeft(), QSizeF(bounds.width(), std::min(bounds.height(), lineLimit * metrics.lineSpacing())));
 }
@@ -89,7 +102,7 @@ QRectF HubPillButton::textBounds(double width) const
 QSize HubPillButton::sizeHint() const
 {
     const double advance = QFontMetricsF(titleFont()).horizontalAdvance(text());
-    const double width = qCeil(advance + 2 * padding());
+    const double width = qCeil(advance + trailingRoom() + 2 * padding());
     return QSize(int(width), heightForWidth(int(width)));
 }
 
@@ -128,12 +141,24 @@ void HubPillButton::paintEvent(QPaintEvent*)
     painter.setPen(colours.text);
     painter.setFont(titleFont());
     // The lines sit in the middle; a third line is cut, never shown.
-    const double textHeight = textBounds(width()).height();
-    const QRectF lines(padding(), (height() - textHeight) / 2, width() - 2 * padding(), textHeight);
+    const QRectF bounds = textBounds(width());
+    const double textHeight = bounds.height();
+    QRectF lines(padding(), (height() - textHeight) / 2, width() - 2 * padding() - trailingRoom(), textHeight);
+    if (m_trailing) {
+        // The title and its glyph are one centred group.
+        const double title = std::min(bounds.width(), lines.width());
+        lines.setLeft((width() - title - trailingRoom()) / 2);
+        lines.setWidth(title);
+    }
     painter.save();
     painter.setClipRect(lines);
     painter.drawText(QRectF(lines.left(), lines.top(), lines.width(), 1e6),
                      Qt::AlignHCenter | Qt::AlignTop | Qt::TextWordWrap, text());
     painter.restore();
+    if (m_trailing) {
+        const double side = m_trailing->size;
+        const QRectF glyph(lines.right() + glyphGap, (height() - side) / 2, side, side);
+        PortalGlyph::paint(painter, m_trailing->glyph, glyph, m_trailing->colour.resolve(this));
+    }
     PortalFocusRing::paint(painter, this, frame, Hub::radius);
 }

@@ -3,7 +3,10 @@
 // settings panes still drawn in that design, the learned-words card): a
 // rounded rectangle in one of four colour schemes whose fill changes while it
 // is pressed. No hover, no animation; a long title wraps onto a second line.
+#include "ui/tokens/DynamicColor.h"
+
 #include <QAbstractButton>
+#include <optional>
 
 class HubPillButton : public QAbstractButton {
 public:
@@ -18,6 +21,10 @@ public:
     Kind kind() const { return m_kind; }
     bool small() const { return m_small; }
     QFont titleFont() const;
+    // A glyph after the title, `glyphGap` apart (a menu button's chevron);
+    // the two are centred together.
+    void setTrailingGlyph(const QString& glyph, double size, DynamicColor colour);
+    static constexpr double glyphGap = 6;
 
     QSize sizeHint() const override;
     QSize minimumSizeHint() const override;
@@ -32,7 +39,16 @@ private:
     double padding() const;
     double minimumHeight() const;
     QRectF textBounds(double width) const;
+    // What the trailing glyph and its gap take after the title.
+    double trailingRoom() const;
+
+    struct Trailing {
+        QString glyph;
+        double size = 0;
+        DynamicColor colour;
+    };
 
     Kind m_kind;
     bool m_small;
+    std::optional<Trailing> m_trailing;
 };

@@ -23,21 +23,27 @@ void centreLine(QList<QRectF>& frames, const Line& line)
 }
 
 PortalFlowLayout::Arrangement PortalFlowLayout::arrange(const QList<QSizeF>& sizes, std::optional<double> maxWidth,
-                                                        double spacing, double lineSpacing)
+                                                        double spacing, double lineSpacing, Mode mode)
 {
     Arrangement result;
-    if (sizes.isEmpty())
-        return result;
     const std::optional<double> limit = maxWidth ? std::optional(std::max(0.0, *maxWidth)) : std::nullopt;
+    const bool fitted = mode == Mode::fitted;
+    if (sizes.isEmpty()) {
+        if (!fitted && limit)
+            result.size.setWidth(*limit);
+        return result;
+    }
     double x = 0, y = 0, widest = 0;
     Line line;
     for (qsizetype i = 0; i < sizes.size(); ++i) {
         double width = sizes[i].width();
         const double height = sizes[i].height();
         if (limit) {
-            width = std::min(width, *limit);
+            if (fitted)
+                width = std::min(width, *limit);
             if (i > line.first && x + spacing + width > *limit + fitTolerance) {
-                centreLine(result.frames, line);
+                if (fitted)
+                    centreLine(result.frames, line);
                 y += line.height + lineSpacing;
                 line = {i, 0};
                 x = 0;
@@ -49,15 +55,17 @@ PortalFlowLayout::Arrangement PortalFlowLayout::arrange(const QList<QSizeF>& siz
         widest = std::max(widest, x);
         line.height = std::max(line.height, height);
     }
-    centreLine(result.frames, line);
-    result.size = QSizeF(widest, y + line.height);
+    if (fitted)
+        centreLine(result.frames, line);
+    result.size = QSizeF(!fitted && limit ? *limit : widest, y + line.height);
     return result;
 }
 
-PortalFlowLayout::PortalFlowLayout(QWidget* parent, double spacing, double lineSpacing)
+PortalFlowLayout::PortalFlowLayout(QWidget* parent, double spacing, double lineSpacing, Mode mode)
     : QLayout(parent)
     , m_spacing(spacing)
     , m_lineSpacing(lineSpacing)
+    , m_mode(mode)
 {
     setContentsMargins(0, 0, 0, 0);
 }
@@ -96,7 +104,7 @@ PortalFlowLayout::Arrangement PortalFlowLayout::arrangeItems(std::optional<doubl
         if (!item->isEmpty())
             sizes.append(QSizeF(item->sizeHint()));
     }
-    return arrange(sizes, maxWidth, m_spacing, m_lineSpacing);
+    return arrange(sizes, maxWidth, m_spacing, m_lineSpacing, m_mode);
 }
 
 int PortalFlowLayout::heightForWidth(int width) const
@@ -115,6 +123,15 @@ QSize PortalFlowLayout::sizeHint() const
 
 QSize PortalFlowLayout::minimumSize() const
 {
+    if (m_mode == Mode::ideal) {
+        // As narrow as the widest child: every other child may wrap below it.
+        double widest = 0;
+        for (const QLayoutItem* item : m_items) {
+            if (!item->isEmpty())
+                widest = std::max(widest, double(item->sizeHint().width()));
+        }
+        return QSize(qCeil(widest), 0).grownBy(contentsMargins());
+    }
     QSize widest;
     for (const QLayoutItem* item : m_items)
         widest = widest.expandedTo(item->minimumSize());

@@ -49,7 +49,8 @@ struct ConnectionSettingsFixture {
                                                             .title = QStringLiteral("Orvalis Vyn"),
                                                             .help = VynKeySettings::help(),
                                                             .required = false},
-                                               look));
+                                               look),
+                                      look);
         };
         services.openPage = [](const QUrl&) {};
         return services;

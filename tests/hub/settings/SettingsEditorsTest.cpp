@@ -9,6 +9,7 @@
 #include "hub/settings/editors/RewritePromptEditor.h"
 #include "hub/settings/editors/TranslationFavorites.h"
 #include "hub/settings/editors/TranslationFavoritesEditor.h"
+#include "ui/hub/HubGlyphButton.h"
 
 #include "core/store/InMemoryDefaults.h"
 #include "core/time/VirtualClock.h"
@@ -130,6 +131,16 @@ TEST(TranslationFavoritesTest, AddingAndRemovingKeepTheOrderAndTheLimit)
     EXPECT_EQ(TranslationFavorites::menuTitle(TranslationLanguage::find(u"en"_s)), u"English \u00B7 English"_s);
     EXPECT_EQ(TranslationFavorites::added({u"de"_s}, u"en"_s), (QStringList{u"de"_s, u"en"_s}));
     EXPECT_EQ(TranslationFavorites::removed({u"de"_s, u"en"_s, u"de"_s}, u"de"_s), QStringList{u"en"_s});
+
+    // The older design's chips end in a bare cross that removes the same way.
+    TranslationFavoritesEditor hub(stores.settings, SettingsLook::hub);
+    ASSERT_EQ(hub.removeButtons().size(), 3);
+    auto* cross = dynamic_cast<HubGlyphButton*>(hub.removeButtons().at(1));
+    ASSERT_TRUE(cross);
+    EXPECT_EQ(cross->toolTip(), u"Remove"_s);
+    EXPECT_EQ(cross->accessibleName(), u"Remove Japanese from quick-switch languages"_s);
+    cross->click();
+    EXPECT_EQ(stores.settings.translationFavorites(), (QStringList{u"de"_s, u"es"_s}));
 }
 
 TEST(FnConflictTest, WarnsOnlyForFnWhereTheDesktopAssignsTheKey)

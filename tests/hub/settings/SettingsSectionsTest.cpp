@@ -25,10 +25,13 @@
 #include "ui/controls/PillSelect.h"
 #include "ui/controls/PortalPill.h"
 #include "ui/controls/PortalSwitch.h"
+#include "ui/hub/HubSettingRow.h"
+#include "ui/hub/HubSwitch.h"
 
 #include "../HubFixture.h"
 
 #include <QAbstractButton>
+#include <QLayout>
 #include <QMessageBox>
 #include <gtest/gtest.h>
 
@@ -283,4 +286,17 @@ TEST_F(SettingsSections, RewriteCheckSwitchIsIndependentOfItsKey)
     EXPECT_TRUE(VynKeySettings::help().endsWith(u"are sent to Orvalis."_s));
     // The connection settings that hold the block mark it; the block marks nothing itself.
     EXPECT_TRUE(SettingsDrawnControls::drawn(&block).empty());
+
+    // Outside the dialog: the older design's row and switch, 4 below the key
+    // field; inside, the dialog's padded row directly below it.
+    for (const SettingsLook look : {SettingsLook::hub, SettingsLook::portal}) {
+        VynKeySettings drawn(fixture.settings, new QWidget, look);
+        const bool hub = look == SettingsLook::hub;
+        EXPECT_EQ(dynamic_cast<HubSwitch*>(drawn.useSwitch()) != nullptr, hub);
+        EXPECT_EQ(dynamic_cast<HubSettingRow*>(drawn.useSwitch()->parentWidget()) != nullptr, hub);
+        EXPECT_EQ(drawn.layout()->spacing(), hub ? 4 : 0);
+        drawn.useSwitch()->click();
+        EXPECT_FALSE(fixture.settings.useVyn());
+        fixture.settings.setUseVyn(true);
+    }
 }

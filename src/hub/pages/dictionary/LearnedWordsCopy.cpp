@@ -55,4 +55,22 @@ HeaderCopy headerCopy(bool automaticLearningAvailable, bool learnFromCorrections
             .manualPath = LearnedWordsCopy::manualPath};
 }
 
+HeaderCopy headerCopy(const DictionaryListModel& model, bool learnFromCorrections)
+{
+    return headerCopy(model.automaticLearningAvailable(), learnFromCorrections, model.notice());
+}
+
+std::optional<QString> badge(DictionaryListModel::Kind kind)
+{
+    switch (kind) {
+    case DictionaryListModel::Kind::manual:
+        return std::nullopt;
+    case DictionaryListModel::Kind::learned:
+        return QStringLiteral("Auto-added");
+    case DictionaryListModel::Kind::edited:
+        return QStringLiteral("Edited");
+    }
+    return std::nullopt;
+}
+
 }

@@ -55,5 +55,10 @@ struct HeaderCopy {
 bool noticeLearningOn(bool automaticLearningAvailable, bool learnFromCorrections);
 std::optional<QString> noticeText(DictionaryListModel::Notice notice, bool learningOn);
 HeaderCopy headerCopy(bool automaticLearningAvailable, bool learnFromCorrections, DictionaryListModel::Notice notice);
+// The same decision for what the model knows: whether learning is available
+// and the store's notice.
+HeaderCopy headerCopy(const DictionaryListModel& model, bool learnFromCorrections);
+// The badge a word row carries after the word: none for a manual word.
+std::optional<QString> badge(DictionaryListModel::Kind kind);
 
 }

@@ -12,6 +12,7 @@
 #include "ui/controls/PortalMenuAnchor.h"
 #include "ui/controls/PortalPill.h"
 #include "ui/controls/PortalText.h"
+#include "ui/hub/HubGlyphButton.h"
 #include "ui/hub/HubPillButton.h"
 #include "ui/hub/HubSettingRow.h"
 #include "ui/tokens/Appearance.h"
@@ -84,7 +85,9 @@ TranslationFavoritesEditor::TranslationFavoritesEditor(Settings& settings, Setti
         column->addWidget(
             new SettingsRow(L10n::show(editorTitle), help, {.stacked = true, .wraps = false}, std::nullopt, m_chips));
     } else {
-        m_add = new HubPillButton(u"Add language"_s, HubPillButton::Kind::secondary, true);
+        auto* add = new HubPillButton(u"Add language"_s, HubPillButton::Kind::secondary, true);
+        add->setTrailingGlyph(u"chevron-down"_s, 9, Hub::helper());
+        m_add = add;
         column->addWidget(new HubSettingRow(editorTitle, SharedProduct::Copy::translationFavoritesHelp, m_add));
         m_chips = new QWidget;
         auto* row = new QHBoxLayout(m_chips);
@@ -133,7 +136,11 @@ void TranslationFavoritesEditor::refresh()
     const QStringList favorites = m_settings.translationFavorites();
     for (int index = 0; index < favorites.size(); ++index) {
         const TranslationLanguage& language = TranslationLanguage::find(favorites[index]);
-        auto* remove = new SettingsChipRemoveButton(TranslationFavorites::removeLabel(language));
+        const QString label = TranslationFavorites::removeLabel(language);
+        // The older design's chip ends in a bare cross; the dialog's in its round remove button.
+        QAbstractButton* remove = m_look == SettingsLook::portal
+            ? static_cast<QAbstractButton*>(new SettingsChipRemoveButton(label))
+            : new HubGlyphButton(u"cross"_s, 9, Hub::helper(), label, u"Remove"_s);
         connect(remove, &QAbstractButton::clicked, this, [this, code = language.code] {
             m_settings.setTranslationFavorites(TranslationFavorites::removed(m_settings.translationFavorites(), code));
         });
