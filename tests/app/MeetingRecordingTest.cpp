@@ -1,17 +1,18 @@
 // A whole meeting, end to end, in the built application: started as the tray
 // application on the private desktop in folders of its own, with a WAV file
 // spoken by espeak-ng as its microphone (the test-audio hook) and the loopback
-// transcription service. The user's hands are XTest: three presses of the
-// trigger key open the setup window, a click on its Start button begins the
-// recording, a click on the status window's Stop button ends it. The buttons
-// are found in the application's accessibility tree, the windows in the
-// window manager's client list. The meeting must end in its transcript window
-// and in one sealed folder of the meeting library holding the transcript and
-// the microphone's audio.
+// transcription service. The test is the desktop's status area and the
+// user's mouse: the status item's "Record Meeting Transcript" opens the setup
+// window, an XTest click on its Start button begins the recording, one on the
+// status window's Stop button ends it. The buttons are found in the
+// application's accessibility tree, the windows in the window manager's client
+// list. The meeting must end in its transcript window and in one sealed folder
+// of the meeting library holding the transcript and the microphone's audio.
 #include "llm/FakeProvider.h"
 #include "platform/Accessibility.h"
 #include "support/AccessibleControls.h"
 #include "support/EventLoopPump.h"
+#include "support/StatusNotifierHost.h"
 #include "support/TranscriptionPeer.h"
 
 #include <QDir>
@@ -31,8 +32,6 @@
 #include "support/XTestPointer.h"
 
 #include <X11/Xlib.h>
-#include <X11/extensions/XTest.h>
-#include <X11/keysym.h>
 
 using namespace Qt::StringLiterals;
 using namespace std::chrono_literals;
@@ -87,6 +86,7 @@ std::optional<WavFacts> readWav(const QString& path)
 class MeetingRecording : public ::testing::Test {
 protected:
     QTemporaryDir home;
+    StatusNotifierHost tray; // the panel's status area, there before the application starts
     TranscriptionPeer transcription;
     FakeProvider model;
     QProcess app;
@@ -103,6 +103,7 @@ protected:
         }
         ASSERT_TRUE(home.isValid());
         ASSERT_TRUE(Accessibility::shared().isAvailable()) << "the accessibility bus cannot be reached";
+        ASSERT_TRUE(tray.registered()) << "another status area holds the session bus's watcher name";
         hands = XOpenDisplay(qgetenv("VORLENTIC_TEST_DISPLAY").constData());
         ASSERT_TRUE(hands);
 
@@ -191,12 +192,6 @@ protected:
         return file.open(QIODevice::ReadOnly) ? QString::fromUtf8(file.readAll()) : QString();
     }
 
-    void triggerKey(bool press)
-    {
-        XTestFakeKeyEvent(hands, XKeysymToKeycode(hands, XK_Control_R), press ? True : False, CurrentTime);
-        XSync(hands, False);
-    }
-
     bool windowShown(const QString& title) const
     {
         return X11ClientWindows(hands).find(title, app.processId()).has_value();
@@ -242,25 +237,31 @@ protected:
 
 TEST_F(MeetingRecording, FromTheSetupWindowToTheSealedFolder)
 {
-    // Three quick presses of the trigger: the meeting gesture. Without a
-    // choice made yet it opens the setup window and records nothing.
-    for (int press = 0; press < 3; ++press) {
-        triggerKey(true);
-        triggerKey(false);
-    }
+    // The status item's menu, as the panel shows it, opens the setup window.
+    ASSERT_TRUE(pumpUntil([&] { return !tray.items().isEmpty(); }, 20s)) << "no status item; log:\n"
+                                                                         << log().toStdString();
+    ASSERT_TRUE(tray.clickMenuEntry(tray.items().constFirst(), u"Record Meeting Transcript"_s));
     clickButton(u"Record a meeting"_s, u"Start recording"_s);
-    // What the gesture's own short recording sent before the setup opened
-    // is no part of the meeting; what may still be on its way is covered by
-    // waiting half a second of audio longer than the clip.
-    const qint64 heardBefore = transcription.audioBytes;
+    // The audio each connection has streamed so far belongs to the gesture's
+    // own short recording, which the setup cancelled.
+    const QList<qint64> heardBefore = transcription.connectionAudioBytes;
     ASSERT_TRUE(pumpUntil([&] { return !windowShown(u"Record a meeting"_s); }, 10s)) << "Start left the setup open";
 
     // The first meeting of a profile shows its status window; the recording
-    // runs until the whole clip has reached the transcription service.
+    // runs until the whole clip has reached the transcription service over
+    // one connection (a recording may stream over two at once), with a
+    // quarter second to spare for what the cancelled recording still had on
+    // its way.
     ASSERT_TRUE(pumpUntil([&] { return windowShown(u"Recording meeting"_s); }, 20s)) << log().toStdString();
-    const qint64 clipBytes = qint64((clipSeconds + 0.5) * streamedBytesPerSecond);
-    ASSERT_TRUE(pumpUntil([&] { return transcription.audioBytes - heardBefore >= clipBytes; }, 30s))
-        << "the service heard " << transcription.audioBytes - heardBefore << " of " << clipBytes << " bytes";
+    const qint64 clipBytes = qint64((clipSeconds + 0.25) * streamedBytesPerSecond);
+    const auto heardSinceStart = [&] {
+        qint64 most = 0;
+        for (qsizetype i = 0; i < transcription.connectionAudioBytes.size(); ++i)
+            most = std::max(most, transcription.connectionAudioBytes[i] - heardBefore.value(i));
+        return most;
+    };
+    ASSERT_TRUE(pumpUntil([&] { return heardSinceStart() >= clipBytes; }, 30s))
+        << "the service heard " << heardSinceStart() << " of " << clipBytes << " bytes";
     clickButton(u"Recording meeting"_s, u"Stop"_s);
 
     ASSERT_TRUE(pumpUntil([&] { return windowShown(u"Meeting transcript"_s); }, 30s)) << "no transcript window; log:\n"
@@ -279,15 +280,22 @@ TEST_F(MeetingRecording, FromTheSetupWindowToTheSealedFolder)
     // A microphone-only meeting: no application audio in the folder.
     EXPECT_EQ(folder.entryList(QDir::Files | QDir::Hidden, QDir::Name),
               (QStringList{u"microphone.wav"_s, u"transcript.md"_s}));
+    // The heading names the meeting; the microphone's transcript follows
+    // under its own heading, and nothing says an audio file is missing.
     const QString transcript = readText(folder.filePath(u"transcript.md"_s));
-    EXPECT_TRUE(transcript.startsWith(u"# Meeting"_s)) << transcript.toStdString();
-    EXPECT_TRUE(transcript.contains(spoken, Qt::CaseInsensitive)) << transcript.toStdString();
+    const QString heading = transcript.section(u'\n', 0, 0);
+    EXPECT_TRUE(heading.startsWith(u"# "_s) && heading.endsWith(u" - Meeting"_s)) << transcript.toStdString();
+    const qsizetype body = transcript.indexOf(u"\n\n## Transcript\n\n"_s);
+    ASSERT_GT(body, 0) << transcript.toStdString();
+    EXPECT_TRUE(transcript.mid(body).contains(spoken, Qt::CaseInsensitive)) << transcript.toStdString();
+    EXPECT_FALSE(transcript.contains(u"unavailable"_s)) << transcript.toStdString();
 
     const auto microphone = readWav(folder.filePath(u"microphone.wav"_s));
     ASSERT_TRUE(microphone) << "microphone.wav is no PCM WAV file";
     EXPECT_EQ(microphone->format, 1);
     EXPECT_EQ(microphone->bitsPerSample, 16);
-    EXPECT_GE(microphone->seconds, clipSeconds) << "the whole clip was recorded before the stop";
+    EXPECT_GE(microphone->seconds, clipSeconds) << "the whole clip was recorded before the stop; log:\n"
+                                                << log().toStdString();
 
     const QString written = log();
     EXPECT_TRUE(written.contains(u"Meeting result: stopToResultMs="_s)) << written.toStdString();
