@@ -24,6 +24,7 @@
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QtEndian>
+#include <algorithm>
 #include <csignal>
 #include <gtest/gtest.h>
 
@@ -90,7 +91,7 @@ protected:
     TranscriptionPeer transcription;
     FakeProvider model;
     QProcess app;
-    Display* hands = nullptr; // the test's own connection: the user's keyboard and mouse
+    Display* hands = nullptr; // the test's own connection: the user's eyes and mouse
     QString clip;
     double clipSeconds = 0;
 
@@ -138,8 +139,7 @@ protected:
 
     QString path(const QString& name) const { return home.filePath(name); }
 
-    // A profile that has finished its setup with its own keys (no account),
-    // the trigger key and its gestures as they come by default.
+    // A profile that has finished its setup with its own keys (no account).
     void writeSettings()
     {
         ASSERT_TRUE(QDir().mkpath(path(u"config/Vorlentic"_s)));
@@ -192,6 +192,17 @@ protected:
         return file.open(QIODevice::ReadOnly) ? QString::fromUtf8(file.readAll()) : QString();
     }
 
+    // The application's item among those the status area holds.
+    std::optional<QString> statusItem() const
+    {
+        QDBusConnectionInterface* bus = QDBusConnection::sessionBus().interface();
+        for (const QString& item : tray.items()) {
+            if (bus && bus->servicePid(item).value() == app.processId())
+                return item;
+        }
+        return std::nullopt;
+    }
+
     bool windowShown(const QString& title) const
     {
         return X11ClientWindows(hands).find(title, app.processId()).has_value();
@@ -238,27 +249,21 @@ protected:
 TEST_F(MeetingRecording, FromTheSetupWindowToTheSealedFolder)
 {
     // The status item's menu, as the panel shows it, opens the setup window.
-    ASSERT_TRUE(pumpUntil([&] { return !tray.items().isEmpty(); }, 20s)) << "no status item; log:\n"
-                                                                         << log().toStdString();
-    ASSERT_TRUE(tray.clickMenuEntry(tray.items().constFirst(), u"Record Meeting Transcript"_s));
+    std::optional<QString> item;
+    ASSERT_TRUE(pumpUntil([&] { return (item = statusItem()).has_value(); }, 20s)) << "no status item; log:\n"
+                                                                                   << log().toStdString();
+    ASSERT_TRUE(tray.clickMenuEntry(*item, u"Record Meeting Transcript"_s));
     clickButton(u"Record a meeting"_s, u"Start recording"_s);
-    // The audio each connection has streamed so far belongs to the gesture's
-    // own short recording, which the setup cancelled.
-    const QList<qint64> heardBefore = transcription.connectionAudioBytes;
     ASSERT_TRUE(pumpUntil([&] { return !windowShown(u"Record a meeting"_s); }, 10s)) << "Start left the setup open";
 
     // The first meeting of a profile shows its status window; the recording
     // runs until the whole clip has reached the transcription service over
-    // one connection (a recording may stream over two at once), with a
-    // quarter second to spare for what the cancelled recording still had on
-    // its way.
+    // one connection (a recording may stream over two at once).
     ASSERT_TRUE(pumpUntil([&] { return windowShown(u"Recording meeting"_s); }, 20s)) << log().toStdString();
-    const qint64 clipBytes = qint64((clipSeconds + 0.25) * streamedBytesPerSecond);
+    const qint64 clipBytes = qint64(clipSeconds * streamedBytesPerSecond);
     const auto heardSinceStart = [&] {
-        qint64 most = 0;
-        for (qsizetype i = 0; i < transcription.connectionAudioBytes.size(); ++i)
-            most = std::max(most, transcription.connectionAudioBytes[i] - heardBefore.value(i));
-        return most;
+        const QList<qint64>& heard = transcription.connectionAudioBytes;
+        return heard.isEmpty() ? 0 : *std::max_element(heard.begin(), heard.end());
     };
     ASSERT_TRUE(pumpUntil([&] { return heardSinceStart() >= clipBytes; }, 30s))
         << "the service heard " << heardSinceStart() << " of " << clipBytes << " bytes";
