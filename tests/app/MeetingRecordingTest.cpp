@@ -261,12 +261,12 @@ TEST_F(MeetingRecording, FromTheSetupWindowToTheSealedFolder)
     // one connection (a recording may stream over two at once).
     ASSERT_TRUE(pumpUntil([&] { return windowShown(u"Recording meeting"_s); }, 20s)) << log().toStdString();
     const qint64 clipBytes = qint64(clipSeconds * streamedBytesPerSecond);
-    const auto heardSinceStart = [&] {
+    const auto mostOnOneConnection = [&] {
         const QList<qint64>& heard = transcription.connectionAudioBytes;
         return heard.isEmpty() ? 0 : *std::max_element(heard.begin(), heard.end());
     };
-    ASSERT_TRUE(pumpUntil([&] { return heardSinceStart() >= clipBytes; }, 30s))
-        << "the service heard " << heardSinceStart() << " of " << clipBytes << " bytes";
+    ASSERT_TRUE(pumpUntil([&] { return mostOnOneConnection() >= clipBytes; }, 30s))
+        << "the service heard " << mostOnOneConnection() << " of " << clipBytes << " bytes";
     clickButton(u"Recording meeting"_s, u"Stop"_s);
 
     ASSERT_TRUE(pumpUntil([&] { return windowShown(u"Meeting transcript"_s); }, 30s)) << "no transcript window; log:\n"
