@@ -290,10 +290,18 @@ TEST_F(MeetingRecording, FromTheSetupWindowToTheSealedFolder)
     const QString transcript = readText(folder.filePath(u"transcript.md"_s));
     const QString heading = transcript.section(u'\n', 0, 0);
     EXPECT_TRUE(heading.startsWith(u"# "_s) && heading.endsWith(u" - Meeting"_s)) << transcript.toStdString();
-    const qsizetype body = transcript.indexOf(u"\n\n## Transcript\n\n"_s);
+    const QString transcriptHeading = u"\n\n## Transcript\n\n"_s;
+    const qsizetype body = transcript.indexOf(transcriptHeading);
     ASSERT_GT(body, 0) << transcript.toStdString();
     EXPECT_TRUE(transcript.mid(body).contains(spoken, Qt::CaseInsensitive)) << transcript.toStdString();
     EXPECT_FALSE(transcript.contains(u"unavailable"_s)) << transcript.toStdString();
+    // The transcript window shows what the folder holds.
+    const QString saved = transcript.mid(body + transcriptHeading.size()).chopped(1);
+    AccessibleControls controls(Accessibility::shared());
+    EXPECT_TRUE(pumpUntil(
+        [&] { return controls.find(app.processId(), u"Meeting transcript"_s, u"AXStaticText", saved).has_value(); },
+        10s))
+        << "the transcript window shows no \"" << saved.toStdString() << "\"";
 
     const auto microphone = readWav(folder.filePath(u"microphone.wav"_s));
     ASSERT_TRUE(microphone) << "microphone.wav is no PCM WAV file";
