@@ -27,6 +27,7 @@
 #include <algorithm>
 #include <csignal>
 #include <gtest/gtest.h>
+#include <utility>
 
 // Xlib's macros clash with Qt's names: its headers come after every Qt header.
 #include "support/X11ClientWindows.h"
@@ -215,10 +216,17 @@ protected:
         ASSERT_TRUE(pumpUntil([&] { return windowShown(window); }, 20s))
             << "no window \"" << window.toStdString() << "\" on the desktop; log:\n"
             << log().toStdString();
+        // The window manager may still move a window it has just mapped:
+        // the click waits until two reads of the button's place agree.
         AccessibleControls controls(Accessibility::shared());
         std::optional<QRect> at;
+        std::optional<QRect> before;
         ASSERT_TRUE(pumpUntil(
-            [&] { return (at = controls.find(app.processId(), window, u"AXButton", button)).has_value(); }, 20s))
+            [&] {
+                before = std::exchange(at, controls.find(app.processId(), window, u"AXButton", button));
+                return at && before == at;
+            },
+            20s))
             << "no button \"" << button.toStdString() << "\" in \"" << window.toStdString() << "\"";
         XTestPointer(hands).click(at->center());
     }
