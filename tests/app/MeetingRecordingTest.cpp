@@ -8,6 +8,10 @@
 // application's accessibility tree, the windows in the window manager's client
 // list. The meeting must end in its transcript window and in one sealed folder
 // of the meeting library holding the transcript and the microphone's audio.
+// The meeting records the microphone only: speaker labels and the meeting
+// application's audio need the maker's account service and relay, whose
+// addresses the application accepts only on the maker's own hosts; the
+// coordinator's test drives those streams against loopback relays.
 #include "llm/FakeProvider.h"
 #include "platform/Accessibility.h"
 #include "support/AccessibleControls.h"
