@@ -19,10 +19,12 @@ void TranscriptionPeer::accept()
 {
     while (QWebSocket* socket = m_server.nextPendingConnection()) {
         ++connections;
+        const qsizetype index = connectionAudioBytes.size();
+        connectionAudioBytes.append(0);
         authorizations << QString::fromLatin1(socket->request().rawHeader("Authorization"));
         socket->setParent(this);
         QObject::connect(socket, &QWebSocket::textMessageReceived, this,
-                         [this, socket](const QString& message) { received(socket, message); });
+                         [this, socket, index](const QString& message) { received(socket, index, message); });
         QObject::connect(socket, &QWebSocket::binaryMessageReceived, this,
                          [this](const QByteArray&) { violations << QStringLiteral("binary frame"); });
         QObject::connect(socket, &QWebSocket::disconnected, socket, &QObject::deleteLater);
@@ -34,7 +36,7 @@ void TranscriptionPeer::send(QWebSocket* socket, const QJsonObject& event)
     socket->sendTextMessage(QString::fromUtf8(QJsonDocument(event).toJson(QJsonDocument::Compact)));
 }
 
-void TranscriptionPeer::received(QWebSocket* socket, const QString& message)
+void TranscriptionPeer::received(QWebSocket* socket, qsizetype connection, const QString& message)
 {
     QElapsedTimer answering;
     answering.start();
@@ -48,6 +50,7 @@ void TranscriptionPeer::received(QWebSocket* socket, const QString& message)
         if (audio.isEmpty() || audio.size() % 2)
             violations << QStringLiteral("bad append");
         audioBytes += audio.size();
+        connectionAudioBytes[connection] += audio.size();
     } else if (type == QLatin1String("input_audio_buffer.commit")) {
         ++commits;
         if (refuseCommits > 0) {

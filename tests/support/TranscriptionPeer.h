@@ -31,6 +31,9 @@ public:
     int connections = 0;
     int commits = 0;
     qint64 audioBytes = 0;
+    // The audio of each connection, in the order they came: a recording may
+    // stream the same audio over more than one connection at once.
+    QList<qint64> connectionAudioBytes;
     QStringList authorizations;
     QStringList violations;
     // How long the peer itself took to answer each commit, from reading it to
@@ -40,7 +43,7 @@ public:
 
 private:
     void accept();
-    void received(QWebSocket* socket, const QString& message);
+    void received(QWebSocket* socket, qsizetype connection, const QString& message);
     static void send(QWebSocket* socket, const QJsonObject& event);
 
     QWebSocketServer m_server{QStringLiteral("transcription-peer"), QWebSocketServer::NonSecureMode};
