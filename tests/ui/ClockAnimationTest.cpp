@@ -61,7 +61,7 @@ TEST(ClockAnimationTest, AnAnimatedValueSetsOutFromWhereItIsDrawn)
 
     value.moveTo(1, linear100, clock, changed);
     EXPECT_TRUE(value.moving());
-    clock.advance(50ms);
+    clock.advance(60ms);
     const double halfway = value.shown();
     EXPECT_GT(halfway, 0.4);
     EXPECT_LT(halfway, 0.6);
