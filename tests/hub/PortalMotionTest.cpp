@@ -11,6 +11,7 @@
 #include "ui/animation/MotionGhost.h"
 #include "ui/controls/PortalToast.h"
 #include "ui/environment/PortalEnvironment.h"
+#include "ui/surfaces/PortalBackdrop.h"
 
 #include "HubFixture.h"
 
@@ -227,8 +228,21 @@ TEST_P(PortalMotionTest, AToastComesUpAndSinksBack)
     QPointer<PortalToast> toast = window.view.toastView();
     ASSERT_TRUE(toast);
     EXPECT_EQ(entranceOf(toast) ? entranceOf(toast)->frame() : shown, motion.animate ? motion.toast : shown);
+    // Its fill and shadow lie beside it and come in with it.
+    const auto backdrops = [&] {
+        QList<PortalBackdrop*> found;
+        for (PortalBackdrop* backdrop : window.view.findChildren<PortalBackdrop*>(Qt::FindDirectChildrenOnly))
+            if (backdrop->view() == toast)
+                found.append(backdrop);
+        return found;
+    };
+    ASSERT_FALSE(backdrops().isEmpty());
+    for (PortalBackdrop* backdrop : backdrops())
+        EXPECT_EQ(entranceOf(backdrop) ? entranceOf(backdrop)->frame() : shown, motion.animate ? motion.toast : shown);
     window.settle();
     EXPECT_FALSE(entranceOf(toast));
+    for (PortalBackdrop* backdrop : backdrops())
+        EXPECT_FALSE(entranceOf(backdrop));
 
     window.view.toasts().dismiss();
     EXPECT_FALSE(window.view.toastView());
@@ -238,6 +252,7 @@ TEST_P(PortalMotionTest, AToastComesUpAndSinksBack)
         QPointer<MotionGhost> ghost = ghosts.first();
         EXPECT_EQ(ghost->frame(), shown);
         EXPECT_GE(ghost->height(), toast->height() + int(motion.toast.offsetY)) << "room to sink without being cut";
+        EXPECT_TRUE(backdrops().isEmpty() || backdrops().first()->isHidden()) << "the picture holds the fill and shadow";
         window.fixture.clock.advance(Portal::Animation::hover().duration + ClockTween::frameInterval);
         ASSERT_TRUE(ghost);
         EXPECT_EQ(ghost->frame(), motion.toast);

@@ -1,6 +1,7 @@
 #include "ui/animation/MotionEntrance.h"
 
 #include "ui/animation/MotionEffect.h"
+#include "ui/surfaces/PortalBackdrop.h"
 
 #include <QPointer>
 #include <QWidget>
@@ -26,26 +27,43 @@ void MotionEntrance::start(QWidget* entering, const std::optional<Portal::Animat
         running->m_tween.stop();
         running->deleteLater();
     }
+    // The view and each of its backdrops get their own effect in the same frame.
+    QList<QPointer<QWidget>> drawn{entering};
+    if (QWidget* parent = entering->parentWidget()) {
+        for (PortalBackdrop* backdrop : parent->findChildren<PortalBackdrop*>(Qt::FindDirectChildrenOnly))
+            if (backdrop->view() == entering)
+                drawn.append(backdrop);
+    }
+    const auto show = [drawn](const std::optional<MotionFrame>& frame) {
+        for (const QPointer<QWidget>& widget : drawn) {
+            if (!widget)
+                continue;
+            auto* effect = qobject_cast<MotionEffect*>(widget->graphicsEffect());
+            if (!frame) {
+                if (effect)
+                    widget->setGraphicsEffect(nullptr);
+                continue;
+            }
+            if (!effect) {
+                effect = new MotionEffect;
+                widget->setGraphicsEffect(effect);
+            }
+            effect->setFrame(*frame);
+        }
+    };
     if (!animation || animation->duration.count() <= 0 || hidden.isIdentity()) {
-        if (qobject_cast<MotionEffect*>(entering->graphicsEffect()))
-            entering->setGraphicsEffect(nullptr);
+        show(std::nullopt);
         return;
     }
-    auto* effect = new MotionEffect;
-    effect->setFrame(hidden);
-    entering->setGraphicsEffect(effect);
+    show(hidden);
     auto* entrance = new MotionEntrance(entering, clock);
-    QPointer<MotionEffect> drawn(effect);
-    entrance->m_tween.start(animation, [entering, entrance, drawn, hidden](double progress) {
-        // Another effect took its place: this entrance has nothing left to move.
-        if (!drawn)
-            return;
+    entrance->m_tween.start(animation, [entrance, hidden, show](double progress) {
         if (progress < 1) {
-            drawn->setFrame(MotionFrame::mix(hidden, MotionFrame{}, progress));
+            show(MotionFrame::mix(hidden, MotionFrame{}, progress));
             return;
         }
         // The entrance object outlives this call (it goes with the next events).
-        entering->setGraphicsEffect(nullptr);
+        show(std::nullopt);
         entrance->deleteLater();
     });
 }

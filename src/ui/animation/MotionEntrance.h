@@ -1,8 +1,9 @@
 #pragma once
 // A view coming in: it is drawn through a `MotionEffect` that goes from a
 // hidden frame to the view as laid out, on a `ClockTween`, and the effect is
-// taken off at the end so the view draws directly again. The entrance lives
-// as a child of the view and dies with it.
+// taken off at the end so the view draws directly again. The view's
+// backdrops (its shadow and fill beside it) come in with it. The entrance
+// lives as a child of the view and dies with it.
 #include "ui/animation/ClockTween.h"
 #include "ui/animation/MotionFrame.h"
 

@@ -1,6 +1,7 @@
 #include "ui/animation/MotionGhost.h"
 
 #include "ui/animation/MotionPicture.h"
+#include "ui/surfaces/PortalBackdrop.h"
 
 #include <QPainter>
 #include <cmath>
@@ -23,10 +24,13 @@ MotionGhost* MotionGhost::leave(QWidget* leaving, QWidget* parent, const QRect& 
 {
     if (!animation || animation->duration.count() <= 0 || geometry.isEmpty())
         return nullptr;
-    auto* ghost = new MotionGhost(leaving->grab(), geometry.size(), parent, clock);
+    QRect area;
+    QPixmap shot = picture(leaving, &area);
+    auto* ghost = new MotionGhost(std::move(shot), area.size(), parent, clock);
     ghost->setObjectName(QStringLiteral("motion-ghost"));
     // Room below for the offset, so the sinking picture is not cut.
-    ghost->setGeometry(geometry.adjusted(0, 0, 0, int(std::ceil(std::max(0.0, hidden.offsetY)))));
+    ghost->setGeometry(area.translated(geometry.topLeft())
+                           .adjusted(0, 0, 0, int(std::ceil(std::max(0.0, hidden.offsetY)))));
     ghost->show();
     ghost->m_tween.start(animation, [ghost, hidden](double progress) {
         ghost->m_frame = MotionFrame::mix(MotionFrame{}, hidden, progress);
@@ -37,6 +41,33 @@ MotionGhost* MotionGhost::leave(QWidget* leaving, QWidget* parent, const QRect& 
         }
     });
     return ghost;
+}
+
+QPixmap MotionGhost::picture(QWidget* leaving, QRect* area)
+{
+    QList<PortalBackdrop*> backdrops;
+    *area = leaving->rect();
+    if (QWidget* parent = leaving->parentWidget()) {
+        for (PortalBackdrop* backdrop : parent->findChildren<PortalBackdrop*>(Qt::FindDirectChildrenOnly)) {
+            if (backdrop->view() != leaving || !backdrop->isVisible())
+                continue;
+            backdrops.append(backdrop);
+            *area |= backdrop->geometry().translated(-leaving->pos());
+        }
+    }
+    if (backdrops.isEmpty())
+        return leaving->grab();
+    const qreal ratio = leaving->devicePixelRatioF();
+    QPixmap shot(area->size() * ratio);
+    shot.setDevicePixelRatio(ratio);
+    shot.fill(Qt::transparent);
+    QPainter painter(&shot);
+    // Backdrops lie under the view.
+    for (PortalBackdrop* backdrop : backdrops)
+        backdrop->render(&painter, backdrop->pos() - leaving->pos() - area->topLeft(), QRegion(),
+                         QWidget::DrawChildren);
+    leaving->render(&painter, -area->topLeft(), QRegion(), QWidget::DrawChildren);
+    return shot;
 }
 
 void MotionGhost::paintEvent(QPaintEvent*)
