@@ -231,8 +231,8 @@ TEST_P(PortalMotionTest, AToastComesUpAndSinksBack)
     // Its fill and shadow lie beside it and come in with it.
     const auto backdrops = [&] {
         QList<PortalBackdrop*> found;
-        for (PortalBackdrop* backdrop : window.view.findChildren<PortalBackdrop*>(Qt::FindDirectChildrenOnly))
-            if (backdrop->view() == toast)
+        for (QObject* child : window.view.children())
+            if (auto* backdrop = dynamic_cast<PortalBackdrop*>(child); backdrop && backdrop->view() == toast)
                 found.append(backdrop);
         return found;
     };

@@ -33,11 +33,17 @@ void MotionEffect::draw(QPainter* painter)
     }
     if (m_frame.opacity <= 0)
         return;
+    // In the window's coordinates a tall view (a long page in a scroll area)
+    // is taken only as far as it shows, not whole, on every frame.
+    const Qt::CoordinateSystem system = sourceIsPixmap() ? Qt::LogicalCoordinates : Qt::DeviceCoordinates;
     QPoint offset;
-    // In the widget's own coordinates, at the density of the device painted on.
-    const QPixmap picture = sourcePixmap(Qt::LogicalCoordinates, &offset, QGraphicsEffect::NoPad);
+    const QPixmap picture = sourcePixmap(system, &offset, QGraphicsEffect::NoPad);
     if (picture.isNull())
         return;
-    const QRectF area(offset, picture.deviceIndependentSize());
-    MotionPicture::draw(*painter, picture, area, m_frame);
+    const QPointF centre = sourceBoundingRect(system).center();
+    painter->save();
+    if (system == Qt::DeviceCoordinates)
+        painter->setWorldTransform(QTransform());
+    MotionPicture::draw(*painter, picture, QRectF(offset, picture.deviceIndependentSize()), centre, m_frame);
+    painter->restore();
 }

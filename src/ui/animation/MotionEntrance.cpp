@@ -30,9 +30,12 @@ void MotionEntrance::start(QWidget* entering, const std::optional<Portal::Animat
     // The view and each of its backdrops get their own effect in the same frame.
     QList<QPointer<QWidget>> drawn{entering};
     if (QWidget* parent = entering->parentWidget()) {
-        for (PortalBackdrop* backdrop : parent->findChildren<PortalBackdrop*>(Qt::FindDirectChildrenOnly))
-            if (backdrop->view() == entering)
+        // Not a meta-object class: found by its C++ type.
+        for (QObject* child : parent->children()) {
+            auto* backdrop = dynamic_cast<PortalBackdrop*>(child);
+            if (backdrop && backdrop->view() == entering)
                 drawn.append(backdrop);
+        }
     }
     const auto show = [drawn](const std::optional<MotionFrame>& frame) {
         for (const QPointer<QWidget>& widget : drawn) {

@@ -48,8 +48,10 @@ QPixmap MotionGhost::picture(QWidget* leaving, QRect* area)
     QList<PortalBackdrop*> backdrops;
     *area = leaving->rect();
     if (QWidget* parent = leaving->parentWidget()) {
-        for (PortalBackdrop* backdrop : parent->findChildren<PortalBackdrop*>(Qt::FindDirectChildrenOnly)) {
-            if (backdrop->view() != leaving || !backdrop->isVisible())
+        // Not a meta-object class: found by its C++ type.
+        for (QObject* child : parent->children()) {
+            auto* backdrop = dynamic_cast<PortalBackdrop*>(child);
+            if (!backdrop || backdrop->view() != leaving || !backdrop->isVisible())
                 continue;
             backdrops.append(backdrop);
             *area |= backdrop->geometry().translated(-leaving->pos());
@@ -73,5 +75,6 @@ QPixmap MotionGhost::picture(QWidget* leaving, QRect* area)
 void MotionGhost::paintEvent(QPaintEvent*)
 {
     QPainter painter(this);
-    MotionPicture::draw(painter, m_picture, QRectF(QPointF(0, 0), QSizeF(m_size)), m_frame);
+    const QRectF area(QPointF(0, 0), QSizeF(m_size));
+    MotionPicture::draw(painter, m_picture, area, area.center(), m_frame);
 }

@@ -5,13 +5,13 @@
 
 namespace MotionPicture {
 
-void draw(QPainter& painter, const QPixmap& picture, const QRectF& area, const MotionFrame& frame)
+void draw(QPainter& painter, const QPixmap& picture, const QRectF& area, const QPointF& centre,
+          const MotionFrame& frame)
 {
     if (frame.opacity <= 0)
         return;
     painter.save();
     painter.setOpacity(painter.opacity() * frame.opacity);
-    const QPointF centre = area.center();
     painter.translate(0, frame.offsetY);
     if (frame.scale != 1) {
         painter.setRenderHint(QPainter::SmoothPixmapTransform);

@@ -11,6 +11,7 @@ class QPixmap;
 
 namespace MotionPicture {
 // `picture` fills `area` when the frame is the identity; the scale is about
-// the centre of `area`.
-void draw(QPainter& painter, const QPixmap& picture, const QRectF& area, const MotionFrame& frame);
+// `centre` (the whole view's, where the picture shows only part of it).
+void draw(QPainter& painter, const QPixmap& picture, const QRectF& area, const QPointF& centre,
+          const MotionFrame& frame);
 }
