@@ -12,14 +12,6 @@ MotionEntrance::MotionEntrance(QWidget* entering, Clock& clock)
 {
 }
 
-bool MotionEntrance::isRunning(const QWidget* widget)
-{
-    for (const MotionEntrance* entrance : widget->findChildren<MotionEntrance*>(Qt::FindDirectChildrenOnly))
-        if (entrance->m_tween.running())
-            return true;
-    return false;
-}
-
 void MotionEntrance::start(QWidget* entering, const std::optional<Portal::Animation>& animation,
                            const MotionFrame& hidden, Clock& clock)
 {

@@ -20,7 +20,6 @@ public:
     // one running on the same view.
     static void start(QWidget* entering, const std::optional<Portal::Animation>& animation, const MotionFrame& hidden,
                       Clock& clock);
-    static bool isRunning(const QWidget* widget);
 
 private:
     MotionEntrance(QWidget* entering, Clock& clock);
