@@ -1,5 +1,5 @@
 #include "PortalTestPage.h"
-#include "AnimationSteps.h"
+#include "core/time/VirtualClock.h"
 #include "support/Snapshot.h"
 #include "ui/controls/ExpandingSearch.h"
 #include "ui/controls/PillSegmented.h"
@@ -134,9 +134,11 @@ TEST(PortalSurfacesTest, AClickedSegmentTakesTheSelectedLookOverTheAnimation)
         int halfway;
         int done;
     } cases[] = {{true, false, 100, 200}, {true, true, 75, 150}, {false, false, 0, 0}};
+    VirtualClock clock;
     int next = 2;
     for (const auto& example : cases) {
         PortalEnvironment environment;
+        environment.clock = &clock;
         environment.animates = example.animates;
         environment.reduceMotion = example.reduceMotion;
         PortalEnvironment::set(&page, environment);
@@ -146,11 +148,11 @@ TEST(PortalSurfacesTest, AClickedSegmentTakesTheSelectedLookOverTheAnimation)
             EXPECT_EQ(segmented->raised(next - 1), 1.0) << "without animations the look moves at once";
             EXPECT_EQ(segmented->raised(from - 1), 0.0);
         } else {
-            stepAnimations(page, int(example.halfway));
+            clock.advance(std::chrono::milliseconds(example.halfway));
             EXPECT_GT(segmented->raised(next - 1), 0.0);
             EXPECT_LT(segmented->raised(next - 1), 1.0) << "reduce motion: " << example.reduceMotion;
             EXPECT_GT(segmented->raised(from - 1), 0.0) << "the old look fades out as the new one fades in";
-            stepAnimations(page, int(example.done - example.halfway + 1));
+            clock.advance(std::chrono::milliseconds(example.done - example.halfway + 1));
             EXPECT_EQ(segmented->raised(next - 1), 1.0);
             EXPECT_EQ(segmented->raised(from - 1), 0.0);
         }
@@ -168,12 +170,16 @@ TEST(PortalSurfacesTest, TheSearchFieldFadesInAsItWidens)
     auto* search = new ExpandingSearch(u"Search words"_s, u"Clear search"_s, false);
     row->addWidget(search);
     row->addStretch();
+    VirtualClock clock;
+    PortalEnvironment environment;
+    environment.clock = &clock;
+    PortalEnvironment::set(&page, environment);
     page.resize(300, 60);
     page.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&page));
 
     search->send(ExpandingSearchModel::Event::open);
-    stepAnimations(page, 100);
+    clock.advance(std::chrono::milliseconds(100));
     EXPECT_GT(search->openness(), 0.0);
     EXPECT_LT(search->openness(), 1.0);
     EXPECT_GT(search->sizeHint().width(), 32);
@@ -181,13 +187,13 @@ TEST(PortalSurfacesTest, TheSearchFieldFadesInAsItWidens)
     auto* fade = qobject_cast<QGraphicsOpacityEffect*>(search->field()->graphicsEffect());
     ASSERT_NE(fade, nullptr) << "the field fades in while the width grows";
     EXPECT_DOUBLE_EQ(fade->opacity(), search->openness());
-    stepAnimations(page, 101);
+    clock.advance(std::chrono::milliseconds(101));
     EXPECT_EQ(search->openness(), 1.0);
     EXPECT_EQ(search->field()->graphicsEffect(), nullptr) << "at rest the field draws without an effect";
     EXPECT_TRUE(search->field()->isVisible());
 
     search->send(ExpandingSearchModel::Event::escape);
-    stepAnimations(page, 201);
+    clock.advance(std::chrono::milliseconds(201));
     EXPECT_FALSE(search->field()->isVisible());
     EXPECT_EQ(search->sizeHint(), QSize(32, 32));
 }

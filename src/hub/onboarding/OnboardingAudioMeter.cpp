@@ -1,6 +1,7 @@
 #include "hub/onboarding/OnboardingAudioMeter.h"
 
 #include "product/L10n.h"
+#include "ui/environment/PortalEnvironment.h"
 #include "ui/tokens/Hub.h"
 
 #include <QPainter>
@@ -9,6 +10,12 @@
 
 using namespace Qt::StringLiterals;
 
+namespace {
+
+const Portal::Animation levelChange{QEasingCurve(QEasingCurve::OutCubic), std::chrono::milliseconds(100)};
+
+}
+
 OnboardingAudioMeter::OnboardingAudioMeter(QWidget* parent)
     : QWidget(parent)
 {
@@ -16,12 +23,6 @@ OnboardingAudioMeter::OnboardingAudioMeter(QWidget* parent)
     setAccessibleName(L10n::show(u"Microphone check stopped"_s));
     setFixedHeight(meterHeight);
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
-    m_animation.setDuration(100);
-    m_animation.setEasingCurve(QEasingCurve::OutCubic);
-    connect(&m_animation, &QVariantAnimation::valueChanged, this, [this](const QVariant& value) {
-        m_shown = value.toDouble();
-        update();
-    });
 }
 
 double OnboardingAudioMeter::normalised(float level, bool running)
@@ -42,15 +43,12 @@ void OnboardingAudioMeter::setLevel(float level, bool running)
     m_running = running;
     setAccessibleName(L10n::show(running ? u"Live microphone audio level"_s : u"Microphone check stopped"_s));
     const double target = normalised(level, running);
-    m_animation.stop();
-    if (!isVisible()) {
-        m_shown = target;
-        update();
-        return;
-    }
-    m_animation.setStartValue(m_shown);
-    m_animation.setEndValue(target);
-    m_animation.start();
+    // A meter not on screen has nothing to animate: it shows the level at once.
+    const PortalEnvironment environment = PortalEnvironment::of(this);
+    const auto animation = isVisible()
+        ? Portal::animation(levelChange, environment.animates, environment.reduceMotion)
+        : std::nullopt;
+    m_shown.moveTo(target, animation, environment.animationClock(), [this] { update(); });
 }
 
 QSize OnboardingAudioMeter::sizeHint() const
@@ -63,11 +61,11 @@ void OnboardingAudioMeter::paintEvent(QPaintEvent*)
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
     painter.setPen(Qt::NoPen);
-    painter.setBrush(lit(m_shown) ? Hub::green().resolve(this) : Hub::line2().resolve(this));
+    painter.setBrush(lit(shownLevel()) ? Hub::green().resolve(this) : Hub::line2().resolve(this));
     const double rowWidth = bars * barWidth + (bars - 1) * barGap;
     double x = (width() - rowWidth) / 2;
     for (int index = 0; index < bars; ++index) {
-        const double barTall = barHeight(m_shown, index);
+        const double barTall = barHeight(shownLevel(), index);
         painter.drawRoundedRect(QRectF(x, (height() - barTall) / 2, barWidth, barTall), barWidth / 2, barWidth / 2);
         x += barWidth + barGap;
     }

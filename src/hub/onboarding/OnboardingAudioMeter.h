@@ -4,7 +4,8 @@
 // height at a quarter of the capture's level scale), green once the level
 // is more than a trace and grey at rest. Read by assistive technologies as
 // one element. Level changes ease out over a tenth of a second.
-#include <QVariantAnimation>
+#include "ui/animation/AnimatedValue.h"
+
 #include <QWidget>
 
 class OnboardingAudioMeter final : public QWidget {
@@ -22,7 +23,7 @@ public:
     static bool lit(double normalisedLevel) { return normalisedLevel > 0.03; }
 
     void setLevel(float level, bool running);
-    double shownLevel() const { return m_shown; }
+    double shownLevel() const { return m_shown.shown(); }
 
     QSize sizeHint() const override;
 
@@ -31,6 +32,5 @@ protected:
 
 private:
     bool m_running = false;
-    double m_shown = 0;
-    QVariantAnimation m_animation;
+    AnimatedValue m_shown;
 };

@@ -2,6 +2,7 @@
 
 #include "hub/rail/PortalControllerStatus.h"
 #include "hub/rail/PortalRailItem.h"
+#include "hub/rail/RailBrandIcon.h"
 #include "navigation/UIState.h"
 #include "product/L10n.h"
 #include "ui/controls/PortalGlyph.h"
@@ -13,11 +14,9 @@
 #include "ui/type/PortalTextRun.h"
 
 #include <QAbstractButton>
-#include <QFile>
 #include <QHBoxLayout>
 #include <QPainter>
 #include <QPainterPath>
-#include <QSvgRenderer>
 #include <QVBoxLayout>
 
 using namespace Qt::StringLiterals;
@@ -147,28 +146,6 @@ protected:
     void paintEvent(QPaintEvent*) override { QPainter(this).fillRect(rect(), Hub::line().resolve(this)); }
 };
 
-// The application's icon, decoration only.
-class BrandIcon final : public QWidget {
-public:
-    static inline const QString path = u":/ui/AppIcon.svg"_s;
-
-    BrandIcon()
-    {
-        const int size = int(SharedProduct::Metrics::brandIconSize);
-        setFixedSize(size, size);
-        setAttribute(Qt::WA_TransparentForMouseEvents);
-    }
-
-protected:
-    void paintEvent(QPaintEvent*) override
-    {
-        static QSvgRenderer renderer(path);
-        QPainter painter(this);
-        painter.setRenderHint(QPainter::Antialiasing);
-        renderer.render(&painter, QRectF(rect()));
-    }
-};
-
 }
 
 HubRail::HubRail(const HubContext& context, PortalControllerStatus& status, QWidget* parent)
@@ -188,8 +165,8 @@ HubRail::HubRail(const HubContext& context, PortalControllerStatus& status, QWid
     auto* brand = new QHBoxLayout;
     brand->setContentsMargins(6, 0, 6, 18);
     brand->setSpacing(9);
-    if (QFile::exists(BrandIcon::path))
-        brand->addWidget(new BrandIcon);
+    if (RailBrandIcon::available())
+        brand->addWidget(new RailBrandIcon(int(SharedProduct::Metrics::brandIconSize)));
     auto* name = new PortalText(SharedProduct::name, HubFont::make(SharedProduct::Metrics::brandSize, QFont::DemiBold),
                                 Hub::green());
     name->setLineLimit(1);

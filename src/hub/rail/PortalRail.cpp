@@ -3,6 +3,7 @@
 #include "core/time/LiveClock.h"
 #include "hub/rail/PortalControllerStatus.h"
 #include "hub/rail/PortalRailItem.h"
+#include "hub/rail/RailBrandIcon.h"
 #include "hub/rail/RailStatusCard.h"
 #include "hub/window/Motion.h"
 #include "navigation/PreferencesAnchor.h"
@@ -18,11 +19,9 @@
 #include "ui/tokens/PortalMetrics.h"
 #include "ui/type/PortalTextStyle.h"
 
-#include <QFile>
 #include <QHBoxLayout>
 #include <QPainter>
 #include <QPainterPath>
-#include <QSvgRenderer>
 #include <QVBoxLayout>
 
 using namespace Qt::StringLiterals;
@@ -49,31 +48,7 @@ protected:
 
 namespace {
 
-// The application's icon before its name: decoration only, without a name
-// or clicks of its own.
-class BrandIcon final : public QWidget {
-public:
-    static inline const QString path = QStringLiteral(":/ui/AppIcon.svg");
-    static constexpr int size = 26;
-
-    BrandIcon()
-    {
-        setFixedSize(size, size);
-        setAccessibleName({});
-        setAttribute(Qt::WA_TransparentForMouseEvents);
-    }
-
-protected:
-    void paintEvent(QPaintEvent*) override
-    {
-        // Drawn from the vector at the painter's density, so it stays sharp at 2x.
-        static QSvgRenderer renderer(path);
-        QPainter painter(this);
-        painter.setRenderHint(QPainter::Antialiasing);
-        painter.setRenderHint(QPainter::SmoothPixmapTransform);
-        renderer.render(&painter, QRectF(rect()));
-    }
-};
+constexpr int brandIconSide = 26;
 
 }
 
@@ -99,10 +74,8 @@ PortalRail::PortalRail(const HubContext& context, PortalControllerStatus& status
     auto* brandRow = new QHBoxLayout;
     brandRow->setContentsMargins(8, 4, 8, 18);
     brandRow->setSpacing(9);
-    if (QFile::exists(BrandIcon::path)) {
-        auto* icon = new BrandIcon;
-        brandRow->addWidget(icon, 0, Qt::AlignVCenter);
-    }
+    if (RailBrandIcon::available())
+        brandRow->addWidget(new RailBrandIcon(brandIconSide), 0, Qt::AlignVCenter);
     brandRow->addWidget(brand, 1, Qt::AlignVCenter);
     column->addLayout(brandRow);
 

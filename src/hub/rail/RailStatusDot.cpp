@@ -1,23 +1,25 @@
 #include "hub/rail/RailStatusDot.h"
 
+#include "ui/animation/ClockTween.h"
 #include "ui/environment/PortalEnvironment.h"
+#include "ui/tokens/PortalMetrics.h"
 
 #include <QPainter>
-#include <QVariantAnimation>
+
+namespace {
+
+const Portal::Animation pulse{QEasingCurve(QEasingCurve::OutCubic), Portal::Timing::statusPulse};
+
+}
 
 RailStatusDot::RailStatusDot(QWidget* parent)
     : QWidget(parent)
-    , m_pulse(new QVariantAnimation(this))
 {
     setFixedSize(13, 13);
     setAttribute(Qt::WA_TransparentForMouseEvents);
-    m_pulse->setStartValue(0.0);
-    m_pulse->setEndValue(1.0);
-    m_pulse->setDuration(1400);
-    m_pulse->setEasingCurve(QEasingCurve::OutCubic);
-    m_pulse->setLoopCount(-1);
-    connect(m_pulse, &QVariantAnimation::valueChanged, this, qOverload<>(&QWidget::update));
 }
+
+RailStatusDot::~RailStatusDot() = default;
 
 void RailStatusDot::setLook(DynamicColor colour, bool pulses)
 {
@@ -31,7 +33,7 @@ void RailStatusDot::setLook(DynamicColor colour, bool pulses)
 
 bool RailStatusDot::isPulsing() const
 {
-    return m_pulse->state() == QAbstractAnimation::Running;
+    return m_pulse && m_pulse->running();
 }
 
 void RailStatusDot::showEvent(QShowEvent* event)
@@ -42,11 +44,17 @@ void RailStatusDot::showEvent(QShowEvent* event)
 
 void RailStatusDot::startPulse()
 {
-    m_pulse->stop();
     const PortalEnvironment environment = PortalEnvironment::of(this);
+    ClockTween& tween = ClockTween::on(m_pulse, environment.animationClock());
+    tween.stop();
+    m_progress = 0;
     // Still in snapshots and with reduced motion.
-    if (m_pulses && environment.animates && !environment.reduceMotion && isVisible())
-        m_pulse->start();
+    if (m_pulses && environment.animates && !environment.reduceMotion && isVisible()) {
+        tween.repeat(pulse, [this](double progress) {
+            m_progress = progress;
+            update();
+        });
+    }
     update();
 }
 
@@ -55,7 +63,7 @@ void RailStatusDot::paintEvent(QPaintEvent*)
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
     const QColor colour = m_colour.resolve(this);
-    const double progress = isPulsing() ? m_pulse->currentValue().toDouble() : 0;
+    const double progress = isPulsing() ? m_progress : 0;
     QColor halo = colour;
     halo.setAlphaF(0.18f * float(1 - progress));
     const double haloSide = 13 * (1 + 0.5 * progress);

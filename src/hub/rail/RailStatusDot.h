@@ -1,15 +1,18 @@
 #pragma once
 // The status card's dot: a small filled circle over a soft halo that, while
-// the card pulses and the window animates, grows and fades every 1.4 s.
+// the card pulses and the window animates, grows and fades every 1.4 s on
+// the window's animation clock.
 #include "ui/tokens/DynamicColor.h"
 
 #include <QWidget>
+#include <memory>
 
-class QVariantAnimation;
+class ClockTween;
 
 class RailStatusDot final : public QWidget {
 public:
     explicit RailStatusDot(QWidget* parent = nullptr);
+    ~RailStatusDot() override;
 
     void setLook(DynamicColor colour, bool pulses);
     bool isPulsing() const;
@@ -24,5 +27,7 @@ private:
 
     DynamicColor m_colour;
     bool m_pulses = false;
-    QVariantAnimation* m_pulse;
+    std::unique_ptr<ClockTween> m_pulse;
+    // 0 ... 1 through one pulse; 0 at rest.
+    double m_progress = 0;
 };

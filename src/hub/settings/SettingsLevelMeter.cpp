@@ -1,7 +1,6 @@
 #include "hub/settings/SettingsLevelMeter.h"
 
 #include "product/L10n.h"
-#include "ui/animation/ClockTween.h"
 #include "ui/environment/PortalEnvironment.h"
 #include "ui/tokens/PortalColor.h"
 #include "ui/type/PortalTextStyle.h"
@@ -56,15 +55,8 @@ void SettingsLevelMeter::setLevel(float level)
     m_level = level;
     setAccessibleDescription(accessibleValue(level));
     const PortalEnvironment environment = PortalEnvironment::of(this);
-    // A level that is not a number has nothing to move towards.
-    const auto animation = std::isfinite(level) && std::isfinite(m_shown)
-        ? Portal::animation(levelChange, environment.animates, environment.reduceMotion)
-        : std::nullopt;
-    const float from = m_shown;
-    ClockTween::on(m_tween, environment.animationClock()).start(animation, [this, from, level](double progress) {
-        m_shown = progress >= 1 ? level : float(from + (level - from) * progress);
-        update();
-    });
+    m_shown.moveTo(level, Portal::animation(levelChange, environment.animates, environment.reduceMotion),
+                   environment.animationClock(), [this] { update(); });
 }
 
 QSize SettingsLevelMeter::sizeHint() const
@@ -80,7 +72,7 @@ void SettingsLevelMeter::paintEvent(QPaintEvent*)
     const QColor lit = Portal::color(Portal::Tokens::hm3).resolve(this);
     const QColor unlit = Portal::color(Portal::Tokens::lineStrong).resolve(this);
     for (int index = 0; index < bars; ++index) {
-        const bool on = isLit(m_shown, index);
+        const bool on = isLit(shownLevel(), index);
         const double height = on ? litHeight(index) : unlitHeight;
         const QRectF bar(index * (barWidth + barGap), meterHeight - height, barWidth, height);
         painter.setBrush(on ? lit : unlit);

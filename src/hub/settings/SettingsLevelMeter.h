@@ -4,10 +4,9 @@
 // waveform rather than a staircase. Assistive technologies read one element
 // named "Microphone" whose value is the level in percent. A new level is
 // reached over 0.08 s, linearly, on the window's animation clock.
-#include <QWidget>
-#include <memory>
+#include "ui/animation/AnimatedValue.h"
 
-class ClockTween;
+#include <QWidget>
 
 class SettingsLevelMeter : public QWidget {
 public:
@@ -24,7 +23,7 @@ public:
 
     float level() const { return m_level; }
     // The level drawn now: on its way to `level()` while the change animates.
-    float shownLevel() const { return m_shown; }
+    float shownLevel() const { return float(m_shown.shown()); }
     void setLevel(float level);
 
     QSize sizeHint() const override;
@@ -35,6 +34,5 @@ protected:
 
 private:
     float m_level;
-    float m_shown;
-    std::unique_ptr<ClockTween> m_tween;
+    AnimatedValue m_shown;
 };

@@ -13,10 +13,13 @@
 #include "hub/window/PortalPopSurface.h"
 #include "hub/window/PortalSettingsFocusReturn.h"
 #include "hub/window/PortalToastCenter.h"
+#include "hub/window/PortalTransition.h"
 #include "navigation/UIState.h"
 #include "product/L10n.h"
 #include "product/Settings.h"
 #include "ui/animation/ClockTween.h"
+#include "ui/animation/MotionEntrance.h"
+#include "ui/animation/MotionGhost.h"
 #include "ui/controls/PortalToast.h"
 #include "ui/environment/PortalEnvironment.h"
 #include "ui/environment/PortalProbeTag.h"
@@ -24,7 +27,6 @@
 #include "ui/tokens/PortalColor.h"
 #include "ui/tokens/PortalMetrics.h"
 
-#include <QGraphicsOpacityEffect>
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QMessageBox>
@@ -76,16 +78,31 @@ private:
 
 // The layer over the page while something covers it: the scrim takes every
 // click outside the overlays and asks the stack to close the top one.
+// The scrim's own opacity is painted here rather than through an effect, so
+// the dialog and sheets on it fade on their own.
 class ModalHost final : public QWidget {
 public:
     std::function<void()> onScrim;
 
     using QWidget::QWidget;
 
+    double scrimOpacity() const { return m_scrimOpacity; }
+    void setScrimOpacity(double opacity)
+    {
+        if (opacity == m_scrimOpacity)
+            return;
+        m_scrimOpacity = opacity;
+        update();
+    }
+
 protected:
     void paintEvent(QPaintEvent*) override
     {
-        QPainter(this).fillRect(rect(), Portal::color(Portal::Tokens::scrim).resolve(this));
+        if (m_scrimOpacity <= 0)
+            return;
+        QPainter painter(this);
+        painter.setOpacity(m_scrimOpacity);
+        painter.fillRect(rect(), Portal::color(Portal::Tokens::scrim).resolve(this));
     }
     void mousePressEvent(QMouseEvent* event) override
     {
@@ -93,6 +110,9 @@ protected:
         if (onScrim)
             onScrim();
     }
+
+private:
+    double m_scrimOpacity = 0;
 };
 
 }
@@ -295,16 +315,84 @@ void PortalView::modalChanged()
             frame->setContent(m_settingsFactory());
         PortalProbeTag::attach(frame, u"settings-dialog"_s);
         m_settingsFrame = frame;
+        enterOverlay(frame);
     } else if (!navigation.settingsOpen() && m_settingsFrame) {
-        m_settingsFrame->deleteLater();
-        m_settingsFrame = nullptr;
+        QWidget* closed = std::exchange(m_settingsFrame, nullptr);
+        leaveOverlay(closed);
+        closed->deleteLater();
     }
-    const bool uncovering = covered && !m_modalHost->isVisible();
-    m_modalHost->setVisible(covered);
-    if (uncovering)
-        fadeIn(m_modalHost, m_overlayEntrance, Portal::Animation::dialog());
+    const QStringList openSheets = navigation.sheetIDs();
+    for (auto it = m_sheetSurfaces.begin(); it != m_sheetSurfaces.end();) {
+        if (it.value() && openSheets.contains(it.key())) {
+            ++it;
+            continue;
+        }
+        // The surface itself goes with its content, which the stack releases.
+        if (it.value())
+            leaveOverlay(it.value());
+        it = m_sheetSurfaces.erase(it);
+    }
+    setCovering(covered);
     layOutOverlays();
     alertChanged();
+}
+
+bool PortalView::animatesNow() const
+{
+    return m_animate && isVisible();
+}
+
+bool PortalView::reducesMotion() const
+{
+    return PortalEnvironment::of(this).reduceMotion;
+}
+
+Clock& PortalView::animationClock() const
+{
+    return m_context.clock ? *m_context.clock : LiveClock::shared();
+}
+
+void PortalView::setCovering(bool covered)
+{
+    if (covered == m_covering)
+        return;
+    m_covering = covered;
+    auto* host = static_cast<ModalHost*>(m_modalHost);
+    host->setAttribute(Qt::WA_TransparentForMouseEvents, !covered);
+    if (covered)
+        host->show();
+    if (!m_scrimFade)
+        m_scrimFade = std::make_unique<ClockTween>(animationClock());
+    const PortalTransition transition = PortalTransition::scrim(animatesNow(), reducesMotion());
+    const double from = host->scrimOpacity();
+    const double to = covered ? 1 : transition.hidden.opacity;
+    QPointer<ModalHost> target(host);
+    m_scrimFade->start(transition.animation, [target, from, to, covered](double progress) {
+        if (!target)
+            return;
+        target->setScrimOpacity(from + (to - from) * progress);
+        // Pictures of closed overlays still fading are children of the host.
+        if (progress >= 1 && !covered) {
+            for (QWidget* ghost : target->findChildren<MotionGhost*>(Qt::FindDirectChildrenOnly))
+                ghost->deleteLater();
+            target->hide();
+        }
+    });
+}
+
+void PortalView::enterOverlay(QWidget* surface)
+{
+    const PortalTransition transition = PortalTransition::overlay(animatesNow(), reducesMotion());
+    MotionEntrance::start(surface, transition.animation, transition.hidden, animationClock());
+}
+
+void PortalView::leaveOverlay(QWidget* surface)
+{
+    const PortalTransition transition = PortalTransition::overlay(animatesNow(), reducesMotion());
+    if (surface->isVisible())
+        MotionGhost::leave(surface, m_modalHost, surface->geometry(), transition.animation, transition.hidden,
+                           animationClock());
+    surface->hide();
 }
 
 void PortalView::showPage(HubPage page)
@@ -324,67 +412,28 @@ void PortalView::showPage(HubPage page)
     m_page = made;
     auto* column = new PageColumn(made);
     column->setAutoFillBackground(false);
+    const bool first = !std::exchange(m_pageShownOnce, true);
+    const bool animates = animatesNow() && !first;
+    QWidget* viewport = m_scroll->viewport();
+    if (m_scroll->widget()) {
+        // The old page goes at once; what was seen of it fades out as a
+        // picture under the new one. Pictures of earlier switches are in it.
+        const QList<MotionGhost*> earlier = viewport->findChildren<MotionGhost*>(Qt::FindDirectChildrenOnly);
+        const PortalTransition leaving = PortalTransition::pageLeaving(animates, reducesMotion());
+        if (auto* ghost = MotionGhost::leave(viewport, viewport, viewport->rect(), leaving.animation, leaving.hidden,
+                                             animationClock()))
+            ghost->lower();
+        for (MotionGhost* ghost : earlier)
+            ghost->deleteLater();
+    }
     m_scroll->setWidget(column);
     // The scroll area fills what it is given; the view paints the background.
     column->setAutoFillBackground(false);
     m_scroll->verticalScrollBar()->setValue(0);
     PortalSeededScroll::apply(m_scroll, PortalEnvironment::of(m_scroll).pageSeed.pageScrollAnchor, seededScrollMargin);
-    enterPage(column);
+    const PortalTransition entering = PortalTransition::pageEntering(animates, reducesMotion());
+    MotionEntrance::start(column, entering.animation, entering.hidden, animationClock());
     emit pageShown(page);
-}
-
-void PortalView::fadeIn(QWidget* layer, std::unique_ptr<ClockTween>& tween, const Portal::Animation& animation)
-{
-    if (!tween)
-        tween = std::make_unique<ClockTween>(m_context.clock ? *m_context.clock : LiveClock::shared());
-    const auto running = Portal::animation(animation, m_animate, PortalEnvironment::of(this).reduceMotion);
-    if (!running || !isVisible()) {
-        tween->stop();
-        layer->setGraphicsEffect(nullptr);
-        return;
-    }
-    auto* fade = new QGraphicsOpacityEffect(layer);
-    fade->setOpacity(0);
-    layer->setGraphicsEffect(fade);
-    QPointer<QWidget> target(layer);
-    tween->start(running, [target, fade](double progress) {
-        if (!target)
-            return;
-        if (progress >= 1)
-            target->setGraphicsEffect(nullptr);
-        else
-            fade->setOpacity(progress);
-    });
-}
-
-void PortalView::enterPage(QWidget* column)
-{
-    // The first page is simply there when the window opens.
-    const bool first = !m_pageEntrance;
-    if (first)
-        m_pageEntrance = std::make_unique<ClockTween>(m_context.clock ? *m_context.clock : LiveClock::shared());
-    const PortalEnvironment environment = PortalEnvironment::of(this);
-    const auto animation = Portal::animation(Portal::Animation::page(), m_animate, environment.reduceMotion);
-    if (first || !animation) {
-        m_pageEntrance->stop();
-        return;
-    }
-    auto* fade = new QGraphicsOpacityEffect(column);
-    fade->setOpacity(0);
-    column->setGraphicsEffect(fade);
-    const double rise = environment.reduceMotion ? 0 : Portal::Timing::pageRise;
-    QPointer<QWidget> entering(column);
-    m_pageEntrance->start(animation, [entering, fade, rise](double progress) {
-        if (!entering)
-            return;
-        const int y = progress >= 1 ? 0 : int(std::round(rise * (1 - progress)));
-        if (entering->y() != y)
-            entering->move(entering->x(), y);
-        if (progress >= 1)
-            entering->setGraphicsEffect(nullptr);
-        else
-            fade->setOpacity(progress);
-    });
 }
 
 void PortalView::resizeEvent(QResizeEvent* event)
@@ -431,6 +480,7 @@ void PortalView::layOutOverlays()
         if (!content)
             continue;
         auto* surface = dynamic_cast<PortalPopSurface*>(content->parentWidget());
+        bool made = false;
         if (!surface || surface->parentWidget() != m_modalHost) {
             surface = new PortalPopSurface(Portal::Radius::sheet, m_modalHost);
             surface->setObjectName(u"portal-sheet"_s);
@@ -438,6 +488,8 @@ void PortalView::layOutOverlays()
             surface->setContent(content);
             // The surface goes with its content when the stack releases it.
             connect(content, &QObject::destroyed, surface, &QObject::deleteLater);
+            m_sheetSurfaces.insert(*overlay.sheet, surface);
+            made = true;
         }
         const QSize ideal = content->sizeHint();
         const QSizeF size(std::min<double>(ideal.width(), maximum.width()),
@@ -449,22 +501,28 @@ void PortalView::layOutOverlays()
         surface->setAttribute(Qt::WA_TransparentForMouseEvents, !isTop);
         surface->show();
         surface->raise();
+        if (made)
+            enterOverlay(surface);
     }
 }
 
 void PortalView::toastChanged()
 {
     const auto& current = m_toasts->current();
+    const PortalTransition transition = PortalTransition::toast(animatesNow(), reducesMotion());
     if (m_toastView && (!current || m_toastView->message().id != current->id)) {
-        m_toastView->deleteLater();
-        m_toastView = nullptr;
+        PortalToast* old = std::exchange(m_toastView, nullptr);
+        if (old->isVisible())
+            MotionGhost::leave(old, this, old->geometry(), transition.animation, transition.hidden, animationClock());
+        old->hide();
+        old->deleteLater();
     }
     if (current && !m_toastView) {
         m_toastView = new PortalToast(
             *current, [this] { m_toasts->dismiss(); }, this);
         m_toastView->setObjectName(u"portal-toast"_s);
         m_toastView->show();
-        fadeIn(m_toastView, m_toastEntrance, Portal::Animation::hover());
+        MotionEntrance::start(m_toastView, transition.animation, transition.hidden, animationClock());
     }
     if (m_toastView) {
         // Bottom centre of the whole window, above the scrim and any overlay.

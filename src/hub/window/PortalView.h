@@ -11,6 +11,7 @@
 
 #include "core/time/TimerHandle.h"
 
+#include <QHash>
 #include <QPointer>
 #include <QWidget>
 #include <functional>
@@ -18,10 +19,8 @@
 #include <memory>
 #include <optional>
 
+class Clock;
 class ClockTween;
-namespace Portal {
-struct Animation;
-}
 class PortalControllerStatus;
 class PortalRail;
 class PortalSettingsFocusReturn;
@@ -82,12 +81,16 @@ private:
     void applyRoute();
     void modalChanged();
     void showPage(HubPage page);
-    // A new page rises a few points into place while it fades in (only
-    // fades with reduced motion; nothing when animations are off).
-    void enterPage(QWidget* column);
-    // The scrim and the dialog or sheet over it fade in together when the
-    // page first gets covered; a new toast fades in.
-    void fadeIn(QWidget* layer, std::unique_ptr<ClockTween>& tween, const Portal::Animation& animation);
+    // Changes animate only in a window on screen that animates at all.
+    bool animatesNow() const;
+    bool reducesMotion() const;
+    Clock& animationClock() const;
+    // The scrim fades in as the page gets covered and out as it is uncovered;
+    // while it fades out, clicks and keys already reach the page.
+    void setCovering(bool covered);
+    // A closed dialog or sheet leaves as a picture and is hidden at once.
+    void leaveOverlay(QWidget* surface);
+    void enterOverlay(QWidget* surface);
     void layOutLayers();
     void layOutOverlays();
     void toastChanged();
@@ -107,10 +110,13 @@ private:
     std::optional<HubPage> m_shownPage;
     // The navigation's page as last seen, to notice the user leaving one.
     std::optional<HubPage> m_navigationPage;
-    std::unique_ptr<ClockTween> m_pageEntrance;
-    std::unique_ptr<ClockTween> m_overlayEntrance;
-    std::unique_ptr<ClockTween> m_toastEntrance;
+    // The first page is simply there when the window opens.
+    bool m_pageShownOnce = false;
+    bool m_covering = false;
+    std::unique_ptr<ClockTween> m_scrimFade;
     QWidget* m_modalHost;
+    // The surface of each open sheet, to notice the ones that close.
+    QHash<QString, QPointer<QWidget>> m_sheetSurfaces;
     QWidget* m_settingsFrame = nullptr;
     PortalToast* m_toastView = nullptr;
     QMessageBox* m_alertBox = nullptr;

@@ -1,35 +1,42 @@
 #include "meeting/windows/MeetingSpinner.h"
 
+#include "ui/animation/ClockTween.h"
+#include "ui/environment/PortalEnvironment.h"
 #include "ui/tokens/PortalColor.h"
 
 #include <QPainter>
-#include <QVariantAnimation>
+
+namespace {
+
+const Portal::Animation turn{QEasingCurve(QEasingCurve::Linear), std::chrono::milliseconds(900)};
+
+}
 
 MeetingSpinner::MeetingSpinner(QWidget* parent)
     : QWidget(parent)
-    , m_turn(new QVariantAnimation(this))
 {
     setFixedSize(sizeHint());
     setAccessibleName(QString());
-    m_turn->setStartValue(0.0);
-    m_turn->setEndValue(360.0);
-    m_turn->setDuration(900);
-    m_turn->setLoopCount(-1);
-    connect(m_turn, &QVariantAnimation::valueChanged, this, [this](const QVariant& value) {
-        m_angle = value.toDouble();
-        update();
-    });
 }
+
+MeetingSpinner::~MeetingSpinner() = default;
 
 void MeetingSpinner::showEvent(QShowEvent* event)
 {
     QWidget::showEvent(event);
-    m_turn->start();
+    const PortalEnvironment environment = PortalEnvironment::of(this);
+    // It keeps turning with reduced motion: it is the only sign of progress.
+    const auto animation = environment.animates ? std::optional(turn) : std::nullopt;
+    ClockTween::on(m_turn, environment.animationClock()).repeat(animation, [this](double progress) {
+        m_angle = 360 * progress;
+        update();
+    });
 }
 
 void MeetingSpinner::hideEvent(QHideEvent* event)
 {
-    m_turn->stop();
+    if (m_turn)
+        m_turn->stop();
     QWidget::hideEvent(event);
 }
 

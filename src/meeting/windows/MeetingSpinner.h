@@ -1,16 +1,21 @@
 #pragma once
 // The small indeterminate progress indicator of the meeting views: a ring
-// with a turning arc while it is shown. Hidden from assistive technologies:
-// the text beside it says what is happening.
+// with an arc that turns once every 0.9 s while it is shown, on the window's
+// animation clock (still where the window does not animate). Hidden from
+// assistive technologies: the text beside it says what is happening.
 #include <QWidget>
+#include <memory>
 
-class QVariantAnimation;
+class ClockTween;
 
 class MeetingSpinner : public QWidget {
 public:
     explicit MeetingSpinner(QWidget* parent = nullptr);
+    ~MeetingSpinner() override;
 
     QSize sizeHint() const override { return QSize(14, 14); }
+    // Degrees the arc has turned from the top, 0 ... 360.
+    double angle() const { return m_angle; }
 
 protected:
     void showEvent(QShowEvent* event) override;
@@ -18,6 +23,6 @@ protected:
     void paintEvent(QPaintEvent* event) override;
 
 private:
-    QVariantAnimation* m_turn;
+    std::unique_ptr<ClockTween> m_turn;
     double m_angle = 0;
 };

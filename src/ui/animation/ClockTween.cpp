@@ -14,11 +14,22 @@ ClockTween::~ClockTween()
 
 void ClockTween::start(std::optional<Portal::Animation> animation, std::function<void(double)> step)
 {
+    begin(std::move(animation), std::move(step), false);
+}
+
+void ClockTween::repeat(std::optional<Portal::Animation> animation, std::function<void(double)> step)
+{
+    begin(std::move(animation), std::move(step), true);
+}
+
+void ClockTween::begin(std::optional<Portal::Animation> animation, std::function<void(double)> step, bool repeats)
+{
     stop();
     if (!animation || animation->duration.count() <= 0) {
-        step(1);
+        step(repeats ? 0 : 1);
         return;
     }
+    m_repeats = repeats;
     m_animation = std::move(animation);
     m_step = std::move(step);
     m_started = m_clock.uptime();
@@ -41,6 +52,11 @@ void ClockTween::stop()
 
 void ClockTween::frame()
 {
+    if (m_repeats) {
+        // Whole cycles that went by start the next one where the last ended.
+        const Clock::Duration cycle = m_animation->duration;
+        m_started += cycle * ((m_clock.uptime() - m_started) / cycle);
+    }
     const double elapsed = std::chrono::duration<double>(m_clock.uptime() - m_started).count();
     const double length = std::chrono::duration<double>(m_animation->duration).count();
     const double linear = std::clamp(elapsed / length, 0.0, 1.0);

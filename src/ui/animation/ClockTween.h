@@ -3,7 +3,8 @@
 // virtual clock: every frame (about 60 a second) it hands the eased progress
 // from 0 to 1 to the view, and ends on exactly 1. Without an animation (a
 // window drawn in its final state, animations off) the view gets 1 at once.
-// Starting again replaces the running change. Main thread only.
+// A repeating tween (a spinner, a pulse) runs its cycle over and over until
+// stopped. Starting again replaces the running change. Main thread only.
 #include "core/time/Clock.h"
 #include "ui/tokens/PortalAnimation.h"
 
@@ -21,6 +22,9 @@ public:
     ClockTween& operator=(const ClockTween&) = delete;
 
     void start(std::optional<Portal::Animation> animation, std::function<void(double progress)> step);
+    // Cycles of `animation`, each from 0 towards 1, until stopped; without an
+    // animation the view gets 0 once and stays there.
+    void repeat(std::optional<Portal::Animation> animation, std::function<void(double progress)> step);
     void stop();
     bool running() const { return m_timer.isValid() && !m_timer.isCancelled(); }
     Clock& clock() const { return m_clock; }
@@ -30,11 +34,13 @@ public:
     static ClockTween& on(std::unique_ptr<ClockTween>& slot, Clock& clock);
 
 private:
+    void begin(std::optional<Portal::Animation> animation, std::function<void(double)> step, bool repeats);
     void frame();
 
     Clock& m_clock;
     std::optional<Portal::Animation> m_animation;
     std::function<void(double)> m_step;
+    bool m_repeats = false;
     Clock::Duration m_started{};
     TimerHandle m_timer;
 };

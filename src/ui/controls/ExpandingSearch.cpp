@@ -18,7 +18,6 @@
 #include <QPainterPath>
 #include <QShortcut>
 #include <QTimer>
-#include <QVariantAnimation>
 #include <QtMath>
 
 namespace {
@@ -107,7 +106,6 @@ ExpandingSearch::ExpandingSearch(const QString& placeholder, const QString& clea
     , m_field(new QLineEdit(this))
     , m_magnifier(new SearchGlyphButton(QStringLiteral("magnifier"), Metrics::searchCollapsed, magnifierGlyph, false))
     , m_clear(new SearchGlyphButton(QStringLiteral("cross"), Metrics::searchClear, clearGlyph, true))
-    , m_animation(new QVariantAnimation(this))
 {
     const QString shownPlaceholder = L10n::show(placeholder);
     const QString shownClear = L10n::show(clearLabel);
@@ -131,11 +129,6 @@ ExpandingSearch::ExpandingSearch(const QString& placeholder, const QString& clea
     connect(m_magnifier, &QAbstractButton::clicked, this, [this] { send(ExpandingSearchModel::Event::open); });
     connect(m_clear, &QAbstractButton::clicked, this, [this] { send(ExpandingSearchModel::Event::clear); });
     connect(m_field, &QLineEdit::textChanged, this, [this] { refresh(); });
-    connect(m_animation, &QVariantAnimation::valueChanged, this, [this](const QVariant& value) {
-        m_openness = value.toDouble();
-        showOpenness();
-    });
-    connect(m_animation, &QVariantAnimation::finished, this, [this] { showOpenness(); });
     // The focus halo lies outside the capsule, behind it.
     const int ring = qCeil(Metrics::focusRingWidth);
     auto paintHalo = [this](QPainter& painter, const QRectF& capsule) {
@@ -189,18 +182,9 @@ void ExpandingSearch::refresh()
     m_field->setAttribute(Qt::WA_TransparentForMouseEvents, !open);
     if (open != m_wasOpen) {
         m_wasOpen = open;
-        m_animation->stop();
         const PortalEnvironment environment = PortalEnvironment::of(this);
         const auto animation = Portal::animation(Animation::search(), environment.animates, environment.reduceMotion);
-        if (animation) {
-            m_animation->setStartValue(m_openness);
-            m_animation->setEndValue(open ? 1.0 : 0.0);
-            m_animation->setEasingCurve(animation->curve);
-            m_animation->setDuration(int(animation->duration.count()));
-            m_animation->start();
-        } else {
-            m_openness = open ? 1 : 0;
-        }
+        m_openness.moveTo(open ? 1 : 0, animation, environment.animationClock(), [this] { showOpenness(); });
     }
     showOpenness();
 }
@@ -208,7 +192,7 @@ void ExpandingSearch::refresh()
 void ExpandingSearch::showOpenness()
 {
     const bool open = isOpen();
-    const bool moving = m_animation->state() == QAbstractAnimation::Running;
+    const bool moving = m_openness.moving();
     // The field fades in and out with the width; at rest it is simply shown
     // or hidden (a hidden field takes no clicks and is not read out).
     if (moving) {
@@ -217,14 +201,14 @@ void ExpandingSearch::showOpenness()
             fade = new QGraphicsOpacityEffect(m_field);
             m_field->setGraphicsEffect(fade);
         }
-        fade->setOpacity(m_openness);
+        fade->setOpacity(m_openness.shown());
         m_field->setVisible(true);
     } else {
         m_field->setGraphicsEffect(nullptr);
         m_field->setVisible(open);
     }
     static_cast<SearchGlyphButton*>(m_magnifier)
-        ->setInk(blend(color(Tokens::ink2).resolve(this), color(Tokens::ink3).resolve(this), m_openness));
+        ->setInk(blend(color(Tokens::ink2).resolve(this), color(Tokens::ink3).resolve(this), m_openness.shown()));
     updateGeometry();
     place();
     update();
@@ -232,7 +216,7 @@ void ExpandingSearch::showOpenness()
 
 QSize ExpandingSearch::sizeHint() const
 {
-    const double width = Metrics::searchCollapsed + (Metrics::searchExpanded - Metrics::searchCollapsed) * m_openness;
+    const double width = Metrics::searchCollapsed + (Metrics::searchExpanded - Metrics::searchCollapsed) * m_openness.shown();
     return QSize(qCeil(width), int(Metrics::searchCollapsed));
 }
 

@@ -4,6 +4,7 @@
 // keyboard focus; it closes again when emptied and left, or on Escape. While
 // it holds text it stays open and shows a small clear button. The rules are
 // ExpandingSearchModel's; this view carries them out.
+#include "ui/animation/AnimatedValue.h"
 #include "ui/controls/ExpandingSearchModel.h"
 
 #include <QWidget>
@@ -11,7 +12,6 @@
 class PortalBackdrop;
 class QAbstractButton;
 class QLineEdit;
-class QVariantAnimation;
 
 class ExpandingSearch : public QWidget {
 public:
@@ -27,7 +27,7 @@ public:
     const ExpandingSearchModel& model() const { return m_model; }
     bool isOpen() const;
     // 0 closed, 1 open, in between while the field widens or narrows.
-    double openness() const { return m_openness; }
+    double openness() const { return m_openness.shown(); }
     // The layer behind the search that draws its focus halo.
     PortalBackdrop* halo() const { return m_halo; }
 
@@ -54,9 +54,8 @@ private:
     QLineEdit* m_field;
     QAbstractButton* m_magnifier;
     QAbstractButton* m_clear;
-    QVariantAnimation* m_animation;
     // 0 closed, 1 open; the width follows it.
-    double m_openness = 0;
+    AnimatedValue m_openness;
     bool m_hovered = false;
     bool m_wasOpen = false;
     PortalBackdrop* m_halo = nullptr;

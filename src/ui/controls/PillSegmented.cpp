@@ -1,6 +1,7 @@
 #include "ui/controls/PillSegmented.h"
 
 #include "product/L10n.h"
+#include "ui/animation/AnimatedValue.h"
 #include "ui/controls/PortalDisabledLook.h"
 #include "ui/controls/PortalFocusRing.h"
 #include "ui/controls/PortalGlyph.h"
@@ -20,7 +21,6 @@
 #include <QFontMetricsF>
 #include <QPainter>
 #include <QPainterPath>
-#include <QVariantAnimation>
 #include <QtMath>
 
 namespace {
@@ -58,11 +58,6 @@ public:
         setCursor(Qt::PointingHandCursor);
         setAttribute(Qt::WA_Hover);
         setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
-        m_raise = new QVariantAnimation(this);
-        QObject::connect(m_raise, &QVariantAnimation::valueChanged, this, [this](const QVariant& value) {
-            m_raised = value.toDouble();
-            update();
-        });
     }
 
     // A click selects; it never clears the selection.
@@ -74,25 +69,15 @@ public:
     {
         const bool changed = selected != isChecked();
         setChecked(selected);
-        m_raise->stop();
         const PortalEnvironment environment = PortalEnvironment::of(this);
         const auto animation = changed && animated
             ? Portal::animation(selectionAnimation(), environment.animates, environment.reduceMotion)
             : std::nullopt;
-        if (!animation) {
-            m_raised = selected ? 1 : 0;
-            update();
-            return;
-        }
-        m_raise->setStartValue(m_raised);
-        m_raise->setEndValue(selected ? 1.0 : 0.0);
-        m_raise->setEasingCurve(animation->curve);
-        m_raise->setDuration(int(animation->duration.count()));
-        m_raise->start();
+        m_raised.moveTo(selected ? 1 : 0, animation, environment.animationClock(), [this] { update(); });
     }
 
     // 0 at rest, 1 drawn selected, in between while the selection moves.
-    double raised() const { return m_raised; }
+    double raised() const { return m_raised.shown(); }
 
     QSize sizeHint() const override
     {
@@ -128,8 +113,8 @@ protected:
             capsule.addRoundedRect(shape, radius, radius);
             painter.fillPath(capsule, color(Tokens::hover).resolve(this));
         }
-        if (m_raised > 0) {
-            painter.setOpacity(base * m_raised);
+        if (raised() > 0) {
+            painter.setOpacity(base * raised());
             QPainterPath shadow;
             shadow.addRoundedRect(shape.translated(0, 1), radius, radius);
             painter.fillPath(shadow, color(Tokens::raisedShadow).resolve(this));
@@ -141,7 +126,7 @@ protected:
             painter.setOpacity(base);
         }
         const QColor ink = blend(color(Tokens::ink2).resolve(this), color(Tokens::ink1).resolve(this),
-                                 hovered ? 1.0 : m_raised);
+                                 hovered ? 1.0 : raised());
         double x = (width() - contentWidth()) / 2;
         if (m_segment.glyph) {
             const double side = Metrics::segmentIcon;
@@ -187,8 +172,7 @@ private:
 
     PillSegmented::Segment m_segment;
     PortalControlSize m_size;
-    QVariantAnimation* m_raise = nullptr;
-    double m_raised = 0;
+    AnimatedValue m_raised;
 };
 
 }

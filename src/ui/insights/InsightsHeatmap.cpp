@@ -7,6 +7,7 @@
 #include "usage/InsightsCopy.h"
 #include "usage/InsightsFormat.h"
 
+#include "ui/animation/ClockTween.h"
 #include "ui/environment/PortalEnvironment.h"
 #include "ui/tokens/PortalColor.h"
 #include "ui/tokens/PortalMetrics.h"
@@ -21,7 +22,6 @@
 #include <QPainterPath>
 #include <QTimer>
 #include <QToolTip>
-#include <QVariantAnimation>
 
 namespace {
 
@@ -50,6 +50,8 @@ QSize InsightsHeatmap::minimumSizeHint() const
 {
     return QSize(0, int(HeatmapLayout::height));
 }
+
+InsightsHeatmap::~InsightsHeatmap() = default;
 
 bool InsightsHeatmap::staggers() const
 {
@@ -160,17 +162,14 @@ void InsightsHeatmap::showEvent(QShowEvent* event)
         if (m_revealed)
             return;
         m_revealed = true;
-        m_reveal = new QVariantAnimation(this);
-        m_reveal->setStartValue(0);
-        m_reveal->setEndValue(revealMs + int(m_weeks.size()) * int(Portal::Timing::heatmapColumn.count()));
-        m_reveal->setDuration(m_reveal->endValue().toInt());
-        QObject::connect(m_reveal, &QVariantAnimation::valueChanged, this, [this] { update(); });
-        QObject::connect(m_reveal, &QVariantAnimation::finished, this, [this] {
-            m_reveal->deleteLater();
-            m_reveal = nullptr;
-            update();
-        });
-        m_reveal->start();
+        const int total = revealMs + int(m_weeks.size()) * int(Portal::Timing::heatmapColumn.count());
+        // One straight timeline; each column eases in over its own slice of it.
+        const Portal::Animation timeline{QEasingCurve(QEasingCurve::Linear), std::chrono::milliseconds(total)};
+        ClockTween::on(m_reveal, PortalEnvironment::of(this).animationClock())
+            .start(timeline, [this, total](double progress) {
+                m_revealElapsed = progress * total;
+                update();
+            });
     });
 }
 
@@ -180,9 +179,9 @@ double InsightsHeatmap::revealOf(int column) const
         return 1;
     if (!m_revealed)
         return 0;
-    if (!m_reveal)
+    if (!m_reveal || !m_reveal->running())
         return 1;
-    const double elapsed = m_reveal->currentValue().toDouble() - column * double(Portal::Timing::heatmapColumn.count());
+    const double elapsed = m_revealElapsed - column * double(Portal::Timing::heatmapColumn.count());
     return std::clamp(elapsed / revealMs, 0.0, 1.0);
 }
 

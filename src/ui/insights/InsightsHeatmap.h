@@ -9,13 +9,15 @@
 
 #include <QList>
 #include <QWidget>
+#include <memory>
 #include <optional>
 
-class QVariantAnimation;
+class ClockTween;
 
 class InsightsHeatmap : public QWidget {
 public:
     explicit InsightsHeatmap(QWidget* parent = nullptr);
+    ~InsightsHeatmap() override;
 
     // The page of `columns` weeks `offset` weeks back from the newest.
     void setPage(const UsageInsights& insights, int columns, int offset);
@@ -54,5 +56,7 @@ private:
     QList<QWidget*> m_weekElements;
     std::optional<Hit> m_hover;
     bool m_revealed = false;
-    QVariantAnimation* m_reveal = nullptr;
+    std::unique_ptr<ClockTween> m_reveal;
+    // Milliseconds into the reveal, the first column's start at 0.
+    double m_revealElapsed = 0;
 };

@@ -6,6 +6,7 @@
 #include "hub/pages/dictionary/DictionaryMenuEntry.h"
 #include "hub/pages/dictionary/DictionaryPageLogic.h"
 #include "product/L10n.h"
+#include "ui/animation/ClockTween.h"
 #include "ui/controls/HighlightedText.h"
 #include "ui/controls/IconButton.h"
 #include "ui/environment/PortalEnvironment.h"
@@ -20,7 +21,6 @@
 #include <QPainter>
 #include <QPainterPath>
 #include <QTimer>
-#include <QVariantAnimation>
 
 using namespace Qt::StringLiterals;
 using Chip = DictionaryGridModel::Chip;
@@ -61,6 +61,8 @@ QPainterPath chipShape(const QRectF& rect)
 }
 
 }
+
+DictionaryChipView::~DictionaryChipView() = default;
 
 DictionaryChipView::DictionaryChipView(Chip chip, Options options, std::function<void()> onEdit,
                                        std::function<void(DictionaryGridModel::MenuAction)> onMenu, QWidget* parent)
@@ -306,21 +308,15 @@ void DictionaryChipView::showEvent(QShowEvent*)
 
 void DictionaryChipView::startFlash()
 {
-    if (!m_options.flash || !PortalEnvironment::of(this).animates)
+    const PortalEnvironment environment = PortalEnvironment::of(this);
+    if (!m_options.flash || !environment.animates)
         return;
-    m_flashOpacity = 1;
-    update();
-    const auto total = Portal::Timing::chipFlash;
-    QTimer::singleShot(int(total.count() * 0.3), this, [this, total] {
-        m_fade = new QVariantAnimation(this);
-        m_fade->setStartValue(1.0);
-        m_fade->setEndValue(0.0);
-        m_fade->setDuration(int(total.count() * 0.7));
-        m_fade->setEasingCurve(QEasingCurve::OutCubic);
-        connect(m_fade, &QVariantAnimation::valueChanged, this, [this](const QVariant& value) {
-            m_flashOpacity = value.toDouble();
-            update();
-        });
-        m_fade->start(QAbstractAnimation::DeleteWhenStopped);
+    const Portal::Animation flash{QEasingCurve(QEasingCurve::Linear), Portal::Timing::chipFlash};
+    ClockTween::on(m_flash, environment.animationClock()).start(flash, [this](double progress) {
+        // Lit for the first 30 % of the flash, then fading out, quickly at first.
+        constexpr double hold = 0.3;
+        const double fading = std::max(0.0, progress - hold) / (1 - hold);
+        m_flashOpacity = 1 - QEasingCurve(QEasingCurve::OutCubic).valueForProgress(fading);
+        update();
     });
 }

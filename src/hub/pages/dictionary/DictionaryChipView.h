@@ -7,10 +7,11 @@
 
 #include <QWidget>
 #include <functional>
+#include <memory>
 #include <vector>
 
 class IconButton;
-class QVariantAnimation;
+class ClockTween;
 
 class DictionaryChipView final : public QWidget {
     Q_OBJECT
@@ -25,6 +26,7 @@ public:
 
     DictionaryChipView(DictionaryGridModel::Chip chip, Options options, std::function<void()> onEdit,
                        std::function<void(DictionaryGridModel::MenuAction)> onMenu, QWidget* parent = nullptr);
+    ~DictionaryChipView() override;
 
     const DictionaryGridModel::Chip& chip() const { return m_chip; }
     bool actionsRevealed() const;
@@ -70,5 +72,5 @@ private:
     bool m_hovering = false;
     bool m_flashed = false;
     double m_flashOpacity = 0;
-    QVariantAnimation* m_fade = nullptr;
+    std::unique_ptr<ClockTween> m_flash;
 };
