@@ -22,15 +22,16 @@ const Regex& codeAndQuotedSpans()
     return regex;
 }
 
+// The characters a code or quoted span opens with.
+constexpr QStringView quoteOpenings = u"`\"'“「『";
+
 // Each literal pattern needs one of these characters; a text without them
 // skips the pattern's scan.
 bool mayMatch(size_t pattern, const QString& text)
 {
     switch (pattern) {
     case 0:
-        return std::any_of(text.begin(), text.end(), [](QChar c) {
-            return c == u'`' || c == u'"' || c == u'\'' || c == u'“' || c == u'「' || c == u'『';
-        });
+        return std::any_of(text.begin(), text.end(), [](QChar c) { return quoteOpenings.contains(c); });
     case 1:
         return text.contains(u"://") || text.contains(u"www.", Qt::CaseInsensitive);
     case 2:
@@ -64,6 +65,12 @@ std::optional<std::vector<qsizetype>> literalStarts(size_t index, const QString&
 {
     std::vector<qsizetype> starts;
     switch (index) {
+    case 0:
+        // A code or quoted span opens with its quote: "'" alone is in every
+        // contraction, so the engine would otherwise be tried at each
+        // character of most transcripts.
+        CandidateMatches::addPositionsOf(text, quoteOpenings, starts);
+        return starts;
     case 2:
     case 3:
         for (qsizetype d = 1; d < text.size(); ++d) {
@@ -336,7 +343,9 @@ QString formatSpokenAddresses(const QString& text)
 namespace {
 QString writtenAddresses(const QString& text)
 {
-    const auto spans = codeAndQuotedSpans().allMatches(text);
+    std::vector<qsizetype> openings;
+    CandidateMatches::addPositionsOf(text, quoteOpenings, openings);
+    const auto spans = CandidateMatches::at(codeAndQuotedSpans(), text, openings);
     if (spans.empty())
         return EmailAddressFormatting::format(text);
     QString out;

@@ -204,9 +204,58 @@ bool mayLeadToValue(const QString& text, qsizetype p, int words)
     return false;
 }
 
+// Whether a correction cue may begin at `at`, a letter after a separator:
+// the ASCII word there is a cue's first word in any case ("i" of "i mean",
+// "or" of "or rather", "make", "scratch"), a cue being followed by a
+// separator in every form of the rule. Unsure (true) where a character
+// outside ASCII stands at or right after the word: it may fold into one.
+bool mayOpenCue(const QString& text, qsizetype at)
+{
+    qsizetype end = at;
+    while (end < text.size() && text[end].unicode() < 0x80 && text[end].isLetter())
+        ++end;
+    if (end == at || (end < text.size() && text[end].unicode() >= 0x80))
+        return true;
+    const QStringView word = QStringView(text).sliced(at, end - at);
+    for (const QStringView cue : {QStringView(u"actually"), QStringView(u"no"), QStringView(u"wait"),
+                                  QStringView(u"sorry"), QStringView(u"oops"), QStringView(u"i"), QStringView(u"or"),
+                                  QStringView(u"make"), QStringView(u"scratch"), QStringView(u"correction")}) {
+        if (word.size() == cue.size() && word.compare(cue, Qt::CaseInsensitive) == 0)
+            return true;
+    }
+    return false;
+}
+
+// Whether a correction starting at `p` can reach its cue. Before the cue a
+// match holds only up to two leading words, the values (digits, ":" or "."
+// parts, an ordinal ending, "a.m." or "o'clock"), a range word and the
+// separators: no other character, and far fewer than 64 letters (any letter
+// counts, as a letter outside ASCII may fold into one of the rule's). The
+// cue itself opens with a letter right after a separator.
+bool mayReachCue(const QString& text, qsizetype p)
+{
+    const auto isSeparator = [](QChar c) {
+        return c.isSpace() || c == u',' || c == u'—' || c == u'–' || c == u'-';
+    };
+    int letters = 0;
+    for (qsizetype i = p; i < text.size(); ++i) {
+        const QChar c = text[i];
+        if (c.isLetter() || c.isSurrogate()) {
+            if (i > p && isSeparator(text[i - 1]) && mayOpenCue(text, i))
+                return true;
+            if (++letters > 64)
+                return false;
+        } else if (!((c >= u'0' && c <= u'9') || isSeparator(c) || c == u'.' || c == u':' || c == u'\'')) {
+            return false;
+        }
+    }
+    return false;
+}
+
 // Where a value or range correction may begin: where no letter, number,
 // "." or ":" stands before, at a digit or at one of the leading words (any
-// case; a letter outside ASCII next to the word may fold into it).
+// case; a letter outside ASCII next to the word may fold into it), with a
+// cue within reach.
 std::vector<qsizetype> correctionStarts(const QString& text)
 {
     std::vector<qsizetype> starts;
@@ -218,12 +267,13 @@ std::vector<qsizetype> correctionStarts(const QString& text)
                 continue;
         }
         if (c >= u'0' && c <= u'9') {
-            starts.push_back(p);
+            if (mayReachCue(text, p))
+                starts.push_back(p);
             continue;
         }
         if (!c.isLetter())
             continue;
-        if (mayLeadToValue(text, p, 2))
+        if (mayLeadToValue(text, p, 2) && mayReachCue(text, p))
             starts.push_back(p);
     }
     return starts;
@@ -258,11 +308,6 @@ bool hasAsciiDigit(const QString& text)
     return std::any_of(text.begin(), text.end(), [](QChar c) { return c >= u'0' && c <= u'9'; });
 }
 
-bool hasCJK(const QString& text)
-{
-    return std::any_of(text.begin(), text.end(), [](QChar c) { return c.unicode() >= 0x2E80; });
-}
-
 // Every value or range correction needs a cue word between the values.
 bool hasCorrectionCue(const QString& text)
 {
@@ -287,10 +332,21 @@ bool hasFrenchCue(const QString& text)
     return false;
 }
 
+// Every Chinese repair turns on "不对" (or "不對"): the speaker's "no, that's
+// wrong" between the two values.
+bool hasChineseCue(const QString& text)
+{
+    for (qsizetype at = text.indexOf(u'不'); at >= 0 && at + 1 < text.size(); at = text.indexOf(u'不', at + 1)) {
+        if (text[at + 1] == u'对' || text[at + 1] == u'對')
+            return true;
+    }
+    return false;
+}
+
 // Whether a repair can match at all. The passes run on every transcript the
 // guards see, so each pattern is skipped when the text lacks what it needs:
-// the value passes a digit, the Chinese repairs a Han character, the day
-// repair a day word.
+// the value passes a digit, the Chinese repairs their cue, the day repair a
+// day word.
 bool repairMayMatch(size_t index, const QString& text)
 {
     switch (index) {
@@ -301,7 +357,7 @@ bool repairMayMatch(size_t index, const QString& text)
                 || text.contains(u"tonight", Qt::CaseInsensitive))
             && hasCorrectionCue(text);
     default:
-        return hasCJK(text);
+        return hasChineseCue(text);
     }
 }
 

@@ -15,6 +15,17 @@
 using namespace Qt::StringLiterals;
 
 namespace {
+// The first code unit of each of `units`.
+QString firstUnitsOf(const QStringList& units)
+{
+    QString out;
+    for (const QString& unit : units) {
+        if (!unit.isEmpty() && !out.contains(unit[0]))
+            out += unit[0];
+    }
+    return out;
+}
+
 // Each rule is compiled once, on first use, and shared read-only.
 struct Rules {
     Regex englishFillers{
@@ -34,22 +45,27 @@ struct Rules {
         return Regex(uR"((?i)\b(?!(?:)"_s + kept.join(u'|') + uR"()\b)(\p{L}{2,}(?:['’]\p{L}+)?)(?:[,，]?\s+\1\b)+)"_s);
     }();
     Regex repeatedPhrase{uR"((?i)\b((?:\p{L}+(?:['’]\p{L}+)?\s+){1,3}\p{L}+(?:['’]\p{L}+)?)(?:[,，]?\s+\1\b)+)"_s};
-    Regex repeatedCJKUnit = [] {
+    // The stutter-prone units of two or more characters, and the single
+    // characters; each rule below opens with one of them.
+    QStringList cjkUnits = [] {
         QStringList units;
         for (const QString& unit : LocalCleanup::stutterProneChineseUnits()) {
             if (unit.size() >= 2)
                 units << unit;
         }
-        return Regex(u'(' + units.join(u'|') + uR"()(?:[，,]?\s*\1)+)"_s);
+        return units;
     }();
-    Regex repeatedCJKSingle = [] {
+    QString cjkSingles = [] {
         QString singles;
         for (const QString& unit : LocalCleanup::stutterProneChineseUnits()) {
             if (unit.size() == 1)
                 singles += unit;
         }
-        return Regex(uR"((?:^|(?<=[\s，。！？；：、,.!?;:]))([)"_s + singles + uR"(])(?:[，,]?\s*\1)+)"_s);
+        return singles;
     }();
+    QString cjkUnitOpenings = firstUnitsOf(cjkUnits);
+    Regex repeatedCJKUnit{u'(' + cjkUnits.join(u'|') + uR"()(?:[，,]?\s*\1)+)"_s};
+    Regex repeatedCJKSingle{uR"((?:^|(?<=[\s，。！？；：、,.!?;:]))([)"_s + cjkSingles + uR"(])(?:[，,]?\s*\1)+)"_s};
     Regex repeatedCJKAfterPause{uR"(([\p{Han}]{1,4})(?:(?:[，,]\s*|\s+)\1(?![\p{Han}]))+)"_s};
     Regex anyRepeatedWord{uR"((?i)\b(\p{L}{2,})(?:[,，]?\s+\1\b)+)"_s};
     Regex anyRepeatedCJK{uR"(([\p{Han}]{2,4})[，,]?\1)"_s};
@@ -225,6 +241,78 @@ QString withoutFillerSounds(const Regex& rule, const QString& text)
     return CandidateMatches::replaced(text, CandidateMatches::at(rule, text, starts), {});
 }
 
+// A rule tried only at `starts`, each match replaced by the template.
+QString replacedAt(const Regex& rule, const QString& text, const std::vector<qsizetype>& starts,
+                   QStringView replacementTemplate)
+{
+    return CandidateMatches::replaced(text, CandidateMatches::at(rule, text, starts), replacementTemplate);
+}
+
+// A rule that opens with one of `openings`, tried only there.
+QString replacedFrom(const Regex& rule, const QString& text, QStringView openings, QStringView replacementTemplate)
+{
+    std::vector<qsizetype> starts;
+    CandidateMatches::addPositionsOf(text, openings, starts);
+    return replacedAt(rule, text, starts, replacementTemplate);
+}
+
+// Where a rule opening with a run of white space before one of `marks` may
+// match: every white space character of a run that ends at such a mark.
+// QChar's white space holds every character the engine's "\s" does.
+std::vector<qsizetype> spaceBefore(const QString& text, QStringView marks)
+{
+    std::vector<qsizetype> starts;
+    for (qsizetype i = 0; i < text.size();) {
+        if (!text[i].isSpace()) {
+            ++i;
+            continue;
+        }
+        qsizetype end = i;
+        while (end < text.size() && text[end].isSpace())
+            ++end;
+        if (end < text.size() && marks.contains(text[end])) {
+            for (qsizetype k = i; k < end; ++k)
+                starts.push_back(k);
+        }
+        i = end;
+    }
+    return starts;
+}
+
+// "[ \t]{2,}": where two spaces or tabs stand together.
+std::vector<qsizetype> doubleSpaces(const QString& text)
+{
+    std::vector<qsizetype> starts;
+    for (qsizetype i = 0; i + 1 < text.size(); ++i) {
+        if ((text[i] == u' ' || text[i] == u'\t') && (text[i + 1] == u' ' || text[i + 1] == u'\t'))
+            starts.push_back(i);
+    }
+    return starts;
+}
+
+// Where `[\p{Han}]{1,4}` followed by a comma or white space may begin: a
+// code unit of Han's range (a supplementary ideograph opens with its high
+// surrogate) with such a separator within the next eight code units.
+std::vector<qsizetype> hanBeforePause(const QString& text)
+{
+    std::vector<qsizetype> starts;
+    qsizetype nextPause = -1;
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const QChar c = text[i];
+        if (c.unicode() < 0x2E80 || c.isLowSurrogate())
+            continue;
+        if (nextPause <= i) {
+            nextPause = i + 1;
+            while (nextPause < text.size() && text[nextPause] != u'，' && text[nextPause] != u','
+                   && !text[nextPause].isSpace())
+                ++nextPause;
+        }
+        if (nextPause < text.size() && nextPause - i <= 8)
+            starts.push_back(i);
+    }
+    return starts;
+}
+
 // The spacing rules around Han text, written as scans: as patterns they
 // open with a lookbehind, which the engine tries at every position.
 bool isSpaceOrTab(QChar c)
@@ -345,20 +433,22 @@ QString normalizeUnprotected(const QString& input, bool cjkSpacing, bool literal
     const bool cjk = hasCJK(text);
     if (cjk) {
         text = withoutSpaceBetweenHan(text);
-        text = r.spaceBeforeCJKPunct.replace(text, group1);
-        text = r.spaceAfterCJKOpen.replace(text, group1);
+        text = replacedAt(r.spaceBeforeCJKPunct, text, spaceBefore(text, u"，。！？、；：）」』”"), u"$1");
+        text = replacedFrom(r.spaceAfterCJKOpen, text, u"（「『“", u"$1");
         text = withoutSpaceAfterCJKPunctuation(text);
     }
     if (LocalCleanup::looksFrench(text)) {
-        text = r.spaceBeforeFrenchHighPunct.replace(text, u" $1"_s);
-        text = (literal ? r.spaceBeforeCommaKeepingDot : r.spaceBeforeCommaOrPeriod).replace(text, group1);
+        text = replacedAt(r.spaceBeforeFrenchHighPunct, text, spaceBefore(text, u"!?;:"), u" $1");
+        text = replacedAt(literal ? r.spaceBeforeCommaKeepingDot : r.spaceBeforeCommaOrPeriod, text,
+                          spaceBefore(text, u",."), u"$1");
     } else {
-        text = (literal ? r.spaceBeforeLatinPunctKeepingDot : r.spaceBeforeLatinPunct).replace(text, group1);
+        text = replacedAt(literal ? r.spaceBeforeLatinPunctKeepingDot : r.spaceBeforeLatinPunct, text,
+                          spaceBefore(text, u",.!?;:"), u"$1");
     }
     if (cjkSpacing && cjk) {
         text = spacedBetweenHanAndLatin(text);
     }
-    text = r.multiSpace.replace(text, u" "_s);
+    text = replacedAt(r.multiSpace, text, doubleSpaces(text), u" ");
     QStringList lines = text.split(u'\n');
     for (QString& line : lines)
         line = trimmedLine(line);
@@ -377,16 +467,19 @@ QString lightUnprotected(const QString& input, bool cjkSpacing, bool capitalize,
         text = r.openingIMean.replace(text, group1);
     const bool cjk = hasCJK(text);
     if (cjk) {
-        text = r.cjkFillers.replace(text, QString());
-        text = r.cjkLeadingFillers.replace(text, QString());
-        text = r.cjkLeadingConnectors.replace(text, QString());
+        text = replacedFrom(r.cjkFillers, text, u"嗯呃额", {});
+        // Each leading rule needs one of its words.
+        if (text.contains(u"那个") || text.contains(u"这个"))
+            text = r.cjkLeadingFillers.replace(text, QString());
+        if (text.contains(u"就是") || text.contains(u"然后"))
+            text = r.cjkLeadingConnectors.replace(text, QString());
     }
     text = collapsingRepeats(r.repeatedWord, text);
     text = collapsingRepeats(r.repeatedPhrase, text);
     if (cjk) {
-        text = r.repeatedCJKUnit.replace(text, group1);
-        text = r.repeatedCJKSingle.replace(text, group1);
-        text = r.repeatedCJKAfterPause.replace(text, group1);
+        text = replacedFrom(r.repeatedCJKUnit, text, r.cjkUnitOpenings, u"$1");
+        text = replacedFrom(r.repeatedCJKSingle, text, r.cjkSingles, u"$1");
+        text = replacedAt(r.repeatedCJKAfterPause, text, hanBeforePause(text), u"$1");
     }
     if (polish)
         text = r.leadingSo.replace(text, group1);
