@@ -117,6 +117,32 @@ std::vector<qsizetype> wordStarts(const QString& text)
     return starts;
 }
 
+std::vector<qsizetype> wordStartsOf(const QString& text, std::initializer_list<QStringView> lowerWords)
+{
+    std::vector<qsizetype> out;
+    for (const qsizetype start : wordStarts(text)) {
+        qsizetype end = start;
+        while (end < text.size() && text[end].unicode() < 0x80 && text[end].isLetter())
+            ++end;
+        if (end == start || (end < text.size() && text[end].unicode() >= 0x80)
+            || isOneOf(text, WordRun{start, end - start}, lowerWords))
+            out.push_back(start);
+    }
+    return out;
+}
+
+std::vector<qsizetype> afterMarks(const QString& text, QStringView marks)
+{
+    std::vector<qsizetype> out{0};
+    for (qsizetype i = 0; i + 1 < text.size(); ++i) {
+        if (marks.contains(text[i]))
+            out.push_back(i + 1);
+    }
+    if (!text.isEmpty() && marks.contains(text.back()))
+        out.push_back(text.size());
+    return out;
+}
+
 void addPositionsOf(const QString& text, QStringView characters, std::vector<qsizetype>& starts)
 {
     if (characters.isEmpty())

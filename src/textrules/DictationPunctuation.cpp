@@ -71,6 +71,24 @@ std::optional<std::vector<qsizetype>> literalStarts(size_t index, const QString&
         // character of most transcripts.
         CandidateMatches::addPositionsOf(text, quoteOpenings, starts);
         return starts;
+    case 1:
+        // A URL opens "www." (no other character folds into a "w") or with
+        // its scheme, a run of scheme characters right before "://"; a
+        // letter outside ASCII may fold into one, so the run takes those
+        // in too.
+        for (qsizetype at = text.indexOf(u"www.", 0, Qt::CaseInsensitive); at >= 0;
+             at = text.indexOf(u"www.", at + 1, Qt::CaseInsensitive))
+            starts.push_back(at);
+        for (qsizetype at = text.indexOf(u"://"); at >= 0; at = text.indexOf(u"://", at + 1)) {
+            qsizetype run = at;
+            while (run > 0
+                   && (isNameCharacter(text[run - 1]) || text[run - 1] == u'+' || text[run - 1] == u'.'
+                       || (text[run - 1].unicode() >= 0x80 && text[run - 1].isLetter())))
+                --run;
+            for (qsizetype q = run; q < at; ++q)
+                starts.push_back(q);
+        }
+        break;
     case 2:
     case 3:
         for (qsizetype d = 1; d < text.size(); ++d) {

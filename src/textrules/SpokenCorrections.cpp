@@ -139,12 +139,11 @@ const std::array<Regex, 4>& wordRepairs()
 // separator or fold into the cue's letter.
 std::vector<qsizetype> wordRepairStarts(const QString& text, char16_t cueLetter, bool cueMayJoinWord)
 {
-    const auto isAsciiWord = [](QChar c) {
-        return (c >= u'a' && c <= u'z') || (c >= u'A' && c <= u'Z') || (c >= u'0' && c <= u'9');
-    };
+    const auto isAsciiWord
+        = [](QChar c) { return (c >= u'a' && c <= u'z') || (c >= u'A' && c <= u'Z') || (c >= u'0' && c <= u'9'); };
     const auto isAsciiSeparator = [](QChar c) {
-        return c == u' ' || c == u'\t' || c == u'\n' || c == u'\r' || c == u'\f' || c == u'\v' || c == u','
-            || c == u'?' || c == u'.' || c == u'!' || c == u'-';
+        return c == u' ' || c == u'\t' || c == u'\n' || c == u'\r' || c == u'\f' || c == u'\v' || c == u',' || c == u'?'
+            || c == u'.' || c == u'!' || c == u'-';
     };
     const char16_t upperCue = cueLetter - (u'a' - u'A');
     const auto isCue = [&](QChar c) { return c == cueLetter || c == upperCue; };
@@ -234,9 +233,7 @@ bool mayOpenCue(const QString& text, qsizetype at)
 // cue itself opens with a letter right after a separator.
 bool mayReachCue(const QString& text, qsizetype p)
 {
-    const auto isSeparator = [](QChar c) {
-        return c.isSpace() || c == u',' || c == u'—' || c == u'–' || c == u'-';
-    };
+    const auto isSeparator = [](QChar c) { return c.isSpace() || c == u',' || c == u'—' || c == u'–' || c == u'-'; };
     int letters = 0;
     for (qsizetype i = p; i < text.size(); ++i) {
         const QChar c = text[i];
@@ -279,6 +276,25 @@ std::vector<qsizetype> correctionStarts(const QString& text)
     return starts;
 }
 
+// Whether the text before a value ends in a range's first value and its
+// separator ("4 to "): the rule anchored at the end, run on the stretch
+// any such match needs (white space, the separator word or dash, an
+// ordinal ending, the last digit) rather than on all the text before.
+bool endsInRangeStart(const QString& before)
+{
+    qsizetype at = before.size();
+    while (at > 0 && before[at - 1].isSpace())
+        --at;
+    for (int taken = 0; at > 0 && taken < 9
+         && (before[at - 1].isLetter() || before[at - 1] == u'-' || before[at - 1] == u'–' || before[at - 1] == u'—');
+         ++taken)
+        --at;
+    while (at > 0 && before[at - 1].isSpace())
+        --at;
+    at = std::max<qsizetype>(0, at - 3);
+    return rangeEndBefore().contains(before.mid(at));
+}
+
 QString correctionPass(const QString& text, const Regex& pattern, int newLeadingGroup, int newValueGroup,
                        bool valuePass)
 {
@@ -289,7 +305,7 @@ QString correctionPass(const QString& text, const Regex& pattern, int newLeading
         if (valuePass) {
             const QString before = text.left(m.groups[1]->start);
             const QString after = text.mid(m.groups[3]->end());
-            if (rangeEndBefore().contains(before) && rangeStartAfter().contains(after))
+            if (endsInRangeStart(before) && rangeStartAfter().contains(after))
                 continue;
         }
         QStringList kept = m.captured(text, 1).simplified().split(u' ', Qt::SkipEmptyParts);
@@ -320,7 +336,12 @@ bool hasCorrectionCue(const QString& text)
                                               u"make", u"scratch", u"correction"});
         });
     }
-    return cue.contains(text);
+    // Elsewhere the cue is tried at each word start, until one matches.
+    for (const qsizetype start : CandidateMatches::wordStarts(text)) {
+        if (cue.matchAt(text, start))
+            return true;
+    }
+    return false;
 }
 
 bool hasFrenchCue(const QString& text)
@@ -361,6 +382,40 @@ bool repairMayMatch(size_t index, const QString& text)
     }
 }
 
+// Where a value repair may begin. The French one opens with a digit that no
+// digit precedes; the day one with a day word that no letter precedes,
+// followed by a separator (a word outside ASCII, or one that runs into such
+// a letter, may fold into one). The Chinese ones run where their cue is.
+std::optional<std::vector<qsizetype>> repairStarts(size_t index, const QString& text)
+{
+    static const QSet<QString> days{u"monday"_s,   u"tuesday"_s, u"wednesday"_s, u"thursday"_s, u"friday"_s,
+                                    u"saturday"_s, u"sunday"_s,  u"today"_s,     u"tomorrow"_s, u"tonight"_s};
+    std::vector<qsizetype> starts;
+    switch (index) {
+    case 0:
+        for (qsizetype p = 0; p < text.size(); ++p) {
+            if (text[p] >= u'0' && text[p] <= u'9' && (p == 0 || !(text[p - 1] >= u'0' && text[p - 1] <= u'9')))
+                starts.push_back(p);
+        }
+        return starts;
+    case 2:
+        for (qsizetype p = 0; p < text.size(); ++p) {
+            const QChar c = text[p];
+            if (!(c.isLetter() || c.isSurrogate()) || (p > 0 && text[p - 1].isLetter()))
+                continue;
+            qsizetype end = p;
+            while (end < text.size() && text[end].unicode() < 0x80 && text[end].isLetter())
+                ++end;
+            if (end == p || (end < text.size() && text[end].unicode() >= 0x80)
+                || days.contains(text.mid(p, end - p).toLower()))
+                starts.push_back(p);
+        }
+        return starts;
+    default:
+        return std::nullopt;
+    }
+}
+
 QString resolvedValues(const QString& text, bool strict)
 {
     static const Regex lenientRange = rangeCorrection(false);
@@ -374,7 +429,12 @@ QString resolvedValues(const QString& text, bool strict)
     }
     const auto& repairs = valueRepairs();
     for (size_t i = 0; i < repairs.size(); ++i) {
-        if (repairMayMatch(i, out))
+        if (!repairMayMatch(i, out))
+            continue;
+        if (const auto starts = repairStarts(i, out))
+            out = CandidateMatches::replaced(out, CandidateMatches::at(repairs[i].pattern, out, *starts),
+                                             repairs[i].replacement);
+        else
             out = repairs[i].pattern.replace(out, repairs[i].replacement);
     }
     return out;

@@ -11,6 +11,7 @@
 #include <optional>
 #include <unicode/uchar.h>
 #include <unicode/uscript.h>
+#include <unicode/ustring.h>
 
 using namespace Qt::StringLiterals;
 
@@ -164,10 +165,28 @@ std::optional<std::vector<qsizetype>> repeatStarts(const QString& text)
     return starts;
 }
 
+// A run of letters in full case folding, as the engine compares a
+// back-reference that ignores case; absent if ICU refuses it.
+std::optional<QString> folded(QStringView run)
+{
+    // A full folding is at most three code units for one.
+    QString out(run.size() * 3, Qt::Uninitialized);
+    UErrorCode status = U_ZERO_ERROR;
+    const int32_t length = u_strFoldCase(reinterpret_cast<UChar*>(out.data()), static_cast<int32_t>(out.size()),
+                                         reinterpret_cast<const UChar*>(run.data()), static_cast<int32_t>(run.size()),
+                                         U_FOLD_CASE_DEFAULT, &status);
+    if (U_FAILURE(status))
+        return std::nullopt;
+    out.truncate(length);
+    return out;
+}
+
 // The same for text outside ASCII, where case folding may make words of
 // different spelling equal: a run of letters that no letter or digit
-// precedes, followed within eight runs by the same run in any ASCII case,
-// or by any run when either holds a letter outside ASCII.
+// precedes, followed within eight runs by a run equal in full case folding
+// (the repeat's first word is a whole run, a separator or the group's end
+// right after it). A run next to a character Qt does not know yet, which
+// the engine may take for a letter, is compared with every run.
 std::vector<qsizetype> anyRepeatStarts(const QString& text)
 {
     constexpr size_t reach = 8;
@@ -176,6 +195,9 @@ std::vector<qsizetype> anyRepeatStarts(const QString& text)
         qsizetype length;
         bool ascii;
         bool boundary;
+        bool unsure = false;
+        std::optional<QString> folding{};
+        bool foldingMade = false;
     };
     const auto scalarAt = [&](qsizetype i, qsizetype& width) -> char32_t {
         width = 1;
@@ -193,10 +215,15 @@ std::vector<qsizetype> anyRepeatStarts(const QString& text)
             continue;
         }
         Run run{i, 0, true, i == 0 || !(text[i - 1].isLetter() || text[i - 1].isDigit())};
+        const auto unassigned = [](char32_t scalar) { return QChar::category(scalar) == QChar::Other_NotAssigned; };
+        if (i > 0 && (unassigned(text[i - 1].unicode()) || text[i - 1].isSurrogate()))
+            run.unsure = true;
         while (i < text.size()) {
             const char32_t scalar = scalarAt(i, width);
-            if (!QChar::isLetter(scalar))
+            if (!QChar::isLetter(scalar)) {
+                run.unsure = run.unsure || unassigned(scalar) || QChar::isSurrogate(scalar);
                 break;
+            }
             run.ascii = run.ascii && scalar < 0x80;
             i += width;
         }
@@ -204,10 +231,22 @@ std::vector<qsizetype> anyRepeatStarts(const QString& text)
         runs.push_back(run);
     }
     const QStringView view(text);
-    const auto mayEqual = [&](const Run& a, const Run& b) {
-        return !a.ascii || !b.ascii
-            || (a.length == b.length
-                && view.mid(a.start, a.length).compare(view.mid(b.start, b.length), Qt::CaseInsensitive) == 0);
+    const auto foldingOf = [&](Run& run) -> const std::optional<QString>& {
+        if (!run.foldingMade) {
+            run.folding = folded(view.mid(run.start, run.length));
+            run.foldingMade = true;
+        }
+        return run.folding;
+    };
+    const auto mayEqual = [&](Run& a, Run& b) {
+        if (a.ascii && b.ascii)
+            return a.length == b.length
+                && view.mid(a.start, a.length).compare(view.mid(b.start, b.length), Qt::CaseInsensitive) == 0;
+        if (a.unsure || b.unsure)
+            return true;
+        const auto& x = foldingOf(a);
+        const auto& y = foldingOf(b);
+        return !x || !y || *x == *y;
     };
     std::vector<qsizetype> starts;
     for (size_t i = 0; i < runs.size(); ++i) {
@@ -240,6 +279,10 @@ QString withoutFillerSounds(const Regex& rule, const QString& text)
     CandidateMatches::addPositionsOf(text, u"UuEeHhMmAa", starts);
     return CandidateMatches::replaced(text, CandidateMatches::at(rule, text, starts), {});
 }
+
+// The marks after which the leading Chinese fillers and connectors may
+// stand (their rules open "(?:^|(?<=[...]))").
+constexpr QStringView cjkClauseMarks = u"，。！？；：,.!?;:";
 
 // A rule tried only at `starts`, each match replaced by the template.
 QString replacedAt(const Regex& rule, const QString& text, const std::vector<qsizetype>& starts,
@@ -462,7 +505,7 @@ QString lightUnprotected(const QString& input, bool cjkSpacing, bool capitalize,
     text = withoutFillerSounds(r.englishFillers, text);
     // Each phrase rule needs its phrase; a text without it skips the scan.
     if (text.contains(u"you know", Qt::CaseInsensitive))
-        text = r.englishPhrases.replace(text, QString());
+        text = replacedAt(r.englishPhrases, text, CandidateMatches::wordStartsOf(text, {u"you"}), {});
     if (text.contains(u"i mean", Qt::CaseInsensitive))
         text = r.openingIMean.replace(text, group1);
     const bool cjk = hasCJK(text);
@@ -470,9 +513,9 @@ QString lightUnprotected(const QString& input, bool cjkSpacing, bool capitalize,
         text = replacedFrom(r.cjkFillers, text, u"嗯呃额", {});
         // Each leading rule needs one of its words.
         if (text.contains(u"那个") || text.contains(u"这个"))
-            text = r.cjkLeadingFillers.replace(text, QString());
+            text = replacedAt(r.cjkLeadingFillers, text, CandidateMatches::afterMarks(text, cjkClauseMarks), {});
         if (text.contains(u"就是") || text.contains(u"然后"))
-            text = r.cjkLeadingConnectors.replace(text, QString());
+            text = replacedAt(r.cjkLeadingConnectors, text, CandidateMatches::afterMarks(text, cjkClauseMarks), {});
     }
     text = collapsingRepeats(r.repeatedWord, text);
     text = collapsingRepeats(r.repeatedPhrase, text);
