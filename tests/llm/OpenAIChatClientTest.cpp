@@ -421,6 +421,6 @@ TEST_F(OpenAIChatClientTest, EndlessRepliesStopAtTheirCapAndDropTheConnection)
         auto call = run(c.streamed ? endless.completeVerifier(request(), true, context) : endless.complete(request()));
         EXPECT_EQ(errorCode(call), c.code);
         EXPECT_TRUE(pumpUntil([&] { return peer.dropped() == 1; }, 10s));
-        EXPECT_LT(peer.sent(), HttpExchange::maxPlainBodyBytes + 16 * 1024 * 1024);
+        EXPECT_LT(peer.sent(), HttpExchange::maxPlainBodyBytes + EndlessHttpPeer::cutSlack);
     }
 }

@@ -35,12 +35,6 @@ protected:
         = std::make_shared<HttpSession>(std::make_shared<SerialQueue>(QStringLiteral("test-network")));
 };
 
-// What Qt buffers for a reply and what crosses between threads stays small;
-// the kernel's buffers on both ends hold a few megabytes more, and on a busy
-// machine (or an instrumented build) the peer can run on for one watch of the
-// connection's counts. An uncut endless body would pass gigabytes.
-constexpr qint64 slack = 16 * 1024 * 1024;
-
 TEST_F(HttpSessionTest, AnEndlessBodyIsCutAtTheCapAndItsConnectionDropped)
 {
     using Framing = EndlessHttpPeer::Framing;
@@ -51,7 +45,7 @@ TEST_F(HttpSessionTest, AnEndlessBodyIsCutAtTheCapAndItsConnectionDropped)
         ASSERT_TRUE(pumpUntil([&] { return call->done; }, 20s));
         EXPECT_TRUE(call->failedWith<LLMError>());
         ASSERT_TRUE(pumpUntil([&] { return peer.dropped() == 1; }, 10s)) << "the connection is dropped at the cap";
-        EXPECT_LT(peer.sent(), HttpExchange::maxPlainBodyBytes + 4 * slack);
+        EXPECT_LT(peer.sent(), HttpExchange::maxPlainBodyBytes + EndlessHttpPeer::cutSlack);
     }
 }
 
@@ -65,7 +59,7 @@ TEST_F(HttpSessionTest, APeerThatFloodsIsCutAtTheCap)
     ASSERT_TRUE(pumpUntil([&] { return call->done; }, 20s));
     EXPECT_TRUE(call->failedWith<LLMError>());
     ASSERT_TRUE(pumpUntil([&] { return peer.cutOff(); }, 10s)) << "the connection is shut at the cap";
-    EXPECT_LT(peer.sent(), HttpExchange::maxPlainBodyBytes + 4 * slack);
+    EXPECT_LT(peer.sent(), HttpExchange::maxPlainBodyBytes + EndlessHttpPeer::cutSlack);
 }
 
 TEST_F(HttpSessionTest, TheDeadlineEndsAReplyThatNeverStopsOnTime)

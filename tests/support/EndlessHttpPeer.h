@@ -15,6 +15,12 @@ class EndlessHttpPeer {
 public:
     enum class Framing { chunked, contentLength, untilClosed };
 
+    // How far past a client's cap this peer may get before the client's cut
+    // reaches it: what Qt buffers, the kernel's buffers on both ends, and on a
+    // busy machine (or an instrumented build) one watch of the connection's
+    // counts. A client that never cuts takes in gigabytes.
+    static constexpr qint64 cutSlack = 64 * 1024 * 1024;
+
     explicit EndlessHttpPeer(QByteArray contentType, QByteArray opening = {}, QByteArray piece = QByteArray(65536, 'x'),
                              Framing framing = Framing::chunked)
         : m_contentType(std::move(contentType))
