@@ -37,7 +37,8 @@ std::vector<qsizetype> wordStarts(const QString& text);
 // The word starts where the run of ASCII letters is one of `lowerWords` in
 // any case, for a rule whose alternatives open with those words, each
 // followed by a character that is no letter. A start where a character
-// outside ASCII opens or ends the run stays in: it may fold into a word.
+// outside ASCII that may fold into ASCII letters ("ſ", "ﬀ") opens or ends
+// the run stays in.
 std::vector<qsizetype> wordStartsOf(const QString& text, std::initializer_list<QStringView> lowerWords);
 // The start of the text and every position right after one of `marks`:
 // where a rule opening with "(?:^|(?<=[marks]))" may match.

@@ -336,8 +336,11 @@ bool hasCorrectionCue(const QString& text)
                                               u"make", u"scratch", u"correction"});
         });
     }
-    // Elsewhere the cue is tried at each word start, until one matches.
-    for (const qsizetype start : CandidateMatches::wordStarts(text)) {
+    // Elsewhere it is tried where a cue word may start, until one matches.
+    for (const qsizetype start :
+         CandidateMatches::wordStartsOf(text,
+                                        {u"actually", u"no", u"wait", u"sorry", u"oops", u"mean", u"rather", u"make",
+                                         u"scratch", u"correction"})) {
         if (cue.matchAt(text, start))
             return true;
     }
