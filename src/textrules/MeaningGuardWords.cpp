@@ -370,19 +370,9 @@ QString comparisonText(const QString& text)
 
 QSet<QString> lemmas(const QString& word)
 {
-    // Every comparison asks this of each word of both texts, and dictation
-    // says the same few thousand words again and again: the sets are kept
-    // per thread (shared copies, so a hit costs no allocation), and dropped
-    // together once they grow past a dictation's vocabulary many times over.
-    thread_local QHash<QString, QSet<QString>> known;
-    if (const auto it = known.constFind(word); it != known.constEnd())
-        return *it;
     QSet<QString> out = NearVerbatim::stemSet(word);
     if (const auto it = irregularVerbs().constFind(word); it != irregularVerbs().constEnd())
         out.insert(*it);
-    if (known.size() >= 8192)
-        known.clear();
-    known.insert(word, out);
     return out;
 }
 
