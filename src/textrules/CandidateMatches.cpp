@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <array>
+#include <unicode/uchar.h>
+#include <unicode/ustring.h>
 
 namespace CandidateMatches {
 
@@ -115,6 +117,50 @@ std::vector<qsizetype> wordStarts(const QString& text)
         afterWord = c.isLetter() || c.isDigit();
     }
     return starts;
+}
+
+namespace {
+// Whether a code unit outside ASCII may stand for ASCII letters when case
+// is ignored: its full case folding opens with one ("ſ" is "s", "ﬀ" is
+// "ff"). A surrogate is not looked into.
+bool mayFoldIntoAscii(QChar c)
+{
+    if (c.unicode() < 0x80 || c.isSurrogate())
+        return true;
+    UChar folded[4];
+    UErrorCode status = U_ZERO_ERROR;
+    const UChar unit = c.unicode();
+    const int32_t length = u_strFoldCase(folded, 4, &unit, 1, U_FOLD_CASE_DEFAULT, &status);
+    return U_FAILURE(status) || (length > 0 && folded[0] < 0x80);
+}
+}
+
+std::vector<qsizetype> wordStartsOf(const QString& text, std::initializer_list<QStringView> lowerWords)
+{
+    std::vector<qsizetype> out;
+    for (const qsizetype start : wordStarts(text)) {
+        qsizetype end = start;
+        while (end < text.size() && text[end].unicode() < 0x80 && text[end].isLetter())
+            ++end;
+        const bool foldsAtStart = end == start && mayFoldIntoAscii(text[start]);
+        const bool foldsAfter
+            = end > start && end < text.size() && text[end].unicode() >= 0x80 && mayFoldIntoAscii(text[end]);
+        if (foldsAtStart || foldsAfter || (end > start && isOneOf(text, WordRun{start, end - start}, lowerWords)))
+            out.push_back(start);
+    }
+    return out;
+}
+
+std::vector<qsizetype> afterMarks(const QString& text, QStringView marks)
+{
+    std::vector<qsizetype> out{0};
+    for (qsizetype i = 0; i + 1 < text.size(); ++i) {
+        if (marks.contains(text[i]))
+            out.push_back(i + 1);
+    }
+    if (!text.isEmpty() && marks.contains(text.back()))
+        out.push_back(text.size());
+    return out;
 }
 
 void addPositionsOf(const QString& text, QStringView characters, std::vector<qsizetype>& starts)

@@ -34,6 +34,15 @@ std::optional<std::vector<WordRun>> asciiWordRuns(const QString& text);
 // letter, digit or surrogate pair that no letter or decimal digit precedes
 // (those always make a word character, so no boundary falls after them).
 std::vector<qsizetype> wordStarts(const QString& text);
+// The word starts where the run of ASCII letters is one of `lowerWords` in
+// any case, for a rule whose alternatives open with those words, each
+// followed by a character that is no letter. A start where a character
+// outside ASCII that may fold into ASCII letters ("ſ", "ﬀ") opens or ends
+// the run stays in.
+std::vector<qsizetype> wordStartsOf(const QString& text, std::initializer_list<QStringView> lowerWords);
+// The start of the text and every position right after one of `marks`:
+// where a rule opening with "(?:^|(?<=[marks]))" may match.
+std::vector<qsizetype> afterMarks(const QString& text, QStringView marks);
 // The positions of the given characters, merged into ascending `starts`.
 void addPositionsOf(const QString& text, QStringView characters, std::vector<qsizetype>& starts);
 // Whether the run is one of `lowerWords` in any ASCII case.

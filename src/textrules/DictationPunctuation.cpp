@@ -22,15 +22,16 @@ const Regex& codeAndQuotedSpans()
     return regex;
 }
 
+// The characters a code or quoted span opens with.
+constexpr QStringView quoteOpenings = u"`\"'“「『";
+
 // Each literal pattern needs one of these characters; a text without them
 // skips the pattern's scan.
 bool mayMatch(size_t pattern, const QString& text)
 {
     switch (pattern) {
     case 0:
-        return std::any_of(text.begin(), text.end(), [](QChar c) {
-            return c == u'`' || c == u'"' || c == u'\'' || c == u'“' || c == u'「' || c == u'『';
-        });
+        return std::any_of(text.begin(), text.end(), [](QChar c) { return quoteOpenings.contains(c); });
     case 1:
         return text.contains(u"://") || text.contains(u"www.", Qt::CaseInsensitive);
     case 2:
@@ -64,6 +65,30 @@ std::optional<std::vector<qsizetype>> literalStarts(size_t index, const QString&
 {
     std::vector<qsizetype> starts;
     switch (index) {
+    case 0:
+        // A code or quoted span opens with its quote: "'" alone is in every
+        // contraction, so the engine would otherwise be tried at each
+        // character of most transcripts.
+        CandidateMatches::addPositionsOf(text, quoteOpenings, starts);
+        return starts;
+    case 1:
+        // A URL opens "www." (no other character folds into a "w") or with
+        // its scheme, a run of scheme characters right before "://"; a
+        // letter outside ASCII may fold into one, so the run takes those
+        // in too.
+        for (qsizetype at = text.indexOf(u"www.", 0, Qt::CaseInsensitive); at >= 0;
+             at = text.indexOf(u"www.", at + 1, Qt::CaseInsensitive))
+            starts.push_back(at);
+        for (qsizetype at = text.indexOf(u"://"); at >= 0; at = text.indexOf(u"://", at + 1)) {
+            qsizetype run = at;
+            while (run > 0
+                   && (isNameCharacter(text[run - 1]) || text[run - 1] == u'+' || text[run - 1] == u'.'
+                       || (text[run - 1].unicode() >= 0x80 && text[run - 1].isLetter())))
+                --run;
+            for (qsizetype q = run; q < at; ++q)
+                starts.push_back(q);
+        }
+        break;
     case 2:
     case 3:
         for (qsizetype d = 1; d < text.size(); ++d) {
@@ -336,7 +361,9 @@ QString formatSpokenAddresses(const QString& text)
 namespace {
 QString writtenAddresses(const QString& text)
 {
-    const auto spans = codeAndQuotedSpans().allMatches(text);
+    std::vector<qsizetype> openings;
+    CandidateMatches::addPositionsOf(text, quoteOpenings, openings);
+    const auto spans = CandidateMatches::at(codeAndQuotedSpans(), text, openings);
     if (spans.empty())
         return EmailAddressFormatting::format(text);
     QString out;

@@ -432,7 +432,11 @@ bool preservesAddresses(const QString& source, const QString& result)
 
 QString format(const QString& text)
 {
-    const auto separators = separatorPattern().allMatches(text);
+    // A separator opens with "@", the "a" of a spoken word (no other
+    // character folds into it) or "艾".
+    std::vector<qsizetype> openings;
+    CandidateMatches::addPositionsOf(text, u"@aA艾", openings);
+    const auto separators = CandidateMatches::at(separatorPattern(), text, openings);
     if (separators.empty())
         return text;
     const auto existing = ranges(text);

@@ -1,10 +1,25 @@
 #include "textrules/LanguageRecognizer.h"
 
+#include "core/text/TextMemo.h"
+
 #include <cld2/public/compact_lang_det.h>
 
 namespace LanguageRecognizer {
 
+namespace {
+std::optional<Hypothesis> recognized(const QString& text);
+}
+
 std::optional<Hypothesis> dominantLanguage(const QString& text)
+{
+    // The policy asks this of the same transcript for the light cleanup, the
+    // checks of each section and the near-verbatim test.
+    thread_local TextMemo<std::optional<Hypothesis>> memo;
+    return memo.get(text, [&] { return recognized(text); });
+}
+
+namespace {
+std::optional<Hypothesis> recognized(const QString& text)
 {
     const QByteArray utf8 = text.toUtf8();
     if (utf8.isEmpty())
@@ -28,5 +43,6 @@ std::optional<Hypothesis> dominantLanguage(const QString& text)
     if (!reliable)
         probability = std::min(probability, 0.5);
     return Hypothesis{QString::fromLatin1(CLD2::LanguageCode(language3[0])).toLower(), probability};
+}
 }
 }

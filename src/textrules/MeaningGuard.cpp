@@ -229,7 +229,10 @@ QString withoutFalseStartCompounds(const QString& text)
                      {u"anything", u"anyone", u"anybody", u"something", u"someone", u"somebody", u"everything",
                       u"everyone", u"everybody"}))
         return text;
-    return patterns().falseStartCompound.replace(text, u"$2"_s);
+    const Regex& rule = patterns().falseStartCompound;
+    return CandidateMatches::replaced(
+        text, CandidateMatches::at(rule, text, CandidateMatches::wordStartsOf(text, {u"any", u"some", u"every"})),
+        u"$2");
 }
 
 QString percentText(double ratio)
@@ -242,7 +245,9 @@ namespace MeaningGuard {
 
 QString withoutAbandonedQuestionFrames(const QString& text)
 {
-    return patterns().abandonedQuestionFrame.replace(text, QString());
+    const Regex& rule = patterns().abandonedQuestionFrame;
+    const auto starts = CandidateMatches::wordStartsOf(text, {u"how", u"what", u"where", u"who", u"when", u"which"});
+    return CandidateMatches::replaced(text, CandidateMatches::at(rule, text, starts), {});
 }
 
 QString collapsingNegatedRestarts(const QString& text)
@@ -250,7 +255,10 @@ QString collapsingNegatedRestarts(const QString& text)
     // A restart needs a negation: "not", "never" or a word ending in "n't".
     if (!containsAny(text, {u"n't", u"n’t"}) && !hasWord(text, u"not") && !hasWord(text, u"never"))
         return text;
-    return patterns().negatedRestart.replace(text, QString());
+    // The restart opens with its subject.
+    const auto starts
+        = CandidateMatches::wordStartsOf(text, {u"i", u"we", u"you", u"they", u"he", u"she", u"it", u"that"});
+    return CandidateMatches::replaced(text, CandidateMatches::at(patterns().negatedRestart, text, starts), {});
 }
 
 Verdict evaluate(const QString& raw, const QString& cleaned, double threshold, const QList<Replacement>& replacements)

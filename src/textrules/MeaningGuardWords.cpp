@@ -363,7 +363,9 @@ QString comparisonText(const QString& text)
     }
     if (!out.contains(u'\'') && !out.contains(u'’'))
         return out;
-    return apostropheS.replace(out, QString());
+    std::vector<qsizetype> apostrophes;
+    CandidateMatches::addPositionsOf(out, u"'’", apostrophes);
+    return CandidateMatches::replaced(out, CandidateMatches::at(apostropheS, out, apostrophes), {});
 }
 
 QSet<QString> lemmas(const QString& word)

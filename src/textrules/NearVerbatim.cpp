@@ -80,7 +80,8 @@ std::vector<NearVerbatim::Token> normalized(std::vector<NearVerbatim::Token> inp
     static const std::array<std::pair<QStringView, QStringView>, 5> endings{
         {{u"'re", u"are"}, {u"'ve", u"have"}, {u"'ll", u"will"}, {u"'d", u"would"}, {u"'m", u"am"}}};
     std::vector<NearVerbatim::Token> first;
-    first.reserve(input.size() + 4);
+    // Contractions split in two: room for one in eight words doing so.
+    first.reserve(input.size() + input.size() / 8 + 4);
     for (auto& token : input) {
         token.text = token.text.toLower();
         if (!token.isHan)
@@ -381,6 +382,8 @@ const QSet<QString>& droppableWords()
 std::vector<Token> tokens(const QString& text)
 {
     std::vector<Token> out;
+    // Dictation averages more than four characters a word.
+    out.reserve(static_cast<size_t>(text.size() / 4 + 8));
     // A word is a slice of the text, [wordStart, offset), its apostrophes
     // written straight.
     qsizetype wordStart = -1;

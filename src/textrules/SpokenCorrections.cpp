@@ -139,12 +139,11 @@ const std::array<Regex, 4>& wordRepairs()
 // separator or fold into the cue's letter.
 std::vector<qsizetype> wordRepairStarts(const QString& text, char16_t cueLetter, bool cueMayJoinWord)
 {
-    const auto isAsciiWord = [](QChar c) {
-        return (c >= u'a' && c <= u'z') || (c >= u'A' && c <= u'Z') || (c >= u'0' && c <= u'9');
-    };
+    const auto isAsciiWord
+        = [](QChar c) { return (c >= u'a' && c <= u'z') || (c >= u'A' && c <= u'Z') || (c >= u'0' && c <= u'9'); };
     const auto isAsciiSeparator = [](QChar c) {
-        return c == u' ' || c == u'\t' || c == u'\n' || c == u'\r' || c == u'\f' || c == u'\v' || c == u','
-            || c == u'?' || c == u'.' || c == u'!' || c == u'-';
+        return c == u' ' || c == u'\t' || c == u'\n' || c == u'\r' || c == u'\f' || c == u'\v' || c == u',' || c == u'?'
+            || c == u'.' || c == u'!' || c == u'-';
     };
     const char16_t upperCue = cueLetter - (u'a' - u'A');
     const auto isCue = [&](QChar c) { return c == cueLetter || c == upperCue; };
@@ -204,9 +203,56 @@ bool mayLeadToValue(const QString& text, qsizetype p, int words)
     return false;
 }
 
+// Whether a correction cue may begin at `at`, a letter after a separator:
+// the ASCII word there is a cue's first word in any case ("i" of "i mean",
+// "or" of "or rather", "make", "scratch"), a cue being followed by a
+// separator in every form of the rule. Unsure (true) where a character
+// outside ASCII stands at or right after the word: it may fold into one.
+bool mayOpenCue(const QString& text, qsizetype at)
+{
+    qsizetype end = at;
+    while (end < text.size() && text[end].unicode() < 0x80 && text[end].isLetter())
+        ++end;
+    if (end == at || (end < text.size() && text[end].unicode() >= 0x80))
+        return true;
+    const QStringView word = QStringView(text).sliced(at, end - at);
+    for (const QStringView cue : {QStringView(u"actually"), QStringView(u"no"), QStringView(u"wait"),
+                                  QStringView(u"sorry"), QStringView(u"oops"), QStringView(u"i"), QStringView(u"or"),
+                                  QStringView(u"make"), QStringView(u"scratch"), QStringView(u"correction")}) {
+        if (word.size() == cue.size() && word.compare(cue, Qt::CaseInsensitive) == 0)
+            return true;
+    }
+    return false;
+}
+
+// Whether a correction starting at `p` can reach its cue. Before the cue a
+// match holds only up to two leading words, the values (digits, ":" or "."
+// parts, an ordinal ending, "a.m." or "o'clock"), a range word and the
+// separators: no other character, and far fewer than 64 letters (any letter
+// counts, as a letter outside ASCII may fold into one of the rule's). The
+// cue itself opens with a letter right after a separator.
+bool mayReachCue(const QString& text, qsizetype p)
+{
+    const auto isSeparator = [](QChar c) { return c.isSpace() || c == u',' || c == u'—' || c == u'–' || c == u'-'; };
+    int letters = 0;
+    for (qsizetype i = p; i < text.size(); ++i) {
+        const QChar c = text[i];
+        if (c.isLetter() || c.isSurrogate()) {
+            if (i > p && isSeparator(text[i - 1]) && mayOpenCue(text, i))
+                return true;
+            if (++letters > 64)
+                return false;
+        } else if (!((c >= u'0' && c <= u'9') || isSeparator(c) || c == u'.' || c == u':' || c == u'\'')) {
+            return false;
+        }
+    }
+    return false;
+}
+
 // Where a value or range correction may begin: where no letter, number,
 // "." or ":" stands before, at a digit or at one of the leading words (any
-// case; a letter outside ASCII next to the word may fold into it).
+// case; a letter outside ASCII next to the word may fold into it), with a
+// cue within reach.
 std::vector<qsizetype> correctionStarts(const QString& text)
 {
     std::vector<qsizetype> starts;
@@ -218,15 +264,35 @@ std::vector<qsizetype> correctionStarts(const QString& text)
                 continue;
         }
         if (c >= u'0' && c <= u'9') {
-            starts.push_back(p);
+            if (mayReachCue(text, p))
+                starts.push_back(p);
             continue;
         }
         if (!c.isLetter())
             continue;
-        if (mayLeadToValue(text, p, 2))
+        if (mayLeadToValue(text, p, 2) && mayReachCue(text, p))
             starts.push_back(p);
     }
     return starts;
+}
+
+// Whether the text before a value ends in a range's first value and its
+// separator ("4 to "): the rule anchored at the end, run on the stretch
+// any such match needs (white space, the separator word or dash, an
+// ordinal ending, the last digit) rather than on all the text before.
+bool endsInRangeStart(const QString& before)
+{
+    qsizetype at = before.size();
+    while (at > 0 && before[at - 1].isSpace())
+        --at;
+    for (int taken = 0; at > 0 && taken < 9
+         && (before[at - 1].isLetter() || before[at - 1] == u'-' || before[at - 1] == u'–' || before[at - 1] == u'—');
+         ++taken)
+        --at;
+    while (at > 0 && before[at - 1].isSpace())
+        --at;
+    at = std::max<qsizetype>(0, at - 3);
+    return rangeEndBefore().contains(before.mid(at));
 }
 
 QString correctionPass(const QString& text, const Regex& pattern, int newLeadingGroup, int newValueGroup,
@@ -239,7 +305,7 @@ QString correctionPass(const QString& text, const Regex& pattern, int newLeading
         if (valuePass) {
             const QString before = text.left(m.groups[1]->start);
             const QString after = text.mid(m.groups[3]->end());
-            if (rangeEndBefore().contains(before) && rangeStartAfter().contains(after))
+            if (endsInRangeStart(before) && rangeStartAfter().contains(after))
                 continue;
         }
         QStringList kept = m.captured(text, 1).simplified().split(u' ', Qt::SkipEmptyParts);
@@ -258,11 +324,6 @@ bool hasAsciiDigit(const QString& text)
     return std::any_of(text.begin(), text.end(), [](QChar c) { return c >= u'0' && c <= u'9'; });
 }
 
-bool hasCJK(const QString& text)
-{
-    return std::any_of(text.begin(), text.end(), [](QChar c) { return c.unicode() >= 0x2E80; });
-}
-
 // Every value or range correction needs a cue word between the values.
 bool hasCorrectionCue(const QString& text)
 {
@@ -275,7 +336,15 @@ bool hasCorrectionCue(const QString& text)
                                               u"make", u"scratch", u"correction"});
         });
     }
-    return cue.contains(text);
+    // Elsewhere it is tried where a cue word may start, until one matches.
+    for (const qsizetype start :
+         CandidateMatches::wordStartsOf(text,
+                                        {u"actually", u"no", u"wait", u"sorry", u"oops", u"mean", u"rather", u"make",
+                                         u"scratch", u"correction"})) {
+        if (cue.matchAt(text, start))
+            return true;
+    }
+    return false;
 }
 
 bool hasFrenchCue(const QString& text)
@@ -287,10 +356,21 @@ bool hasFrenchCue(const QString& text)
     return false;
 }
 
+// Every Chinese repair turns on "不对" (or "不對"): the speaker's "no, that's
+// wrong" between the two values.
+bool hasChineseCue(const QString& text)
+{
+    for (qsizetype at = text.indexOf(u'不'); at >= 0 && at + 1 < text.size(); at = text.indexOf(u'不', at + 1)) {
+        if (text[at + 1] == u'对' || text[at + 1] == u'對')
+            return true;
+    }
+    return false;
+}
+
 // Whether a repair can match at all. The passes run on every transcript the
 // guards see, so each pattern is skipped when the text lacks what it needs:
-// the value passes a digit, the Chinese repairs a Han character, the day
-// repair a day word.
+// the value passes a digit, the Chinese repairs their cue, the day repair a
+// day word.
 bool repairMayMatch(size_t index, const QString& text)
 {
     switch (index) {
@@ -301,7 +381,41 @@ bool repairMayMatch(size_t index, const QString& text)
                 || text.contains(u"tonight", Qt::CaseInsensitive))
             && hasCorrectionCue(text);
     default:
-        return hasCJK(text);
+        return hasChineseCue(text);
+    }
+}
+
+// Where a value repair may begin. The French one opens with a digit that no
+// digit precedes; the day one with a day word that no letter precedes,
+// followed by a separator (a word outside ASCII, or one that runs into such
+// a letter, may fold into one). The Chinese ones run where their cue is.
+std::optional<std::vector<qsizetype>> repairStarts(size_t index, const QString& text)
+{
+    static const QSet<QString> days{u"monday"_s,   u"tuesday"_s, u"wednesday"_s, u"thursday"_s, u"friday"_s,
+                                    u"saturday"_s, u"sunday"_s,  u"today"_s,     u"tomorrow"_s, u"tonight"_s};
+    std::vector<qsizetype> starts;
+    switch (index) {
+    case 0:
+        for (qsizetype p = 0; p < text.size(); ++p) {
+            if (text[p] >= u'0' && text[p] <= u'9' && (p == 0 || !(text[p - 1] >= u'0' && text[p - 1] <= u'9')))
+                starts.push_back(p);
+        }
+        return starts;
+    case 2:
+        for (qsizetype p = 0; p < text.size(); ++p) {
+            const QChar c = text[p];
+            if (!(c.isLetter() || c.isSurrogate()) || (p > 0 && text[p - 1].isLetter()))
+                continue;
+            qsizetype end = p;
+            while (end < text.size() && text[end].unicode() < 0x80 && text[end].isLetter())
+                ++end;
+            if (end == p || (end < text.size() && text[end].unicode() >= 0x80)
+                || days.contains(text.mid(p, end - p).toLower()))
+                starts.push_back(p);
+        }
+        return starts;
+    default:
+        return std::nullopt;
     }
 }
 
@@ -318,7 +432,12 @@ QString resolvedValues(const QString& text, bool strict)
     }
     const auto& repairs = valueRepairs();
     for (size_t i = 0; i < repairs.size(); ++i) {
-        if (repairMayMatch(i, out))
+        if (!repairMayMatch(i, out))
+            continue;
+        if (const auto starts = repairStarts(i, out))
+            out = CandidateMatches::replaced(out, CandidateMatches::at(repairs[i].pattern, out, *starts),
+                                             repairs[i].replacement);
+        else
             out = repairs[i].pattern.replace(out, repairs[i].replacement);
     }
     return out;

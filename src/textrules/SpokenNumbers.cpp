@@ -1,10 +1,12 @@
 #include "textrules/SpokenNumbers.h"
 
+#include "textrules/CandidateMatches.h"
 #include "textrules/CharacterBoundaries.h"
 
 #include <QHash>
 #include <algorithm>
 #include <optional>
+#include <unicode/uchar.h>
 
 using namespace Qt::StringLiterals;
 
@@ -37,12 +39,6 @@ std::optional<NumberWord> lookUp(const QString& word)
     return std::nullopt;
 }
 
-const Regex& wordPattern()
-{
-    static const Regex regex(uR"((?<![\p{L}\p{N}'’])\p{L}+(?![\p{L}'’]))"_s);
-    return regex;
-}
-
 const Regex& thousandsSeparator()
 {
     static const Regex regex(uR"((?<=[0-9]),(?=[0-9]{3}(?![0-9])))"_s);
@@ -54,16 +50,74 @@ bool isAsciiLetter(QChar c)
     return (c >= u'a' && c <= u'z') || (c >= u'A' && c <= u'Z');
 }
 
-// The words `wordPattern` finds. In ASCII text a word is a letter run with
+// The scalar at `at` and its width (an unpaired surrogate is a scalar of
+// its own, as the engine reads it).
+char32_t scalarAt(const QString& text, qsizetype at, qsizetype& width)
+{
+    width = 1;
+    if (text[at].isHighSurrogate() && at + 1 < text.size() && text[at + 1].isLowSurrogate()) {
+        width = 2;
+        return QChar::surrogateToUcs4(text[at], text[at + 1]);
+    }
+    return text[at].unicode();
+}
+
+char32_t scalarBefore(const QString& text, qsizetype at)
+{
+    if (text[at - 1].isLowSurrogate() && at >= 2 && text[at - 2].isHighSurrogate())
+        return QChar::surrogateToUcs4(text[at - 2], text[at - 1]);
+    return text[at - 1].unicode();
+}
+
+// \p{L} and \p{N} by the engine's own character data, which may be newer
+// than Qt's.
+bool isLetterScalar(char32_t c)
+{
+    return (U_GET_GC_MASK(static_cast<UChar32>(c)) & U_GC_L_MASK) != 0;
+}
+
+bool isNumberScalar(char32_t c)
+{
+    return (U_GET_GC_MASK(static_cast<UChar32>(c)) & U_GC_N_MASK) != 0;
+}
+
+// The words of "(?<![\p{L}\p{N}'’])\p{L}+(?![\p{L}'’])", read directly in
+// text outside ASCII: a maximal run of letters
+// (the pattern's lookahead refuses a shorter one) with no letter, number or
+// apostrophe before it and no apostrophe after it.
+std::vector<Regex::Range> wordsOfAnyText(const QString& text)
+{
+    std::vector<Regex::Range> out;
+    const auto isApostrophe = [](char32_t c) { return c == u'\'' || c == u'’'; };
+    for (qsizetype i = 0; i < text.size();) {
+        qsizetype width = 1;
+        if (!isLetterScalar(scalarAt(text, i, width))) {
+            i += width;
+            continue;
+        }
+        const qsizetype start = i;
+        i += width;
+        while (i < text.size() && isLetterScalar(scalarAt(text, i, width)))
+            i += width;
+        if (start > 0) {
+            const char32_t before = scalarBefore(text, start);
+            if (isNumberScalar(before) || isApostrophe(before))
+                continue;
+        }
+        if (i < text.size() && isApostrophe(text[i].unicode()))
+            continue;
+        out.push_back({start, i - start});
+    }
+    return out;
+}
+
+// The words of a text. In ASCII text a word is a letter run with
 // no letter, digit or apostrophe before it and no apostrophe after it.
 std::vector<Regex::Range> words(const QString& text)
 {
     std::vector<Regex::Range> out;
-    if (std::any_of(text.begin(), text.end(), [](QChar c) { return c.unicode() >= 0x80; })) {
-        for (const auto& m : wordPattern().allMatches(text))
-            out.push_back(m.range);
-        return out;
-    }
+    if (std::any_of(text.begin(), text.end(), [](QChar c) { return c.unicode() >= 0x80; }))
+        return wordsOfAnyText(text);
     for (qsizetype i = 0; i < text.size();) {
         if (!isAsciiLetter(text[i])) {
             ++i;
@@ -201,9 +255,15 @@ QStringList values(const QString& text, bool includeSmall)
 
 QString canonicalDigits(const QString& text)
 {
-    if (!text.contains(u','))
+    // Only a comma right after a digit can be a thousands separator.
+    std::vector<qsizetype> commas;
+    for (qsizetype at = text.indexOf(u','); at >= 0; at = text.indexOf(u',', at + 1)) {
+        if (at > 0 && text[at - 1] >= u'0' && text[at - 1] <= u'9')
+            commas.push_back(at);
+    }
+    if (commas.empty())
         return text;
-    return thousandsSeparator().replace(text, QString());
+    return CandidateMatches::replaced(text, CandidateMatches::at(thousandsSeparator(), text, commas), {});
 }
 
 QString comparisonForm(const QString& text)
@@ -222,8 +282,20 @@ QString comparisonForm(const QString& text)
     }
     if (out.contains(u"cent", Qt::CaseInsensitive))
         out = perCent.replace(out, u"percent"_s);
-    if (out.contains(u'%'))
-        out = percentSign.replace(out, u" percent"_s);
+    if (out.contains(u'%')) {
+        // The rule opens with the white space before a "%" or with the sign.
+        std::vector<qsizetype> starts;
+        for (qsizetype at = out.indexOf(u'%'); at >= 0; at = out.indexOf(u'%', at + 1)) {
+            qsizetype from = at;
+            while (from > 0 && out[from - 1].isSpace())
+                --from;
+            for (qsizetype k = from; k <= at; ++k)
+                starts.push_back(k);
+        }
+        std::sort(starts.begin(), starts.end());
+        starts.erase(std::unique(starts.begin(), starts.end()), starts.end());
+        out = CandidateMatches::replaced(out, CandidateMatches::at(percentSign, out, starts), u" percent");
+    }
     return canonicalDigits(out);
 }
 }

@@ -54,6 +54,10 @@ TEST(DictationPunctuationTest, LiteralRangesFindEachKindAndMergeOverlaps)
     EXPECT_EQ(literalTexts(u"don't touch 'single' or `code` at 4:30 or 1,200 but not 42"_s),
               (QStringList{u"'single'"_s, u"`code`"_s, u"4:30"_s, u"1,200"_s}));
     EXPECT_EQ(literalTexts(u"mail lina@example.com now"_s), (QStringList{u"lina@example.com"_s}));
+    EXPECT_EQ(literalTexts(u"he said 'hi' and \"bye\" then 「好」 and `ls -la`"_s),
+              (QStringList{u"'hi'"_s, u"\"bye\""_s, u"「好」"_s, u"`ls -la`"_s}));
+    EXPECT_EQ(literalTexts(u"visit HTTPS://Example.com/a or WWW.test.io today"_s),
+              (QStringList{u"HTTPS://Example.com/a"_s, u"WWW.test.io"_s}));
 }
 
 TEST(DictationPunctuationTest, PreservesLiteralsComparesComparableLiteralsOnly)

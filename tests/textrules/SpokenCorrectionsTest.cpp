@@ -45,7 +45,14 @@ INSTANTIATE_TEST_SUITE_P(
         CorrectionCase{u"say that that red, no wait, blue", u"say that that blue", u"say that that red, no wait, blue"},
         CorrectionCase{u"cats no sorry dogs", u"dogs", u"cats no sorry dogs"},
         CorrectionCase{u"no cues in this text at 3 pm", u"no cues in this text at 3 pm",
-                       u"no cues in this text at 3 pm"}));
+                       u"no cues in this text at 3 pm"},
+        // Dashes, clock words, a cue in capitals or outside ASCII ("ſ" folds
+        // into "s"), leading words: the cue must still be found.
+        CorrectionCase{u"meet at 3 o'clock — wait — 4 o'clock", u"meet at 4 o'clock", u"meet at 4 o'clock"},
+        CorrectionCase{u"from 2 to 4 – sorry – 3 to 5 people", u"from 3 to 5 people", u"from 3 to 5 people"},
+        CorrectionCase{u"be there at 3 a.m., ſorry, 4 a.m.", u"be there at 4 a.m.", u"be there at 4 a.m."},
+        CorrectionCase{u"on september 3, scratch that, september 5", u"on september 5", u"on september 5"},
+        CorrectionCase{u"see you TUESDAY, NO, Wednesday", u"see you Wednesday", u"see you Wednesday"}));
 
 TEST(SpokenCorrectionsTest, ValueBetweenTwoRangesIsLeftAlone)
 {

@@ -60,6 +60,14 @@ TEST(SpokenNumbersTest, ComparisonFormAndCanonicalDigits)
     EXPECT_EQ(SpokenNumbers::comparisonForm(u"twelve thousand eight hundred"_s),
               SpokenNumbers::comparisonForm(u"12,800"_s));
     EXPECT_EQ(SpokenNumbers::comparisonForm(u"five"_s), u"five"_s);
+    // Words among text outside ASCII: no word after an apostrophe, none
+    // split by a supplementary ideograph.
+    EXPECT_EQ(SpokenNumbers::comparisonForm(u"twenty-five 欧元 and twenty five"_s), u"25 欧元 and 25"_s);
+    EXPECT_EQ(SpokenNumbers::comparisonForm(u"l'un, deux: twenty one 欧元, ninety-nine"_s),
+              u"l'un, deux: 21 欧元, 99"_s);
+    EXPECT_EQ(SpokenNumbers::comparisonForm(u"café three hundred and five 𠀀 seven"_s), u"café 305 𠀀 seven"_s);
+    EXPECT_EQ(SpokenNumbers::comparisonForm(u"growth of 12 % and 1,234,567 and 5,67 und zwölf"_s),
+              u"growth of 12 percent and 1234567 and 5,67 und zwölf"_s);
     EXPECT_EQ(SpokenNumbers::canonicalDigits(u"We moved 1,200 accounts"_s), u"We moved 1200 accounts"_s);
     EXPECT_EQ(SpokenNumbers::canonicalDigits(u"3,14 and 1,2345"_s), u"3,14 and 1,2345"_s);
 }

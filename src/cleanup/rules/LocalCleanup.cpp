@@ -10,10 +10,23 @@
 
 #include <algorithm>
 #include <optional>
+#include <unicode/uchar.h>
+#include <unicode/ustring.h>
 
 using namespace Qt::StringLiterals;
 
 namespace {
+// The first code unit of each of `units`.
+QString firstUnitsOf(const QStringList& units)
+{
+    QString out;
+    for (const QString& unit : units) {
+        if (!unit.isEmpty() && !out.contains(unit[0]))
+            out += unit[0];
+    }
+    return out;
+}
+
 // Each rule is compiled once, on first use, and shared read-only.
 struct Rules {
     Regex englishFillers{
@@ -33,22 +46,27 @@ struct Rules {
         return Regex(uR"((?i)\b(?!(?:)"_s + kept.join(u'|') + uR"()\b)(\p{L}{2,}(?:['’]\p{L}+)?)(?:[,，]?\s+\1\b)+)"_s);
     }();
     Regex repeatedPhrase{uR"((?i)\b((?:\p{L}+(?:['’]\p{L}+)?\s+){1,3}\p{L}+(?:['’]\p{L}+)?)(?:[,，]?\s+\1\b)+)"_s};
-    Regex repeatedCJKUnit = [] {
+    // The stutter-prone units of two or more characters, and the single
+    // characters; each rule below opens with one of them.
+    QStringList cjkUnits = [] {
         QStringList units;
         for (const QString& unit : LocalCleanup::stutterProneChineseUnits()) {
             if (unit.size() >= 2)
                 units << unit;
         }
-        return Regex(u'(' + units.join(u'|') + uR"()(?:[，,]?\s*\1)+)"_s);
+        return units;
     }();
-    Regex repeatedCJKSingle = [] {
+    QString cjkSingles = [] {
         QString singles;
         for (const QString& unit : LocalCleanup::stutterProneChineseUnits()) {
             if (unit.size() == 1)
                 singles += unit;
         }
-        return Regex(uR"((?:^|(?<=[\s，。！？；：、,.!?;:]))([)"_s + singles + uR"(])(?:[，,]?\s*\1)+)"_s);
+        return singles;
     }();
+    QString cjkUnitOpenings = firstUnitsOf(cjkUnits);
+    Regex repeatedCJKUnit{u'(' + cjkUnits.join(u'|') + uR"()(?:[，,]?\s*\1)+)"_s};
+    Regex repeatedCJKSingle{uR"((?:^|(?<=[\s，。！？；：、,.!?;:]))([)"_s + cjkSingles + uR"(])(?:[，,]?\s*\1)+)"_s};
     Regex repeatedCJKAfterPause{uR"(([\p{Han}]{1,4})(?:(?:[，,]\s*|\s+)\1(?![\p{Han}]))+)"_s};
     Regex anyRepeatedWord{uR"((?i)\b(\p{L}{2,})(?:[,，]?\s+\1\b)+)"_s};
     Regex anyRepeatedCJK{uR"(([\p{Han}]{2,4})[，,]?\1)"_s};
@@ -147,10 +165,28 @@ std::optional<std::vector<qsizetype>> repeatStarts(const QString& text)
     return starts;
 }
 
+// A run of letters in full case folding, as the engine compares a
+// back-reference that ignores case; absent if ICU refuses it.
+std::optional<QString> folded(QStringView run)
+{
+    // A full folding is at most three code units for one.
+    QString out(run.size() * 3, Qt::Uninitialized);
+    UErrorCode status = U_ZERO_ERROR;
+    const int32_t length = u_strFoldCase(reinterpret_cast<UChar*>(out.data()), static_cast<int32_t>(out.size()),
+                                         reinterpret_cast<const UChar*>(run.data()), static_cast<int32_t>(run.size()),
+                                         U_FOLD_CASE_DEFAULT, &status);
+    if (U_FAILURE(status))
+        return std::nullopt;
+    out.truncate(length);
+    return out;
+}
+
 // The same for text outside ASCII, where case folding may make words of
 // different spelling equal: a run of letters that no letter or digit
-// precedes, followed within eight runs by the same run in any ASCII case,
-// or by any run when either holds a letter outside ASCII.
+// precedes, followed within eight runs by a run equal in full case folding
+// (the repeat's first word is a whole run, a separator or the group's end
+// right after it). A run next to a character Qt does not know yet, which
+// the engine may take for a letter, is compared with every run.
 std::vector<qsizetype> anyRepeatStarts(const QString& text)
 {
     constexpr size_t reach = 8;
@@ -159,6 +195,9 @@ std::vector<qsizetype> anyRepeatStarts(const QString& text)
         qsizetype length;
         bool ascii;
         bool boundary;
+        bool unsure = false;
+        std::optional<QString> folding{};
+        bool foldingMade = false;
     };
     const auto scalarAt = [&](qsizetype i, qsizetype& width) -> char32_t {
         width = 1;
@@ -176,10 +215,15 @@ std::vector<qsizetype> anyRepeatStarts(const QString& text)
             continue;
         }
         Run run{i, 0, true, i == 0 || !(text[i - 1].isLetter() || text[i - 1].isDigit())};
+        const auto unassigned = [](char32_t scalar) { return QChar::category(scalar) == QChar::Other_NotAssigned; };
+        if (i > 0 && (unassigned(text[i - 1].unicode()) || text[i - 1].isSurrogate()))
+            run.unsure = true;
         while (i < text.size()) {
             const char32_t scalar = scalarAt(i, width);
-            if (!QChar::isLetter(scalar))
+            if (!QChar::isLetter(scalar)) {
+                run.unsure = run.unsure || unassigned(scalar) || QChar::isSurrogate(scalar);
                 break;
+            }
             run.ascii = run.ascii && scalar < 0x80;
             i += width;
         }
@@ -187,10 +231,22 @@ std::vector<qsizetype> anyRepeatStarts(const QString& text)
         runs.push_back(run);
     }
     const QStringView view(text);
-    const auto mayEqual = [&](const Run& a, const Run& b) {
-        return !a.ascii || !b.ascii
-            || (a.length == b.length
-                && view.mid(a.start, a.length).compare(view.mid(b.start, b.length), Qt::CaseInsensitive) == 0);
+    const auto foldingOf = [&](Run& run) -> const std::optional<QString>& {
+        if (!run.foldingMade) {
+            run.folding = folded(view.mid(run.start, run.length));
+            run.foldingMade = true;
+        }
+        return run.folding;
+    };
+    const auto mayEqual = [&](Run& a, Run& b) {
+        if (a.ascii && b.ascii)
+            return a.length == b.length
+                && view.mid(a.start, a.length).compare(view.mid(b.start, b.length), Qt::CaseInsensitive) == 0;
+        if (a.unsure || b.unsure)
+            return true;
+        const auto& x = foldingOf(a);
+        const auto& y = foldingOf(b);
+        return !x || !y || *x == *y;
     };
     std::vector<qsizetype> starts;
     for (size_t i = 0; i < runs.size(); ++i) {
@@ -222,6 +278,82 @@ QString withoutFillerSounds(const Regex& rule, const QString& text)
     std::vector<qsizetype> starts;
     CandidateMatches::addPositionsOf(text, u"UuEeHhMmAa", starts);
     return CandidateMatches::replaced(text, CandidateMatches::at(rule, text, starts), {});
+}
+
+// The marks after which the leading Chinese fillers and connectors may
+// stand (their rules open "(?:^|(?<=[...]))").
+constexpr QStringView cjkClauseMarks = u"，。！？；：,.!?;:";
+
+// A rule tried only at `starts`, each match replaced by the template.
+QString replacedAt(const Regex& rule, const QString& text, const std::vector<qsizetype>& starts,
+                   QStringView replacementTemplate)
+{
+    return CandidateMatches::replaced(text, CandidateMatches::at(rule, text, starts), replacementTemplate);
+}
+
+// A rule that opens with one of `openings`, tried only there.
+QString replacedFrom(const Regex& rule, const QString& text, QStringView openings, QStringView replacementTemplate)
+{
+    std::vector<qsizetype> starts;
+    CandidateMatches::addPositionsOf(text, openings, starts);
+    return replacedAt(rule, text, starts, replacementTemplate);
+}
+
+// Where a rule opening with a run of white space before one of `marks` may
+// match: every white space character of a run that ends at such a mark.
+// QChar's white space holds every character the engine's "\s" does.
+std::vector<qsizetype> spaceBefore(const QString& text, QStringView marks)
+{
+    std::vector<qsizetype> starts;
+    for (qsizetype i = 0; i < text.size();) {
+        if (!text[i].isSpace()) {
+            ++i;
+            continue;
+        }
+        qsizetype end = i;
+        while (end < text.size() && text[end].isSpace())
+            ++end;
+        if (end < text.size() && marks.contains(text[end])) {
+            for (qsizetype k = i; k < end; ++k)
+                starts.push_back(k);
+        }
+        i = end;
+    }
+    return starts;
+}
+
+// "[ \t]{2,}": where two spaces or tabs stand together.
+std::vector<qsizetype> doubleSpaces(const QString& text)
+{
+    std::vector<qsizetype> starts;
+    for (qsizetype i = 0; i + 1 < text.size(); ++i) {
+        if ((text[i] == u' ' || text[i] == u'\t') && (text[i + 1] == u' ' || text[i + 1] == u'\t'))
+            starts.push_back(i);
+    }
+    return starts;
+}
+
+// Where `[\p{Han}]{1,4}` followed by a comma or white space may begin: a
+// code unit of Han's range (a supplementary ideograph opens with its high
+// surrogate) with such a separator within the next eight code units.
+std::vector<qsizetype> hanBeforePause(const QString& text)
+{
+    std::vector<qsizetype> starts;
+    qsizetype nextPause = -1;
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const QChar c = text[i];
+        if (c.unicode() < 0x2E80 || c.isLowSurrogate())
+            continue;
+        if (nextPause <= i) {
+            nextPause = i + 1;
+            while (nextPause < text.size() && text[nextPause] != u'，' && text[nextPause] != u','
+                   && !text[nextPause].isSpace())
+                ++nextPause;
+        }
+        if (nextPause < text.size() && nextPause - i <= 8)
+            starts.push_back(i);
+    }
+    return starts;
 }
 
 // The spacing rules around Han text, written as scans: as patterns they
@@ -338,20 +470,22 @@ QString normalizeUnprotected(const QString& input, bool cjkSpacing, bool literal
     const bool cjk = hasCJK(text);
     if (cjk) {
         text = withoutSpaceBetweenHan(text);
-        text = r.spaceBeforeCJKPunct.replace(text, group1);
-        text = r.spaceAfterCJKOpen.replace(text, group1);
+        text = replacedAt(r.spaceBeforeCJKPunct, text, spaceBefore(text, u"，。！？、；：）」』”"), u"$1");
+        text = replacedFrom(r.spaceAfterCJKOpen, text, u"（「『“", u"$1");
         text = withoutSpaceAfterCJKPunctuation(text);
     }
     if (LocalCleanup::looksFrench(text)) {
-        text = r.spaceBeforeFrenchHighPunct.replace(text, u" $1"_s);
-        text = (literal ? r.spaceBeforeCommaKeepingDot : r.spaceBeforeCommaOrPeriod).replace(text, group1);
+        text = replacedAt(r.spaceBeforeFrenchHighPunct, text, spaceBefore(text, u"!?;:"), u" $1");
+        text = replacedAt(literal ? r.spaceBeforeCommaKeepingDot : r.spaceBeforeCommaOrPeriod, text,
+                          spaceBefore(text, u",."), u"$1");
     } else {
-        text = (literal ? r.spaceBeforeLatinPunctKeepingDot : r.spaceBeforeLatinPunct).replace(text, group1);
+        text = replacedAt(literal ? r.spaceBeforeLatinPunctKeepingDot : r.spaceBeforeLatinPunct, text,
+                          spaceBefore(text, u",.!?;:"), u"$1");
     }
     if (cjkSpacing && cjk) {
         text = spacedBetweenHanAndLatin(text);
     }
-    text = r.multiSpace.replace(text, u" "_s);
+    text = replacedAt(r.multiSpace, text, doubleSpaces(text), u" ");
     QStringList lines = text.split(u'\n');
     for (QString& line : lines)
         line = trimmedLine(line);
@@ -365,21 +499,24 @@ QString lightUnprotected(const QString& input, bool cjkSpacing, bool capitalize,
     text = withoutFillerSounds(r.englishFillers, text);
     // Each phrase rule needs its phrase; a text without it skips the scan.
     if (text.contains(u"you know", Qt::CaseInsensitive))
-        text = r.englishPhrases.replace(text, QString());
+        text = replacedAt(r.englishPhrases, text, CandidateMatches::wordStartsOf(text, {u"you"}), {});
     if (text.contains(u"i mean", Qt::CaseInsensitive))
         text = r.openingIMean.replace(text, group1);
     const bool cjk = hasCJK(text);
     if (cjk) {
-        text = r.cjkFillers.replace(text, QString());
-        text = r.cjkLeadingFillers.replace(text, QString());
-        text = r.cjkLeadingConnectors.replace(text, QString());
+        text = replacedFrom(r.cjkFillers, text, u"嗯呃额", {});
+        // Each leading rule needs one of its words.
+        if (text.contains(u"那个") || text.contains(u"这个"))
+            text = replacedAt(r.cjkLeadingFillers, text, CandidateMatches::afterMarks(text, cjkClauseMarks), {});
+        if (text.contains(u"就是") || text.contains(u"然后"))
+            text = replacedAt(r.cjkLeadingConnectors, text, CandidateMatches::afterMarks(text, cjkClauseMarks), {});
     }
     text = collapsingRepeats(r.repeatedWord, text);
     text = collapsingRepeats(r.repeatedPhrase, text);
     if (cjk) {
-        text = r.repeatedCJKUnit.replace(text, group1);
-        text = r.repeatedCJKSingle.replace(text, group1);
-        text = r.repeatedCJKAfterPause.replace(text, group1);
+        text = replacedFrom(r.repeatedCJKUnit, text, r.cjkUnitOpenings, u"$1");
+        text = replacedFrom(r.repeatedCJKSingle, text, r.cjkSingles, u"$1");
+        text = replacedAt(r.repeatedCJKAfterPause, text, hanBeforePause(text), u"$1");
     }
     if (polish)
         text = r.leadingSo.replace(text, group1);

@@ -36,20 +36,23 @@ TEST_P(LightTable, CleansWithoutAModel)
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, LightTable,
-    ::testing::Values(Pair{u"um so we ship today", u"So we ship today"},
-                      Pair{u"the cut is 5 mm and 5mm wide", u"The cut is 5 mm and 5mm wide"},
-                      Pair{u"mm, I see", u"I see"},
-                      Pair{u"we had had that that no no very very so so",
-                           u"We had had that that no no very very so so"},
-                      Pair{u"the the plan", u"The plan"}, Pair{u"we should we should go", u"We should go"},
-                      Pair{u"我我觉得可以", u"我觉得可以"}, Pair{u"我们，我们走吧", u"我们走吧"},
-                      Pair{u"well, you know, it works", u"Well, it works"}, Pair{u"Really ?", u"Really?"},
-                      Pair{u"用API写", u"用 API 写"}, Pair{u"50%的人", u"50% 的人"},
-                      Pair{u"um 打开 https://x.org/um/a 然后 `let n = 3.14; // 嗯`",
-                           u"打开 https://x.org/um/a 然后 `let n = 3.14; // 嗯`"},
-                      Pair{u"send to lina dot moss at example dot com and `bo dot li at example dot com`",
-                           u"Send to lina.moss@example.com and `bo dot li at example dot com`"},
-                      Pair{u"", u""}, Pair{u"!!! ... ???", u"!!! ... ???"}));
+    ::testing::Values(
+        Pair{u"um so we ship today", u"So we ship today"},
+        Pair{u"the cut is 5 mm and 5mm wide", u"The cut is 5 mm and 5mm wide"}, Pair{u"mm, I see", u"I see"},
+        Pair{u"we had had that that no no very very so so", u"We had had that that no no very very so so"},
+        Pair{u"the the plan", u"The plan"}, Pair{u"we should we should go", u"We should go"},
+        Pair{u"我我觉得可以", u"我觉得可以"}, Pair{u"我们，我们走吧", u"我们走吧"},
+        Pair{u"well, you know, it works", u"Well, it works"}, Pair{u"Really ?", u"Really?"},
+        Pair{u"用API写", u"用 API 写"}, Pair{u"50%的人", u"50% 的人"},
+        Pair{u"um 打开 https://x.org/um/a 然后 `let n = 3.14; // 嗯`",
+             u"打开 https://x.org/um/a 然后 `let n = 3.14; // 嗯`"},
+        Pair{u"send to lina dot moss at example dot com and `bo dot li at example dot com`",
+             u"Send to lina.moss@example.com and `bo dot li at example dot com`"},
+        Pair{u"", u""}, Pair{u"!!! ... ???", u"!!! ... ???"},
+        // Words equal in full case folding are a repeat.
+        Pair{u"the Straße strasse is closed and ΣΊΣΥΦΟΣ σίσυφος too", u"The Straße is closed and ΣΊΣΥΦΟΣ too"},
+        Pair{u"嗯，我们那个明天开会 ， 然后  「 好 」", u"我们那个明天开会，然后 「 好 」"},
+        Pair{u"hello , world ; fine\u00a0!", u"Hello, world; fine!"}));
 
 TEST(LocalCleanupTest, FrenchTypographyAndLiteralTargets)
 {
