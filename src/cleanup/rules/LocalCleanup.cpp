@@ -440,7 +440,9 @@ QString spacedBetween(const QString& text, Joins joins)
 QString withoutSpaceBetweenHan(const QString& text)
 {
     return withoutSpaceRuns(
-        text, [](char32_t before, char32_t after) { return Ideographs::isHan(before) && Ideographs::isHan(after); });
+        text, [](char32_t before, char32_t after) {
+            return Ideographs::isHanScript(before) && Ideographs::isHanScript(after);
+        });
 }
 
 // (?<=[，。！？、；：])[ \t]+(?=[\p{Han}\p{L}\p{N}])
@@ -448,7 +450,7 @@ QString withoutSpaceAfterCJKPunctuation(const QString& text)
 {
     return withoutSpaceRuns(text, [](char32_t before, char32_t after) {
         return QStringView(u"，。！？、；：").contains(QChar(static_cast<char16_t>(before))) && before < 0x10000
-            && after != 0 && (Ideographs::isHan(after) || QChar::isLetter(after) || QChar::isNumber(after));
+            && after != 0 && (Ideographs::isHanScript(after) || QChar::isLetter(after) || QChar::isNumber(after));
     });
 }
 
@@ -456,9 +458,11 @@ QString withoutSpaceAfterCJKPunctuation(const QString& text)
 QString spacedBetweenHanAndLatin(const QString& text)
 {
     const QString first = spacedBetween(
-        text, [](char32_t before, char32_t after) { return isAsciiLetterOrDigit(after) && Ideographs::isHan(before); });
+        text, [](char32_t before, char32_t after) {
+            return isAsciiLetterOrDigit(after) && Ideographs::isHanScript(before);
+        });
     return spacedBetween(first, [](char32_t before, char32_t after) {
-        return (isAsciiLetterOrDigit(before) || before == u'%') && Ideographs::isHan(after);
+        return (isAsciiLetterOrDigit(before) || before == u'%') && Ideographs::isHanScript(after);
     });
 }
 

@@ -5,6 +5,7 @@
 // Chinese to one of them is Chinese to all.
 #include <QStringView>
 #include <unicode/uchar.h>
+#include <unicode/uscript.h>
 
 namespace Ideographs {
 // Nothing below U+3006 is ideographic: most text never reaches ICU here.
@@ -38,5 +39,15 @@ inline bool isHan(QStringView character)
 inline bool isHan(char32_t scalar)
 {
     return isIdeographic(scalar);
+}
+
+// The Han script (\p{Han}), which is wider than the ideographs: it holds the
+// marks written inside Han text, such as the iteration mark 々, though 〆 is
+// not in it. Rules written against \p{Han} use this test. Every such
+// character lies at or above U+2E80.
+inline bool isHanScript(char32_t scalar)
+{
+    UErrorCode status = U_ZERO_ERROR;
+    return scalar >= 0x2E80 && uscript_getScript(static_cast<UChar32>(scalar), &status) == USCRIPT_HAN;
 }
 }

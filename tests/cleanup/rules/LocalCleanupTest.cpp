@@ -64,17 +64,18 @@ TEST(LocalCleanupTest, FrenchTypographyAndLiteralTargets)
     EXPECT_EQ(LocalCleanup::normalize(u"原文是 \"中 文  A, B.\"。"_s, true), u"原文是 \"中 文  A, B.\"。"_s);
 }
 
-// The Han spacing rules count a character as Han exactly when layout does
-// (an ideograph): 〆 is one, though its script is not Han.
-TEST(LocalCleanupTest, HanSpacingCountsIdeographsAsLayoutDoes)
+// The Han spacing rules follow the Han script, not the ideographs: the
+// iteration mark 々 is written inside Han text though it is no ideograph,
+// and 〆 is an ideograph outside the script.
+TEST(LocalCleanupTest, HanSpacingFollowsTheHanScript)
 {
     const struct {
         QString input;
         QString expected;
     } cases[] = {
-        {u"今日 〆切"_s, u"今日〆切"_s},
-        {u"ABC〆切"_s, u"ABC 〆切"_s},
-        {u"〆切 ABC"_s, u"〆切 ABC"_s},
+        {u"人 々"_s, u"人々"_s},
+        {u"ABC々"_s, u"ABC 々"_s},
+        {u"今日 〆切"_s, u"今日 〆切"_s},
     };
     for (const auto& c : cases)
         EXPECT_EQ(LocalCleanup::normalize(c.input, true), c.expected) << c.input.toStdString();
