@@ -1,6 +1,7 @@
 #include "audio/cues/Sounds.h"
 #include "audio/cues/CueOutput.h"
 #include "audio/cues/QtCueOutput.h"
+#include "support/ChildRoutine.h"
 #include "support/EventLoopPump.h"
 #include "support/TestSoundServer.h"
 
@@ -9,10 +10,17 @@
 #include "core/time/VirtualClock.h"
 #include "product/Settings.h"
 
+#include <QCoreApplication>
+#include <QEventLoop>
 #include <QProcess>
+#include <QSocketNotifier>
 #include <QSet>
 #include <QStringList>
 #include <gtest/gtest.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <unistd.h>
 
 using namespace Qt::StringLiterals;
 using namespace std::chrono_literals;
@@ -176,16 +184,47 @@ private:
 
 }
 
+namespace {
+
+// Plays the start cue with the live output and keeps playing until its
+// standard input closes. Qt's multimedia (6.4) tears its sound-server
+// connection down at static destruction while that connection's own thread
+// runs, and now and then aborts there; the child leaves without that
+// teardown, since what the test watches is the sink.
+const bool cueChildAdded = ChildRoutine::add(u"play-start-cue"_s, [] {
+    Settings settings{std::make_shared<InMemoryDefaults>()};
+    if (!settings.playSounds())
+        return 1;
+    Sounds::resetForTests(std::make_unique<QtCueOutput>(), LiveClock::shared(), settings);
+    Sounds::play(Sounds::Kind::start);
+    QEventLoop loop;
+    QSocketNotifier input(STDIN_FILENO, QSocketNotifier::Read);
+    QObject::connect(&input, &QSocketNotifier::activated, &loop, [&] {
+        char byte = 0;
+        if (::read(STDIN_FILENO, &byte, 1) <= 0)
+            loop.quit();
+    });
+    loop.exec();
+    Sounds::resetForTests();
+    std::fflush(nullptr);
+    std::_Exit(0);
+});
+
+}
+
 TEST(SoundsLiveTest, ACueReachesTheSoundServersSink)
 {
     SKIP_WITHOUT_TEST_SOUND_SERVER();
-    Settings settings{std::make_shared<InMemoryDefaults>()};
-    ASSERT_TRUE(settings.playSounds()) << "sounds are on by default";
-    Sounds::resetForTests(std::make_unique<QtCueOutput>(), LiveClock::shared(), settings);
     SinkMonitor monitor;
     ASSERT_TRUE(monitor.started());
     // The null sink's monitor carries silence until something plays.
     EXPECT_TRUE(pumpUntil([&] { return monitor.loudest() == 0; }));
-    Sounds::play(Sounds::Kind::start);
+    QProcess player;
+    player.start(QCoreApplication::applicationFilePath(), ChildRoutine::arguments(u"play-start-cue"_s));
+    ASSERT_TRUE(player.waitForStarted());
     EXPECT_TRUE(pumpUntil([&] { return monitor.loudest() > 2000; })) << "loudest sample " << monitor.loudest();
+    player.closeWriteChannel();
+    ASSERT_TRUE(pumpUntil([&] { return player.state() == QProcess::NotRunning; }));
+    EXPECT_EQ(player.exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(player.exitCode(), 0) << player.readAllStandardError().toStdString();
 }
