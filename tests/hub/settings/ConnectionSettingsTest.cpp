@@ -16,6 +16,7 @@
 #include "ui/hub/HubSwitch.h"
 #include "ui/type/FontLoader.h"
 
+#include "../ContentSnapshot.h"
 #include "support/Snapshot.h"
 
 #include <QAbstractButton>
@@ -36,26 +37,6 @@ std::set<SettingsControl> drawnBy(ConnectionSettings& view)
     return SettingsDrawnControls::drawn(&view);
 }
 
-void expectSnapshot(QWidget& view, int width, const QString& name)
-{
-    // Shown as a window that never reaches the screen, so its layouts work
-    // as on screen; then as tall as its content at that width.
-    view.setAttribute(Qt::WA_DontShowOnScreen);
-    view.show();
-    for (int pass = 0; pass < 3; ++pass) {
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
-        QLayout* layout = view.layout();
-        const int height
-            = layout && layout->hasHeightForWidth() ? layout->totalHeightForWidth(width) : view.sizeHint().height();
-        view.resize(width, height);
-        if (layout)
-            layout->activate();
-    }
-    for (Appearance look : {Appearance::light, Appearance::dark}) {
-        const QString suffix = look == Appearance::light ? u"-light"_s : u"-dark"_s;
-        EXPECT_TRUE(Snapshot::matches(Snapshot::render(view, look), u"hub"_s, name + suffix));
-    }
-}
 
 }
 
@@ -182,7 +163,7 @@ TEST(ConnectionSettingsTest, LayoutSnapshots)
         ConnectionSettingsFixture fixture;
         fixture.settings.setUsesTalvenoraAccount(true);
         ConnectionSettings view(fixture.services(), false, ConnectionLayout::card);
-        expectSnapshot(view, 460, u"connection-card-account"_s);
+        expectContentSnapshot(view, 460, u"connection-card-account"_s);
     }
     {
         ConnectionSettingsFixture fixture(ServiceDistributionMode::hosted);
@@ -190,25 +171,25 @@ TEST(ConnectionSettingsTest, LayoutSnapshots)
         fixture.settings.setUsesHostedService(false);
         fixture.settings.setCleanupModel(CleanupModel::automatic);
         ConnectionSettings view(fixture.services(), true, ConnectionLayout::card);
-        expectSnapshot(view, 460, u"connection-card-own-keys"_s);
+        expectContentSnapshot(view, 460, u"connection-card-own-keys"_s);
     }
     {
         ConnectionSettingsFixture fixture;
         fixture.settings.setUsesTalvenoraAccount(true);
         ConnectionSettings view(fixture.services(u"ada@example.com"_s), true, ConnectionLayout::settingsSection);
-        expectSnapshot(view, 560, u"connection-section-account"_s);
+        expectContentSnapshot(view, 560, u"connection-section-account"_s);
     }
     {
         ConnectionSettingsFixture fixture(ServiceDistributionMode::hosted);
         fixture.settings.setUsesTalvenoraAccount(false);
         fixture.settings.setUsesHostedService(true);
         ConnectionSettings view(fixture.services(), true, ConnectionLayout::settingsSection);
-        expectSnapshot(view, 560, u"connection-section-free-service"_s);
+        expectContentSnapshot(view, 560, u"connection-section-free-service"_s);
     }
     {
         ConnectionSettingsFixture fixture;
         fixture.settings.setUsesTalvenoraAccount(true);
         ConnectionSettings view(fixture.services(), true, ConnectionLayout::meetingSignIn);
-        expectSnapshot(view, 420, u"connection-meeting-sign-in"_s);
+        expectContentSnapshot(view, 420, u"connection-meeting-sign-in"_s);
     }
 }

@@ -11,6 +11,7 @@
 #include "product/L10n.h"
 #include "ui/type/FontLoader.h"
 
+#include "../ContentSnapshot.h"
 #include "support/Snapshot.h"
 
 #include <QCoreApplication>
@@ -22,26 +23,6 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-void expectSnapshot(QWidget& view, int width, const QString& name)
-{
-    // Shown as a window that never reaches the screen, so its layouts work
-    // as on screen; then as tall as its content at that width.
-    view.setAttribute(Qt::WA_DontShowOnScreen);
-    view.show();
-    for (int pass = 0; pass < 3; ++pass) {
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
-        QLayout* layout = view.layout();
-        const int height
-            = layout && layout->hasHeightForWidth() ? layout->totalHeightForWidth(width) : view.sizeHint().height();
-        view.resize(width, height);
-        if (layout)
-            layout->activate();
-    }
-    for (Appearance look : {Appearance::light, Appearance::dark}) {
-        const QString suffix = look == Appearance::light ? u"-light"_s : u"-dark"_s;
-        EXPECT_TRUE(Snapshot::matches(Snapshot::render(view, look), u"hub"_s, name + suffix));
-    }
-}
 
 class SettingsControlsSnapshotTest : public ::testing::Test {
 protected:
@@ -68,7 +49,7 @@ TEST_F(SettingsControlsSnapshotTest, KeyFields)
                         .required = true},
                        look, services);
         field.paste(); // a draft, unsaved, masked
-        expectSnapshot(field, 520, look == SettingsLook::hub ? u"key-field-hub"_s : u"key-field-portal"_s);
+        expectContentSnapshot(field, 520, look == SettingsLook::hub ? u"key-field-hub"_s : u"key-field-portal"_s);
     }
 }
 
@@ -77,7 +58,7 @@ TEST_F(SettingsControlsSnapshotTest, TranslationFavorites)
     fixture.settings.setTranslationFavorites({u"de"_s, u"ja"_s, u"fr"_s});
     for (SettingsLook look : {SettingsLook::hub, SettingsLook::portal}) {
         TranslationFavoritesEditor editor(fixture.settings, look);
-        expectSnapshot(editor, 520,
+        expectContentSnapshot(editor, 520,
                        look == SettingsLook::hub ? u"translation-favorites-hub"_s : u"translation-favorites-portal"_s);
     }
 }
@@ -86,17 +67,17 @@ TEST_F(SettingsControlsSnapshotTest, SheetsAndRows)
 {
     {
         ResetAppSection row(false, [] {});
-        expectSnapshot(row, 560, u"reset-app-row"_s);
+        expectContentSnapshot(row, 560, u"reset-app-row"_s);
     }
     {
         RewritePromptEditor editor(fixture.settings, u"Rewrite the dictation into clear, well-structured text."_s,
                                    [] {});
-        expectSnapshot(editor, RewritePromptEditor::size.width(), u"rewrite-prompt-editor"_s);
+        expectContentSnapshot(editor, RewritePromptEditor::size.width(), u"rewrite-prompt-editor"_s);
     }
     {
         fixture.settings.setDictationLanguages({u"en"_s, u"zh"_s});
         LanguagePickerView picker(fixture.settings, [] {});
-        expectSnapshot(picker, LanguagePickerView::width, u"language-picker"_s);
+        expectContentSnapshot(picker, LanguagePickerView::width, u"language-picker"_s);
     }
     {
         fixture.settings.setTriggerKey(TriggerKey::fn);
@@ -104,7 +85,7 @@ TEST_F(SettingsControlsSnapshotTest, SheetsAndRows)
         desktop.hasSetting = true;
         desktop.fnAction = [] { return std::optional<int>(2); };
         FnConflictNotice notice(fixture.settings, SettingsLook::hub, desktop);
-        expectSnapshot(notice, 460, u"fn-conflict-notice-hub"_s);
+        expectContentSnapshot(notice, 460, u"fn-conflict-notice-hub"_s);
     }
     {
         QTemporaryDir root;
@@ -114,6 +95,6 @@ TEST_F(SettingsControlsSnapshotTest, SheetsAndRows)
                                          .retry = [](const QString&) {},
                                          .discard = [] {},
                                          .reveal = [](const QString&) {}});
-        expectSnapshot(card, 520, u"saved-recordings-unreadable"_s);
+        expectContentSnapshot(card, 520, u"saved-recordings-unreadable"_s);
     }
 }

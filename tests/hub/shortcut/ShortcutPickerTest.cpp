@@ -19,6 +19,7 @@
 #include "ui/type/FontLoader.h"
 
 #include "support/EventLoopPump.h"
+#include "../ContentSnapshot.h"
 #include "support/Snapshot.h"
 
 #include <QCoreApplication>
@@ -52,24 +53,6 @@ void key(QWidget& field, bool press, quint32 xKeyCode, quint32 keysym)
     QCoreApplication::sendEvent(&field, &event);
 }
 
-void expectSnapshot(QWidget& view, int width, const QString& name)
-{
-    view.setAttribute(Qt::WA_DontShowOnScreen);
-    view.show();
-    for (int pass = 0; pass < 3; ++pass) {
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
-        QLayout* layout = view.layout();
-        const int height
-            = layout && layout->hasHeightForWidth() ? layout->totalHeightForWidth(width) : view.sizeHint().height();
-        view.resize(width, height);
-        if (layout)
-            layout->activate();
-    }
-    for (Appearance look : {Appearance::light, Appearance::dark}) {
-        const QString suffix = look == Appearance::light ? u"-light"_s : u"-dark"_s;
-        EXPECT_TRUE(Snapshot::matches(Snapshot::render(view, look), u"hub"_s, name + suffix));
-    }
-}
 
 struct PickerSurroundings {
     Settings settings{std::make_shared<InMemoryDefaults>()};
@@ -86,7 +69,7 @@ TEST(ShortcutPickerSnapshot, ShowingCapturingAndRefused)
     PickerSurroundings around;
 
     ShortcutPicker showing(around.settings, nullptr, &around.monitor);
-    expectSnapshot(showing, 420, u"shortcut-picker-showing"_s);
+    expectContentSnapshot(showing, 420, u"shortcut-picker-showing"_s);
 
     ShortcutPicker capturing(around.settings, nullptr, &around.monitor);
     capturing.changeButton()->click();
@@ -100,7 +83,7 @@ TEST(ShortcutPickerSnapshot, ShowingCapturingAndRefused)
     ASSERT_EQ(capturing.captureField()->text(), controlAltK().shortName());
     EXPECT_EQ(capturing.captureField()->value(), controlAltK().shortName());
     EXPECT_TRUE(capturing.saveButton()->isEnabled());
-    expectSnapshot(capturing, 420, u"shortcut-picker-capturing"_s);
+    expectContentSnapshot(capturing, 420, u"shortcut-picker-capturing"_s);
     capturing.cancelButton()->click();
 
     ShortcutPicker refused(around.settings, nullptr, &around.monitor);
@@ -110,7 +93,7 @@ TEST(ShortcutPickerSnapshot, ShowingCapturingAndRefused)
     ASSERT_FALSE(refused.model().error().isEmpty()) << "a letter alone is no trigger";
     EXPECT_FALSE(refused.saveButton()->isEnabled());
     EXPECT_EQ(refused.captureField()->text(), u"Press your shortcut"_s) << "a refusal empties the field";
-    expectSnapshot(refused, 420, u"shortcut-picker-refused"_s);
+    expectContentSnapshot(refused, 420, u"shortcut-picker-refused"_s);
 }
 
 TEST(ShortcutPickerPlacement, ChoosingOnTheOnboardingCardSurvivesItsRebuildsButNotItsGoing)
