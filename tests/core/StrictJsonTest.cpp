@@ -16,7 +16,12 @@ class StrictJsonTest : public testing::TestWithParam<Case> { };
 
 TEST_P(StrictJsonTest, AcceptsExactlyWhatJsonAllows)
 {
-    EXPECT_EQ(StrictJson::isValid(GetParam().bytes), GetParam().valid) << GetParam().bytes.toStdString();
+    const QByteArray& bytes = GetParam().bytes;
+    EXPECT_EQ(StrictJson::isValid(bytes), GetParam().valid) << bytes.toStdString();
+    // Whatever the check takes with a container on top, the reader gives.
+    if (bytes.trimmed().startsWith('[') || bytes.trimmed().startsWith('{')) {
+        EXPECT_EQ(StrictJson::parse(bytes).has_value(), GetParam().valid) << bytes.toStdString();
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -32,7 +37,9 @@ INSTANTIATE_TEST_SUITE_P(
         Case{"encodedSurrogate", "[\"\xed\xa0\x80\"]", false}, Case{"trailingComma", "[1,]", false},
         Case{"trailingGarbage", "{} x", false}, Case{"leadingZero", "[01]", false}, Case{"bareDot", "[1.]", false},
         Case{"singleQuotes", "['a']", false}, Case{"unterminated", R"({"a": "b)", false}, Case{"empty", "", false},
-        Case{"nan", "[NaN]", false},
+        Case{"nan", "[NaN]", false}, Case{"numberPastDouble", R"({"a": 222e32222})", false},
+        Case{"numberBelowDouble", "[1e-400]", false}, Case{"smallestDouble", "[2.5e-324]", true},
+        Case{"zeroWithHugeExponent", "[0e99999]", true},
         Case{"tooDeep", QByteArray(StrictJson::maxDepth + 1, '[') + QByteArray(StrictJson::maxDepth + 1, ']'), false}),
     [](const testing::TestParamInfo<Case>& info) { return std::string(info.param.name); });
 

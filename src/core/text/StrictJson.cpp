@@ -125,7 +125,19 @@ private:
         return m_at > start;
     }
 
+    // A number must also fit a double: a reply saying 1e400 is no more
+    // readable than one with a syntax error, and both readers must agree.
     bool number()
+    {
+        const qsizetype start = m_at;
+        if (!numberSyntax())
+            return false;
+        bool fits = false;
+        [[maybe_unused]] const double value = m_bytes.sliced(start, m_at - start).toDouble(&fits);
+        return fits;
+    }
+
+    bool numberSyntax()
     {
         if (peek() == '-')
             ++m_at;
