@@ -148,7 +148,7 @@ int TextInserter::primeWebAccessibility(
     qsizetype next = 0;
     while (next < queue.size() && visited.size() < maxElements && budget > now() - start && stillOriginalApp()) {
         const auto [element, level] = queue.at(next++);
-        if (std::any_of(visited.cbegin(), visited.cend(), [&](const auto& seen) { return seen == element; }))
+        if (visited.contains(element))
             continue;
         visited.append(element);
         const auto role = readRole(element);
