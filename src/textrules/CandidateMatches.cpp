@@ -95,11 +95,59 @@ std::optional<std::vector<WordRun>> asciiWordRuns(const QString& text)
     return runs;
 }
 
+bool containsIgnoringCase(QStringView text, QStringView word)
+{
+    const bool lowerAscii = std::all_of(word.begin(), word.end(), [](QChar c) {
+        return c.unicode() < 0x80 && !(c >= u'A' && c <= u'Z');
+    });
+    if (!lowerAscii || word.isEmpty())
+        return text.contains(word, Qt::CaseInsensitive);
+    // Simple case folding of a UTF-16 unit, as far as an ASCII word can
+    // tell: any other unit outside ASCII folds to one outside ASCII too.
+    const auto fold = [](char16_t c) -> char16_t {
+        if (c >= u'A' && c <= u'Z')
+            return c + (u'a' - u'A');
+        if (c == 0x212A)
+            return u'k';
+        if (c == 0x017F)
+            return u's';
+        return c;
+    };
+    const char16_t first = word[0].unicode();
+    const qsizetype last = text.size() - word.size();
+    for (qsizetype at = 0; at <= last; ++at) {
+        if (fold(text[at].unicode()) != first)
+            continue;
+        qsizetype k = 1;
+        while (k < word.size() && fold(text[at + k].unicode()) == word[k].unicode())
+            ++k;
+        if (k == word.size())
+            return true;
+    }
+    return false;
+}
+
 bool isOneOf(const QString& text, const WordRun& run, std::initializer_list<QStringView> lowerWords)
 {
     const QStringView word = QStringView(text).mid(run.start, run.length);
+    // Every rule asks this of every word run: ASCII against ASCII is
+    // compared by folding A-Z, which is all case folding does to ASCII;
+    // anything else keeps the full comparison (the Kelvin sign folds to
+    // "k").
+    const bool ascii = std::all_of(word.begin(), word.end(), [](QChar c) { return c.unicode() < 0x80; });
+    const auto fold = [](char16_t c) { return c >= u'A' && c <= u'Z' ? char16_t(c + (u'a' - u'A')) : c; };
     for (const QStringView candidate : lowerWords) {
-        if (candidate.size() == word.size() && word.compare(candidate, Qt::CaseInsensitive) == 0)
+        if (candidate.size() != word.size())
+            continue;
+        if (!ascii || !std::all_of(candidate.begin(), candidate.end(), [](QChar c) { return c.unicode() < 0x80; })) {
+            if (word.compare(candidate, Qt::CaseInsensitive) == 0)
+                return true;
+            continue;
+        }
+        bool same = true;
+        for (qsizetype i = 0; i < word.size() && same; ++i)
+            same = fold(word[i].unicode()) == fold(candidate[i].unicode());
+        if (same)
             return true;
     }
     return false;

@@ -216,7 +216,7 @@ bool keepsEnding(const QStringList& form, const QStringList& output)
 bool containsAny(const QString& text, std::initializer_list<QStringView> words)
 {
     return std::any_of(words.begin(), words.end(),
-                       [&](QStringView w) { return text.contains(w, Qt::CaseInsensitive); });
+                       [&](QStringView w) { return CandidateMatches::containsIgnoringCase(text, w); });
 }
 
 // "anything" said as "any anything": the compound must be in the text.

@@ -347,7 +347,7 @@ QString comparisonText(const QString& text)
     static const Regex apostropheS(uR"((?<=\p{L})['’]s\b)"_s);
     QString out = SpokenNumbers::comparisonForm(text);
     // Each filler rule needs its word; a text without it skips the scan.
-    const auto has = [&](QStringView word) { return out.contains(word, Qt::CaseInsensitive); };
+    const auto has = [&](QStringView word) { return CandidateMatches::containsIgnoringCase(out, word); };
     // Each word is looked for once: a search that ignores case is slow.
     const bool like = has(u"like");
     const bool just = has(u"just");

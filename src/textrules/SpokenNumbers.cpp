@@ -280,7 +280,7 @@ QString comparisonForm(const QString& text)
             out.replace(it->range.start, it->range.length, QString::number(it->value));
         }
     }
-    if (out.contains(u"cent", Qt::CaseInsensitive))
+    if (CandidateMatches::containsIgnoringCase(out, u"cent"))
         out = perCent.replace(out, u"percent"_s);
     if (out.contains(u'%')) {
         // The rule opens with the white space before a "%" or with the sign.
