@@ -42,9 +42,12 @@ const QSet<QString>& TextAnalysis::comparisonTokenSet() const
 const QSet<QString>& TextAnalysis::comparisonLemmas() const
 {
     if (!m_comparisonLemmas) {
+        const QSet<QString>& tokens = comparisonTokenSet();
+        // Most words are their own only lemma: room for those and a few more.
         QSet<QString> out;
-        for (const QString& token : comparisonTokenSet())
-            out.unite(MeaningGuard::lemmas(token));
+        out.reserve(tokens.size() * 2);
+        for (const QString& token : tokens)
+            MeaningGuard::addLemmas(token, out);
         m_comparisonLemmas = std::move(out);
     }
     return *m_comparisonLemmas;
