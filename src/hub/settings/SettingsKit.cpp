@@ -38,7 +38,8 @@ PortalSwitch* SettingsKit::makeSwitch(const QString& label, bool on, std::functi
     auto* control = new PortalSwitch(label);
     control->setChecked(on);
     control->setPhysicalTarget(physicalTarget);
-    QObject::connect(control, &QAbstractButton::toggled, control, std::move(changed));
+    if (changed) // a switch that only shows a state has no callback
+        QObject::connect(control, &QAbstractButton::toggled, control, std::move(changed));
     return control;
 }
 
