@@ -61,15 +61,6 @@ PortalPill* SettingsKit::makePill(const QString& title, PortalPill::Kind kind, s
 
 QVBoxLayout* SettingsKit::column(QWidget* owner)
 {
-    auto* layout = new QVBoxLayout(owner);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->setSpacing(0);
-    layout->setAlignment(Qt::AlignTop);
-    return layout;
-}
-
-QVBoxLayout* SettingsKit::wrappingColumn(QWidget* owner)
-{
     auto* layout = new PortalColumnLayout(owner);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
