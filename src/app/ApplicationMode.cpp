@@ -1,6 +1,7 @@
 #include "app/ApplicationMode.h"
 
 #include "app/AppDelegate.h"
+#include "app/DesktopMotionLink.h"
 #include "app/LiveAppServices.h"
 #include "app/TerminationSignals.h"
 #include "app/login/LaunchAtLogin.h"
@@ -11,8 +12,10 @@
 #include "core/store/JsonFileDefaults.h"
 #include "core/time/LiveClock.h"
 #include "overlay/model/OverlayModel.h"
+#include "platform/MotionPreference.h"
 #include "platform/Workspace.h"
 #include "product/Settings.h"
+#include "ui/environment/DesktopMotion.h"
 
 #include <QApplication>
 #include <QTimer>
@@ -61,6 +64,7 @@ int ApplicationMode::run(const QStringList& arguments)
     QObject::connect(qApp, &QCoreApplication::aboutToQuit, &delegate, &AppDelegate::willTerminate);
     connectController(delegate, services.controller());
     connectSystemEvents(delegate);
+    DesktopMotionLink::follow(MotionPreference::shared(), DesktopMotion::shared());
     QTimer::singleShot(0, &delegate, [&] {
         delegate.finishLaunching();
         const auto elapsed

@@ -4,6 +4,7 @@
 #include "hub/rail/RailStatusDot.h"
 
 #include "core/time/VirtualClock.h"
+#include "ui/environment/DesktopMotion.h"
 #include "ui/environment/PortalEnvironment.h"
 #include "ui/tokens/PortalColor.h"
 
@@ -45,4 +46,28 @@ TEST(RailStatusDotTest, PulsesOnlyWhileAskedAndTheWindowMoves)
         clock.advance(2s);
         EXPECT_FALSE(dot->isPulsing());
     }
+}
+
+TEST(RailStatusDotTest, FollowsTheDesktopTurningMotionOffAndOnMidPulse)
+{
+    VirtualClock clock;
+    QWidget host;
+    PortalEnvironment environment;
+    environment.clock = &clock; // no choice of its own about motion
+    PortalEnvironment::set(&host, environment);
+    auto* dot = new RailStatusDot(&host);
+    host.show();
+    dot->setLook(Portal::color(Portal::Tokens::green), true);
+    ASSERT_TRUE(dot->isPulsing());
+
+    DesktopMotion::shared().setReduced(true);
+    EXPECT_FALSE(dot->isPulsing());
+    DesktopMotion::shared().setReduced(false);
+    EXPECT_TRUE(dot->isPulsing());
+
+    // A window that chose motion keeps it whatever the desktop says.
+    environment.reduceMotion = false;
+    PortalEnvironment::set(&host, environment);
+    DesktopMotion::shared().setReduced(true);
+    EXPECT_TRUE(dot->isPulsing());
 }

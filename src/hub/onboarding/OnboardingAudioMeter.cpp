@@ -46,7 +46,7 @@ void OnboardingAudioMeter::setLevel(float level, bool running)
     // A meter not on screen has nothing to animate: it shows the level at once.
     const PortalEnvironment environment = PortalEnvironment::of(this);
     const auto animation = isVisible()
-        ? Portal::animation(levelChange, environment.animates, environment.reduceMotion)
+        ? Portal::animation(levelChange, environment.animates, environment.reducesMotion())
         : std::nullopt;
     m_shown.moveTo(target, animation, environment.animationClock(), [this] { update(); });
 }

@@ -1,6 +1,5 @@
 #include "hub/rail/PortalRail.h"
 
-#include "core/time/LiveClock.h"
 #include "hub/rail/PortalControllerStatus.h"
 #include "hub/rail/PortalRailItem.h"
 #include "hub/rail/RailBrandIcon.h"
@@ -58,7 +57,7 @@ PortalRail::PortalRail(const HubContext& context, PortalControllerStatus& status
     , m_status(status)
     , m_card(new RailStatusCard)
     , m_settings(new IconButton(u"gear"_s, u"Settings"_s, std::nullopt))
-    , m_slide(std::make_unique<ClockTween>(context.clock ? *context.clock : LiveClock::shared()))
+    , m_slide(std::make_unique<ClockTween>(context.liveOrTestClock()))
 {
     using namespace Portal;
     setObjectName(u"rail"_s);
@@ -150,7 +149,7 @@ void PortalRail::setPage(HubPage page)
     const PortalEnvironment environment = PortalEnvironment::of(this);
     // Reduced motion: the highlight moves at once rather than travel.
     const auto animation
-        = environment.reduceMotion ? std::nullopt : Portal::animation(Motion::page(), environment.animates, false);
+        = environment.reducesMotion() ? std::nullopt : Portal::animation(Motion::page(), environment.animates, false);
     m_slideFrom = from;
     m_slide->start(animation, [this](double progress) {
         m_slideProgress = progress;

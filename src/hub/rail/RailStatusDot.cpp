@@ -1,6 +1,7 @@
 #include "hub/rail/RailStatusDot.h"
 
 #include "ui/animation/ClockTween.h"
+#include "ui/environment/DesktopMotion.h"
 #include "ui/environment/PortalEnvironment.h"
 #include "ui/tokens/PortalMetrics.h"
 
@@ -17,6 +18,9 @@ RailStatusDot::RailStatusDot(QWidget* parent)
 {
     setFixedSize(13, 13);
     setAttribute(Qt::WA_TransparentForMouseEvents);
+    // The pulse never ends by itself, so a desktop that turns motion off
+    // mid-pulse stops it here (and turning it back on starts it again).
+    connect(&DesktopMotion::shared(), &DesktopMotion::reducedChanged, this, [this] { startPulse(); });
 }
 
 RailStatusDot::~RailStatusDot() = default;
@@ -49,7 +53,7 @@ void RailStatusDot::startPulse()
     tween.stop();
     m_progress = 0;
     // Still in snapshots and with reduced motion.
-    if (m_pulses && environment.animates && !environment.reduceMotion && isVisible()) {
+    if (m_pulses && environment.animates && !environment.reducesMotion() && isVisible()) {
         tween.repeat(pulse, [this](double progress) {
             m_progress = progress;
             update();

@@ -55,7 +55,7 @@ void SettingsLevelMeter::setLevel(float level)
     m_level = level;
     setAccessibleDescription(accessibleValue(level));
     const PortalEnvironment environment = PortalEnvironment::of(this);
-    m_shown.moveTo(level, Portal::animation(levelChange, environment.animates, environment.reduceMotion),
+    m_shown.moveTo(level, Portal::animation(levelChange, environment.animates, environment.reducesMotion()),
                    environment.animationClock(), [this] { update(); });
 }
 

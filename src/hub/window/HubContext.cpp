@@ -9,5 +9,10 @@ QDateTime HubContext::currentTime() const
 {
     if (now)
         return *now;
-    return (clock ? *clock : static_cast<Clock&>(LiveClock::shared())).wallTime();
+    return liveOrTestClock().wallTime();
+}
+
+Clock& HubContext::liveOrTestClock() const
+{
+    return clock ? *clock : LiveClock::shared();
 }

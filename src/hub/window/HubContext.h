@@ -35,7 +35,7 @@ struct HubContext {
     UsageTally* usageTally = nullptr;
     // Null: no installed-copies report (previews, tests).
     InstalledCopiesMonitor* copies = nullptr;
-    // Null: the live clock.
+    // Null: the live clock. Read it through liveOrTestClock().
     Clock* clock = nullptr;
     PortalPreviewState preview;
 
@@ -59,5 +59,7 @@ struct HubContext {
     SettingsServices settingsServices;
 
     QDateTime currentTime() const;
+    // `clock`, else the live one.
+    Clock& liveOrTestClock() const;
     bool connectionConfiguredNow() const { return preview.connectionConfiguredOr(connectionConfigured); }
 };

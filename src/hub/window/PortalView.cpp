@@ -1,7 +1,6 @@
 #include "hub/window/PortalView.h"
 
 #include "core/time/Clock.h"
-#include "core/time/LiveClock.h"
 #include "hub/pages/dictionary/DictionaryPortalPage.h"
 #include "hub/pages/history/HistoryPortalPage.h"
 #include "hub/pages/home/HomePortalPage.h"
@@ -258,7 +257,7 @@ void PortalView::refreshReadiness()
 
 void PortalView::scheduleReadinessTick()
 {
-    Clock& clock = m_context.clock ? *m_context.clock : LiveClock::shared();
+    Clock& clock = m_context.liveOrTestClock();
     QPointer<PortalView> self(this);
     m_readinessTick = clock.schedule(1s, [self] {
         if (!self)
@@ -344,12 +343,12 @@ bool PortalView::animatesNow() const
 
 bool PortalView::reducesMotion() const
 {
-    return PortalEnvironment::of(this).reduceMotion;
+    return PortalEnvironment::of(this).reducesMotion();
 }
 
 Clock& PortalView::animationClock() const
 {
-    return m_context.clock ? *m_context.clock : LiveClock::shared();
+    return PortalEnvironment::of(this).animationClock();
 }
 
 void PortalView::setCovering(bool covered)

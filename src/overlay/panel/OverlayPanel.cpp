@@ -11,6 +11,7 @@
 #include "overlay/views/OverlayView.h"
 #include "overlay/views/ResultCardLayout.h"
 #include "platform/DesktopWindows.h"
+#include "ui/environment/DesktopMotion.h"
 
 #include <QCursor>
 #include <QGuiApplication>
@@ -185,7 +186,7 @@ OverlayPanel::~OverlayPanel()
 
 bool OverlayPanel::motionReduced() const
 {
-    return reduceMotionOverride().value_or(false);
+    return reduceMotionOverride().value_or(DesktopMotion::shared().reduced());
 }
 
 void OverlayPanel::chooseAnchorScreen()

@@ -183,7 +183,7 @@ void ExpandingSearch::refresh()
     if (open != m_wasOpen) {
         m_wasOpen = open;
         const PortalEnvironment environment = PortalEnvironment::of(this);
-        const auto animation = Portal::animation(Animation::search(), environment.animates, environment.reduceMotion);
+        const auto animation = Portal::animation(Animation::search(), environment.animates, environment.reducesMotion());
         m_openness.moveTo(open ? 1 : 0, animation, environment.animationClock(), [this] { showOpenness(); });
     }
     showOpenness();

@@ -71,7 +71,7 @@ public:
         setChecked(selected);
         const PortalEnvironment environment = PortalEnvironment::of(this);
         const auto animation = changed && animated
-            ? Portal::animation(selectionAnimation(), environment.animates, environment.reduceMotion)
+            ? Portal::animation(selectionAnimation(), environment.animates, environment.reducesMotion())
             : std::nullopt;
         m_raised.moveTo(selected ? 1 : 0, animation, environment.animationClock(), [this] { update(); });
     }

@@ -49,7 +49,7 @@ void PortalHoverState::animateTo(double target)
 {
     const PortalEnvironment environment = PortalEnvironment::of(m_control);
     const std::optional<Portal::Animation> animation
-        = Portal::animation(Portal::Animation::hover(), environment.animates, environment.reduceMotion);
+        = Portal::animation(Portal::Animation::hover(), environment.animates, environment.reducesMotion());
     const double from = m_progress;
     ClockTween::on(m_tween, environment.animationClock()).start(animation, [this, from, target](double progress) {
         m_progress = from + (target - from) * progress;

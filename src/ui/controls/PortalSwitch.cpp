@@ -106,7 +106,7 @@ void PortalSwitch::moveKnob(bool on)
 {
     const PortalEnvironment environment = PortalEnvironment::of(this);
     const auto animation
-        = Portal::animation(Portal::Animation::switchKnob(), environment.animates, environment.reduceMotion);
+        = Portal::animation(Portal::Animation::switchKnob(), environment.animates, environment.reducesMotion());
     const double from = on ? 0.0 : 1.0;
     const double to = on ? 1.0 : 0.0;
     ClockTween::on(m_tween, environment.animationClock()).start(animation, [this, from, to](double progress) {

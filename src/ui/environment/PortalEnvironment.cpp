@@ -1,6 +1,7 @@
 #include "ui/environment/PortalEnvironment.h"
 
 #include "core/time/LiveClock.h"
+#include "ui/environment/DesktopMotion.h"
 
 #include <QObject>
 #include <QWidget>
@@ -34,6 +35,11 @@ EnvironmentHolder* holderOf(const QWidget* widget)
 Clock& PortalEnvironment::animationClock() const
 {
     return clock ? *clock : LiveClock::shared();
+}
+
+bool PortalEnvironment::reducesMotion() const
+{
+    return reduceMotion.value_or(DesktopMotion::shared().reduced());
 }
 
 PortalEnvironment PortalEnvironment::of(const QWidget* widget)

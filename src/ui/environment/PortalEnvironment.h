@@ -8,6 +8,7 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 
 class Clock;
 class PortalLayoutProbes;
@@ -19,8 +20,9 @@ struct PortalEnvironment {
     // True on the page while the settings dialog or a sheet covers it: the
     // disabled look of the shared controls keeps full opacity.
     bool modalCovered = false;
-    // The user asked for less motion: movement becomes a short crossfade.
-    bool reduceMotion = false;
+    // Whether movement becomes a short crossfade; unset, the window follows
+    // the desktop's wish (DesktopMotion). Read it through reducesMotion().
+    std::optional<bool> reduceMotion;
     // Where views report their frames after layout; none in the running application.
     std::shared_ptr<PortalLayoutProbes> probes;
     // Where a view hands a toast to show over the window; none outside a window.
@@ -32,6 +34,8 @@ struct PortalEnvironment {
 
     // The clock to animate on: `clock`, else the live one.
     Clock& animationClock() const;
+    // Whether motion is reduced here: the window's choice, else the desktop's.
+    bool reducesMotion() const;
 
     // The environment `widget` draws in: the nearest one set on it or an
     // ancestor, else the defaults.

@@ -56,7 +56,7 @@ InsightsHeatmap::~InsightsHeatmap() = default;
 bool InsightsHeatmap::staggers() const
 {
     const PortalEnvironment environment = PortalEnvironment::of(this);
-    return environment.animates && !environment.reduceMotion;
+    return environment.animates && !environment.reducesMotion();
 }
 
 void InsightsHeatmap::setPage(const UsageInsights& insights, int columns, int offset)

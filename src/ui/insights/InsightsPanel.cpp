@@ -155,7 +155,7 @@ bool InsightsPanel::sameDay(const QDateTime& a, const QDateTime& b) const
 double InsightsPanel::displayProgress() const
 {
     const PortalEnvironment environment = PortalEnvironment::of(this);
-    return environment.animates && !environment.reduceMotion ? m_countProgress : 1.0;
+    return environment.animates && !environment.reducesMotion() ? m_countProgress : 1.0;
 }
 
 void InsightsPanel::choosePeriod(UsageInsights::Period period)
@@ -187,7 +187,7 @@ void InsightsPanel::startCountUp()
 {
     const PortalEnvironment environment = PortalEnvironment::of(this);
     std::optional<Portal::Animation> countUp;
-    if (environment.animates && !environment.reduceMotion)
+    if (environment.animates && !environment.reducesMotion())
         countUp = Portal::Animation{.curve = countUpCurve(), .duration = Portal::Timing::counter};
     // The panel's own clock, which also ends its day: the count starts at
     // zero now and rises frame by frame from the next one.

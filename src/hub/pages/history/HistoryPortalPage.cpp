@@ -2,7 +2,6 @@
 #include "hub/pages/history/SavedRecordingsCard.h"
 
 #include "core/time/Clock.h"
-#include "core/time/LiveClock.h"
 #include "history/History.h"
 #include "history/HistoryFilter.h"
 #include "hub/pages/history/HistoryPortalRow.h"
@@ -45,11 +44,6 @@ using namespace std::chrono_literals;
 namespace Model = HistoryPageModel;
 
 namespace {
-
-Clock& clockOf(const HubContext& context)
-{
-    return context.clock ? *context.clock : LiveClock::shared();
-}
 
 // A rounded surface: the privacy card's thin fill, a day block's card.
 class Block final : public QWidget {
@@ -314,7 +308,7 @@ void HistoryPortalPage::setQuery(const QString& query)
     }
     // Each keystroke restarts the pause; only the last text is applied.
     QPointer<HistoryPortalPage> self(this);
-    m_debounce = clockOf(m_context).schedule(Model::Metrics::searchDebounce, [self, query] {
+    m_debounce = m_context.liveOrTestClock().schedule(Model::Metrics::searchDebounce, [self, query] {
         if (!self)
             return;
         self->m_appliedQuery = query;
@@ -442,7 +436,7 @@ void HistoryPortalPage::appendNextBlock()
     rows->setContentsMargins(0, 0, 0, 0);
     rows->setSpacing(0);
     const bool refused = m_context.history && Model::writesRefused(m_context.history->persistenceError());
-    Clock& clock = clockOf(m_context);
+    Clock& clock = m_context.liveOrTestClock();
     for (qsizetype index = 0; index < group.items.size(); ++index) {
         const HistoryItem& item = group.items.at(index);
         HistoryPortalRow::Options options;
@@ -521,7 +515,7 @@ void HistoryPortalPage::scheduleDayRefresh()
 {
     // Today and yesterday roll over without any other trigger.
     QPointer<HistoryPortalPage> self(this);
-    m_dayRefresh = clockOf(m_context).schedule(30s, [self] {
+    m_dayRefresh = m_context.liveOrTestClock().schedule(30s, [self] {
         if (!self)
             return;
         const QTimeZone zone = QTimeZone::systemTimeZone();

@@ -1,6 +1,5 @@
 #include "hub/pages/home/HomePortalPage.h"
 
-#include "core/time/LiveClock.h"
 #include "history/History.h"
 #include "history/HistoryPageModel.h"
 #include "hub/pages/history/HistoryPortalRow.h"
@@ -308,7 +307,7 @@ void HomePortalPage::rebuildRecent()
             = m_context.history && HistoryPageModel::writesRefused(m_context.history->persistenceError());
         const QDateTime now = m_context.currentTime();
         const QTimeZone zone = QTimeZone::systemTimeZone();
-        Clock& clock = m_context.clock ? *m_context.clock : static_cast<Clock&>(LiveClock::shared());
+        Clock& clock = m_context.liveOrTestClock();
         auto* list = new QWidget;
         auto* rows = new QVBoxLayout(list);
         rows->setContentsMargins(0, 0, 0, 0);
