@@ -33,25 +33,19 @@ const QSet<QString>& leadingWords()
     return words;
 }
 
-// Whether a run of ASCII letters is one of the leading words in any case.
-// Asked at every word of every transcript, so the run is lowered into a
-// small buffer rather than a new string; no leading word is longer than it.
-bool isLeadingWord(QStringView run)
+// Whether a run of ASCII letters is in `lowerWords` in any case. Asked at
+// every word of every transcript, so a short run is lowered into a small
+// buffer rather than a new string.
+bool containsLowered(const QSet<QString>& lowerWords, QStringView run)
 {
-    static const qsizetype longest = [] {
-        qsizetype size = 0;
-        for (const QString& word : leadingWords())
-            size = std::max(size, word.size());
-        return size;
-    }();
-    if (run.size() > longest)
-        return false;
     std::array<char16_t, 16> lowered{};
+    if (run.size() > static_cast<qsizetype>(lowered.size()))
+        return lowerWords.contains(run.toString().toLower());
     for (qsizetype i = 0; i < run.size(); ++i) {
         const char16_t c = run[i].unicode();
         lowered[static_cast<size_t>(i)] = c >= u'A' && c <= u'Z' ? char16_t(c + (u'a' - u'A')) : c;
     }
-    return leadingWords().contains(QString::fromRawData(reinterpret_cast<const QChar*>(lowered.data()), run.size()));
+    return lowerWords.contains(QString::fromRawData(reinterpret_cast<const QChar*>(lowered.data()), run.size()));
 }
 
 QString correctionBlock(const QString& bare, const QString& strong, bool strict)
@@ -223,7 +217,7 @@ bool mayLeadToValue(const QString& text, qsizetype p, int words)
             ++end;
         if (text[p].unicode() >= 0x80 || (end < text.size() && text[end].unicode() >= 0x80))
             return true;
-        if (!isLeadingWord(QStringView(text).sliced(p, end - p)))
+        if (!containsLowered(leadingWords(), QStringView(text).sliced(p, end - p)))
             return false;
         qsizetype next = end;
         while (next < text.size() && text[next].isSpace())
@@ -267,14 +261,24 @@ bool mayOpenCue(const QString& text, qsizetype at)
 // cue itself opens with a letter right after a separator.
 bool mayReachCue(const QString& text, qsizetype p)
 {
+    // From the first digit on, only the values' own words stand before the
+    // cue: two values of at most eight letters each ("th" and "o'clock")
+    // and a range word of at most seven ("through"). A character that folds
+    // into two letters ("ﬆ") only makes the count smaller.
+    constexpr int lettersAfterValueStart = 8 + 7 + 8;
     const auto isSeparator = [](QChar c) { return c.isSpace() || c == u',' || c == u'—' || c == u'–' || c == u'-'; };
     int letters = 0;
+    int lettersAfterDigit = -1;
     for (qsizetype i = p; i < text.size(); ++i) {
         const QChar c = text[i];
+        if (c >= u'0' && c <= u'9' && lettersAfterDigit < 0)
+            lettersAfterDigit = 0;
         if (c.isLetter() || c.isSurrogate()) {
             if (i > p && isSeparator(text[i - 1]) && mayOpenCue(text, i))
                 return true;
             if (++letters > 64)
+                return false;
+            if (lettersAfterDigit >= 0 && ++lettersAfterDigit > lettersAfterValueStart)
                 return false;
         } else if (!((c >= u'0' && c <= u'9') || isSeparator(c) || c == u'.' || c == u':' || c == u'\'')) {
             return false;
@@ -359,7 +363,7 @@ bool hasAsciiDigit(const QString& text)
 }
 
 // Every value or range correction needs a cue word between the values.
-bool hasCorrectionCue(const QString& text)
+bool findCorrectionCue(const QString& text)
 {
     static const Regex cue(uR"((?i)\b(?:actually|no|wait|sorry|oops|mean|rather|make|scratch|correction)\b)"_s);
     // In ASCII text a cue is a whole word run.
@@ -379,6 +383,13 @@ bool hasCorrectionCue(const QString& text)
             return true;
     }
     return false;
+}
+
+// The value passes and the day repair ask this of the same text.
+bool hasCorrectionCue(const QString& text)
+{
+    thread_local TextMemo<bool, 2> memo;
+    return memo.get(text, [&] { return findCorrectionCue(text); });
 }
 
 bool hasFrenchCue(const QString& text)
@@ -445,7 +456,7 @@ std::optional<std::vector<qsizetype>> repairStarts(size_t index, const QString& 
             while (end < text.size() && text[end].unicode() < 0x80 && text[end].isLetter())
                 ++end;
             if (end == p || (end < text.size() && text[end].unicode() >= 0x80)
-                || days.contains(text.mid(p, end - p).toLower()))
+                || containsLowered(days, QStringView(text).sliced(p, end - p)))
                 starts.push_back(p);
         }
         return starts;
