@@ -201,12 +201,20 @@ std::vector<qsizetype> wordStartsOf(const QString& text, std::initializer_list<Q
 
 std::vector<qsizetype> afterMarks(const QString& text, QStringView marks)
 {
+    // Asked of every character: ASCII marks through a table, others by a
+    // look through the few given.
+    std::array<bool, 128> ascii{};
+    for (const QChar c : marks) {
+        if (c.unicode() < 0x80)
+            ascii[c.unicode()] = true;
+    }
+    const auto isMark = [&](QChar c) { return c.unicode() < 0x80 ? ascii[c.unicode()] : marks.contains(c); };
     std::vector<qsizetype> out{0};
     for (qsizetype i = 0; i + 1 < text.size(); ++i) {
-        if (marks.contains(text[i]))
+        if (isMark(text[i]))
             out.push_back(i + 1);
     }
-    if (!text.isEmpty() && marks.contains(text.back()))
+    if (!text.isEmpty() && isMark(text.back()))
         out.push_back(text.size());
     return out;
 }
