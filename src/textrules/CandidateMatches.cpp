@@ -136,8 +136,12 @@ bool isOneOf(const QString& text, const WordRun& run, std::initializer_list<QStr
     // "k").
     const bool ascii = std::all_of(word.begin(), word.end(), [](QChar c) { return c.unicode() < 0x80; });
     const auto fold = [](char16_t c) { return c >= u'A' && c <= u'Z' ? char16_t(c + (u'a' - u'A')) : c; };
+    const char16_t first = word.isEmpty() ? 0 : fold(word[0].unicode());
     for (const QStringView candidate : lowerWords) {
         if (candidate.size() != word.size())
+            continue;
+        // Two ASCII letters that differ when folded differ in any folding.
+        if (ascii && !word.isEmpty() && candidate[0].unicode() < 0x80 && fold(candidate[0].unicode()) != first)
             continue;
         if (!ascii || !std::all_of(candidate.begin(), candidate.end(), [](QChar c) { return c.unicode() < 0x80; })) {
             if (word.compare(candidate, Qt::CaseInsensitive) == 0)
