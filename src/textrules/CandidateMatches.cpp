@@ -97,11 +97,16 @@ std::optional<std::vector<WordRun>> asciiWordRuns(const QString& text)
 
 bool containsIgnoringCase(QStringView text, QStringView word)
 {
+    return indexOfIgnoringCase(text, word) >= 0;
+}
+
+qsizetype indexOfIgnoringCase(QStringView text, QStringView word, qsizetype from)
+{
     const bool lowerAscii = std::all_of(word.begin(), word.end(), [](QChar c) {
         return c.unicode() < 0x80 && !(c >= u'A' && c <= u'Z');
     });
-    if (!lowerAscii || word.isEmpty())
-        return text.contains(word, Qt::CaseInsensitive);
+    if (!lowerAscii || word.isEmpty() || from < 0)
+        return text.indexOf(word, from, Qt::CaseInsensitive);
     // Simple case folding of a UTF-16 unit, as far as an ASCII word can
     // tell: any other unit outside ASCII folds to one outside ASCII too.
     const auto fold = [](char16_t c) -> char16_t {
@@ -115,16 +120,16 @@ bool containsIgnoringCase(QStringView text, QStringView word)
     };
     const char16_t first = word[0].unicode();
     const qsizetype last = text.size() - word.size();
-    for (qsizetype at = 0; at <= last; ++at) {
+    for (qsizetype at = from; at <= last; ++at) {
         if (fold(text[at].unicode()) != first)
             continue;
         qsizetype k = 1;
         while (k < word.size() && fold(text[at + k].unicode()) == word[k].unicode())
             ++k;
         if (k == word.size())
-            return true;
+            return at;
     }
-    return false;
+    return -1;
 }
 
 bool isOneOf(const QString& text, const WordRun& run, std::initializer_list<QStringView> lowerWords)

@@ -50,6 +50,8 @@ void addPositionsOf(const QString& text, QStringView characters, std::vector<qsi
 // is lower-case ASCII: only ASCII capitals, the Kelvin sign and the long s
 // fold into ASCII letters.
 bool containsIgnoringCase(QStringView text, QStringView word);
+// The same as `text.indexOf(word, from, Qt::CaseInsensitive)`.
+qsizetype indexOfIgnoringCase(QStringView text, QStringView word, qsizetype from = 0);
 // Whether the run is one of `lowerWords` in any ASCII case.
 bool isOneOf(const QString& text, const WordRun& run, std::initializer_list<QStringView> lowerWords);
 }

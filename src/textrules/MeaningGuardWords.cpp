@@ -491,8 +491,8 @@ int editDistance(const QStringList& a, const QStringList& b)
 
 bool hasWord(const QString& text, QStringView word)
 {
-    for (qsizetype at = text.indexOf(word, 0, Qt::CaseInsensitive); at >= 0;
-         at = text.indexOf(word, at + 1, Qt::CaseInsensitive)) {
+    for (qsizetype at = CandidateMatches::indexOfIgnoringCase(text, word); at >= 0;
+         at = CandidateMatches::indexOfIgnoringCase(text, word, at + 1)) {
         const qsizetype end = at + word.size();
         if ((at == 0 || !text[at - 1].isLetter()) && (end == text.size() || !text[end].isLetter()))
             return true;

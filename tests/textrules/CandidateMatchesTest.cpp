@@ -26,6 +26,11 @@ TEST(CandidateMatches, ContainsIgnoringCaseAgreesWithQt)
         for (const QString& word : words) {
             EXPECT_EQ(CandidateMatches::containsIgnoringCase(text, word), text.contains(word, Qt::CaseInsensitive))
                 << text.toStdString() << " / " << word.toStdString();
+            for (qsizetype from = 0; from <= text.size(); ++from) {
+                EXPECT_EQ(CandidateMatches::indexOfIgnoringCase(text, word, from),
+                          text.indexOf(word, from, Qt::CaseInsensitive))
+                    << text.toStdString() << " / " << word.toStdString() << " from " << from;
+            }
         }
     }
 }
