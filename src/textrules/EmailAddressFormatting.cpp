@@ -6,7 +6,10 @@
 
 #include <QHash>
 #include <algorithm>
+#include <array>
 #include <optional>
+#include <unicode/uchar.h>
+#include <unicode/uscript.h>
 
 using namespace Qt::StringLiterals;
 
@@ -21,13 +24,6 @@ const Regex& addressPattern()
 const Regex& separatorPattern()
 {
     static const Regex regex(uR"(@|(?i)(?<![\p{L}\p{N}])(?:at|arobase|arobas)(?![\p{L}\p{N}])|艾特)"_s);
-    return regex;
-}
-
-const Regex& tokenPattern()
-{
-    static const Regex regex(
-        uR"([\p{Latin}\p{M}0-9]+(?:[._+\-][\p{Latin}\p{M}0-9]+)*|[._+\-]|下划线|下劃線|加号|加號|横杠|橫槓|点|點)"_s);
     return regex;
 }
 
@@ -83,7 +79,7 @@ bool isJoiner(char16_t c)
     return c == u'.' || c == u'_' || c == u'+' || c == u'-';
 }
 
-// The tokens `tokenPattern` finds in ASCII text, read directly: a run of
+// The tokens `tokenRanges` finds in ASCII text, read directly: a run of
 // letters and digits joined by single ".", "_", "+" or "-" marks, or one
 // such mark alone.
 std::vector<Token> asciiTokens(const QString& window)
@@ -120,8 +116,8 @@ std::vector<Token> tokens(const QString& window)
     if (std::all_of(window.begin(), window.end(), [](QChar c) { return c.unicode() < 0x80; }))
         return asciiTokens(window);
     std::vector<Token> out;
-    for (const auto& m : tokenPattern().allMatches(window))
-        out.push_back({m.captured(window), m.range.start, m.range.end()});
+    for (const auto& r : EmailAddressFormatting::tokenRanges(window))
+        out.push_back({window.mid(r.start, r.length), r.start, r.end()});
     return out;
 }
 
@@ -428,6 +424,81 @@ bool preservesAddresses(const QString& source, const QString& result)
     std::sort(a.begin(), a.end());
     std::sort(b.begin(), b.end());
     return a == b;
+}
+
+namespace {
+// A character of a spelled word: a Latin letter, a combining mark or an
+// ASCII digit, by the engine's own character data.
+bool isWordScalar(char32_t c)
+{
+    if (c < 0x80)
+        return isAsciiAlnumUnit(static_cast<char16_t>(c));
+    if ((U_GET_GC_MASK(static_cast<UChar32>(c)) & U_GC_M_MASK) != 0)
+        return true;
+    UErrorCode status = U_ZERO_ERROR;
+    return uscript_getScript(static_cast<UChar32>(c), &status) == USCRIPT_LATIN && U_SUCCESS(status);
+}
+
+constexpr std::array<QStringView, 8> chineseSymbolWords{u"下划线", u"下劃線", u"加号", u"加號",
+                                                        u"横杠",   u"橫槓",   u"点",   u"點"};
+}
+
+// Read as the pattern "[\p{Latin}\p{M}0-9]+(?:[._+\-][\p{Latin}\p{M}0-9]+)*|
+// [._+\-]|" followed by the Chinese symbol words would find them, without
+// the engine: a window outside ASCII is read for every separator.
+std::vector<Regex::Range> tokenRanges(const QString& window)
+{
+    std::vector<Regex::Range> out;
+    const qsizetype n = window.size();
+    // The scalar at `at` and its width; an unpaired surrogate is a scalar
+    // of its own, as the engine reads it.
+    const auto scalarAt = [&](qsizetype at, qsizetype& width) -> char32_t {
+        width = 1;
+        if (window[at].isHighSurrogate() && at + 1 < n && window[at + 1].isLowSurrogate()) {
+            width = 2;
+            return QChar::surrogateToUcs4(window[at], window[at + 1]);
+        }
+        return window[at].unicode();
+    };
+    const auto wordRunEnd = [&](qsizetype at) {
+        qsizetype width = 1;
+        while (at < n && isWordScalar(scalarAt(at, width)))
+            at += width;
+        return at;
+    };
+    qsizetype i = 0;
+    while (i < n) {
+        qsizetype width = 1;
+        if (isWordScalar(scalarAt(i, width))) {
+            const qsizetype start = i;
+            i = wordRunEnd(i);
+            // A joiner belongs to the word only when a word character follows.
+            while (i + 1 < n && isJoiner(window[i].unicode()) && isWordScalar(scalarAt(i + 1, width)))
+                i = wordRunEnd(i + 1);
+            out.push_back({start, i - start});
+            continue;
+        }
+        if (isJoiner(window[i].unicode())) {
+            out.push_back({i, 1});
+            ++i;
+            continue;
+        }
+        // Every Chinese symbol word opens with one of these.
+        if (!QStringView(u"下加横橫点點").contains(window[i])) {
+            i += width;
+            continue;
+        }
+        const QStringView rest = QStringView(window).sliced(i);
+        const auto word = std::find_if(chineseSymbolWords.begin(), chineseSymbolWords.end(),
+                                       [&](QStringView w) { return rest.startsWith(w); });
+        if (word != chineseSymbolWords.end()) {
+            out.push_back({i, word->size()});
+            i += word->size();
+            continue;
+        }
+        i += width;
+    }
+    return out;
 }
 
 QString format(const QString& text)

@@ -23,5 +23,9 @@ bool preservesAddresses(const QString& source, const QString& result);
 // Writes out every address dictated in words ("j doe at example dot com")
 // when the words leave no doubt; everything else stays as it was.
 QString format(const QString& text);
+// The words and marks an address is read from in a window of text: runs of
+// Latin letters, marks and digits joined by single ".", "_", "+" or "-",
+// one such mark alone, or a Chinese symbol word.
+std::vector<Regex::Range> tokenRanges(const QString& window);
 QString preservingAddresses(const QString& text, const std::function<QString(const QString&)>& transform);
 }

@@ -102,3 +102,41 @@ TEST(EmailAddressFormattingTest, WordsFarFromTheSeparatorStillCount)
               u"J"_s + far + u"D at example.com"_s);
 }
 }
+
+namespace {
+// The scan that reads the words around a separator must find exactly what
+// the pattern it replaced finds, in windows the ASCII shortcut never sees:
+// accented and combining letters, Latin letters outside the basic plane,
+// letters of other scripts, digits of other scripts, joiners at the edges
+// and doubled, the Chinese symbol words, and surrogates paired and alone.
+TEST(EmailAddressFormattingTest, TokenScanAgreesWithThePattern)
+{
+    const Regex pattern(
+        uR"([\p{Latin}\p{M}0-9]+(?:[._+\-][\p{Latin}\p{M}0-9]+)*|[._+\-]|下划线|下劃線|加号|加號|横杠|橫槓|点|點)"_s);
+    const QStringList windows{
+        u"josé dot müller at café dot fr"_s,
+        u"e\u0301mile_o\u0308hm+tag-1.x"_s,
+        u"\u0301leading mark, trailing mark\u0308"_s,
+        u"\U0001DF00x latin outside the plane \U00010780.y"_s,
+        u"ἀλέξης at παράδειγμα dot gr and иван"_s,
+        u"digits ١٢٣ and ０１ and 12.34"_s,
+        u".-_+ a..b a._b -x- x- .x"_s,
+        u"张三下划线李四点com 加號 横杠橫槓點"_s,
+        u"下划 下劃 加 点点"_s,
+        u"pair \U0001F600 lone \xD800 and \xDC00x end\xD800"_s,
+        u"ﬁle ǅemal ẞ Å \u212A"_s,
+        QString(),
+    };
+    for (const QString& window : windows) {
+        std::vector<Regex::Range> expected;
+        for (const auto& m : pattern.allMatches(window))
+            expected.push_back(m.range);
+        const auto found = EmailAddressFormatting::tokenRanges(window);
+        ASSERT_EQ(found.size(), expected.size()) << window.toStdString();
+        for (size_t i = 0; i < found.size(); ++i) {
+            EXPECT_EQ(found[i].start, expected[i].start) << window.toStdString() << " #" << i;
+            EXPECT_EQ(found[i].length, expected[i].length) << window.toStdString() << " #" << i;
+        }
+    }
+}
+}
