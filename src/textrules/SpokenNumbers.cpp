@@ -3,8 +3,8 @@
 #include "textrules/CandidateMatches.h"
 #include "textrules/CharacterBoundaries.h"
 
-#include <QHash>
 #include <algorithm>
+#include <array>
 #include <optional>
 #include <unicode/uchar.h>
 
@@ -18,26 +18,66 @@ struct NumberWord {
     qint64 value;
 };
 
-std::optional<NumberWord> lookUp(const QString& word)
+std::optional<NumberWord> lookUp(QStringView word)
 {
-    static const QHash<QString, qint64> units{
-        {u"zero"_s, 0},     {u"one"_s, 1},      {u"two"_s, 2},        {u"three"_s, 3},     {u"four"_s, 4},
-        {u"five"_s, 5},     {u"six"_s, 6},      {u"seven"_s, 7},      {u"eight"_s, 8},     {u"nine"_s, 9},
-        {u"ten"_s, 10},     {u"eleven"_s, 11},  {u"twelve"_s, 12},    {u"thirteen"_s, 13}, {u"fourteen"_s, 14},
-        {u"fifteen"_s, 15}, {u"sixteen"_s, 16}, {u"seventeen"_s, 17}, {u"eighteen"_s, 18}, {u"nineteen"_s, 19}};
-    static const QHash<QString, qint64> tens{{u"twenty"_s, 20}, {u"thirty"_s, 30}, {u"forty"_s, 40},
-                                             {u"fifty"_s, 50},  {u"sixty"_s, 60},  {u"seventy"_s, 70},
-                                             {u"eighty"_s, 80}, {u"ninety"_s, 90}};
-    static const QHash<QString, qint64> scales{
-        {u"hundred"_s, 100}, {u"thousand"_s, 1000}, {u"million"_s, 1000000}, {u"billion"_s, 1000000000}};
-    if (const auto it = units.constFind(word); it != units.constEnd())
-        return NumberWord{*it < 10 ? Kind::unit : Kind::teen, *it};
-    if (const auto it = tens.constFind(word); it != tens.constEnd())
-        return NumberWord{Kind::tens, *it};
-    if (const auto it = scales.constFind(word); it != scales.constEnd())
-        return NumberWord{*it == 100 ? Kind::hundred : Kind::bigScale, *it};
+    struct Entry {
+        QStringView word;
+        qint64 value;
+    };
+    static constexpr Entry words[]{
+        {u"zero", 0},          {u"one", 1},          {u"two", 2},        {u"three", 3},         {u"four", 4},
+        {u"five", 5},          {u"six", 6},          {u"seven", 7},      {u"eight", 8},         {u"nine", 9},
+        {u"ten", 10},          {u"eleven", 11},      {u"twelve", 12},    {u"thirteen", 13},     {u"fourteen", 14},
+        {u"fifteen", 15},      {u"sixteen", 16},     {u"seventeen", 17}, {u"eighteen", 18},     {u"nineteen", 19},
+        {u"twenty", 20},       {u"thirty", 30},      {u"forty", 40},     {u"fifty", 50},        {u"sixty", 60},
+        {u"seventy", 70},      {u"eighty", 80},      {u"ninety", 90},    {u"hundred", 100},     {u"thousand", 1000},
+        {u"million", 1000000}, {u"billion", 1000000000}};
+    for (const Entry& entry : words) {
+        if (entry.word.size() != word.size() || entry.word != word)
+            continue;
+        if (entry.value < 10)
+            return NumberWord{Kind::unit, entry.value};
+        if (entry.value < 20)
+            return NumberWord{Kind::teen, entry.value};
+        if (entry.value < 100)
+            return NumberWord{Kind::tens, entry.value};
+        return NumberWord{entry.value == 100 ? Kind::hundred : Kind::bigScale, entry.value};
+    }
     return std::nullopt;
 }
+
+// A word in lower case, as QString::toLower gives it, for the look-ups
+// above. Most words are ASCII and longer than any number word: those are
+// lowered in place into a small buffer, or not at all, instead of into a
+// new string each.
+class LoweredWord {
+public:
+    explicit LoweredWord(QStringView word)
+    {
+        const bool ascii = std::all_of(word.begin(), word.end(), [](QChar c) { return c.unicode() < 0x80; });
+        if (!ascii) {
+            m_other = word.toString().toLower();
+            m_view = m_other;
+            return;
+        }
+        // No number word (nor "and") is longer: a longer word stays unread.
+        if (word.size() > qsizetype(m_buffer.size()))
+            return;
+        for (qsizetype i = 0; i < word.size(); ++i) {
+            const char16_t c = word[i].unicode();
+            m_buffer[size_t(i)] = c >= u'A' && c <= u'Z' ? char16_t(c + (u'a' - u'A')) : c;
+        }
+        m_view = QStringView(m_buffer.data(), word.size());
+    }
+    LoweredWord(const LoweredWord&) = delete;
+    LoweredWord& operator=(const LoweredWord&) = delete;
+    QStringView view() const { return m_view; }
+
+private:
+    std::array<char16_t, 9> m_buffer{};
+    QString m_other;
+    QStringView m_view;
+};
 
 const Regex& thousandsSeparator()
 {
@@ -195,7 +235,8 @@ std::vector<Phrase> phrases(const QString& text)
 {
     Reader r;
     for (const auto& range : words(text)) {
-        const QString word = text.mid(range.start, range.length).toLower();
+        const LoweredWord lowered(QStringView(text).mid(range.start, range.length));
+        const QStringView word = lowered.view();
         const qsizetype gapStart = r.pendingAnd ? r.pendingAnd->end() : (r.last ? r.last->end() : range.start);
         const bool clean = cleanGap(QStringView(text).mid(gapStart, range.start - gapStart));
         if (word == u"and" && (r.lastKind == Kind::hundred || r.lastKind == Kind::bigScale) && !r.pendingAnd && clean) {

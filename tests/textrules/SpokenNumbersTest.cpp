@@ -21,6 +21,12 @@ TEST(SpokenNumbersTest, ValuesTable)
         {u"one million two hundred thousand"_s, false, {u"1200000"_s}},
         {u"one thousand two thousand"_s, false, {u"1002"_s, u"1000"_s}},
         {u"one's ten's it's"_s, true, {}},
+        // Number words in any case; nine letters is the longest, and words
+        // outside ASCII are never number words (the Kelvin sign lowers to
+        // "k", which no number word holds).
+        {u"Twenty-One HUNDRED AND Five"_s, false, {u"2105"_s}},
+        {u"SEVENTEEN seventeens"_s, false, {u"17"_s}},
+        {u"plutôt Thirty-Two, \uFF54\uFF45\uFF4E \u212Aen ten"_s, true, {u"32"_s, u"10"_s}},
     };
     for (const auto& [text, small, expected] : cases)
         EXPECT_EQ(SpokenNumbers::values(text, small), expected) << text.toStdString();
