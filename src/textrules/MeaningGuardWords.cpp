@@ -14,6 +14,7 @@
 #include <algorithm>
 #include <array>
 #include <optional>
+#include <span>
 #include <vector>
 
 using namespace Qt::StringLiterals;
@@ -433,11 +434,34 @@ QStringList collapseStutters(QStringList list)
     return list;
 }
 
+namespace {
+int bitParallelDistance(std::span<const QString> a, std::span<const QString> b);
+}
+
 int editDistance(const QStringList& a, const QStringList& b)
 {
-    if (a.isEmpty())
+    // A cleaned text mostly keeps the transcript's words: the tokens both
+    // share at the start and at the end never take part in a cheapest edit,
+    // so only the stretch between them is compared.
+    std::span<const QString> x(a.constData(), static_cast<size_t>(a.size()));
+    std::span<const QString> y(b.constData(), static_cast<size_t>(b.size()));
+    size_t prefix = 0;
+    while (prefix < x.size() && prefix < y.size() && x[prefix] == y[prefix])
+        ++prefix;
+    x = x.subspan(prefix);
+    y = y.subspan(prefix);
+    size_t suffix = 0;
+    while (suffix < x.size() && suffix < y.size() && x[x.size() - 1 - suffix] == y[y.size() - 1 - suffix])
+        ++suffix;
+    return bitParallelDistance(x.first(x.size() - suffix), y.first(y.size() - suffix));
+}
+
+namespace {
+int bitParallelDistance(std::span<const QString> a, std::span<const QString> b)
+{
+    if (a.empty())
         return static_cast<int>(b.size());
-    if (b.isEmpty())
+    if (b.empty())
         return static_cast<int>(a.size());
     // Bit-parallel Levenshtein (Myers, in Hyyrö's block form) over token
     // ids: a 1,000-word section costs a few thousand word operations rather
@@ -454,12 +478,12 @@ int editDistance(const QStringList& a, const QStringList& b)
         const auto it = ids.constFind(token);
         textIds.push_back(it == ids.constEnd() ? -1 : *it);
     }
-    const size_t m = static_cast<size_t>(a.size());
+    const size_t m = a.size();
     const size_t blocks = (m + 63) / 64;
     // Peq[symbol][block]: the rows where the pattern holds that symbol.
     std::vector<quint64> peq(static_cast<size_t>(patternSymbols) * blocks, 0);
     for (size_t i = 0; i < m; ++i)
-        peq[static_cast<size_t>(ids.value(a[static_cast<qsizetype>(i)])) * blocks + i / 64] |= quint64(1) << (i % 64);
+        peq[static_cast<size_t>(ids.value(a[i])) * blocks + i / 64] |= quint64(1) << (i % 64);
     std::vector<quint64> pv(blocks, ~quint64(0));
     std::vector<quint64> mv(blocks, 0);
     const unsigned lastBit = static_cast<unsigned>((m - 1) % 64);
@@ -487,6 +511,7 @@ int editDistance(const QStringList& a, const QStringList& b)
         score += hin;
     }
     return score;
+}
 }
 
 bool hasWord(const QString& text, QStringView word)

@@ -162,5 +162,16 @@ TEST(MeaningGuardWordsTest, EditDistanceAgreesWithTheTableOnLongAndShortLists)
             EXPECT_EQ(MeaningGuard::editDistance(a, b), referenceDistance(a, b)) << m << "x" << n;
         }
     }
+    // Lists that share long beginnings and endings, as a cleaned text and
+    // its transcript do, including ones whose shared ends overlap.
+    const auto split = [](const QString& s) { return s.split(u' '); };
+    const QStringList base = split(u"x y x y z x y x y x y z"_s);
+    for (const QString& other :
+         {u"x y x y z x y x y x y z"_s, u"x y x y z x y"_s, u"x y x y x y z"_s, u"x y x y z q x y x y x y z"_s,
+          u"y x y z x y x y x y"_s, u"x y x y z x y x y x y z x y"_s, u"x x y z x y x y y z"_s, u"z"_s}) {
+        const QStringList b = split(other);
+        EXPECT_EQ(MeaningGuard::editDistance(base, b), referenceDistance(base, b)) << other.toStdString();
+        EXPECT_EQ(MeaningGuard::editDistance(b, base), referenceDistance(b, base)) << other.toStdString();
+    }
 }
 }
