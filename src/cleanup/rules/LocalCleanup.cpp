@@ -1,6 +1,7 @@
 #include "cleanup/rules/LocalCleanup.h"
 
 #include "core/text/Ideographs.h"
+#include "cleanup/rules/RuleCandidates.h"
 #include "core/text/Regex.h"
 #include "textrules/CandidateMatches.h"
 #include "textrules/CharacterBoundaries.h"
@@ -112,172 +113,18 @@ bool hasCJK(const QString& text)
                        [](QChar c) { return c.unicode() >= 0x2E80 || c == u'“' || c == u'”'; });
 }
 
-bool isAsciiLetter(QChar c)
-{
-    return (c >= u'a' && c <= u'z') || (c >= u'A' && c <= u'Z');
-}
-
-bool isAsciiWordCharacter(QChar c)
-{
-    return isAsciiLetter(c) || (c >= u'0' && c <= u'9') || c == u'_';
-}
-
-// Where a repeated word or phrase may begin in ASCII text: at the start of
-// a letter run that a word boundary precedes and that comes again, in any
-// case, within the next eight runs (a phrase of up to four words, each
-// with an apostrophe part, ends there). Absent for other text, which the
-// rule then scans in full.
-std::optional<std::vector<qsizetype>> repeatStarts(const QString& text)
-{
-    constexpr qsizetype reach = 8;
-    struct Run {
-        qsizetype start;
-        qsizetype length;
-    };
-    std::vector<Run> runs;
-    for (qsizetype i = 0; i < text.size();) {
-        if (text[i].unicode() >= 0x80)
-            return std::nullopt;
-        if (!isAsciiLetter(text[i])) {
-            ++i;
-            continue;
-        }
-        const qsizetype start = i;
-        while (i < text.size() && isAsciiLetter(text[i]))
-            ++i;
-        runs.push_back({start, i - start});
-    }
-    std::vector<qsizetype> starts;
-    const QStringView view(text);
-    for (size_t i = 0; i < runs.size(); ++i) {
-        const Run& run = runs[i];
-        if (run.start > 0 && isAsciiWordCharacter(text[run.start - 1]))
-            continue;
-        const QStringView word = view.mid(run.start, run.length);
-        for (size_t j = i + 1; j < runs.size() && j <= i + reach; ++j) {
-            if (runs[j].length == run.length
-                && view.mid(runs[j].start, runs[j].length).compare(word, Qt::CaseInsensitive) == 0) {
-                starts.push_back(run.start);
-                break;
-            }
-        }
-    }
-    return starts;
-}
-
-// A run of letters in full case folding, as the engine compares a
-// back-reference that ignores case; absent if ICU refuses it.
-std::optional<QString> folded(QStringView run)
-{
-    // A full folding is at most three code units for one.
-    QString out(run.size() * 3, Qt::Uninitialized);
-    UErrorCode status = U_ZERO_ERROR;
-    const int32_t length = u_strFoldCase(reinterpret_cast<UChar*>(out.data()), static_cast<int32_t>(out.size()),
-                                         reinterpret_cast<const UChar*>(run.data()), static_cast<int32_t>(run.size()),
-                                         U_FOLD_CASE_DEFAULT, &status);
-    if (U_FAILURE(status))
-        return std::nullopt;
-    out.truncate(length);
-    return out;
-}
-
-// The same for text outside ASCII, where case folding may make words of
-// different spelling equal: a run of letters that no letter or digit
-// precedes, followed within eight runs by a run equal in full case folding
-// (the repeat's first word is a whole run, a separator or the group's end
-// right after it). A run next to a character Qt does not know yet, which
-// the engine may take for a letter, is compared with every run.
-std::vector<qsizetype> anyRepeatStarts(const QString& text)
-{
-    constexpr size_t reach = 8;
-    struct Run {
-        qsizetype start;
-        qsizetype length;
-        bool ascii;
-        bool boundary;
-        bool unsure = false;
-        std::optional<QString> folding{};
-        bool foldingMade = false;
-    };
-    const auto scalarAt = [&](qsizetype i, qsizetype& width) -> char32_t {
-        width = 1;
-        if (text[i].isHighSurrogate() && i + 1 < text.size() && text[i + 1].isLowSurrogate()) {
-            width = 2;
-            return QChar::surrogateToUcs4(text[i], text[i + 1]);
-        }
-        return text[i].unicode();
-    };
-    std::vector<Run> runs;
-    for (qsizetype i = 0; i < text.size();) {
-        qsizetype width = 1;
-        if (!QChar::isLetter(scalarAt(i, width))) {
-            i += width;
-            continue;
-        }
-        Run run{i, 0, true, i == 0 || !(text[i - 1].isLetter() || text[i - 1].isDigit())};
-        const auto unassigned = [](char32_t scalar) { return QChar::category(scalar) == QChar::Other_NotAssigned; };
-        if (i > 0 && (unassigned(text[i - 1].unicode()) || text[i - 1].isSurrogate()))
-            run.unsure = true;
-        while (i < text.size()) {
-            const char32_t scalar = scalarAt(i, width);
-            if (!QChar::isLetter(scalar)) {
-                run.unsure = run.unsure || unassigned(scalar) || QChar::isSurrogate(scalar);
-                break;
-            }
-            run.ascii = run.ascii && scalar < 0x80;
-            i += width;
-        }
-        run.length = i - run.start;
-        runs.push_back(run);
-    }
-    const QStringView view(text);
-    const auto foldingOf = [&](Run& run) -> const std::optional<QString>& {
-        if (!run.foldingMade) {
-            run.folding = folded(view.mid(run.start, run.length));
-            run.foldingMade = true;
-        }
-        return run.folding;
-    };
-    const auto mayEqual = [&](Run& a, Run& b) {
-        if (a.ascii && b.ascii)
-            return a.length == b.length
-                && view.mid(a.start, a.length).compare(view.mid(b.start, b.length), Qt::CaseInsensitive) == 0;
-        if (a.unsure || b.unsure)
-            return true;
-        const auto& x = foldingOf(a);
-        const auto& y = foldingOf(b);
-        return !x || !y || *x == *y;
-    };
-    std::vector<qsizetype> starts;
-    for (size_t i = 0; i < runs.size(); ++i) {
-        if (!runs[i].boundary)
-            continue;
-        for (size_t j = i + 1; j < runs.size() && j <= i + reach; ++j) {
-            if (mayEqual(runs[i], runs[j])) {
-                starts.push_back(runs[i].start);
-                break;
-            }
-        }
-    }
-    return starts;
-}
-
 // Each match of a repeat rule by its first group (the "$1" template), the
 // rule tried only where a repeat may begin.
-QString collapsingRepeats(const Regex& rule, const QString& text)
+QString collapsingRepeats(const Regex& rule, const QString& text, size_t repeatReach)
 {
-    const auto starts = repeatStarts(text);
     return CandidateMatches::replacedByFirstGroup(
-        text, CandidateMatches::at(rule, text, starts ? *starts : anyRepeatStarts(text)));
+        text, CandidateMatches::at(rule, text, RuleCandidates::repeatStarts(text, repeatReach)));
 }
 
-// Every filler sound opens with one of these letters (the rule ignores no
-// case), so the rule is tried only where one stands.
 QString withoutFillerSounds(const Regex& rule, const QString& text)
 {
-    std::vector<qsizetype> starts;
-    CandidateMatches::addPositionsOf(text, u"UuEeHhMmAa", starts);
-    return CandidateMatches::replaced(text, CandidateMatches::at(rule, text, starts), {});
+    return CandidateMatches::replaced(text, CandidateMatches::at(rule, text, RuleCandidates::fillerSoundStarts(text)),
+                                      {});
 }
 
 // The marks after which the leading Chinese fillers and connectors may
@@ -515,8 +362,8 @@ QString lightUnprotected(const QString& input, bool cjkSpacing, bool capitalize,
         if (text.contains(u"就是") || text.contains(u"然后"))
             text = replacedAt(r.cjkLeadingConnectors, text, CandidateMatches::afterMarks(text, cjkClauseMarks), {});
     }
-    text = collapsingRepeats(r.repeatedWord, text);
-    text = collapsingRepeats(r.repeatedPhrase, text);
+    text = collapsingRepeats(r.repeatedWord, text, RuleCandidates::wordRepeatReach);
+    text = collapsingRepeats(r.repeatedPhrase, text, RuleCandidates::phraseRepeatReach);
     if (cjk) {
         text = replacedFrom(r.repeatedCJKUnit, text, r.cjkUnitOpenings, u"$1");
         text = replacedFrom(r.repeatedCJKSingle, text, r.cjkSingles, u"$1");
