@@ -53,8 +53,11 @@ constexpr qsizetype sideWindow = 2048;
 constexpr qsizetype narrowWindow = 256;
 constexpr qsizetype cueWindow = 160;
 
+// A token is a view into the window it was read from, which outlives it:
+// most windows are read for a few tokens next to the separator, and a
+// string of its own for each of a window's tokens was most of the cost.
 struct Token {
-    QString text;
+    QStringView text;
     qsizetype start = 0;
     qsizetype end = 0;
     // A letter or digit said on its own, as in spelled-out dictation.
@@ -62,7 +65,7 @@ struct Token {
     bool isSingleLetter() const { return text.size() == 1 && text[0].unicode() < 0x80 && text[0].isLetter(); }
     std::optional<QChar> symbol() const
     {
-        const auto it = punctuation().constFind(text.toLower());
+        const auto it = punctuation().constFind(text.toString().toLower());
         if (it == punctuation().constEnd())
             return std::nullopt;
         return *it;
@@ -90,7 +93,7 @@ std::vector<Token> asciiTokens(const QString& window)
     while (i < n) {
         const char16_t c = window[i].unicode();
         if (isJoiner(c)) {
-            out.push_back({window.mid(i, 1), i, i + 1});
+            out.push_back({QStringView(window).sliced(i, 1), i, i + 1});
             ++i;
             continue;
         }
@@ -106,18 +109,20 @@ std::vector<Token> asciiTokens(const QString& window)
             while (i < n && isAsciiAlnumUnit(window[i].unicode()))
                 ++i;
         }
-        out.push_back({window.mid(start, i - start), start, i});
+        out.push_back({QStringView(window).sliced(start, i - start), start, i});
     }
     return out;
 }
 
+// The tokens view the window: it must outlive them.
+std::vector<Token> tokens(const QString&& window) = delete;
 std::vector<Token> tokens(const QString& window)
 {
     if (std::all_of(window.begin(), window.end(), [](QChar c) { return c.unicode() < 0x80; }))
         return asciiTokens(window);
     std::vector<Token> out;
     for (const auto& r : EmailAddressFormatting::tokenRanges(window))
-        out.push_back({window.mid(r.start, r.length), r.start, r.end()});
+        out.push_back({QStringView(window).sliced(r.start, r.length), r.start, r.end()});
     return out;
 }
 
@@ -147,8 +152,8 @@ struct DomainPart {
 
 DomainPart domainPart(const std::vector<Token>& a, const QString& after, size_t k)
 {
-    DomainPart part{a[k].text, a[k].end, k + 1, false};
-    if (a[k].text.toLower() == u"g" && k + 1 < a.size() && a[k + 1].text.toLower() == u"mail"
+    DomainPart part{a[k].text.toString(), a[k].end, k + 1, false};
+    if (a[k].text.toString().toLower() == u"g" && k + 1 < a.size() && a[k + 1].text.toString().toLower() == u"mail"
         && blank(after, a[k].end, a[k + 1].start)) {
         part.value = u"gmail"_s;
         part.end = a[k + 1].end;
@@ -278,7 +283,7 @@ std::optional<Replacement> candidateAt(const QString& text, const CharacterBound
         return std::nullopt;
     const QString separatorText = separator.captured(text).toLower();
     const bool frenchSeparator = separatorText == u"arobase" || separatorText == u"arobas";
-    QString name = last.text;
+    QString name = last.text.toString();
     int spelled = last.isCharacter() ? 1 : 0;
     bool previousIsChar = last.isCharacter();
     qsizetype first = static_cast<qsizetype>(t.size()) - 1;
@@ -291,7 +296,7 @@ std::optional<Replacement> candidateAt(const QString& text, const CharacterBound
             break;
         }
         if (const auto symbol = token.symbol(); symbol && i >= 1) {
-            if (token.text.toLower() == u"point" && !frenchSeparator && !(t[i - 1].isCharacter() && previousIsChar)) {
+            if (token.text.toString().toLower() == u"point" && !frenchSeparator && !(t[i - 1].isCharacter() && previousIsChar)) {
                 stopped = true;
                 break;
             }
@@ -300,13 +305,13 @@ std::optional<Replacement> candidateAt(const QString& text, const CharacterBound
                 stopped = true;
                 break;
             }
-            name = p.text + *symbol + name;
+            name = p.text.toString() + *symbol + name;
             previousIsChar = p.isCharacter();
             spelled += p.isCharacter() ? 1 : 0;
             first = i - 1;
             i -= 2;
         } else if (previousIsChar && token.isCharacter()) {
-            name = token.text + name;
+            name = token.text.toString() + name;
             ++spelled;
             first = i;
             --i;
