@@ -143,11 +143,12 @@ std::vector<qsizetype> fillerStartsAnywhere(size_t index, const TextAnalysis& an
             may = unsure || CandidateMatches::isOneOf(text, run, {u"like"});
             break;
         default:
+            // The "like" after the word is the rarer test, and the cheaper.
             may = unsure
-                || (CandidateMatches::isOneOf(text, run,
-                                              {u"so", u"and", u"but", u"or", u"um", u"uh", u"yeah", u"okay", u"ok",
-                                               u"basically", u"actually", u"then"})
-                    && likeFollowsAnywhere(text, run.end(), true));
+                || (likeFollowsAnywhere(text, run.end(), true)
+                    && CandidateMatches::isOneOf(text, run,
+                                                 {u"so", u"and", u"but", u"or", u"um", u"uh", u"yeah", u"okay", u"ok",
+                                                  u"basically", u"actually", u"then"}));
             break;
         }
         if (may)
@@ -189,10 +190,11 @@ std::optional<std::vector<qsizetype>> fillerStarts(size_t index, const TextAnaly
             may = CandidateMatches::isOneOf(text, run, {u"like"});
             break;
         default:
-            may = CandidateMatches::isOneOf(text, run,
-                                            {u"so", u"and", u"but", u"or", u"um", u"uh", u"yeah", u"okay", u"ok",
-                                             u"basically", u"actually", u"then"})
-                && likeFollows(text, run.end(), true);
+            // The "like" after the word is the rarer test, and the cheaper.
+            may = likeFollows(text, run.end(), true)
+                && CandidateMatches::isOneOf(text, run,
+                                             {u"so", u"and", u"but", u"or", u"um", u"uh", u"yeah", u"okay", u"ok",
+                                              u"basically", u"actually", u"then"});
             break;
         }
         if (may)
