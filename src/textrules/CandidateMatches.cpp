@@ -244,7 +244,9 @@ void addPositionsOf(const QString& text, QStringView characters, std::vector<qsi
     const size_t before = starts.size();
     for (qsizetype i = 0; i < text.size(); ++i) {
         const char16_t c = text[i].unicode();
-        if (c < 0x80 ? ascii[c] : (!others.isEmpty() && others.contains(QChar(c))))
+        // A plain loop over the few others: QString::contains(QChar) runs
+        // a general substring search for each character.
+        if (c < 0x80 ? ascii[c] : std::find(others.cbegin(), others.cend(), QChar(c)) != others.cend())
             starts.push_back(i);
     }
     if (starts.size() == before)

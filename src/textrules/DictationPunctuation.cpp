@@ -31,9 +31,14 @@ bool mayMatch(size_t pattern, const QString& text)
 {
     switch (pattern) {
     case 0:
-        return std::any_of(text.begin(), text.end(), [](QChar c) { return quoteOpenings.contains(c); });
+        // A plain loop over the few openings: QStringView::contains(QChar)
+        // runs a general substring search for each character.
+        return std::any_of(text.begin(), text.end(), [](QChar c) {
+            return std::find(quoteOpenings.begin(), quoteOpenings.end(), c) != quoteOpenings.end();
+        });
     case 1:
-        return text.contains(u"://") || text.contains(u"www.", Qt::CaseInsensitive);
+        // Qt's search that ignores case folds every character it passes.
+        return text.contains(u"://") || CandidateMatches::containsIgnoringCase(text, u"www.");
     case 2:
     case 3:
         return text.contains(u'.');
@@ -76,8 +81,8 @@ std::optional<std::vector<qsizetype>> literalStarts(size_t index, const QString&
         // its scheme, a run of scheme characters right before "://"; a
         // letter outside ASCII may fold into one, so the run takes those
         // in too.
-        for (qsizetype at = text.indexOf(u"www.", 0, Qt::CaseInsensitive); at >= 0;
-             at = text.indexOf(u"www.", at + 1, Qt::CaseInsensitive))
+        for (qsizetype at = CandidateMatches::indexOfIgnoringCase(text, u"www."); at >= 0;
+             at = CandidateMatches::indexOfIgnoringCase(text, u"www.", at + 1))
             starts.push_back(at);
         for (qsizetype at = text.indexOf(u"://"); at >= 0; at = text.indexOf(u"://", at + 1)) {
             qsizetype run = at;

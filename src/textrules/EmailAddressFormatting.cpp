@@ -489,7 +489,15 @@ std::vector<Regex::Range> tokenRanges(const QString& window)
             continue;
         }
         // Every Chinese symbol word opens with one of these.
-        if (!QStringView(u"下加横橫点點").contains(window[i])) {
+        switch (window[i].unicode()) {
+        case u'下':
+        case u'加':
+        case u'横':
+        case u'橫':
+        case u'点':
+        case u'點':
+            break;
+        default:
             i += width;
             continue;
         }
