@@ -160,7 +160,7 @@ std::vector<qsizetype> spaceBefore(const QString& text, QStringView marks)
         qsizetype end = i;
         while (end < text.size() && text[end].isSpace())
             ++end;
-        if (end < text.size() && marks.contains(text[end])) {
+        if (end < text.size() && std::find(marks.begin(), marks.end(), text[end]) != marks.end()) {
             for (qsizetype k = i; k < end; ++k)
                 starts.push_back(k);
         }

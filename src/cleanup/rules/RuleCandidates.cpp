@@ -195,7 +195,7 @@ std::vector<qsizetype> fillerSoundStarts(const QString& text)
         default:
             continue;
         }
-        if (!seconds.contains(text[i + 1]))
+        if (std::find(seconds.begin(), seconds.end(), text[i + 1]) == seconds.end())
             continue;
         // No letter, number, apostrophe or hyphen may stand before a sound;
         // only ASCII is ruled out here, anything else is left to the rule.
