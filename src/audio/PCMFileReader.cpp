@@ -138,6 +138,10 @@ struct PCMFileReader::Decoder {
         fifoFormat = decoded.format;
         fifoRate = decoded.sample_rate;
 
+        if (fifoRate > highestSampleRate)
+            throw connectionError(QStringLiteral("Reading audio %1: a sample rate of %2 Hz is not supported")
+                                      .arg(where())
+                                      .arg(fifoRate));
         AVChannelLayout mono;
         av_channel_layout_default(&mono, 1);
         int status = swr_alloc_set_opts2(&swr, &mono, AV_SAMPLE_FMT_S16, outRate, &fifoLayout,
@@ -239,6 +243,8 @@ PCMFileReader::PCMFileReader(const QString& path, double sampleRate)
                         QStringLiteral("its header claims %1 seconds of audio, more than the %2 a recording may last")
                             .arg(d.duration)
                             .arg(Durations::secondsText(longestAudio)));
+    if (rate > highestSampleRate)
+        throw openError(path, QStringLiteral("its sample rate of %1 Hz is higher than any recording's").arg(rate));
     d.length = rate > 0 ? int64_t(std::llround(d.duration * rate)) : 0;
     d.inputFrames = std::max(rate / 10, 1);
 

@@ -15,6 +15,9 @@ public:
     // The longest recording a file may claim to hold (a header claiming more
     // is refused as unreadable).
     static constexpr std::chrono::hours longestAudio{7 * 24};
+    // The highest sample rate a file may have. Converting from a rate far
+    // above any real recording would take the resampler minutes to prepare.
+    static constexpr int highestSampleRate = 768000;
 
     // Throws AudioFileError (cannotOpen) when the file cannot be opened, holds
     // no audio, claims more than longestAudio or the decoding libraries are

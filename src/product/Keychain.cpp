@@ -251,6 +251,16 @@ std::optional<QString> Keychain::apiKey(const QString& account)
     return fromEnvironment(account);
 }
 
+std::optional<bool> Keychain::apiKeyKnown(const QString& account) const
+{
+    const auto hit = cached(account);
+    if (hit && hit->has_value())
+        return true;
+    if (fromEnvironment(account))
+        return true;
+    return hit ? std::optional(false) : std::nullopt;
+}
+
 QFuture<std::optional<QString>> Keychain::getAsync(const QString& account)
 {
     auto promise = std::make_shared<QPromise<std::optional<QString>>>();

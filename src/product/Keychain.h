@@ -67,6 +67,10 @@ public:
     // The key a client uses: the stored key, else (outside UI-test runs) the
     // provider's environment variable, unchanged, when set and not empty.
     std::optional<QString> apiKey(const QString& account);
+    // Whether apiKey() would give a key, when that is known without waiting
+    // for the store (its answer is cached, or the environment holds a key);
+    // nothing while the store still has to be asked.
+    std::optional<bool> apiKeyKnown(const QString& account) const;
 
     QFuture<std::optional<QString>> getAsync(const QString& account);
     QFuture<bool> setAsync(const QString& account, const QString& value);

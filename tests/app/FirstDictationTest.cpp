@@ -16,9 +16,9 @@
 #include "platform/Accessibility.h"
 #include "platform/AccessibilityNames.h"
 #include "support/EventLoopPump.h"
+#include "support/LaunchedApp.h"
 #include "support/TextFieldDesktopTest.h"
 
-#include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QJsonArray>
@@ -26,7 +26,6 @@
 #include <QJsonObject>
 #include <QProcess>
 #include <QRegularExpression>
-#include <QTemporaryDir>
 #include <QtEndian>
 #include <algorithm>
 #include <csignal>
@@ -79,10 +78,11 @@ qint64 median(QList<qint64> values)
 
 class FirstDictation : public TextFieldDesktopTest {
 protected:
-    QTemporaryDir home;
     TranscriptionPeer transcription;
     FakeProvider model;
-    QProcess app;
+    // After the peers, so the application ends before they do.
+    LaunchedApp launched;
+    QProcess& app = launched.process();
     Display* keyboard = nullptr; // the test's own connection: the user's hands
     QString clip;
     double clipSeconds = 0;
@@ -93,11 +93,11 @@ protected:
         TextFieldDesktopTest::SetUp();
         if (IsSkipped() || HasFatalFailure())
             return;
-        ASSERT_TRUE(home.isValid());
+        ASSERT_TRUE(launched.valid());
         keyboard = XOpenDisplay(qgetenv("VORLENTIC_TEST_DISPLAY").constData());
         ASSERT_TRUE(keyboard);
 
-        clip = home.filePath(u"spoken.wav"_s);
+        clip = launched.path(u"spoken.wav"_s);
         QProcess speak;
         speak.start(u"espeak-ng"_s, {u"-w"_s, clip, spoken});
         ASSERT_TRUE(speak.waitForFinished(20000));
@@ -116,25 +116,20 @@ protected:
         });
 
         writeSettings();
-        startApp();
+        ASSERT_TRUE(launched.start(clip));
     }
 
     void TearDown() override
     {
-        if (app.state() != QProcess::NotRunning) {
-            app.kill();
-            app.waitForFinished(5000);
-        }
         if (keyboard)
             XCloseDisplay(keyboard);
         TextFieldDesktopTest::TearDown();
     }
 
-    QString path(const QString& name) const { return home.filePath(name); }
+    QString path(const QString& name) const { return launched.path(name); }
 
     void writeSettings()
     {
-        ASSERT_TRUE(QDir().mkpath(path(u"config/Vorlentic"_s)));
         const QJsonObject settings{{u"openAIBaseURL"_s, transcription.baseURL()},
                                    {u"anthropicBaseURL"_s, model.baseURL()},
                                    {u"sttEngine"_s, u"openai-live"_s},
@@ -143,47 +138,10 @@ protected:
                                    {u"skipLLMWhenClean"_s, false},
                                    {u"skipLLMForShort"_s, false},
                                    {u"hasCompletedSetup"_s, true}};
-        QFile file(path(u"config/Vorlentic/defaults.json"_s));
-        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-        file.write(QJsonDocument(settings).toJson());
+        ASSERT_TRUE(launched.writeSettings(settings));
     }
 
-    // The real application: no command, so the tray application; the
-    // desktop's session and accessibility buses, its display and sound
-    // server; keys from the environment, as a user may give them.
-    void startApp()
-    {
-        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-        environment.insert(u"XDG_DATA_HOME"_s, path(u"data"_s));
-        environment.insert(u"XDG_STATE_HOME"_s, path(u"state"_s));
-        environment.insert(u"XDG_CONFIG_HOME"_s, path(u"config"_s));
-        environment.insert(u"XDG_CACHE_HOME"_s, path(u"cache"_s));
-        environment.insert(u"HOME"_s, path(u"home"_s));
-        environment.insert(u"DISPLAY"_s, qEnvironmentVariable("VORLENTIC_TEST_DISPLAY"));
-        environment.insert(u"QT_QPA_PLATFORM"_s, u"xcb"_s);
-        environment.insert(u"VORLENTIC_TEST_AUDIO_FILE"_s, clip);
-        environment.insert(u"OPENAI_API_KEY"_s, u"sk-loopback-transcription-key"_s);
-        environment.insert(u"ANTHROPIC_API_KEY"_s, u"sk-ant-loopback-model-key"_s);
-        for (const char* variable : {"VORLENTIC_SOFT_COMMITS", "VORLENTIC_SPECULATIVE_FINISH", "VRL_ARCHIVE_ROOT"})
-            environment.remove(QString::fromLatin1(variable));
-        app.setProcessEnvironment(environment);
-        app.start(QStringLiteral(VORLENTIC_EXECUTABLE), {u"--show"_s, u"none"_s});
-        ASSERT_TRUE(app.waitForStarted(10000));
-        ASSERT_TRUE(pumpUntil(
-            [&] {
-                return app.state() == QProcess::NotRunning
-                    || (log().contains(u"Start-up finished in"_s) && log().contains(u"Hotkey monitor started for"_s));
-            },
-            30s));
-        ASSERT_EQ(app.state(), QProcess::Running) << "the application ended; stderr:\n"
-                                                  << app.readAllStandardError().toStdString();
-    }
-
-    QString log() const
-    {
-        QFile file(path(u"state/Vorlentic/vorlentic.log"_s));
-        return file.open(QIODevice::ReadOnly) ? QString::fromUtf8(file.readAll()) : QString();
-    }
+    QString log() const { return launched.log(); }
 
     QJsonArray history() const
     {

@@ -16,6 +16,7 @@
 #include "platform/Accessibility.h"
 #include "support/AccessibleControls.h"
 #include "support/EventLoopPump.h"
+#include "support/LaunchedApp.h"
 #include "support/StatusNotifierHost.h"
 #include "support/TranscriptionPeer.h"
 
@@ -26,7 +27,6 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QProcess>
-#include <QTemporaryDir>
 #include <QtEndian>
 #include <algorithm>
 #include <csignal>
@@ -91,11 +91,12 @@ std::optional<WavFacts> readWav(const QString& path)
 
 class MeetingRecording : public ::testing::Test {
 protected:
-    QTemporaryDir home;
     StatusNotifierHost tray; // the panel's status area, there before the application starts
     TranscriptionPeer transcription;
     FakeProvider model;
-    QProcess app;
+    // After the peers, so the application ends before they do.
+    LaunchedApp launched;
+    QProcess& app = launched.process();
     Display* hands = nullptr; // the test's own connection: the user's eyes and mouse
     QString clip;
     double clipSeconds = 0;
@@ -107,13 +108,13 @@ protected:
                 FAIL() << "scripts/test started no private display";
             GTEST_SKIP() << "needs the private desktop scripts/test starts (Xvfb, session bus, accessibility bus)";
         }
-        ASSERT_TRUE(home.isValid());
+        ASSERT_TRUE(launched.valid());
         ASSERT_TRUE(Accessibility::shared().isAvailable()) << "the accessibility bus cannot be reached";
         ASSERT_TRUE(tray.registered()) << "another status area holds the session bus's watcher name";
         hands = XOpenDisplay(qgetenv("VORLENTIC_TEST_DISPLAY").constData());
         ASSERT_TRUE(hands);
 
-        clip = home.filePath(u"spoken.wav"_s);
+        clip = launched.path(u"spoken.wav"_s);
         QProcess speak;
         speak.start(u"espeak-ng"_s, {u"-w"_s, clip, spoken});
         ASSERT_TRUE(speak.waitForFinished(20000));
@@ -134,68 +135,35 @@ protected:
 
     void TearDown() override
     {
-        if (app.state() != QProcess::NotRunning) {
-            app.kill();
-            app.waitForFinished(5000);
-        }
         if (hands)
             XCloseDisplay(hands);
     }
 
-    QString path(const QString& name) const { return home.filePath(name); }
+    QString path(const QString& name) const { return launched.path(name); }
 
     // A profile that has finished its setup with its own keys (no account).
     void writeSettings()
     {
-        ASSERT_TRUE(QDir().mkpath(path(u"config/Vorlentic"_s)));
         const QJsonObject settings{{u"openAIBaseURL"_s, transcription.baseURL()},
                                    {u"anthropicBaseURL"_s, model.baseURL()},
                                    {u"sttEngine"_s, u"openai-live"_s},
                                    {u"dictationLanguages"_s, QJsonArray{u"en"_s}},
                                    {u"usesTalvenoraAccount"_s, false},
                                    {u"hasCompletedSetup"_s, true}};
-        QFile file(path(u"config/Vorlentic/defaults.json"_s));
-        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-        file.write(QJsonDocument(settings).toJson());
+        ASSERT_TRUE(launched.writeSettings(settings));
     }
 
     // The real application on the desktop's buses, display and sound server;
     // its widgets on the accessibility bus, as for a user with a screen reader.
     void startApp()
     {
-        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-        environment.insert(u"XDG_DATA_HOME"_s, path(u"data"_s));
-        environment.insert(u"XDG_STATE_HOME"_s, path(u"state"_s));
-        environment.insert(u"XDG_CONFIG_HOME"_s, path(u"config"_s));
-        environment.insert(u"XDG_CACHE_HOME"_s, path(u"cache"_s));
-        environment.insert(u"HOME"_s, path(u"home"_s));
-        environment.insert(u"DISPLAY"_s, qEnvironmentVariable("VORLENTIC_TEST_DISPLAY"));
-        environment.insert(u"QT_QPA_PLATFORM"_s, u"xcb"_s);
-        environment.insert(u"QT_LINUX_ACCESSIBILITY_ALWAYS_ON"_s, u"1"_s);
-        environment.insert(u"QT_ACCESSIBILITY"_s, u"1"_s);
-        environment.insert(u"VORLENTIC_TEST_AUDIO_FILE"_s, clip);
-        environment.insert(u"OPENAI_API_KEY"_s, u"sk-loopback-transcription-key"_s);
-        environment.insert(u"ANTHROPIC_API_KEY"_s, u"sk-ant-loopback-model-key"_s);
-        for (const char* variable : {"VORLENTIC_SOFT_COMMITS", "VORLENTIC_SPECULATIVE_FINISH", "VRL_ARCHIVE_ROOT"})
-            environment.remove(QString::fromLatin1(variable));
-        app.setProcessEnvironment(environment);
-        app.start(QStringLiteral(VORLENTIC_EXECUTABLE), {u"--show"_s, u"none"_s});
-        ASSERT_TRUE(app.waitForStarted(10000));
-        ASSERT_TRUE(pumpUntil(
-            [&] {
-                return app.state() == QProcess::NotRunning
-                    || (log().contains(u"Start-up finished in"_s) && log().contains(u"Hotkey monitor started for"_s));
-            },
-            30s));
-        ASSERT_EQ(app.state(), QProcess::Running) << "the application ended; stderr:\n"
-                                                  << app.readAllStandardError().toStdString();
+        QProcessEnvironment accessible;
+        accessible.insert(u"QT_LINUX_ACCESSIBILITY_ALWAYS_ON"_s, u"1"_s);
+        accessible.insert(u"QT_ACCESSIBILITY"_s, u"1"_s);
+        ASSERT_TRUE(launched.start(clip, accessible));
     }
 
-    QString log() const
-    {
-        QFile file(path(u"state/Vorlentic/vorlentic.log"_s));
-        return file.open(QIODevice::ReadOnly) ? QString::fromUtf8(file.readAll()) : QString();
-    }
+    QString log() const { return launched.log(); }
 
     // The application's item among those the status area holds.
     std::optional<QString> statusItem() const

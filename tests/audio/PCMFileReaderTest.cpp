@@ -6,6 +6,7 @@
 
 #include <QFileInfo>
 #include <QTemporaryDir>
+#include <QtEndian>
 #include <gtest/gtest.h>
 
 using namespace Qt::StringLiterals;
@@ -97,7 +98,15 @@ TEST_F(PCMFileReaderTest, RefusesMissingAndNonAudioFiles)
     ASSERT_TRUE(text.open(QIODevice::WriteOnly));
     text.write("not audio at all\n");
     text.close();
-    for (const QString& name : {u"missing.wav"_s, u"notes.txt"_s}) {
+    // A header claiming 1.8 GHz: preparing its conversion would take minutes.
+    QFile fast(path(u"gigahertz.wav"_s));
+    ASSERT_TRUE(fast.open(QIODevice::WriteOnly));
+    const quint32 rate = qToLittleEndian(quint32(1835000704));
+    QByteArray header = QByteArrayLiteral("RIFF\x44\x01\0\0WAVEfmt \x10\0\0\0\x01\0\x01\0");
+    header.append(reinterpret_cast<const char*>(&rate), 4).append("\0\0\0\0\x02\0\x10\0data\x40\x01\0\0", 16);
+    fast.write(header + QByteArray(320, '\x10'));
+    fast.close();
+    for (const QString& name : {u"missing.wav"_s, u"notes.txt"_s, u"gigahertz.wav"_s}) {
         try {
             PCMFileReader reader(path(name), 24000);
             ADD_FAILURE() << name.toStdString() << " was read";

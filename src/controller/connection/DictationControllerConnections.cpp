@@ -4,6 +4,7 @@
 #include "controller/DictationController.h"
 
 #include "audio/RecordingArchive.h"
+#include "controller/connection/KeyPresence.h"
 #include "controller/connection/WarmSessionConfiguration.h"
 #include "controller/timing/DictationPhaseTrace.h"
 #include "controller/timing/PhaseSleepEpoch.h"
@@ -14,6 +15,7 @@
 #include "product/Settings.h"
 
 #include <QThreadPool>
+#include <memory>
 
 using namespace Qt::StringLiterals;
 
@@ -23,8 +25,11 @@ std::unique_ptr<WarmConnectionKeeper> DictationController::makeWarmKeeper()
     hooks.isIdle = [this] { return m_phase == Phase::idle; };
     hooks.eligibilityOverride = [this] { return m_seams.warmEligibilityOverride; };
     hooks.eligibleBySettings = [this] { return WarmSessionConfiguration::eligible(*m_settings, m_useMockSTT); };
-    // The warm session's provider; the key store falls back to the provider's environment variable.
-    hooks.hasKey = [] { return Keychain::shared().apiKey(u"openai"_s).has_value(); };
+    // The warm session's provider; the key store falls back to the provider's
+    // environment variable. Never waited for here: until the store has
+    // answered, the warm-up is tried again once it has.
+    auto openAIKey = std::make_shared<KeyPresence>(u"openai"_s, [this] { warmUp(true); });
+    hooks.hasKey = [openAIKey] { return openAIKey->hasKey(); };
     hooks.configuration = [this] {
         const bool injected = static_cast<bool>(m_seams.sessionFactory);
         return WarmSessionConfiguration::fingerprint(WarmSessionConfiguration::fromSettings(*m_settings, injected));

@@ -38,7 +38,8 @@ PortalSwitch* SettingsKit::makeSwitch(const QString& label, bool on, std::functi
     auto* control = new PortalSwitch(label);
     control->setChecked(on);
     control->setPhysicalTarget(physicalTarget);
-    QObject::connect(control, &QAbstractButton::toggled, control, std::move(changed));
+    if (changed) // a switch that only shows a state has no callback
+        QObject::connect(control, &QAbstractButton::toggled, control, std::move(changed));
     return control;
 }
 
@@ -59,15 +60,6 @@ PortalPill* SettingsKit::makePill(const QString& title, PortalPill::Kind kind, s
 }
 
 QVBoxLayout* SettingsKit::column(QWidget* owner)
-{
-    auto* layout = new QVBoxLayout(owner);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->setSpacing(0);
-    layout->setAlignment(Qt::AlignTop);
-    return layout;
-}
-
-QVBoxLayout* SettingsKit::wrappingColumn(QWidget* owner)
 {
     auto* layout = new PortalColumnLayout(owner);
     layout->setContentsMargins(0, 0, 0, 0);

@@ -25,12 +25,9 @@ void show(PortalSwitch* control, bool on);
 // A small pill (English title) that calls `pressed`.
 PortalPill* makePill(const QString& title, PortalPill::Kind kind, std::function<void()> pressed,
                      const QString& identifier = {});
-// A vertical column, no margins, no spacing.
+// A vertical column, no margins, no spacing: its items at the top, each at
+// its height for the column's width, so text that wraps keeps every line.
 QVBoxLayout* column(QWidget* owner);
-// The same for a column of wrapping text: its items at the top, each at its
-// height for the column's width (Qt's top alignment of `column` caps it at
-// its one-line preferred height and squeezes text that wraps).
-QVBoxLayout* wrappingColumn(QWidget* owner);
 // "button-physical:label:" and the English label.
 QString labelTarget(const QString& label);
 // "button-physical:id:" and the identifier.

@@ -31,7 +31,7 @@ VynKeySettings::VynKeySettings(Settings& settings, QWidget* keyField, SettingsLo
     : QWidget(parent)
     , m_settings(settings)
 {
-    QVBoxLayout* layout = SettingsKit::wrappingColumn(this);
+    QVBoxLayout* layout = SettingsKit::column(this);
     if (keyField)
         layout->addWidget(keyField);
     const QString title = u"Use Vyn when a key is saved"_s;

@@ -46,10 +46,10 @@ void ConnectionSectionBody::build()
 {
     using namespace Portal;
     Settings& settings = m_connection.settings();
-    auto* column = SettingsKit::wrappingColumn(this);
+    auto* column = SettingsKit::column(this);
 
     m_accountPart = new QWidget;
-    auto* accountColumn = SettingsKit::wrappingColumn(m_accountPart);
+    auto* accountColumn = SettingsKit::column(m_accountPart);
     accountColumn->addSpacing(18);
     m_accountCard = new AccountCard(m_connection);
     accountColumn->addWidget(m_accountCard);
@@ -91,26 +91,26 @@ void ConnectionSectionBody::build()
                                           SettingsControl::textModel, m_controls.textModel());
     group->add(m_textModelRow);
     places.autoNote = marked(new QWidget, SettingsControl::textModelAutoHelp);
-    auto* autoColumn = SettingsKit::wrappingColumn(places.autoNote);
+    auto* autoColumn = SettingsKit::column(places.autoNote);
     autoColumn->setContentsMargins(0, 0, 0, 8);
     autoColumn->addWidget(SettingsNote::english(ConnectionTexts::autoNote));
     group->add(places.autoNote);
     m_controls.place(places);
 
     m_openAIKey = marked(new QWidget, SettingsControl::openAIKey);
-    auto* openAI = SettingsKit::wrappingColumn(m_openAIKey);
+    auto* openAI = SettingsKit::column(m_openAIKey);
     if (QWidget* field = m_controls.keyField(u"openai"_s))
         openAI->addWidget(field);
     group->add(m_openAIKey);
     m_otherKeys = marked(new QWidget, SettingsControl::otherProviderKeys);
-    auto* others = SettingsKit::wrappingColumn(m_otherKeys);
+    auto* others = SettingsKit::column(m_otherKeys);
     for (const QString& account : ConnectionControls::otherAccountNames)
         if (QWidget* field = m_controls.keyField(account))
             others->addWidget(field);
     group->add(m_otherKeys);
     m_vynKey = marked(new QWidget, SettingsControl::vynKey);
     if (const auto& vyn = m_connection.services().vynSettings)
-        SettingsKit::wrappingColumn(m_vynKey)->addWidget(vyn(SettingsLook::portal));
+        SettingsKit::column(m_vynKey)->addWidget(vyn(SettingsLook::portal));
     group->add(m_vynKey);
     column->addWidget(group);
 }

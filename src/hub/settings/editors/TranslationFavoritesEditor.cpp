@@ -75,7 +75,7 @@ TranslationFavoritesEditor::TranslationFavoritesEditor(Settings& settings, Setti
     m_menu = new QMenu(this);
     m_menu->setObjectName(u"translation-favorites-menu"_s);
     const QString help = L10n::show(SharedProduct::Copy::translationFavoritesHelp);
-    auto* column = SettingsKit::wrappingColumn(this);
+    auto* column = SettingsKit::column(this);
     if (look == SettingsLook::portal) {
         auto* pill = new PortalPill(u"Add language"_s, PortalPill::Kind::soft, PortalControlSize::small);
         pill->setGlyph(u"plus"_s);
