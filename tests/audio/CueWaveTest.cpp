@@ -42,8 +42,9 @@ struct Format {
 QByteArray fmt(Format format)
 {
     const quint16 blockAlign = quint16(format.channels * format.bits / 8);
-    return chunk("fmt ", le16(format.tag) + le16(format.channels) + le32(format.rate)
-                             + le32(format.rate * blockAlign) + le16(blockAlign) + le16(format.bits));
+    return chunk("fmt ",
+                 le16(format.tag) + le16(format.channels) + le32(format.rate) + le32(format.rate * blockAlign)
+                     + le16(blockAlign) + le16(format.bits));
 }
 
 QByteArray wave(const QByteArray& chunks)
@@ -68,13 +69,13 @@ TEST(CueWaveTest, ReadsPCMAndRefusesAnythingElseWithTheReason)
     const QList<Case> cases{
         {"a cue as the cue script writes it", good, {}},
         {"other chunks, one of odd size, are passed over",
-         wave(chunk("LIST", "INFOISFT\x03\0\0\0ab"_ba) + fmt(stereo) + chunk("junk", "abc"_ba)
-              + chunk("data", frames) + chunk("id3 ", "x"_ba)),
+         wave(chunk("LIST", "INFOISFT\x03\0\0\0ab"_ba) + fmt(stereo) + chunk("junk", "abc"_ba) + chunk("data", frames)
+              + chunk("id3 ", "x"_ba)),
          {}},
         {"too short for a header", "RIFF"_ba, u"not a RIFF WAVE"_s},
         {"not a WAVE", "RIFF" + le32(4) + "AVI ", u"not a RIFF WAVE"_s},
-        {"floating-point samples", wave(fmt({.tag = 3, .channels = 1, .rate = 48000, .bits = 32}) + chunk("data", frames)),
-         u"format 3"_s},
+        {"floating-point samples",
+         wave(fmt({.tag = 3, .channels = 1, .rate = 48000, .bits = 32}) + chunk("data", frames)), u"format 3"_s},
         {"8-bit samples", wave(fmt({.tag = 1, .channels = 1, .rate = 48000, .bits = 8}) + chunk("data", frames)),
          u"8 bits"_s},
         {"six channels", wave(fmt({.tag = 1, .channels = 6, .rate = 48000, .bits = 16}) + chunk("data", frames)),
@@ -88,7 +89,8 @@ TEST(CueWaveTest, ReadsPCMAndRefusesAnythingElseWithTheReason)
         {"half a frame of data", wave(fmt(stereo) + chunk("data", frames.first(6))), u"whole number of frames"_s},
         {"empty data", wave(fmt(mono) + chunk("data", {})), u"whole number of frames"_s},
         {"a file cut short", good.first(good.size() - 3), u"ends after"_s},
-        {"a chunk longer than the file", wave(fmt(mono) + "data" + le32(0xfffffff0u) + frames), u"'data' chunk runs past"_s},
+        {"a chunk longer than the file", wave(fmt(mono) + "data" + le32(0xfffffff0u) + frames),
+         u"'data' chunk runs past"_s},
         {"oversize", wave(fmt(mono) + chunk("data", QByteArray(CueWave::maxBytes, '\0'))), u"larger than"_s},
     };
     for (const Case& c : cases) {

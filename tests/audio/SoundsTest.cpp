@@ -14,8 +14,8 @@
 #include <QCoreApplication>
 #include <QEventLoop>
 #include <QProcess>
-#include <QSocketNotifier>
 #include <QSet>
+#include <QSocketNotifier>
 #include <QStringList>
 #include <gtest/gtest.h>
 

@@ -17,7 +17,7 @@ public:
     SoundSinkTurn()
     {
         const QString folder = qEnvironmentVariableIsEmpty("XDG_RUNTIME_DIR") ? QDir::tempPath()
-                                                                               : qEnvironmentVariable("XDG_RUNTIME_DIR");
+                                                                              : qEnvironmentVariable("XDG_RUNTIME_DIR");
         const QByteArray path = QDir(folder).filePath(QStringLiteral("vorlentic-test-sink.lock")).toLocal8Bit();
         m_lock = ::open(path.constData(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
         if (m_lock >= 0)
