@@ -95,11 +95,68 @@ std::optional<std::vector<WordRun>> asciiWordRuns(const QString& text)
     return runs;
 }
 
+bool containsIgnoringCase(QStringView text, QStringView word)
+{
+    return indexOfIgnoringCase(text, word) >= 0;
+}
+
+qsizetype indexOfIgnoringCase(QStringView text, QStringView word, qsizetype from)
+{
+    const bool lowerAscii = std::all_of(word.begin(), word.end(), [](QChar c) {
+        return c.unicode() < 0x80 && !(c >= u'A' && c <= u'Z');
+    });
+    if (!lowerAscii || word.isEmpty() || from < 0)
+        return text.indexOf(word, from, Qt::CaseInsensitive);
+    // Simple case folding of a UTF-16 unit, as far as an ASCII word can
+    // tell: any other unit outside ASCII folds to one outside ASCII too.
+    const auto fold = [](char16_t c) -> char16_t {
+        if (c >= u'A' && c <= u'Z')
+            return c + (u'a' - u'A');
+        if (c == 0x212A)
+            return u'k';
+        if (c == 0x017F)
+            return u's';
+        return c;
+    };
+    const char16_t first = word[0].unicode();
+    const qsizetype last = text.size() - word.size();
+    for (qsizetype at = from; at <= last; ++at) {
+        if (fold(text[at].unicode()) != first)
+            continue;
+        qsizetype k = 1;
+        while (k < word.size() && fold(text[at + k].unicode()) == word[k].unicode())
+            ++k;
+        if (k == word.size())
+            return at;
+    }
+    return -1;
+}
+
 bool isOneOf(const QString& text, const WordRun& run, std::initializer_list<QStringView> lowerWords)
 {
     const QStringView word = QStringView(text).mid(run.start, run.length);
+    // Every rule asks this of every word run: ASCII against ASCII is
+    // compared by folding A-Z, which is all case folding does to ASCII;
+    // anything else keeps the full comparison (the Kelvin sign folds to
+    // "k").
+    const bool ascii = std::all_of(word.begin(), word.end(), [](QChar c) { return c.unicode() < 0x80; });
+    const auto fold = [](char16_t c) { return c >= u'A' && c <= u'Z' ? char16_t(c + (u'a' - u'A')) : c; };
+    const char16_t first = word.isEmpty() ? 0 : fold(word[0].unicode());
     for (const QStringView candidate : lowerWords) {
-        if (candidate.size() == word.size() && word.compare(candidate, Qt::CaseInsensitive) == 0)
+        if (candidate.size() != word.size())
+            continue;
+        // Two ASCII letters that differ when folded differ in any folding.
+        if (ascii && !word.isEmpty() && candidate[0].unicode() < 0x80 && fold(candidate[0].unicode()) != first)
+            continue;
+        if (!ascii || !std::all_of(candidate.begin(), candidate.end(), [](QChar c) { return c.unicode() < 0x80; })) {
+            if (word.compare(candidate, Qt::CaseInsensitive) == 0)
+                return true;
+            continue;
+        }
+        bool same = true;
+        for (qsizetype i = 0; i < word.size() && same; ++i)
+            same = fold(word[i].unicode()) == fold(candidate[i].unicode());
+        if (same)
             return true;
     }
     return false;
@@ -153,12 +210,20 @@ std::vector<qsizetype> wordStartsOf(const QString& text, std::initializer_list<Q
 
 std::vector<qsizetype> afterMarks(const QString& text, QStringView marks)
 {
+    // Asked of every character: ASCII marks through a table, others by a
+    // look through the few given.
+    std::array<bool, 128> ascii{};
+    for (const QChar c : marks) {
+        if (c.unicode() < 0x80)
+            ascii[c.unicode()] = true;
+    }
+    const auto isMark = [&](QChar c) { return c.unicode() < 0x80 ? ascii[c.unicode()] : marks.contains(c); };
     std::vector<qsizetype> out{0};
     for (qsizetype i = 0; i + 1 < text.size(); ++i) {
-        if (marks.contains(text[i]))
+        if (isMark(text[i]))
             out.push_back(i + 1);
     }
-    if (!text.isEmpty() && marks.contains(text.back()))
+    if (!text.isEmpty() && isMark(text.back()))
         out.push_back(text.size());
     return out;
 }

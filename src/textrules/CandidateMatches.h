@@ -45,6 +45,13 @@ std::vector<qsizetype> wordStartsOf(const QString& text, std::initializer_list<Q
 std::vector<qsizetype> afterMarks(const QString& text, QStringView marks);
 // The positions of the given characters, merged into ascending `starts`.
 void addPositionsOf(const QString& text, QStringView characters, std::vector<qsizetype>& starts);
+// `text.contains(word, Qt::CaseInsensitive)`, for the quick looks the rules
+// take before a scan, done without Qt's general case folding when `word`
+// is lower-case ASCII: only ASCII capitals, the Kelvin sign and the long s
+// fold into ASCII letters.
+bool containsIgnoringCase(QStringView text, QStringView word);
+// The same as `text.indexOf(word, from, Qt::CaseInsensitive)`.
+qsizetype indexOfIgnoringCase(QStringView text, QStringView word, qsizetype from = 0);
 // Whether the run is one of `lowerWords` in any ASCII case.
 bool isOneOf(const QString& text, const WordRun& run, std::initializer_list<QStringView> lowerWords);
 }

@@ -412,11 +412,19 @@ QString literalsBlanked(const QString& text)
     if (ranges.empty())
         return text;
     const CharacterBoundaries boundaries(text);
-    QString out = text;
-    for (auto it = ranges.rbegin(); it != ranges.rend(); ++it) {
-        if (boundaries.isBoundary(it->start) && boundaries.isBoundary(it->end()))
-            out.replace(it->start, it->length, u" "_s);
+    // The ranges are sorted and apart: the text is copied once around them
+    // (replacing each in place moved the rest of a long text every time).
+    QString out;
+    out.reserve(text.size());
+    qsizetype cursor = 0;
+    for (const auto& range : ranges) {
+        if (!boundaries.isBoundary(range.start) || !boundaries.isBoundary(range.end()))
+            continue;
+        out += QStringView(text).sliced(cursor, range.start - cursor);
+        out += u' ';
+        cursor = range.end();
     }
+    out += QStringView(text).sliced(cursor);
     return out;
 }
 }

@@ -5,6 +5,7 @@
 #include "textrules/CandidateMatches.h"
 #include "textrules/DictationPunctuation.h"
 #include "textrules/EmailAddressFormatting.h"
+#include "textrules/TextAnalysis.h"
 
 #include <algorithm>
 #include <array>
@@ -54,16 +55,17 @@ QStringList matchesLowered(const Regex& pattern, const QString& text)
 // characters, every word start (the word alternatives open with "\b") and
 // the characters outside ASCII a rule also opens with.
 template <typename CharacterTest, typename RunTest>
-QStringList matchesLowered(const Regex& pattern, const QString& text, CharacterTest mayStartAt, RunTest mayStartRun,
-                           QStringView otherOpenings = {})
+QStringList matchesLowered(const Regex& pattern, const TextAnalysis& analysis, CharacterTest mayStartAt,
+                           RunTest mayStartRun, QStringView otherOpenings = {})
 {
-    const auto runs = CandidateMatches::asciiWordRuns(text);
+    const QString& text = analysis.text();
+    const auto& runs = analysis.asciiWordRuns();
     if (!runs) {
         // A word alternative matches a whole word: at a word start, the run
         // of ASCII letters there is the word, unless a character outside
         // ASCII (which may fold to an ASCII letter) opens or follows it.
         std::vector<qsizetype> starts;
-        const auto words = CandidateMatches::wordStarts(text);
+        const auto& words = analysis.wordStarts();
         auto word = words.begin();
         for (qsizetype i = 0; i < text.size(); ++i) {
             bool may = mayStartAt(i);
@@ -106,11 +108,12 @@ bool isAsciiDigit(QChar c)
     return c >= u'0' && c <= u'9';
 }
 
-QStringList numberValues(const QString& text)
+QStringList numberValues(const TextAnalysis& analysis)
 {
+    const QString& text = analysis.text();
     // Digits (or a sign before one) and the number words.
     QStringList out = matchesLowered(
-        patterns().protectedValues, text,
+        patterns().protectedValues, analysis,
         [&](qsizetype i) {
             return isAsciiDigit(text[i])
                 || ((text[i] == u'+' || text[i] == u'-') && i + 1 < text.size() && isAsciiDigit(text[i + 1]));
@@ -128,12 +131,12 @@ QStringList numberValues(const QString& text)
     return out;
 }
 
-std::vector<QStringList> numberContext(const QString& text)
+std::vector<QStringList> numberContext(const TextAnalysis& analysis)
 {
     static const QSet<QString> stopWords{u"a"_s,  u"an"_s,  u"the"_s,  u"i"_s,    u"we"_s,   u"you"_s,  u"it"_s,
                                          u"is"_s, u"are"_s, u"was"_s,  u"were"_s, u"be"_s,   u"been"_s, u"to"_s,
                                          u"of"_s, u"and"_s, u"that"_s, u"this"_s, u"there"_s};
-    QStringList tokens = MeaningGuard::comparisonTokens(text);
+    QStringList tokens = analysis.comparisonTokens();
     tokens.removeIf([](const QString& t) { return stopWords.contains(t); });
     std::vector<QStringList> out;
     for (qsizetype i = 0; i < tokens.size(); ++i) {
@@ -154,10 +157,11 @@ QStringList durations(const QString& text)
     return out;
 }
 
-QStringList currencies(const QString& text)
+QStringList currencies(const TextAnalysis& analysis)
 {
+    const QString& text = analysis.text();
     QStringList out = matchesLowered(
-        patterns().currencies, text, [&](qsizetype i) { return text[i] == u'$'; },
+        patterns().currencies, analysis, [&](qsizetype i) { return text[i] == u'$'; },
         [&](const CandidateMatches::WordRun& run) {
             return CandidateMatches::isOneOf(text, run,
                                              {u"dollar", u"dollars", u"euro", u"euros", u"pound", u"pounds", u"yen",
@@ -171,11 +175,12 @@ QStringList currencies(const QString& text)
     return out;
 }
 
-QStringList polarity(const QString& text)
+QStringList polarity(const TextAnalysis& analysis)
 {
+    const QString& text = analysis.text();
     // A negation word, or a run ending in "n" before "'t".
     QStringList out = matchesLowered(
-        patterns().negations, text, [](qsizetype) { return false; },
+        patterns().negations, analysis, [](qsizetype) { return false; },
         [&](const CandidateMatches::WordRun& run) {
             const qsizetype end = run.end();
             const bool contraction = (text[end - 1] == u'n' || text[end - 1] == u'N') && end + 1 < text.size()
@@ -189,14 +194,6 @@ QStringList polarity(const QString& text)
         if (n == u"cannot" || n.endsWith(u"n't") || n.endsWith(u"n’t"))
             n = u"not"_s;
     }
-    return out;
-}
-
-QSet<QString> lemmaUnion(const QSet<QString>& tokens)
-{
-    QSet<QString> out;
-    for (const QString& t : tokens)
-        out.unite(MeaningGuard::lemmas(t));
     return out;
 }
 
@@ -219,7 +216,7 @@ bool keepsEnding(const QStringList& form, const QStringList& output)
 bool containsAny(const QString& text, std::initializer_list<QStringView> words)
 {
     return std::any_of(words.begin(), words.end(),
-                       [&](QStringView w) { return text.contains(w, Qt::CaseInsensitive); });
+                       [&](QStringView w) { return CandidateMatches::containsIgnoringCase(text, w); });
 }
 
 // "anything" said as "any anything": the compound must be in the text.
@@ -290,27 +287,31 @@ Verdict evaluate(const QString& raw, const QString& cleaned, double threshold, c
             candidates << variant;
     }
 
-    const QString outText = comparisonText(cleaned);
-    const QStringList outTokens = comparisonTokens(outText);
-    const QSet<QString> outSet(outTokens.begin(), outTokens.end());
-    const QSet<QString> outLemmas = lemmaUnion(outSet);
-    const QStringList outNumbers = numberValues(outText);
+    // Every candidate is judged against the same output: it is analysed
+    // once, and each candidate once for all the rules that read it.
+    const TextAnalysis out(cleaned);
+    const TextAnalysis& outComparison = out.comparison();
+    const QStringList& outTokens = outComparison.comparisonTokens();
+    const QSet<QString>& outSet = outComparison.comparisonTokenSet();
+    const QSet<QString>& outLemmas = outComparison.comparisonLemmas();
+    const QStringList outNumbers = numberValues(outComparison);
     const auto outDurations = durations(cleaned);
-    const auto outCurrencies = currencies(cleaned);
-    const auto outPolarity = polarity(cleaned);
+    const auto outCurrencies = currencies(out);
+    const auto outPolarity = polarity(out);
     const qsizetype m = outTokens.size();
 
     double ratioOutcome = 1.0;
     QString reasonOutcome = u"output did not preserve the transcript"_s;
     std::optional<double> falseStartRatio;
     for (const QString& c : candidates) {
-        const QString cText = comparisonText(c);
-        if (numberValues(cText) != outNumbers) {
+        const TextAnalysis candidate(c);
+        const TextAnalysis& cComparison = candidate.comparison();
+        if (numberValues(cComparison) != outNumbers) {
             ratioOutcome = 1.0;
             reasonOutcome = u"a number changed"_s;
             continue;
         }
-        if (pointOffered && c == withoutPoint && numberContext(cText) != numberContext(outText)) {
+        if (pointOffered && c == withoutPoint && numberContext(cComparison) != numberContext(outComparison)) {
             ratioOutcome = 1.0;
             reasonOutcome = u"a number's context changed"_s;
             continue;
@@ -320,17 +321,17 @@ Verdict evaluate(const QString& raw, const QString& cleaned, double threshold, c
             reasonOutcome = u"a duration changed"_s;
             continue;
         }
-        if (currencies(c) != outCurrencies) {
+        if (currencies(candidate) != outCurrencies) {
             ratioOutcome = 1.0;
             reasonOutcome = u"a currency changed"_s;
             continue;
         }
-        if (polarity(c) != outPolarity) {
+        if (polarity(candidate) != outPolarity) {
             ratioOutcome = 1.0;
             reasonOutcome = u"a negation changed"_s;
             continue;
         }
-        const QStringList cTokens = comparisonTokens(cText);
+        const QStringList& cTokens = cComparison.comparisonTokens();
         for (const QStringList& form : {cTokens, collapseStutters(cTokens)}) {
             const qsizetype n = form.size();
             if (n == 0) {
@@ -384,11 +385,12 @@ bool keepsContentWords(const QString& raw, const QString& output)
     QString rawClean = DictationPunctuation::formatSpokenAddresses(raw);
     for (const Regex& filler : p.discourseFillers)
         rawClean = filler.replace(rawClean, u" "_s);
-    const QStringList outTokens = comparisonTokens(comparisonText(output));
-    if (outTokens.isEmpty())
+    const TextAnalysis out(output);
+    const TextAnalysis& outComparison = out.comparison();
+    if (outComparison.comparisonTokens().isEmpty())
         return false;
-    const QSet<QString> outSet(outTokens.begin(), outTokens.end());
-    const QSet<QString> outLemmas = lemmaUnion(outSet);
+    const QSet<QString>& outSet = outComparison.comparisonTokenSet();
+    const QSet<QString>& outLemmas = outComparison.comparisonLemmas();
     QStringList candidates{rawClean};
     const QString resolved = resolveExplicitCorrections(rawClean);
     if (resolved != rawClean)

@@ -59,6 +59,8 @@ QStringList comparisonTokens(const QString& text);
 QString comparisonText(const QString& text);
 // A word's stems plus the base of an irregular past form.
 QSet<QString> lemmas(const QString& word);
+// `lemmas` of `word` added to `into`.
+void addLemmas(const QString& word, QSet<QString>& into);
 // "i want i want to go" as "i want to go".
 QStringList collapseStutters(QStringList tokens);
 int editDistance(const QStringList& a, const QStringList& b);

@@ -7,6 +7,7 @@
 #include "textrules/CandidateMatches.h"
 #include "textrules/NearVerbatim.h"
 #include "textrules/SpokenNumbers.h"
+#include "textrules/TextAnalysis.h"
 #include "textrules/UnicodeScalars.h"
 
 #include <QHash>
@@ -75,8 +76,9 @@ bool likeFollowsAnywhere(const QString& text, qsizetype at, bool commas)
 // (any case) matches a whole word, so at a word start the run of ASCII
 // letters there is the word, unless a character outside ASCII opens or
 // follows it; the "like" after a pause opens at a line start or a mark.
-std::vector<qsizetype> fillerStartsAnywhere(size_t index, const QString& text)
+std::vector<qsizetype> fillerStartsAnywhere(size_t index, const TextAnalysis& analysis)
 {
+    const QString& text = analysis.text();
     std::vector<qsizetype> starts;
     if (index == 4) {
         // Both tests run at every character: a switch each, not a search.
@@ -117,7 +119,7 @@ std::vector<qsizetype> fillerStartsAnywhere(size_t index, const QString& text)
         }
         return starts;
     }
-    for (const qsizetype p : CandidateMatches::wordStarts(text)) {
+    for (const qsizetype p : analysis.wordStarts()) {
         qsizetype end = p;
         while (end < text.size() && text[end].unicode() < 0x80 && text[end].isLetter())
             ++end;
@@ -156,9 +158,10 @@ std::vector<qsizetype> fillerStartsAnywhere(size_t index, const QString& text)
 // Where the contextual filler rule `index` may begin in ASCII text: at its
 // word, or for the "like" after a pause at a line start or a mark. Absent
 // for other text.
-std::optional<std::vector<qsizetype>> fillerStarts(size_t index, const QString& text)
+std::optional<std::vector<qsizetype>> fillerStarts(size_t index, const TextAnalysis& analysis)
 {
-    const auto runs = CandidateMatches::asciiWordRuns(text);
+    const QString& text = analysis.text();
+    const auto& runs = analysis.asciiWordRuns();
     if (!runs)
         return std::nullopt;
     std::vector<qsizetype> starts;
@@ -347,19 +350,27 @@ QString comparisonText(const QString& text)
     static const Regex apostropheS(uR"((?<=\p{L})['’]s\b)"_s);
     QString out = SpokenNumbers::comparisonForm(text);
     // Each filler rule needs its word; a text without it skips the scan.
-    const auto has = [&](QStringView word) { return out.contains(word, Qt::CaseInsensitive); };
+    const auto has = [&](QStringView word) { return CandidateMatches::containsIgnoringCase(out, word); };
     // Each word is looked for once: a search that ignores case is slow.
     const bool like = has(u"like");
     const bool just = has(u"just");
     const bool approximation = like || has(u"around") || has(u"roughly") || has(u"approximately") || has(u"about");
     const std::array<bool, 6> needed{approximation, just, just, like, like, like};
+    // The rules share the text's word runs and starts until one of them
+    // changes the text.
+    std::optional<TextAnalysis> analysis;
     for (size_t i = 0; i < contextualFillers.size(); ++i) {
         if (!needed[i])
             continue;
+        if (!analysis)
+            analysis.emplace(out);
         const auto& [rule, replacement] = contextualFillers[i];
-        const auto starts = fillerStarts(i, out);
-        out = CandidateMatches::replaced(
-            out, CandidateMatches::at(rule, out, starts ? *starts : fillerStartsAnywhere(i, out)), replacement);
+        const auto starts = fillerStarts(i, *analysis);
+        const auto matches = CandidateMatches::at(rule, out, starts ? *starts : fillerStartsAnywhere(i, *analysis));
+        if (matches.empty())
+            continue;
+        out = CandidateMatches::replaced(out, matches, replacement);
+        analysis.reset();
     }
     if (!out.contains(u'\'') && !out.contains(u'’'))
         return out;
@@ -370,10 +381,17 @@ QString comparisonText(const QString& text)
 
 QSet<QString> lemmas(const QString& word)
 {
-    QSet<QString> out = NearVerbatim::stemSet(word);
-    if (const auto it = irregularVerbs().constFind(word); it != irregularVerbs().constEnd())
-        out.insert(*it);
+    QSet<QString> out;
+    addLemmas(word, out);
     return out;
+}
+
+void addLemmas(const QString& word, QSet<QString>& into)
+{
+    for (const QString& stem : NearVerbatim::stemWords(word))
+        into.insert(stem);
+    if (const auto it = irregularVerbs().constFind(word); it != irregularVerbs().constEnd())
+        into.insert(*it);
 }
 
 QStringList collapseStutters(QStringList list)
@@ -473,8 +491,8 @@ int editDistance(const QStringList& a, const QStringList& b)
 
 bool hasWord(const QString& text, QStringView word)
 {
-    for (qsizetype at = text.indexOf(word, 0, Qt::CaseInsensitive); at >= 0;
-         at = text.indexOf(word, at + 1, Qt::CaseInsensitive)) {
+    for (qsizetype at = CandidateMatches::indexOfIgnoringCase(text, word); at >= 0;
+         at = CandidateMatches::indexOfIgnoringCase(text, word, at + 1)) {
         const qsizetype end = at + word.size();
         if ((at == 0 || !text[at - 1].isLetter()) && (end == text.size() || !text[end].isLetter()))
             return true;

@@ -65,8 +65,13 @@ QStringList foundEnglishTokens(const QString& text, bool dropDiscourse)
     const QString prose = DictationPunctuation::proseWithoutLiterals(text);
     QStringList out;
     for (const auto& range : englishWordRanges(prose)) {
-        QString word = prose.mid(range.start, range.length).toLower();
-        word.replace(u'’', u'\'');
+        // A word here is ASCII letters and digits with at most one
+        // apostrophe: lowered and its apostrophe made plain in one copy.
+        QString word(range.length, Qt::Uninitialized);
+        for (qsizetype i = 0; i < range.length; ++i) {
+            const char16_t c = prose[range.start + i].unicode();
+            word[i] = c >= u'A' && c <= u'Z' ? QChar(c + (u'a' - u'A')) : c == u'’' ? QChar(u'\'') : QChar(c);
+        }
         if (fillerSounds().contains(word) || (dropDiscourse && MixedLanguageGuard::discourseWords().contains(word)))
             continue;
         out << word;

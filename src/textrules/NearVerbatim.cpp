@@ -178,12 +178,6 @@ QStringList stemList(const QString& word)
     return out;
 }
 
-QSet<QString> stems(const QString& word)
-{
-    const QStringList list = stemList(word);
-    return QSet<QString>(list.begin(), list.end());
-}
-
 bool shareAny(const QStringList& a, const QStringList& b)
 {
     return std::any_of(a.begin(), a.end(), [&](const QString& w) { return b.contains(w); });
@@ -581,13 +575,19 @@ std::optional<Alignment> align(const std::vector<Token>& source, const std::vect
     return Alignment{end->functionEdits, end->formEdits};
 }
 
-QSet<QString> stemSet(const QString& word)
+QStringList stemWords(const QString& word)
 {
     const QString lower = word.toLower();
     const bool plain = std::all_of(lower.begin(), lower.end(), [](QChar c) { return c.isLetter() || c == u'\''; });
     if (!plain || negations().contains(lower) || numberWords().contains(lower) || lower.size() <= 2)
         return {lower};
-    return stems(lower);
+    return stemList(lower);
+}
+
+QSet<QString> stemSet(const QString& word)
+{
+    const QStringList list = stemWords(word);
+    return QSet<QString>(list.begin(), list.end());
 }
 
 bool matches(const QString& source, const QString& output)

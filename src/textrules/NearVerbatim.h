@@ -8,6 +8,7 @@
 
 #include <QSet>
 #include <QString>
+#include <QStringList>
 #include <optional>
 #include <vector>
 
@@ -38,4 +39,7 @@ void markFree(std::vector<Token>& tokens, const QString& text);
 std::optional<Alignment> align(const std::vector<Token>& source, const std::vector<Token>& output);
 // The possible stems of one word, for the comparison lemmas.
 QSet<QString> stemSet(const QString& word);
+// The same as a list, in which a stem may come twice: for a caller that
+// gathers the stems of many words into one set.
+QStringList stemWords(const QString& word);
 }

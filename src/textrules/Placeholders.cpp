@@ -23,12 +23,21 @@ QString preserving(const QString& text, const std::vector<Regex::Range>& ranges,
         return transform(text);
     const QString prefix = freshPrefix(stem, text);
     const CharacterBoundaries boundaries(text);
-    QString masked = text;
-    for (qsizetype i = static_cast<qsizetype>(ranges.size()) - 1; i >= 0; --i) {
-        const auto& r = ranges[static_cast<size_t>(i)];
-        if (boundaries.isBoundary(r.start) && boundaries.isBoundary(r.end()))
-            masked.replace(r.start, r.length, prefix + QString::number(i) + QStringLiteral("QX"));
+    // The ranges are matches or merged ranges, in order and apart: the
+    // text is copied once around them (replacing each in place moved the
+    // rest of a long text every time).
+    QString masked;
+    masked.reserve(text.size());
+    qsizetype copied = 0;
+    for (size_t i = 0; i < ranges.size(); ++i) {
+        const auto& r = ranges[i];
+        if (r.start < copied || !boundaries.isBoundary(r.start) || !boundaries.isBoundary(r.end()))
+            continue;
+        masked += QStringView(text).sliced(copied, r.start - copied);
+        masked += prefix + QString::number(i) + QStringLiteral("QX");
+        copied = r.end();
     }
+    masked += QStringView(text).sliced(copied);
     const QString result = transform(masked);
     // One pass puts every literal back: the prefix is fresh, so it occurs
     // only in placeholders, and no literal put back can contain it.

@@ -33,6 +33,21 @@ const QSet<QString>& leadingWords()
     return words;
 }
 
+// Whether a run of ASCII letters is in `lowerWords` in any case. Asked at
+// every word of every transcript, so a short run is lowered into a small
+// buffer rather than a new string.
+bool containsLowered(const QSet<QString>& lowerWords, QStringView run)
+{
+    std::array<char16_t, 16> lowered{};
+    if (run.size() > static_cast<qsizetype>(lowered.size()))
+        return lowerWords.contains(run.toString().toLower());
+    for (qsizetype i = 0; i < run.size(); ++i) {
+        const char16_t c = run[i].unicode();
+        lowered[static_cast<size_t>(i)] = c >= u'A' && c <= u'Z' ? char16_t(c + (u'a' - u'A')) : c;
+    }
+    return lowerWords.contains(QString::fromRawData(reinterpret_cast<const QChar*>(lowered.data()), run.size()));
+}
+
 QString correctionBlock(const QString& bare, const QString& strong, bool strict)
 {
     const QString cue = u"(?:"_s + strong + u'|' + bare + u')';
@@ -130,14 +145,14 @@ const std::array<Regex, 4>& wordRepairs()
 
 // Where a word repair may begin: a word that no letter or number precedes,
 // followed by separators (white space, commas, dashes, stops) and the cue,
-// whose first letter is `cueLetter` in either case; where the rule lets
-// the cue follow the repeated word without a separator
-// (`cueMayJoinWord`), any word holding that letter after its first. The
-// repeated word and the cue are all a match needs to begin, so the engine
-// is spared every other word of the text. Unsure (a candidate) wherever a
-// character outside ASCII stands in the way: it may be a letter, a
-// separator or fold into the cue's letter.
-std::vector<qsizetype> wordRepairStarts(const QString& text, char16_t cueLetter, bool cueMayJoinWord)
+// whose first two letters are `cueOpening` in either case ("no" of "no"
+// and "not", "so" of "sorry"); where the rule lets the cue follow the
+// repeated word without a separator (`cueMayJoinWord`), any word holding
+// those letters after its first. The repeated word and the cue are all a
+// match needs to begin, so the engine is spared every other word of the
+// text. Unsure (a candidate) wherever a character outside ASCII stands in
+// the way: it may be a letter, a separator or fold into the cue's letters.
+std::vector<qsizetype> wordRepairStarts(const QString& text, QStringView cueOpening, bool cueMayJoinWord)
 {
     const auto isAsciiWord
         = [](QChar c) { return (c >= u'a' && c <= u'z') || (c >= u'A' && c <= u'Z') || (c >= u'0' && c <= u'9'); };
@@ -145,12 +160,24 @@ std::vector<qsizetype> wordRepairStarts(const QString& text, char16_t cueLetter,
         return c == u' ' || c == u'\t' || c == u'\n' || c == u'\r' || c == u'\f' || c == u'\v' || c == u',' || c == u'?'
             || c == u'.' || c == u'!' || c == u'-';
     };
-    const char16_t upperCue = cueLetter - (u'a' - u'A');
-    const auto isCue = [&](QChar c) { return c == cueLetter || c == upperCue; };
+    const auto fold = [](QChar c) { return c >= u'A' && c <= u'Z' ? QChar(c.unicode() + (u'a' - u'A')) : c; };
+    // Whether the cue may open at `at`: its letters there, or a character
+    // outside ASCII that may stand for one.
+    const auto cueAt = [&](qsizetype at) {
+        for (qsizetype k = 0; k < cueOpening.size(); ++k, ++at) {
+            if (at >= text.size())
+                return false;
+            if (text[at].unicode() >= 0x80)
+                return true;
+            if (fold(text[at]) != cueOpening[k])
+                return false;
+        }
+        return true;
+    };
     const auto cueMayFollow = [&](qsizetype end) {
         while (end < text.size() && text[end].unicode() < 0x80 && isAsciiSeparator(text[end]))
             ++end;
-        return end < text.size() && (text[end].unicode() >= 0x80 || isCue(text[end]));
+        return cueAt(end);
     };
     std::vector<qsizetype> starts;
     qsizetype p = 0;
@@ -167,8 +194,9 @@ std::vector<qsizetype> wordRepairStarts(const QString& text, char16_t cueLetter,
         // A word that opens with a character outside ASCII or runs into one
         // is left to the rule.
         const bool unsure = c.unicode() >= 0x80 || (end < text.size() && text[end].unicode() >= 0x80);
-        const bool joined
-            = cueMayJoinWord && end > p + 1 && std::any_of(text.begin() + p + 1, text.begin() + end, isCue);
+        bool joined = false;
+        for (qsizetype k = p + 1; cueMayJoinWord && !joined && k + cueOpening.size() <= end; ++k)
+            joined = cueAt(k);
         if (unsure || joined || cueMayFollow(end))
             starts.push_back(p);
         p = unsure ? p + 1 : end;
@@ -189,7 +217,7 @@ bool mayLeadToValue(const QString& text, qsizetype p, int words)
             ++end;
         if (text[p].unicode() >= 0x80 || (end < text.size() && text[end].unicode() >= 0x80))
             return true;
-        if (!leadingWords().contains(text.mid(p, end - p).toLower()))
+        if (!containsLowered(leadingWords(), QStringView(text).sliced(p, end - p)))
             return false;
         qsizetype next = end;
         while (next < text.size() && text[next].isSpace())
@@ -233,14 +261,24 @@ bool mayOpenCue(const QString& text, qsizetype at)
 // cue itself opens with a letter right after a separator.
 bool mayReachCue(const QString& text, qsizetype p)
 {
+    // From the first digit on, only the values' own words stand before the
+    // cue: two values of at most eight letters each ("th" and "o'clock")
+    // and a range word of at most seven ("through"). A character that folds
+    // into two letters ("ﬆ") only makes the count smaller.
+    constexpr int lettersAfterValueStart = 8 + 7 + 8;
     const auto isSeparator = [](QChar c) { return c.isSpace() || c == u',' || c == u'—' || c == u'–' || c == u'-'; };
     int letters = 0;
+    int lettersAfterDigit = -1;
     for (qsizetype i = p; i < text.size(); ++i) {
         const QChar c = text[i];
+        if (c >= u'0' && c <= u'9' && lettersAfterDigit < 0)
+            lettersAfterDigit = 0;
         if (c.isLetter() || c.isSurrogate()) {
             if (i > p && isSeparator(text[i - 1]) && mayOpenCue(text, i))
                 return true;
             if (++letters > 64)
+                return false;
+            if (lettersAfterDigit >= 0 && ++lettersAfterDigit > lettersAfterValueStart)
                 return false;
         } else if (!((c >= u'0' && c <= u'9') || isSeparator(c) || c == u'.' || c == u':' || c == u'\'')) {
             return false;
@@ -295,10 +333,10 @@ bool endsInRangeStart(const QString& before)
     return rangeEndBefore().contains(before.mid(at));
 }
 
-QString correctionPass(const QString& text, const Regex& pattern, int newLeadingGroup, int newValueGroup,
-                       bool valuePass)
+QString correctionPass(const QString& text, const std::vector<qsizetype>& starts, const Regex& pattern,
+                       int newLeadingGroup, int newValueGroup, bool valuePass)
 {
-    const auto matches = CandidateMatches::at(pattern, text, correctionStarts(text));
+    const auto matches = CandidateMatches::at(pattern, text, starts);
     QString out = text;
     for (auto it = matches.rbegin(); it != matches.rend(); ++it) {
         const auto& m = *it;
@@ -325,7 +363,7 @@ bool hasAsciiDigit(const QString& text)
 }
 
 // Every value or range correction needs a cue word between the values.
-bool hasCorrectionCue(const QString& text)
+bool findCorrectionCue(const QString& text)
 {
     static const Regex cue(uR"((?i)\b(?:actually|no|wait|sorry|oops|mean|rather|make|scratch|correction)\b)"_s);
     // In ASCII text a cue is a whole word run.
@@ -347,10 +385,17 @@ bool hasCorrectionCue(const QString& text)
     return false;
 }
 
+// The value passes and the day repair ask this of the same text.
+bool hasCorrectionCue(const QString& text)
+{
+    thread_local TextMemo<bool, 2> memo;
+    return memo.get(text, [&] { return findCorrectionCue(text); });
+}
+
 bool hasFrenchCue(const QString& text)
 {
     for (const char16_t* word : {u"non", u"attend", u"pardon", u"enfin", u"plutôt", u"veux"}) {
-        if (text.contains(QStringView(word), Qt::CaseInsensitive))
+        if (CandidateMatches::containsIgnoringCase(text, QStringView(word)))
             return true;
     }
     return false;
@@ -377,8 +422,9 @@ bool repairMayMatch(size_t index, const QString& text)
     case 0:
         return hasAsciiDigit(text) && hasFrenchCue(text);
     case 2:
-        return (text.contains(u"day", Qt::CaseInsensitive) || text.contains(u"tomorrow", Qt::CaseInsensitive)
-                || text.contains(u"tonight", Qt::CaseInsensitive))
+        return (CandidateMatches::containsIgnoringCase(text, u"day")
+                || CandidateMatches::containsIgnoringCase(text, u"tomorrow")
+                || CandidateMatches::containsIgnoringCase(text, u"tonight"))
             && hasCorrectionCue(text);
     default:
         return hasChineseCue(text);
@@ -410,7 +456,7 @@ std::optional<std::vector<qsizetype>> repairStarts(size_t index, const QString& 
             while (end < text.size() && text[end].unicode() < 0x80 && text[end].isLetter())
                 ++end;
             if (end == p || (end < text.size() && text[end].unicode() >= 0x80)
-                || days.contains(text.mid(p, end - p).toLower()))
+                || containsLowered(days, QStringView(text).sliced(p, end - p)))
                 starts.push_back(p);
         }
         return starts;
@@ -427,8 +473,12 @@ QString resolvedValues(const QString& text, bool strict)
     static const Regex strictValue = valueCorrection(true);
     QString out = text;
     if (hasAsciiDigit(out) && hasCorrectionCue(out)) {
-        out = correctionPass(out, strict ? strictRange : lenientRange, 4, 5, false);
-        out = correctionPass(out, strict ? strictValue : lenientValue, 3, 4, true);
+        // Both passes begin where the same starts are; the scan for them is
+        // done again only when the range pass changed the text.
+        const auto starts = correctionStarts(out);
+        const QString ranged = correctionPass(out, starts, strict ? strictRange : lenientRange, 4, 5, false);
+        out = correctionPass(ranged, ranged == out ? starts : correctionStarts(ranged),
+                             strict ? strictValue : lenientValue, 3, 4, true);
     }
     const auto& repairs = valueRepairs();
     for (size_t i = 0; i < repairs.size(); ++i) {
@@ -486,17 +536,18 @@ QString resolvedExplicitly(const QString& text)
 {
     QString out = resolvedValues(text, false);
     // Each word repair needs its cue word: "not", "wait" or "make", "sorry".
+    const bool sorry = CandidateMatches::containsIgnoringCase(out, u"sorry");
     const std::array<bool, 4> needed{
         MeaningGuard::hasWord(out, u"not"),
-        out.contains(u"wait", Qt::CaseInsensitive) || out.contains(u"make", Qt::CaseInsensitive),
-        out.contains(u"sorry", Qt::CaseInsensitive), out.contains(u"sorry", Qt::CaseInsensitive)};
+        CandidateMatches::containsIgnoringCase(out, u"wait") || CandidateMatches::containsIgnoringCase(out, u"make"),
+        sorry, sorry};
     // Repair 2's cue opens with "sorry", the others' with "no" or "not";
     // only repair 3 lets its cue follow the word with no separator.
-    static constexpr std::array<char16_t, 4> cueLetters{u'n', u'n', u's', u'n'};
+    static constexpr std::array<QStringView, 4> cueOpenings{u"no", u"no", u"so", u"no"};
     for (size_t i = 0; i < wordRepairs().size(); ++i) {
         if (!needed[i])
             continue;
-        const auto starts = wordRepairStarts(out, cueLetters[i], i == 3);
+        const auto starts = wordRepairStarts(out, cueOpenings[i], i == 3);
         auto matches = CandidateMatches::at(wordRepairs()[i], out, starts);
         qsizetype previousEnd = 0;
         for (Regex::Match& match : matches) {

@@ -273,14 +273,25 @@ QString comparisonForm(const QString& text)
     QString out = text;
     const auto found = phrases(text);
     if (!found.empty()) {
+        // The phrases come in order and apart: the text is copied once
+        // around them, as replacing each in place moved the rest of a long
+        // text every time.
         const CharacterBoundaries boundaries(text);
-        for (auto it = found.rbegin(); it != found.rend(); ++it) {
-            if (it->isSmallWord() || !boundaries.isBoundary(it->range.start) || !boundaries.isBoundary(it->range.end()))
+        QString built;
+        built.reserve(text.size());
+        qsizetype cursor = 0;
+        for (const Phrase& phrase : found) {
+            if (phrase.isSmallWord() || phrase.range.start < cursor || !boundaries.isBoundary(phrase.range.start)
+                || !boundaries.isBoundary(phrase.range.end()))
                 continue;
-            out.replace(it->range.start, it->range.length, QString::number(it->value));
+            built += QStringView(text).sliced(cursor, phrase.range.start - cursor);
+            built += QString::number(phrase.value);
+            cursor = phrase.range.end();
         }
+        built += QStringView(text).sliced(cursor);
+        out = built;
     }
-    if (out.contains(u"cent", Qt::CaseInsensitive))
+    if (CandidateMatches::containsIgnoringCase(out, u"cent"))
         out = perCent.replace(out, u"percent"_s);
     if (out.contains(u'%')) {
         // The rule opens with the white space before a "%" or with the sign.

@@ -50,6 +50,9 @@ INSTANTIATE_TEST_SUITE_P(
         // into "s"), leading words: the cue must still be found.
         CorrectionCase{u"meet at 3 o'clock — wait — 4 o'clock", u"meet at 4 o'clock", u"meet at 4 o'clock"},
         CorrectionCase{u"from 2 to 4 – sorry – 3 to 5 people", u"from 3 to 5 people", u"from 3 to 5 people"},
+        // The most letters two values and a range word can hold before the cue.
+        CorrectionCase{u"at 3rd o'clock through 4th o'clock, sorry, 5th o'clock to 6th o'clock",
+                       u"at 5th o'clock to 6th o'clock", u"at 5th o'clock to 6th o'clock"},
         CorrectionCase{u"be there at 3 a.m., ſorry, 4 a.m.", u"be there at 4 a.m.", u"be there at 4 a.m."},
         CorrectionCase{u"on september 3, scratch that, september 5", u"on september 5", u"on september 5"},
         CorrectionCase{u"see you TUESDAY, NO, Wednesday", u"see you Wednesday", u"see you Wednesday"}));
