@@ -1,8 +1,9 @@
 #include "audio/cues/Sounds.h"
 #include "audio/cues/CueOutput.h"
-#include "audio/cues/QtCueOutput.h"
+#include "audio/cues/SampleCueOutput.h"
 #include "support/ChildRoutine.h"
 #include "support/EventLoopPump.h"
+#include "support/SinkMonitor.h"
 #include "support/TestSoundServer.h"
 
 #include "core/store/InMemoryDefaults.h"
@@ -13,13 +14,11 @@
 #include <QCoreApplication>
 #include <QEventLoop>
 #include <QProcess>
-#include <QSocketNotifier>
 #include <QSet>
+#include <QSocketNotifier>
 #include <QStringList>
 #include <gtest/gtest.h>
 
-#include <cstdio>
-#include <cstdlib>
 #include <unistd.h>
 
 using namespace Qt::StringLiterals;
@@ -149,53 +148,15 @@ TEST_F(SoundsTest, PreviewPlaysThePairWhateverTheSettingUnlessSomethingElsePlays
 
 namespace {
 
-// The loudest sample that reached the private server's sink, read from its
-// monitor while a cue plays.
-class SinkMonitor {
-public:
-    SinkMonitor()
-    {
-        m_recorder.start(u"parec"_s,
-                         {u"--device=vorlentic_null.monitor"_s, u"--raw"_s, u"--format=s16le"_s, u"--rate=48000"_s,
-                          u"--channels=1"_s, u"--latency-msec=20"_s});
-    }
-    ~SinkMonitor()
-    {
-        m_recorder.kill();
-        m_recorder.waitForFinished();
-    }
-    bool started() { return m_recorder.waitForStarted(); }
-    int loudest()
-    {
-        m_pending += m_recorder.readAllStandardOutput();
-        const qsizetype whole = m_pending.size() / 2 * 2;
-        for (qsizetype i = 0; i < whole; i += 2)
-            m_loudest
-                = std::max(m_loudest, std::abs(int(qint16(quint8(m_pending[i]) | (quint8(m_pending[i + 1]) << 8)))));
-        m_pending.remove(0, whole);
-        return m_loudest;
-    }
-
-private:
-    QProcess m_recorder;
-    QByteArray m_pending;
-    int m_loudest = 0;
-};
-
-}
-
-namespace {
-
-// Plays the start cue with the live output and keeps playing until its
-// standard input closes. Qt's multimedia (6.4) tears its sound-server
-// connection down at static destruction while that connection's own thread
-// runs, and now and then aborts there; the child leaves without that
-// teardown, since what the test watches is the sink.
+// Plays the start cue through the live output the way the application does,
+// keeps running until its standard input closes, and then leaves through
+// main() like the application: the output ends with the application object
+// and everything else at static destruction.
 const bool cueChildAdded = ChildRoutine::add(u"play-start-cue"_s, [] {
-    Settings settings{std::make_shared<InMemoryDefaults>()};
+    static Settings settings{std::make_shared<InMemoryDefaults>()};
     if (!settings.playSounds())
         return 1;
-    Sounds::resetForTests(std::make_unique<QtCueOutput>(), LiveClock::shared(), settings);
+    Sounds::resetForTests(std::make_unique<SampleCueOutput>(), LiveClock::shared(), settings);
     Sounds::play(Sounds::Kind::start);
     QEventLoop loop;
     QSocketNotifier input(STDIN_FILENO, QSocketNotifier::Read);
@@ -205,26 +166,52 @@ const bool cueChildAdded = ChildRoutine::add(u"play-start-cue"_s, [] {
             loop.quit();
     });
     loop.exec();
-    Sounds::resetForTests();
-    std::fflush(nullptr);
-    std::_Exit(0);
+    return 0;
 });
+
+constexpr int audible = 2000;
+// A tenth of a second of silence: the cue has ended, not paused.
+constexpr qsizetype silence = SinkMonitor::rate / 10;
 
 }
 
-TEST(SoundsLiveTest, ACueReachesTheSoundServersSink)
+TEST(SoundsLiveTest, ACueReachesTheSoundServersSinkAndACancelSilencesIt)
 {
     SKIP_WITHOUT_TEST_SOUND_SERVER();
     SinkMonitor monitor;
     ASSERT_TRUE(monitor.started());
     // The null sink's monitor carries silence until something plays.
-    EXPECT_TRUE(pumpUntil([&] { return monitor.loudest() == 0; }));
-    QProcess player;
-    player.start(QCoreApplication::applicationFilePath(), ChildRoutine::arguments(u"play-start-cue"_s));
-    ASSERT_TRUE(player.waitForStarted());
-    EXPECT_TRUE(pumpUntil([&] { return monitor.loudest() > 2000; })) << "loudest sample " << monitor.loudest();
-    player.closeWriteChannel();
-    ASSERT_TRUE(pumpUntil([&] { return player.state() == QProcess::NotRunning; }));
-    EXPECT_EQ(player.exitStatus(), QProcess::NormalExit);
-    EXPECT_EQ(player.exitCode(), 0) << player.readAllStandardError().toStdString();
+    ASSERT_TRUE(pumpUntil([&] { return monitor.quietRun() >= silence; }));
+    Settings settings{std::make_shared<InMemoryDefaults>()};
+    Sounds::resetForTests(std::make_unique<SampleCueOutput>(), LiveClock::shared(), settings);
+    for (const Sounds::Kind kind : {Sounds::Kind::start, Sounds::Kind::error}) {
+        monitor.forget();
+        Sounds::play(kind);
+        EXPECT_TRUE(pumpUntil([&] { return monitor.loudest() > audible; }))
+            << rawValue(kind).toStdString() << ": loudest sample " << monitor.loudest();
+        Sounds::play(Sounds::Kind::cancel);
+        EXPECT_TRUE(pumpUntil([&] { return monitor.quietRun() >= silence; }));
+    }
+}
+
+TEST(SoundsLiveTest, AProcessThatPlayedACueEndsCleanly)
+{
+    SKIP_WITHOUT_TEST_SOUND_SERVER();
+    SinkMonitor monitor;
+    ASSERT_TRUE(monitor.started());
+    // The teardown fault this guards against came about one exit in twelve.
+    for (int run = 0; run < 20; ++run) {
+        SCOPED_TRACE(run);
+        ASSERT_TRUE(pumpUntil([&] { return monitor.quietRun() >= silence; }));
+        monitor.forget();
+        QProcess player;
+        player.start(QCoreApplication::applicationFilePath(), ChildRoutine::arguments(u"play-start-cue"_s));
+        ASSERT_TRUE(player.waitForStarted());
+        // It ends while its cue sounds and its connection's thread runs.
+        EXPECT_TRUE(pumpUntil([&] { return monitor.loudest() > audible; })) << "loudest " << monitor.loudest();
+        player.closeWriteChannel();
+        ASSERT_TRUE(pumpUntil([&] { return player.state() == QProcess::NotRunning; }));
+        EXPECT_EQ(player.exitStatus(), QProcess::NormalExit);
+        EXPECT_EQ(player.exitCode(), 0) << player.readAllStandardError().toStdString();
+    }
 }

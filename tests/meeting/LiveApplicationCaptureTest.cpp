@@ -9,6 +9,7 @@
 #include "meeting/ProcWorkspace.h"
 #include "platform/linux/ProcProcessInfo.h"
 #include "support/EventLoopPump.h"
+#include "support/SoundSinkTurn.h"
 #include "support/TestSoundServer.h"
 
 #include <QCoreApplication>
@@ -66,6 +67,8 @@ bool playsOnServer(qint32 pid)
 TEST(LiveApplicationCapture, RecordsTheChosenApplicationsStreamAndNothingElse)
 {
     SKIP_WITHOUT_TEST_SOUND_SERVER();
+    // Its tones fill the shared sink for a while.
+    SoundSinkTurn turn;
     QTemporaryDir dir;
     ASSERT_TRUE(dir.isValid());
     TonePlayer meeting(dir, 440, QStringLiteral("meeting-tone"));

@@ -1,7 +1,7 @@
 #include "audio/cues/Sounds.h"
 
 #include "audio/cues/CueOutput.h"
-#include "audio/cues/QtCueOutput.h"
+#include "audio/cues/SampleCueOutput.h"
 
 #include "core/shared/SharedSlot.h"
 #include "core/time/LiveClock.h"
@@ -60,11 +60,12 @@ void endPlayer()
 CuePlayer& player()
 {
     SharedInstances::registerReset(static_cast<void (*)()>(&resetForTests));
-    // Its sound effects hold audio streams: they end with the application.
+    // Its output holds a sound-server connection and that connection's
+    // thread: they end with the application, while it still exists.
     return *slot().get(
         [] {
             auto made = std::make_shared<CuePlayer>();
-            made->output = std::make_unique<QtCueOutput>();
+            made->output = std::make_unique<SampleCueOutput>();
             made->clock = &LiveClock::shared();
             made->settings = &Settings::shared();
             return made;
@@ -111,6 +112,8 @@ void resetForTests(std::unique_ptr<CueOutput> output, Clock& clock, Settings& se
     replacement->settings = &settings;
     const auto previous = slot().replace(std::move(replacement));
     SharedInstances::registerReset(static_cast<void (*)()>(&resetForTests));
+    // A live output given here ends like the application's own.
+    SharedInstances::endWithApplication(&endPlayer);
 }
 
 }

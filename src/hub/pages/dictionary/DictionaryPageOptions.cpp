@@ -8,6 +8,9 @@ template <typename... Visit>
 struct Overloaded : Visit... {
     using Visit::operator()...;
 };
+// Spelled out for compilers that do not deduce an aggregate's arguments (clang 14).
+template <typename... Visit>
+Overloaded(Visit...) -> Overloaded<Visit...>;
 
 }
 
