@@ -58,23 +58,25 @@ TEST(PulseSamplePlaybackTest, PlaysAndStopsWhateverTheUploadAndAnswerHaveReached
     monitor.forget();
     playback.play(u"tone"_s, 1.0f);
     ASSERT_TRUE(pumpUntil([&] { return monitor.loudest() > audible; }));
-
-    // A stop asked before the server has said which sound it started: the
-    // sound is silenced once the answer comes.
     playback.stop(u"tone"_s);
-    playback.play(u"tone"_s, 1.0f);
-    playback.stop(u"tone"_s);
-    monitor.forget();
-    ASSERT_TRUE(pumpUntil([&] { return monitor.samplesRead() >= stoppedWithin + silence; }));
-    EXPECT_GE(monitor.quietRun(), silence);
+    ASSERT_TRUE(pumpUntil([&] { return monitor.quietRun() >= silence; }));
 
-    // A play waiting for its upload is dropped by a stop.
+    // A play waiting for its upload is dropped by a stop. (Before the case
+    // below, whose sound may ring briefly until its answer comes.)
     playback.upload(u"tone"_s, longTone());
     playback.play(u"tone"_s, 1.0f);
     playback.stop(u"tone"_s);
     monitor.forget();
     ASSERT_TRUE(pumpUntil([&] { return monitor.samplesRead() >= stoppedWithin; }));
     EXPECT_LT(monitor.loudest(), audible);
+
+    // A stop asked before the server has said which sound it started: the
+    // sound is silenced once the answer comes.
+    playback.play(u"tone"_s, 1.0f);
+    playback.stop(u"tone"_s);
+    monitor.forget();
+    ASSERT_TRUE(pumpUntil([&] { return monitor.samplesRead() >= stoppedWithin + silence; }));
+    EXPECT_GE(monitor.quietRun(), silence);
 }
 
 TEST(PulseSamplePlaybackTest, AMissingServerIsSilenceAndTheNextPlayTriesAgain)
