@@ -40,7 +40,7 @@ using C = SettingsControl;
 
 namespace {
 
-struct SettingsSections : ::testing::Test {
+struct SettingsSectionsTest : ::testing::Test {
     HubFixture fixture{3};
     PortalModalStack modal;
 
@@ -80,7 +80,7 @@ struct SettingsSections : ::testing::Test {
 
 }
 
-TEST_F(SettingsSections, GeneralWritesAndFollowsTheTrigger)
+TEST_F(SettingsSectionsTest, GeneralWritesAndFollowsTheTrigger)
 {
     HubContext context = fixture.context();
     bool requested = false;
@@ -118,7 +118,7 @@ TEST_F(SettingsSections, GeneralWritesAndFollowsTheTrigger)
     expectDrawn(general, state(), SettingsSection::general);
 }
 
-TEST_F(SettingsSections, DictationWritesModeLanguagesAndMicrophone)
+TEST_F(SettingsSectionsTest, DictationWritesModeLanguagesAndMicrophone)
 {
     SettingsDictationSection dictation(fixture.context(), &modal);
     expectDrawn(dictation, state(), SettingsSection::dictation);
@@ -149,7 +149,7 @@ TEST_F(SettingsSections, DictationWritesModeLanguagesAndMicrophone)
     EXPECT_EQ(SettingsDictationSection::chipTitles({u"de"_s, u"en"_s}).size(), 2);
 }
 
-TEST_F(SettingsSections, MicrophoneTestFollowsThePreview)
+TEST_F(SettingsSectionsTest, MicrophoneTestFollowsThePreview)
 {
     HubContext context = fixture.context();
     context.preview.micTestLevel = 0.5f;
@@ -166,7 +166,7 @@ TEST_F(SettingsSections, MicrophoneTestFollowsThePreview)
     EXPECT_FALSE(recording.testButton()->isEnabled());
 }
 
-TEST_F(SettingsSections, TranslationWritesAndExplainsTheGesture)
+TEST_F(SettingsSectionsTest, TranslationWritesAndExplainsTheGesture)
 {
     SettingsTranslationSection translation(fixture.context());
     expectDrawn(translation, state(), SettingsSection::translation, {C::quickSwitchLanguages});
@@ -185,7 +185,7 @@ TEST_F(SettingsSections, TranslationWritesAndExplainsTheGesture)
     EXPECT_TRUE(translation.shownNotes().first().endsWith(TriggerKey::rightOption.shortName() + u" to finish."_s));
 }
 
-TEST_F(SettingsSections, PrivacyWritesAndClearsOnlyAfterConfirming)
+TEST_F(SettingsSectionsTest, PrivacyWritesAndClearsOnlyAfterConfirming)
 {
     SettingsPrivacySection privacy(fixture.context());
     expectDrawn(privacy, state(), SettingsSection::privacy, {C::resetApp});
@@ -216,7 +216,7 @@ TEST_F(SettingsSections, PrivacyWritesAndClearsOnlyAfterConfirming)
     EXPECT_TRUE(SettingsPrivacySection::lead(false, false).startsWith(u"Audio is sent"_s));
 }
 
-TEST_F(SettingsSections, AdvancedShowsTheSpeedOptionsOfTheMode)
+TEST_F(SettingsSectionsTest, AdvancedShowsTheSpeedOptionsOfTheMode)
 {
     SettingsAdvancedSection advanced(fixture.context());
     for (DictationMode mode :
@@ -240,7 +240,7 @@ TEST_F(SettingsSections, AdvancedShowsTheSpeedOptionsOfTheMode)
     EXPECT_EQ(fixture.settings.dictationMode(), DictationMode::verbatim);
 }
 
-TEST_F(SettingsSections, AboutFollowsTheUpdater)
+TEST_F(SettingsSectionsTest, AboutFollowsTheUpdater)
 {
     HubContext context = fixture.context();
     UpdaterSnapshot snapshot;
@@ -273,7 +273,7 @@ TEST_F(SettingsSections, AboutFollowsTheUpdater)
     EXPECT_FALSE(idle.checkButton()->isEnabled());
 }
 
-TEST_F(SettingsSections, RewriteCheckSwitchIsIndependentOfItsKey)
+TEST_F(SettingsSectionsTest, RewriteCheckSwitchIsIndependentOfItsKey)
 {
     auto* keyField = new QWidget;
     VynKeySettings block(fixture.settings, keyField);
