@@ -189,14 +189,14 @@ void PulseSamplePlayback::startUploadLocked(Sample& sample)
     if (sample.upload != Upload::none)
         return;
     const SampleClip& clip = sample.clip;
-    const pa_sample_spec spec{.format = PA_SAMPLE_S16LE, .rate = clip.sampleRate, .channels = clip.channels};
-    if (!pa_sample_spec_valid(&spec) || clip.pcm.isEmpty() || clip.pcm.size() % clip.frameBytes() != 0) {
+    const pa_sample_spec sampleFormat{.format = PA_SAMPLE_S16LE, .rate = clip.sampleRate, .channels = clip.channels};
+    if (!pa_sample_spec_valid(&sampleFormat) || clip.pcm.isEmpty() || clip.pcm.size() % clip.frameBytes() != 0) {
         Log::warn(QStringLiteral("Cue sound %1 has no playable frames").arg(sample.name));
         sample.pendingVolume.reset();
         return;
     }
     // An upload stream's name is the name the clip gets in the cache.
-    pa_stream* stream = pa_stream_new(m_connection->context(), sample.serverName.constData(), &spec, nullptr);
+    pa_stream* stream = pa_stream_new(m_connection->context(), sample.serverName.constData(), &sampleFormat, nullptr);
     if (!stream) {
         sample.pendingVolume.reset();
         return;
