@@ -71,18 +71,20 @@ QString replaced(const QString& text, const std::vector<Regex::Match>& matches, 
     return out;
 }
 
-std::optional<std::vector<WordRun>> asciiWordRuns(const QString& text)
+namespace {
+
+// The maximal runs of characters `isRunCharacter` takes, or nothing for text
+// outside ASCII.
+template <typename Take>
+std::optional<std::vector<WordRun>> asciiRuns(const QString& text, Take isRunCharacter)
 {
     std::vector<WordRun> runs;
-    const auto isWord = [](char16_t c) {
-        return (c >= u'a' && c <= u'z') || (c >= u'A' && c <= u'Z') || (c >= u'0' && c <= u'9') || c == u'_';
-    };
     qsizetype start = -1;
     for (qsizetype i = 0; i < text.size(); ++i) {
         const char16_t c = text[i].unicode();
         if (c >= 0x80)
             return std::nullopt;
-        if (isWord(c)) {
+        if (isRunCharacter(c)) {
             if (start < 0)
                 start = i;
         } else if (start >= 0) {
@@ -93,6 +95,23 @@ std::optional<std::vector<WordRun>> asciiWordRuns(const QString& text)
     if (start >= 0)
         runs.push_back({start, text.size() - start});
     return runs;
+}
+
+bool isAsciiLetterUnit(char16_t c)
+{
+    return (c >= u'a' && c <= u'z') || (c >= u'A' && c <= u'Z');
+}
+
+}
+
+std::optional<std::vector<WordRun>> asciiWordRuns(const QString& text)
+{
+    return asciiRuns(text, [](char16_t c) { return isAsciiLetterUnit(c) || (c >= u'0' && c <= u'9') || c == u'_'; });
+}
+
+std::optional<std::vector<WordRun>> asciiLetterRuns(const QString& text)
+{
+    return asciiRuns(text, isAsciiLetterUnit);
 }
 
 bool containsIgnoringCase(QStringView text, QStringView word)

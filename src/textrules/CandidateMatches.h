@@ -30,6 +30,9 @@ struct WordRun {
 // The word runs of a text that is all ASCII; absent otherwise, where case
 // folding and word boundaries need the rule itself.
 std::optional<std::vector<WordRun>> asciiWordRuns(const QString& text);
+// The same for runs of letters alone (A-Z, a-z): the words of the rules that
+// read digits and "_" as separators.
+std::optional<std::vector<WordRun>> asciiLetterRuns(const QString& text);
 // Where a rule opening with "\b" and a letter may match in any text: every
 // letter, digit or surrogate pair that no letter or decimal digit precedes
 // (those always make a word character, so no boundary falls after them).

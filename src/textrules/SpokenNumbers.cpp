@@ -85,11 +85,6 @@ const Regex& thousandsSeparator()
     return regex;
 }
 
-bool isAsciiLetter(QChar c)
-{
-    return (c >= u'a' && c <= u'z') || (c >= u'A' && c <= u'Z');
-}
-
 // The scalar at `at` and its width (an unpaired surrogate is a scalar of
 // its own, as the engine reads it).
 char32_t scalarAt(const QString& text, qsizetype at, qsizetype& width)
@@ -155,21 +150,15 @@ std::vector<Regex::Range> wordsOfAnyText(const QString& text)
 // no letter, digit or apostrophe before it and no apostrophe after it.
 std::vector<Regex::Range> words(const QString& text)
 {
-    std::vector<Regex::Range> out;
-    if (std::any_of(text.begin(), text.end(), [](QChar c) { return c.unicode() >= 0x80; }))
+    const auto runs = CandidateMatches::asciiLetterRuns(text);
+    if (!runs)
         return wordsOfAnyText(text);
-    for (qsizetype i = 0; i < text.size();) {
-        if (!isAsciiLetter(text[i])) {
-            ++i;
-            continue;
-        }
-        const qsizetype start = i;
-        while (i < text.size() && isAsciiLetter(text[i]))
-            ++i;
-        const QChar before = start > 0 ? text[start - 1] : QChar(u' ');
+    std::vector<Regex::Range> out;
+    for (const CandidateMatches::WordRun& run : *runs) {
+        const QChar before = run.start > 0 ? text[run.start - 1] : QChar(u' ');
         const bool freeBefore = !(before >= u'0' && before <= u'9') && before != u'\'';
-        if (freeBefore && (i == text.size() || text[i] != u'\''))
-            out.push_back({start, i - start});
+        if (freeBefore && (run.end() == text.size() || text[run.end()] != u'\''))
+            out.push_back({run.start, run.length});
     }
     return out;
 }

@@ -1,5 +1,7 @@
 #include "cleanup/rules/RuleCandidates.h"
 
+#include "textrules/CandidateMatches.h"
+
 #include <algorithm>
 #include <optional>
 #include <unicode/uchar.h>
@@ -21,27 +23,14 @@ bool isAsciiWordCharacter(QChar c)
 // the next `reach` runs. Absent for other text.
 std::optional<std::vector<qsizetype>> asciiRepeatStarts(const QString& text, size_t reach)
 {
-    struct Run {
-        qsizetype start;
-        qsizetype length;
-    };
-    std::vector<Run> runs;
-    for (qsizetype i = 0; i < text.size();) {
-        if (text[i].unicode() >= 0x80)
-            return std::nullopt;
-        if (!isAsciiLetter(text[i])) {
-            ++i;
-            continue;
-        }
-        const qsizetype start = i;
-        while (i < text.size() && isAsciiLetter(text[i]))
-            ++i;
-        runs.push_back({start, i - start});
-    }
+    const auto letterRuns = CandidateMatches::asciiLetterRuns(text);
+    if (!letterRuns)
+        return std::nullopt;
+    const std::vector<CandidateMatches::WordRun>& runs = *letterRuns;
     std::vector<qsizetype> starts;
     const QStringView view(text);
     for (size_t i = 0; i < runs.size(); ++i) {
-        const Run& run = runs[i];
+        const CandidateMatches::WordRun& run = runs[i];
         if (run.start > 0 && isAsciiWordCharacter(text[run.start - 1]))
             continue;
         const QStringView word = view.mid(run.start, run.length);
