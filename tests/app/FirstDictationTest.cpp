@@ -17,6 +17,7 @@
 #include "platform/AccessibilityNames.h"
 #include "support/EventLoopPump.h"
 #include "support/LaunchedApp.h"
+#include "support/SpeechClip.h"
 #include "support/TextFieldDesktopTest.h"
 
 #include <QElapsedTimer>
@@ -26,7 +27,6 @@
 #include <QJsonObject>
 #include <QProcess>
 #include <QRegularExpression>
-#include <QtEndian>
 #include <algorithm>
 #include <csignal>
 #include <gtest/gtest.h>
@@ -57,19 +57,6 @@ FakeProvider::Response messagesAnswer(const QString& text)
     return FakeProvider::Response::json(200, QJsonDocument(body).toJson(QJsonDocument::Compact));
 }
 
-// Seconds of sound in a PCM WAV file, from its header.
-double wavSeconds(const QString& path)
-{
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        return 0;
-    const QByteArray bytes = file.readAll();
-    if (bytes.size() < 44 || !bytes.startsWith("RIFF"))
-        return 0;
-    const quint32 byteRate = qFromLittleEndian<quint32>(bytes.constData() + 28);
-    return byteRate ? double(bytes.size() - 44) / byteRate : 0;
-}
-
 qint64 median(QList<qint64> values)
 {
     std::sort(values.begin(), values.end());
@@ -98,11 +85,10 @@ protected:
         ASSERT_TRUE(keyboard);
 
         clip = launched.path(u"spoken.wav"_s);
-        QProcess speak;
-        speak.start(u"espeak-ng"_s, {u"-w"_s, clip, spoken});
-        ASSERT_TRUE(speak.waitForFinished(20000));
-        ASSERT_EQ(speak.exitCode(), 0) << speak.readAllStandardError().toStdString();
-        clipSeconds = wavSeconds(clip);
+        QString failure;
+        const auto speech = SpeechClip::make(clip, spoken, &failure, u"en"_s); // espeak-ng's own default voice
+        ASSERT_TRUE(speech) << failure.toStdString();
+        clipSeconds = speech->seconds();
         ASSERT_GT(clipSeconds, 0.5);
 
         transcription.text = spoken;

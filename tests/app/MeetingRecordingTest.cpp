@@ -17,6 +17,7 @@
 #include "support/AccessibleControls.h"
 #include "support/EventLoopPump.h"
 #include "support/LaunchedApp.h"
+#include "support/SpeechClip.h"
 #include "support/StatusNotifierHost.h"
 #include "support/TranscriptionPeer.h"
 
@@ -115,13 +116,10 @@ protected:
         ASSERT_TRUE(hands);
 
         clip = launched.path(u"spoken.wav"_s);
-        QProcess speak;
-        speak.start(u"espeak-ng"_s, {u"-w"_s, clip, spoken});
-        ASSERT_TRUE(speak.waitForFinished(20000));
-        ASSERT_EQ(speak.exitCode(), 0) << speak.readAllStandardError().toStdString();
-        const auto facts = readWav(clip);
-        ASSERT_TRUE(facts);
-        clipSeconds = facts->seconds;
+        QString failure;
+        const auto speech = SpeechClip::make(clip, spoken, &failure, u"en"_s); // espeak-ng's own default voice
+        ASSERT_TRUE(speech) << failure.toStdString();
+        clipSeconds = speech->seconds();
         ASSERT_GT(clipSeconds, 0.5);
 
         transcription.text = spoken;
